@@ -1,0 +1,52 @@
+#pragma once
+// Shared value and text helpers of the cost model: rounding of money,
+// cleaning of typed numbers, path helpers, number formatting and the shared
+// message through which row setters report warnings and refusals.
+// All texts are UTF-8; byte counts are code page 932 bytes.
+
+#include <string>
+#include <string_view>
+
+namespace jq {
+
+// Whole number nearest to x, halves away from zero, as a person rounds the
+// decimal number typed or shown (0.15 * 10 -> 2, 1.005 * 100 -> 101).
+double RoundHalfAway(double x);
+
+// Full-width characters turned into their single-width forms (digits,
+// Latin letters, signs, space, katakana); others unchanged.
+std::string ToHankaku(std::string_view text);
+
+// Typed number cleaned to digits and . E e + - (after ToHankaku).
+std::string NumericText(std::string_view text);
+
+// Strict text-to-double: the whole text must be a number. An empty text is
+// not a number here; setters treat an empty cleaned text as 0 themselves.
+bool TextToDouble(std::string_view text, double& value);
+
+// Extension of the last path component from its last "." on, with the dot.
+std::string GetFileExt(std::string_view path);
+// The path without that extension.
+std::string RemoveFileExt(std::string_view path);
+
+// Shortens a number text to maxLength bytes by dropping trailing zeros and
+// then the decimal point; overflow tells whether it still does not fit.
+std::string FitNumberText(std::string_view text, int maxLength, bool& overflow);
+
+// Formats a value with a float-format pattern: "0" digit always shown, "#"
+// digit shown when significant, "," thousands grouping, "." decimal point,
+// "%" percent (value times 100). An empty pattern gives the general format:
+// shortest text with up to 15 significant digits, scientific only for more
+// than 15 integer digits or magnitudes below 0.00001.
+std::string FormatFloat(std::string_view pattern, double value);
+
+// The three shared number formats; the settings store overwrites them.
+extern std::string SuryoFormat;   // billing quantities, "0.000"
+extern std::string MSuryoFormat;  // estimate quantities and expense rates, "0.0"
+extern std::string MoneyFormat;   // unit prices, amounts, taxes, "#,##0.0"
+
+// The last warning or refusal reason left by a row setter or table insert.
+extern std::string LastMessage;
+std::string GetLastMessage();
+
+}  // namespace jq
