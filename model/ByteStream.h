@@ -26,9 +26,11 @@ public:
     bool WriteByte(uint8_t value) { return Write(&value, 1) == 1; }
     bool WriteInt32(int32_t value);
     bool ReadByte(uint8_t& value) { return Read(&value, 1) == 1; }
+    // False, with the position unchanged, when fewer than 4 bytes are left.
     bool ReadInt32(int32_t& value);
 
     std::size_t Position() const { return pos_; }
+    // A position past the end stands at the end.
     void Seek(std::size_t position) { pos_ = position <= data_.size() ? position : data_.size(); }
     std::size_t Size() const { return data_.size(); }
     std::size_t Remaining() const { return data_.size() - pos_; }

@@ -10,11 +10,15 @@
 namespace jq {
 
 // Whole number nearest to x, halves away from zero, as a person rounds the
-// decimal number typed or shown (0.15 * 10 -> 2, 1.005 * 100 -> 101).
+// decimal number typed or shown (0.15 * 10 -> 2, 1.005 * 100 -> 101):
+// the value is read at 15 significant digits before the half is decided.
+// Never gives -0.
 double RoundHalfAway(double x);
 
-// Full-width characters turned into their single-width forms (digits,
-// Latin letters, signs, space, katakana); others unchanged.
+// Full-width characters turned into their single-byte forms of code page
+// 932 (space, ASCII signs, digits, Latin letters, katakana and hiragana,
+// 。「」、・ー゛゜, ￥). A character without one (kanji, voiced kana such
+// as ガ) and a broken UTF-8 sequence are kept as they are.
 std::string ToHankaku(std::string_view text);
 
 // Typed number cleaned to digits and . E e + - (after ToHankaku).

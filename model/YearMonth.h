@@ -1,8 +1,11 @@
 #pragma once
 // A calendar month (year, month 1..12, and a day field carried along).
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace jq {
 
@@ -21,18 +24,30 @@ public:
 
     // Steps to the month before, in place.
     TYearMonth& PrevMonth();
-    // n >= 0 months later, same day field.
+    // n months later (earlier for n < 0), same day field; the zero value
+    // stays zero.
     TYearMonth AddMonths(int32_t n) const;
 
-    // "令和 2年4月"-style captions; empty for the zero value.
-    std::string EraLabel() const;       // full era name, blank, year, 年, month, 月
-    std::string EraShortLabel() const;  // short era name (R, H, S, T, M), blank, year, /, month
-    std::string WesternLabel() const;   // yyyy年m月
+    // Captions of the month's first day; empty for the zero value and for a
+    // month outside 1..12 or a year outside 1..9999 (no such date). The era
+    // captions are also empty before Meiji.
+    std::string EraLabel() const;       // "令和 2年4月": era name, blank, year in era, 年, month, 月
+    std::string EraShortLabel() const;  // "令 2/4": first kanji of the era, blank, year in era, /, month
+    std::string WesternLabel() const;   // "2020年4月": four-digit year, 年, month, 月
 
 private:
     int32_t year_ = 0;
     int32_t month_ = 0;
     int32_t day_ = 0;
 };
+
+// A day's era of the Japanese calendar (Meiji to Reiwa) and its year in it.
+struct JapaneseEraDate {
+    std::string_view name;       // "令和"
+    std::string_view shortName;  // "令"
+    int year = 0;                // 1 in the era's first year
+};
+// Nothing before Meiji (1868-09-08) and for an invalid date.
+std::optional<JapaneseEraDate> JapaneseEraOf(const std::chrono::year_month_day& day);
 
 }  // namespace jq

@@ -1,0 +1,353 @@
+#include "Values.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "Cp932.h"
+
+namespace jq {
+
+std::string SuryoFormat = "0.000";
+std::string MSuryoFormat = "0.0";
+std::string MoneyFormat = "#,##0.0";
+std::string LastMessage;
+
+std::string GetLastMessage() { return LastMessage; }
+
+namespace {
+
+// The decimal digits of a non-negative value: 0.d0d1d2... x 10^point.
+struct Decimal {
+    std::string digits;  // no leading zero unless the value is 0
+    int point = 0;       // digits before the decimal point (may be <= 0)
+};
+
+// A double holds 15 significant decimal digits faithfully; a value computed
+// from typed decimals (0.15 * 10 = 1.4999999999999998) is read back at that
+// precision so it rounds the way a person rounds it by hand. When the digit
+// that decides the rounding lies beyond the 15th, the binary value itself
+// is used (17 digits identify it).
+Decimal DecimalOf(double ax, int significant) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, ax);
+    Decimal d;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+    d.point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    if (d.digits.find_first_not_of('0') == std::string::npos) {
+        d.digits = "0";
+        d.point = 1;
+    }
+    return d;
+}
+
+// Rounds half away from zero so that `decimals` digits stay after the point.
+Decimal RoundDecimal(double ax, int decimals) {
+    Decimal probe = DecimalOf(ax, 17);
+    int deciding = probe.point + decimals + 1;  // 1-based position of the deciding digit
+    Decimal d = deciding <= 15 ? DecimalOf(ax, 15) : probe;
+    int keep = d.point + decimals;
+    if (keep >= static_cast<int>(d.digits.size())) return d;
+    if (keep < 0) return {"0", 1};
+    bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    if (d.digits.empty() || d.digits.find_first_not_of('0') == std::string::npos) return {"0", 1};
+    return d;
+}
+
+// Digit i of the integer part (0 = leftmost of `point` digits) or of the
+// fraction (i >= point); '0' outside the held digits.
+char DigitAt(const Decimal& d, int i) {
+    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+}
+
+std::string GroupThousands(const std::string& digits) {
+    std::string out;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string NonFiniteText(double value) {
+    if (std::isnan(value)) return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+// General format: up to 15 significant digits, trailing zeros dropped;
+// scientific ("1.5E20", "1E-7") for more than 15 integer digits or below
+// 0.00001.
+std::string FormatGeneral(double value) {
+    double ax = std::fabs(value);
+    Decimal d = DecimalOf(ax, 17);
+    // Round the 17-digit text to 15 significant digits, half away from zero.
+    d = RoundDecimal(ax, 15 - d.point);
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits == "0") return "0";
+    std::string sign = value < 0 ? "-" : "";
+    int n = static_cast<int>(d.digits.size());
+    if (d.point > 15 || ax < 0.00001) {
+        std::string text = sign + d.digits.substr(0, 1);
+        if (n > 1) text += "." + d.digits.substr(1);
+        return text + "E" + std::to_string(d.point - 1);
+    }
+    std::string text = sign;
+    if (d.point <= 0) {
+        text += "0." + std::string(-d.point, '0') + d.digits;
+    } else {
+        for (int i = 0; i < d.point; ++i) text.push_back(DigitAt(d, i));
+        if (n > d.point) text += "." + d.digits.substr(d.point);
+    }
+    return text;
+}
+
+// The parts of a float-format pattern that the program uses.
+struct Pattern {
+    std::string prefix, suffix;  // literal text before and after the number
+    int minInteger = 0;          // integer digits always shown ("0" placeholders)
+    int minFraction = 0;         // fraction digits always shown
+    int maxFraction = 0;         // fraction digits at most
+    bool grouping = false;
+    bool percent = false;
+};
+
+Pattern ParsePattern(std::string_view text) {
+    Pattern p;
+    bool seenPlaceholder = false, afterPoint = false;
+    int integerPlaceholders = 0, firstZero = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '0' || c == '#') {
+            seenPlaceholder = true;
+            if (afterPoint) {
+                ++p.maxFraction;
+                if (c == '0') p.minFraction = p.maxFraction;
+            } else {
+                if (c == '0' && firstZero < 0) firstZero = integerPlaceholders;
+                ++integerPlaceholders;
+            }
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+            seenPlaceholder = true;
+        } else if (c == ',' && !afterPoint) {
+            p.grouping = true;
+        } else if (c == '"' || c == '\'') {
+            std::size_t end = text.find(c, i + 1);
+            if (end == std::string_view::npos) end = text.size();
+            (seenPlaceholder ? p.suffix : p.prefix) += text.substr(i + 1, end - i - 1);
+            i = end;
+        } else {
+            if (c == '%') p.percent = true;
+            (seenPlaceholder ? p.suffix : p.prefix) += c;
+        }
+    }
+    if (firstZero >= 0) p.minInteger = integerPlaceholders - firstZero;
+    return p;
+}
+
+// Number of bytes of the UTF-8 sequence that starts with `lead`, or 0 when
+// it is no lead byte.
+int Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// Decodes the character at text[i]; gives its length, or 0 for a broken or
+// cut-off sequence.
+int DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    int n = Utf8Length(lead);
+    if (n == 0 || i + n > text.size()) return 0;
+    code = n == 1 ? lead : lead & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (c & 0x3F);
+    }
+    return n;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Double-byte characters of code page 932 that have a single-byte form
+// there, as pairs (full-width, half-width). Voiced kana (ガ, パ) and the
+// small or old kana without a half-width letter (ヮ, ヰ, ヵ) have none: a
+// single byte would drop the voicing mark or change the letter.
+const std::unordered_map<char32_t, char32_t>& HalfWidthTable() {
+    static const std::unordered_map<char32_t, char32_t> table = [] {
+        std::unordered_map<char32_t, char32_t> t;
+        const std::u32string_view kana =
+            U"ァｧアｱィｨイｲゥｩウｳェｪエｴォｫオｵカｶキｷクｸケｹコｺサｻシｼスｽセｾソｿタﾀチﾁッｯツﾂテﾃトﾄ"
+            U"ナﾅニﾆヌﾇネﾈノﾉハﾊヒﾋフﾌヘﾍホﾎマﾏミﾐムﾑメﾒモﾓャｬヤﾔュｭユﾕョｮヨﾖラﾗリﾘルﾙレﾚロﾛ"
+            U"ワﾜヲｦンﾝ";
+        for (std::size_t i = 0; i + 1 < kana.size(); i += 2) {
+            t[kana[i]] = kana[i + 1];
+            t[kana[i] - 0x60] = kana[i + 1];  // the hiragana of the same sound
+        }
+        const std::u32string_view marks = U"　 。｡「｢」｣、､・･ーｰ゛ﾞ゜ﾟ￥¥";
+        for (std::size_t i = 0; i + 1 < marks.size(); i += 2) t[marks[i]] = marks[i + 1];
+        // Full-width ASCII signs, digits and letters.
+        for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) t[c] = c - 0xFF01 + 0x21;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+double RoundHalfAway(double x) {
+    if (!std::isfinite(x)) return x;
+    double ax = std::fabs(x);
+    double result;
+    // Far from a half the decimal view cannot change the outcome.
+    double fraction = ax - std::floor(ax);
+    if (ax >= 1e15 || std::fabs(fraction - 0.5) > ax * 1e-14 + 1e-300) {
+        result = std::round(x);
+    } else {
+        Decimal d = RoundDecimal(ax, 0);
+        result = std::strtod(d.digits.c_str(), nullptr);
+        if (x < 0) result = -result;
+    }
+    return result == 0 ? 0.0 : result;  // never -0
+}
+
+std::string FormatFloat(std::string_view pattern, double value) {
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    if (pattern.empty()) return FormatGeneral(value);
+    Pattern p = ParsePattern(pattern);
+    double v = p.percent ? value * 100 : value;
+    if (!std::isfinite(v)) return NonFiniteText(v);
+    Decimal d = RoundDecimal(std::fabs(v), p.maxFraction);
+
+    std::string integer;
+    for (int i = 0; i < d.point; ++i) integer.push_back(DigitAt(d, i));
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+    if (static_cast<int>(integer.size()) < p.minInteger)
+        integer.insert(0, p.minInteger - integer.size(), '0');
+    if (p.grouping) integer = GroupThousands(integer);
+
+    std::string fraction;
+    for (int i = 0; i < p.maxFraction; ++i) fraction.push_back(DigitAt(d, d.point + i));
+    while (static_cast<int>(fraction.size()) > p.minFraction && fraction.back() == '0') fraction.pop_back();
+
+    bool negative = v < 0 && d.digits != "0";
+    std::string text = (negative ? "-" : "") + p.prefix + integer;
+    if (!fraction.empty()) text += "." + fraction;
+    return text + p.suffix;
+}
+
+std::string ToHankaku(std::string_view text) {
+    const auto& table = HalfWidthTable();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        int n = DecodeUtf8(text, i, code);
+        if (n == 0) {
+            // A broken or cut-off sequence is kept as it is, byte by byte.
+            out.push_back(text[i++]);
+            continue;
+        }
+        auto found = n > 1 ? table.find(code) : table.end();
+        if (found != table.end())
+            AppendUtf8(out, found->second);
+        else
+            out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string NumericText(std::string_view text) {
+    std::string cleaned = ToHankaku(text);
+    // Every kept character is ASCII, so dropping bytes drops whole
+    // multi-byte characters.
+    std::erase_if(cleaned, [](char c) {
+        return !((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-');
+    });
+    return cleaned;
+}
+
+bool TextToDouble(std::string_view text, double& value) {
+    std::string_view body = text;
+    if (!body.empty() && body.front() == '+') {
+        body.remove_prefix(1);
+        if (!body.empty() && body.front() == '-') return false;
+    }
+    if (body.empty()) return false;
+    double parsed = 0;
+    auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), parsed,
+                                        std::chars_format::general);
+    if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(parsed)) return false;
+    value = parsed == 0 ? 0.0 : parsed;
+    return true;
+}
+
+namespace {
+
+// Start of the last path component: after the last separator or drive colon.
+std::size_t FileNameStart(std::string_view path) {
+    std::size_t separator = path.find_last_of("/\\:");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+std::size_t ExtensionStart(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < FileNameStart(path) ? path.size() : dot;
+}
+
+}  // namespace
+
+std::string GetFileExt(std::string_view path) { return std::string(path.substr(ExtensionStart(path))); }
+
+std::string RemoveFileExt(std::string_view path) { return std::string(path.substr(0, ExtensionStart(path))); }
+
+std::string FitNumberText(std::string_view text, int maxLength, bool& overflow) {
+    std::string result(text);
+    auto length = [&] { return static_cast<long long>(Cp932Length(result)); };
+    long long excess = length() - maxLength;
+    // Only decimals may go: zeros of an exponent ("1.5E20") are significant.
+    bool hasDecimals = result.find('.') != std::string::npos && result.find_first_of("Ee") == std::string::npos;
+    if (excess <= 0 || !hasDecimals) {
+        overflow = excess > 0;
+        return result;
+    }
+    for (; excess > 0 && !result.empty() && result.back() == '0'; --excess) result.pop_back();
+    if (!result.empty() && result.back() == '.') result.pop_back();
+    overflow = length() > maxLength;
+    return result;
+}
+
+}  // namespace jq

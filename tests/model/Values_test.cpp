@@ -1,0 +1,160 @@
+#include "Values.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Cp932.h"
+
+using namespace jq;
+
+TEST(Values, RoundHalfAwayRoundsDecimalsAsByHand) {
+    struct Case { double in; double out; } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, 0}, {0, 0}, {0.5, 1}, {-0.5, -1},
+        {0.15 * 10, 2}, {-0.15 * 10, -2}, {1.005 * 100, 101}, {2.675 * 100, 268},
+        {1234567.5, 1234568}, {99999999999999.5, 100000000000000},
+        {1e15 + 0.5, 1e15 + 1}, {-(1e15 + 0.5), -(1e15 + 1)}, {4503599627370497.0, 4503599627370497.0},
+        {1e300, 1e300},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.in), c.out) << c.in;
+    EXPECT_FALSE(std::signbit(RoundHalfAway(-0.4)));
+    EXPECT_FALSE(std::signbit(RoundHalfAway(-0.0)));
+}
+
+TEST(Values, FormatFloatAppliesThePatterns) {
+    struct Case { const char* pattern; double value; const char* text; } cases[] = {
+        {"#,##0", 1234567.5, "1,234,568"},
+        {"#,##0", -1234.5, "-1,235"},
+        {"#,##0", -0.4, "0"},
+        {"#,##0", 0, "0"},
+        {"#,##0", 999, "999"},
+        {"#,##0", 1e15, "1,000,000,000,000,000"},
+        {"#,##0", 999999999999998.5, "999,999,999,999,999"},
+        {"#,##0", 123456789012345678.0, "123,456,789,012,345,680"},
+        {"#,##0.0", 1234.55, "1,234.6"},
+        {"#,##0.0", 999.95, "1,000.0"},
+        {"#,##0.0", -0.04, "0.0"},
+        {"#,##0.0", -1234567.25, "-1,234,567.3"},
+        {"0.000", 1.0005, "1.001"},
+        {"0.000", 2, "2.000"},
+        {"0.000", -0.0004, "0.000"},
+        {"0.0", 0.25, "0.3"},
+        {"0.0", -0.25, "-0.3"},
+        {"0.0", 1e-20, "0.0"},
+        {"0.00%", 0.12345, "12.35%"},
+        {"0.00%", -0.5, "-50.00%"},
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+        {"#.##", 0.5, ".5"},
+        {"0.0#", 1.5, "1.5"},
+        {"0.0#", 1.256, "1.26"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+}
+
+TEST(Values, FormatFloatGeneralFormat) {
+    struct Case { double value; const char* text; } cases[] = {
+        {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {-2.25, "-2.25"}, {0.1 + 0.2, "0.3"},
+        {1234567.891, "1234567.891"}, {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
+        {999999999999999, "999999999999999"}, {1e15, "1E15"}, {-1.5e20, "-1.5E20"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {0.00001, "0.00001"}, {0.000001234, "1.234E-6"}, {-1e-7, "-1E-7"},
+        {NAN, "NAN"}, {-INFINITY, "-INF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat("", c.value), c.text) << c.value;
+}
+
+TEST(Values, ToHankakuTurnsFullWidthIntoSingleByteForms) {
+    struct Case { std::string in; std::string out; } cases[] = {
+        {"１２３", "123"}, {"ＡＢＣｘｙｚ", "ABCxyz"}, {"　", " "}, {"－１，２３４．５", "-1,234.5"},
+        {"工事費", "工事費"}, {"アイウン", "ｱｲｳﾝ"}, {"あいうん", "ｱｲｳﾝ"}, {"ァッ", "ｧｯ"},
+        {"「ー」。、・゛゜", "｢ｰ｣｡､･ﾞﾟ"}, {"￥", "¥"},
+        {"ガパヴヵ", "ガパヴヵ"},            // no single-byte form: kept
+        {"abc ｱ", "abc ｱ"},
+        {"５\xE3\x81", "5\xE3\x81"},         // ends in a cut-off character
+        {"\xE3", "\xE3"}, {"\xE3" "A５", "\xE3" "A5"}, {"\xFF", "\xFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToHankaku(c.in), c.out) << c.in;
+}
+
+TEST(Values, ToHankakuGivesOneCodePage932ByteForEveryCharacterItChanges) {
+    std::vector<char32_t> codes = {0x3000, 0xFFE5};
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) codes.push_back(c);
+    for (char32_t c = 0x3001; c <= 0x30FF; ++c) codes.push_back(c);
+    for (char32_t c : codes) {
+        std::string in = FromCp932(ToCp932(std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                                       char(0x80 | (c & 0x3F))}));
+        if (ToCp932(in).size() != 2) continue;  // not in code page 932
+        std::string out = ToHankaku(in);
+        if (out != in) {
+            EXPECT_EQ(ToCp932(out).size(), 1u) << in << " -> " << out;
+        }
+    }
+}
+
+TEST(Values, NumericTextKeepsOnlyNumberCharacters) {
+    struct Case { std::string in; std::string out; } cases[] = {
+        {"", ""}, {"１２３", "123"}, {"ＡＢＣ", ""}, {"1,234", "1234"}, {"+5", "+5"}, {"-12.5", "-12.5"},
+        {"１，２３４円", "1234"}, {"abc", ""}, {"１ｅ３", "1e3"}, {"ガ1", "1"}, {"1\xE3", "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumericText(c.in), c.out) << c.in;
+}
+
+TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers) {
+    struct Case { const char* text; bool ok; double value; } cases[] = {
+        {"1e3", true, 1000}, {"+5", true, 5}, {"-12.5", true, -12.5}, {".5", true, 0.5}, {"1234", true, 1234},
+        {"1-2", false, 0}, {"E", false, 0}, {"", false, 0}, {"+", false, 0}, {"+-1", false, 0},
+        {" 1", false, 0}, {"1 ", false, 0}, {"1.5x", false, 0}, {"nan", false, 0}, {"inf", false, 0},
+        {"1e999", false, 0}, {"1,234", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(TextToDouble(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+    double zero = 1;
+    ASSERT_TRUE(TextToDouble("-0", zero));
+    EXPECT_FALSE(std::signbit(zero));
+}
+
+TEST(Values, PathFunctionsSplitOffTheExtension) {
+    struct Case { const char* path; const char* ext; const char* rest; } cases[] = {
+        {"C:\\data\\job.Jq6", ".Jq6", "C:\\data\\job"},
+        {"/home/u/job.jq6", ".jq6", "/home/u/job"},
+        {"C:\\data.d\\job", "", "C:\\data.d\\job"},
+        {"a/b.c/d", "", "a/b.c/d"},
+        {"job.tar.gz", ".gz", "job.tar"},
+        {"job.", ".", "job"},
+        {"C:job.x", ".x", "C:job"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetFileExt(c.path), c.ext) << c.path;
+        EXPECT_EQ(RemoveFileExt(c.path), c.rest) << c.path;
+    }
+}
+
+TEST(Values, FitNumberTextDropsTrailingZerosThenThePoint) {
+    struct Case { const char* text; int max; const char* out; bool overflow; } cases[] = {
+        {"123.0", 4, "123", false}, {"123.00", 5, "123.0", false}, {"1234.5", 4, "1234.5", true},
+        {"12345", 3, "12345", true}, {"12", 5, "12", false}, {"12.5", 4, "12.5", false},
+        {"1.000", 1, "1", false}, {"10.0", 1, "10", true},
+        {"1.5E20", 4, "1.5E20", true},      // exponent zeros are no decimals
+        {"あ1.00", 5, "あ1.0", false},      // code page 932 bytes: あ counts 2
+    };
+    for (const auto& c : cases) {
+        bool overflow = !c.overflow;
+        EXPECT_EQ(FitNumberText(c.text, c.max, overflow), c.out) << c.text;
+        EXPECT_EQ(overflow, c.overflow) << c.text;
+    }
+}
+
+TEST(Values, GlobalsStartWithTheirStartUpValues) {
+    EXPECT_EQ(SuryoFormat, "0.000");
+    EXPECT_EQ(MSuryoFormat, "0.0");
+    EXPECT_EQ(MoneyFormat, "#,##0.0");
+    EXPECT_EQ(GetLastMessage(), "");
+    LastMessage = "月の指定がおかしい";
+    EXPECT_EQ(GetLastMessage(), "月の指定がおかしい");
+    LastMessage.clear();
+}
