@@ -38,6 +38,11 @@ enum TNodeKind : uint8_t {
 
 inline bool IsValidMonth(int32_t m) { return m >= 0 && m < kMonthCount; }
 
+// Refusals and warnings the rows leave in LastMessage.
+inline constexpr const char* kNotNumberMessage = "入力された文字は数字以外の文字が含まれています。";
+inline constexpr const char* kBadMonthMessage = "月の指定がおかしい";
+inline constexpr const char* kOverContractMessage = "請求額が契約金額をオーバーしています。注意してください。";
+
 class TNodeBase : public TTree {
 public:
     TNodeBase() = default;
@@ -201,8 +206,24 @@ public:
     void SetScratch(int32_t value) { scratch_ = value; }
 
 protected:
+    // CloneValues of every kind: a new default node of the kind with the
+    // source's values.
+    template <class Kind>
+    static TNodeBase* NewWithValuesOf(const TNodeBase& source) {
+        auto* node = new Kind;
+        node->Assign(source);
+        return node;
+    }
     // Formats a money value with MoneyFormat.
     static std::string MoneyText(double value);
+    // False with the month refusal in LastMessage for m outside 0..59.
+    static bool CheckMonth(int32_t m);
+    // The month setter of the amount-billed kinds (lump sum, expense row):
+    // stores the rounded amount and warns when the month passes the contract.
+    bool StoreMonthAmount(int32_t m, double value);
+    // A typed cumulative amount becomes the month amount that reaches it.
+    bool CumulativeToMonthAmount(int32_t m, double value);
+    void WarnIfOverContract(int32_t m) const;
     // Reads the common body fields shared by every kind (with the
     // conversion of records of the first version).
     bool ReadCommonBody(ByteStream& stream);

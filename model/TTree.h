@@ -23,9 +23,11 @@ public:
     virtual const char* ClassName() const { return "TTree"; }
     virtual bool IsDescendant(const TTree* node) const;
     // Takes ownership of child. A negative index counts as 0; an index at or
-    // past the end appends.
+    // past the end appends. A null child, or this node or one of its
+    // ancestors, is refused with null (the caller keeps it).
     virtual TTree* Insert(TTree* child, int32_t index);
-    // Moves the source's children here (the source is left without them).
+    // Moves the source's children here (the source is left without them);
+    // does nothing when the source is this node or one of its ancestors.
     virtual void InsertChildren(TTree* source, int32_t index);
     virtual TTree* Add(TTree* child);
     virtual void Delete(int32_t index);
@@ -48,6 +50,8 @@ public:
 private:
     void EnsureList();
     void Grow();
+    void DestroyChildren();
+    bool IsSelfOrAncestor(const TTree* node) const;
 
     TTree* parent_ = nullptr;
     std::unique_ptr<PTreeVector> children_;

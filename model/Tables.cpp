@@ -1,0 +1,163 @@
+#include "Tables.h"
+
+#include <memory>
+
+#include "ByteStream.h"
+#include "PlainNodes.h"
+#include "Values.h"
+
+namespace jq {
+
+namespace {
+
+// Nesting depth of the table records being read right now.
+int readDepth = 0;
+
+struct ReadDepthGuard {
+    ReadDepthGuard() { ++readDepth; }
+    ~ReadDepthGuard() { --readDepth; }
+    ReadDepthGuard(const ReadDepthGuard&) = delete;
+    ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
+};
+
+}  // namespace
+
+TTableNode::TTableNode() {
+    Add(new TGokeiNode);
+}
+
+void TTableNode::RecalcChildren() {
+    TSyokeiNode subtotal;
+    TRuikeiNode running;
+    ClearTotals();
+    const int32_t count = Count();
+    for (int32_t i = 0; i < count; ++i) {
+        TNodeBase* row = ChildNode(i);
+        row->Recalc();
+        row->RecalcCumulative();
+        row->RecalcChildren();
+        row->ApplyExpense(running);
+        row->AddTo(subtotal);
+        row->AddTo(running);
+        row->TakeSubtotal(subtotal);
+        row->TakeCumulative(running);
+        row->AddTo(*this);
+    }
+}
+
+TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index) {
+    LastMessage.clear();
+    if (!node) return nullptr;
+    if (!Accepts(node->GetKind())) {
+        LastMessage = RefusalMessage();
+        return nullptr;
+    }
+    return static_cast<TNodeBase*>(Insert(node, index));
+}
+
+void TTableNode::DeleteChild(int32_t index) {
+    // The total row stays.
+    if (index == Count() - 1) return;
+    Delete(index);
+}
+
+void TTableNode::DeleteChildren(int32_t first, int32_t last) {
+    const int32_t totalRow = Count() - 1;
+    if (totalRow < 0 || first == totalRow) return;
+    // A range reaching or passing the total row (a negative last included)
+    // ends just before it.
+    if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(totalRow)) last = totalRow - 1;
+    if (last < 0) return;
+    DeleteRange(first, last);
+}
+
+bool TSyukeiNode::Accepts(uint8_t kind) const {
+    return kind >= kIssikiNode && kind <= kUtiwakeNode;
+}
+
+bool TUtiwakeNode::Accepts(uint8_t kind) const {
+    return kind >= kNode && kind <= kKeihiNode && kind != kSyukeiNode;
+}
+
+// ---- records ----
+
+bool TTableNode::Write(ByteStream& stream) const {
+    if (!stream.WriteByte(GetKind()) || !WriteBody(stream) || !stream.WriteInt32(Count())) return false;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!ChildNode(i)->Write(stream)) return false;
+    return true;
+}
+
+bool TTableNode::Read(ByteStream& stream) {
+    ReadDepthGuard depth;
+    if (readDepth > kMaxReadDepth) return false;
+
+    uint8_t kind;
+    if (!stream.ReadByte(kind) || kind != GetKind() || !ReadBody(stream)) return false;
+    int32_t count;
+    if (!stream.ReadInt32(count)) return false;
+    // Every row takes at least one byte: a larger count cannot be real.
+    if (count > 0 && static_cast<std::size_t>(count) > stream.Remaining()) return false;
+
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t rowKind;
+        if (!stream.ReadByte(rowKind)) return false;
+        stream.Seek(stream.Position() - 1);
+        std::unique_ptr<TNodeBase> row(CreateNodeByType(rowKind));
+        if (!row) return false;
+        row->ClearChildren();
+        TNodeBase* node = row.get();
+        // A refused row is still read, to stay in step, then dropped.
+        if (InsertChild(node, i)) row.release();
+        if (!node->Read(stream)) return false;
+    }
+    return true;
+}
+
+// ---- walks over the rows ----
+
+bool TTableNode::KeepPrevious() {
+    amount_[1] = amount_[0];
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!ChildNode(i)->KeepPrevious()) return false;
+    return true;
+}
+
+bool TTableNode::RestorePrevious() {
+    amount_[0] = amount_[1];
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!ChildNode(i)->RestorePrevious()) return false;
+    return true;
+}
+
+bool TTableNode::MakeDifference() {
+    amount_[1] = amount_[0] - amount_[1];
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!ChildNode(i)->MakeDifference()) return false;
+    return true;
+}
+
+bool TTableNode::CarryOverTo(int32_t m) {
+    if (!TNodeBase::CarryOverTo(m)) return false;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!ChildNode(i)->CarryOverTo(m)) return false;
+    return true;
+}
+
+void TTableNode::ClearMonths() {
+    TNodeBase::ClearMonths();
+    for (int32_t i = 0; i < Count(); ++i) ChildNode(i)->ClearMonths();
+}
+
+void TTableNode::ClearCarryOver() {
+    TNodeBase::ClearCarryOver();
+    for (int32_t i = 0; i < Count(); ++i) ChildNode(i)->ClearCarryOver();
+}
+
+std::string TTableNode::SheetLabel() const {
+    // The root is never numbered and has no label.
+    if (sheetNumber_ == 0) return {};
+    return SheetPrefix() + std::to_string(sheetNumber_) + "号";
+}
+
+}  // namespace jq

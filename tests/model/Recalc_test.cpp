@@ -1,0 +1,147 @@
+// The sheet recalculation: tables, subtotals, running totals and expense
+// rows, in both value columns and over the month columns.
+
+#include <gtest/gtest.h>
+
+#include "NodeFixtures.h"
+#include "PlainNodes.h"
+#include "TIssikiNode.h"
+#include "TKeihiNode.h"
+#include "TNode.h"
+#include "Tables.h"
+
+using namespace jq;
+
+namespace {
+
+TNodeBase* AddLump(TNodeBase& table, double current, double previous) {
+    TNodeBase* lump = table.InsertChild(new TIssikiNode, table.Count() - 1);
+    lump->SetAmount(current);
+    lump->SetPrevAmount(previous);
+    return lump;
+}
+
+TNodeBase* AddRow(TNodeBase& table, TNodeBase* row) {
+    return table.InsertChild(row, table.Count() - 1);
+}
+
+TNodeBase* AddExpense(TNodeBase& table, double rate, double previousRate) {
+    TNodeBase* expense = AddRow(table, new TKeihiNode);
+    expense->SetQuantity(rate);
+    expense->SetPrevQuantity(previousRate);
+    return expense;
+}
+
+}  // namespace
+
+TEST(Recalc, WorkedExampleInBothColumns) {
+    TUtiwakeNode table;
+    AddLump(table, 100, 90);
+    AddLump(table, 200, 200);
+    TNodeBase* x = AddRow(table, new TSyokeiNode);
+    AddLump(table, 50, 50);
+    TNodeBase* y = AddRow(table, new TRuikeiNode);
+    auto* e = static_cast<TKeihiNode*>(AddExpense(table, 10, 8));
+    TNodeBase* z = AddRow(table, new TSyokeiNode);
+    TNodeBase* total = table.ChildNode(table.Count() - 1);
+
+    for (int run = 0; run < 2; ++run) {  // a second run gives the same figures
+        table.RecalcChildren();
+        struct Case { const char* what; double got, current, previous; } cases[] = {
+            {"X", x->Amount(0), 300, 290}, {"Y", y->Amount(0), 350, 340},
+            {"E.base", e->Base(0), 350, 340}, {"E", e->Amount(0), 35, 27.2},
+            {"Z", z->Amount(0), 85, 77.2},    {"table", table.Amount(0), 385, 367.2},
+            {"total row", total->Amount(0), 385, 367.2},
+        };
+        const double previous[] = {x->Amount(1), y->Amount(1), e->Base(1), e->Amount(1),
+                                   z->Amount(1), table.Amount(1), total->Amount(1)};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_DOUBLE_EQ(cases[i].got, cases[i].current) << cases[i].what << " run " << run;
+            EXPECT_DOUBLE_EQ(previous[i], cases[i].previous) << cases[i].what << " previous, run " << run;
+        }
+    }
+}
+
+TEST(Recalc, EmptyTableCountsAsZero) {
+    TUtiwakeNode root;
+    AddLump(root, 10, 0);
+    TNodeBase* empty = AddRow(root, new TUtiwakeNode);
+    empty->SetMonthAmount(1, 5.0);  // refused: a table has no month input
+    root.RecalcChildren();
+    EXPECT_EQ(empty->Amount(0), 0);
+    EXPECT_EQ(empty->CumulativeAmount(59), 0);
+    EXPECT_EQ(root.Amount(0), 10);
+}
+
+TEST(Recalc, ExpenseRowTakesTheRowsAboveIt) {
+    TUtiwakeNode table;
+    auto* first = static_cast<TKeihiNode*>(AddExpense(table, 5, 0));
+    AddLump(table, 1234567, 0);
+    auto* below = static_cast<TKeihiNode*>(AddExpense(table, 5, 0));
+    auto* second = static_cast<TKeihiNode*>(AddExpense(table, 10, 0));
+    table.RecalcChildren();
+    EXPECT_EQ(first->Base(0), 0);
+    EXPECT_EQ(first->Amount(0), 0);
+    EXPECT_EQ(below->Base(0), 1234567);
+    EXPECT_DOUBLE_EQ(below->Amount(0), 61728.35);
+    EXPECT_DOUBLE_EQ(second->Base(0), 1296295.35);
+    {
+        test::FormatGuard formats("0.000", "0.0", "#,##0");
+        EXPECT_EQ(below->AmountText(), "61,728");
+        EXPECT_EQ(second->UnitPriceText(), "1,296,295");
+    }
+}
+
+TEST(Recalc, RunningTotalRunsAcrossSubtotals) {
+    TUtiwakeNode table;
+    AddLump(table, 100, 0);
+    TNodeBase* s1 = AddRow(table, new TSyokeiNode);
+    TNodeBase* r1 = AddRow(table, new TRuikeiNode);
+    AddLump(table, 20, 0);
+    TNodeBase* s2 = AddRow(table, new TSyokeiNode);
+    TNodeBase* r2 = AddRow(table, new TRuikeiNode);
+    AddRow(table, new TTytleNode);
+    AddRow(table, new TVoidNode);
+    table.RecalcChildren();
+    EXPECT_EQ(s1->Amount(0), 100);
+    EXPECT_EQ(r1->Amount(0), 100);
+    EXPECT_EQ(s2->Amount(0), 20);
+    EXPECT_EQ(r2->Amount(0), 120);
+    EXPECT_EQ(table.Amount(0), 120) << "plain rows add nothing";
+}
+
+TEST(Recalc, MonthColumns) {
+    TUtiwakeNode table;
+    TNodeBase* item = AddRow(table, new TNode);
+    item->SetUnitPrice(100.0);
+    item->SetQuantity(10.0);
+    item->SetMonthQuantity(1, 1.0);
+    item->SetMonthQuantity(2, 2.0);
+    TNodeBase* subtotal = AddRow(table, new TSyokeiNode);
+    table.RecalcChildren();
+    EXPECT_EQ(table.MonthAmount(1), 100);
+    EXPECT_EQ(table.MonthAmount(2), 200);
+    EXPECT_EQ(table.CumulativeAmount(1), 100);
+    EXPECT_EQ(table.CumulativeAmount(2), 300);
+    for (int m = 3; m < kMonthCount; ++m) EXPECT_EQ(table.CumulativeAmount(m), 300) << m;
+    EXPECT_EQ(subtotal->CumulativeAmount(59), 300);
+    EXPECT_EQ(subtotal->MonthAmount(2), 200);
+}
+
+TEST(Recalc, NestedTableCountsAsOneRow) {
+    TUtiwakeNode root;
+    TNodeBase* nested = AddRow(root, new TUtiwakeNode);
+    for (int i = 0; i < 2; ++i) {
+        TNodeBase* item = AddRow(*nested, new TNode);
+        item->SetUnitPrice(1000.0);
+        item->SetQuantity(1.0);
+    }
+    TNodeBase* subtotal = AddRow(root, new TSyokeiNode);
+    TNodeBase* running = AddRow(root, new TRuikeiNode);
+    AddLump(root, 5, 0);
+    root.RecalcChildren();
+    EXPECT_EQ(nested->ChildNode(2)->Amount(0), 2000) << "the nested total row";
+    EXPECT_EQ(subtotal->Amount(0), 2000);
+    EXPECT_EQ(running->Amount(0), 2000);
+    EXPECT_EQ(root.Amount(0), 2005);
+}
