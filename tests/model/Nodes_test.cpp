@@ -696,3 +696,23 @@ TEST(Nodes, TableWalksReachEveryRow) {
     EXPECT_TRUE(root.RestorePrevious());
     EXPECT_EQ(lump->Amount(0), 50);
 }
+
+TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns) {
+    using Setter = bool (TNodeBase::*)(int32_t, double);
+    const Setter setters[] = {&TNodeBase::SetMonthQuantity, &TNodeBase::SetCumulativeQuantity,
+                              &TNodeBase::SetMonthAmount, &TNodeBase::SetCumulativeAmount};
+    for (uint8_t kind : {kNode, kIssikiNode, kKeihiNode}) {
+        auto row = Make(kind);
+        row->SetUnitPrice(10.0);
+        for (int s = 0; s < 4; ++s) {
+            if (kind != kNode && s < 2) continue;  // only items bill quantities
+            for (int32_t month : {-1, 60, 1000}) {
+                LastMessage.clear();
+                EXPECT_FALSE((row.get()->*setters[s])(month, 5.0)) << "kind " << int(kind) << " setter " << s;
+                EXPECT_EQ(LastMessage, kBadMonthMessage);
+            }
+            EXPECT_TRUE((row.get()->*setters[s])(59, 5.0));
+        }
+        for (int32_t m = 0; m < 59; ++m) EXPECT_EQ(row->MonthAmount(m), 0) << "kind " << int(kind);
+    }
+}
