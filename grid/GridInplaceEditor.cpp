@@ -1,0 +1,141 @@
+#include "GridInplaceEditor.h"
+
+#include "TVRGrid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+namespace jq {
+
+GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
+    setFrame(false);
+    setTextMargins(1, 0, 1, 0);
+    // The right button belongs to the grid's owner (its popup menu), and a
+    // paste from the line edit's own menu would pass the modify check by.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+}
+
+bool GridInplaceEditor::OfferCharacter(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || text[0] == QChar(0x7F)) {
+        // Keys without a character: only paste and cut need the modify check.
+        if ((event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) && !grid_->CanEditModify())
+            return false;
+        return true;
+    }
+    const QChar typed = text[0];
+    QChar key = typed;
+    grid_->KeyPress(key);
+    if (key.isNull() || !grid_->EditorMode())
+        return false;
+    const char16_t code = key.unicode();
+    if (code >= 32 && !grid_->CanEditAcceptKey(key)) {
+        QApplication::beep();
+        return false;
+    }
+    if (code == u'\t' || code == 0x1B || code == u'\r' || code == u'\n')
+        return false;
+    const bool modifies = code == u'\b' || code == 0x16 || code == 0x18 || code >= 32;
+    if (modifies && !grid_->CanEditModify())
+        return false;
+    if (key != typed) {
+        // The owner's key-press handler put another character in its place.
+        if (code >= 32)
+            insert(QString(key));
+        return false;
+    }
+    return true;
+}
+
+void GridInplaceEditor::TypeKey(QKeyEvent* event) {
+    if (OfferCharacter(event))
+        QLineEdit::keyPressEvent(event);
+}
+
+void GridInplaceEditor::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Vertical movement belongs to the grid, which commits and moves.
+        grid_->KeyDown(key, shift);
+        return;
+    case Qt::Key_Escape:
+        grid_->KeyDown(key, shift);
+        OfferCharacter(event);
+        return;
+    case Qt::Key_Insert:
+        if (shift == Qt::NoModifier) {
+            grid_->KeyDown(key, shift);
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (shift & Qt::ControlModifier) {
+            grid_->KeyDown(key, shift);
+            return;
+        }
+        if (!grid_->CanEditModify())
+            return;
+        break;
+    default:
+        break;
+    }
+    if (grid_->OnKeyDown) {
+        grid_->OnKeyDown(grid_, key, shift);
+        if (key == 0)
+            return;
+    }
+    if (key == Qt::Key_F2) {
+        deselect();
+        end(false);
+        return;
+    }
+    if (OfferCharacter(event))
+        QLineEdit::keyPressEvent(event);
+}
+
+void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    int key = event->key();
+    if (grid_->OnKeyUp)
+        grid_->OnKeyUp(grid_, key, event->modifiers());
+}
+
+void GridInplaceEditor::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    grid_->FocusLeft(event->reason());
+}
+
+// Committed input-method text passes the same checks as typed characters.
+void GridInplaceEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString accepted;
+    if (grid_->CanEditModify()) {
+        for (const QChar ch : event->commitString()) {
+            if (grid_->CanEditAcceptKey(ch))
+                accepted += ch;
+            else
+                QApplication::beep();
+        }
+    }
+    if (accepted == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+}  // namespace jq

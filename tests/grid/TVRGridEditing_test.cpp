@@ -1,0 +1,226 @@
+// The editing cycle as the sheet windows see it: which OnSetEditText calls
+// arrive, in which order and with which EditorMode, for every way of opening
+// and closing the in-place editor.
+#include "GridTestSupport.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
+#include "TVRGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <map>
+
+namespace jq {
+namespace {
+
+struct SetEvent {
+    int col;
+    int row;
+    QString text;
+    bool editorMode;
+    bool operator==(const SetEvent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SetEvent& e) {
+    return out << "(" << e.col << "," << e.row << ",\"" << e.text.toStdString() << "\","
+               << (e.editorMode ? "editing" : "closed") << ")";
+}
+
+class GridEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(500, 300);
+        auto* box = new QVBoxLayout(&window);
+        grid = new TVRGrid(&window);
+        other = new QLineEdit(&window);
+        box->addWidget(grid);
+        box->addWidget(other);
+        grid->SetColumnCount(5);
+        grid->SetRowCount(6);
+        grid->OnGetEditText = [this](TVRGrid*, int c, int r, QString& v) { v = texts[{c, r}]; };
+        grid->OnSetEditText = [this](TVRGrid* sender, int c, int r, const QString& v) {
+            log.push_back({c, r, v, sender->EditorMode()});
+        };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+
+    void Type(const char* keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+    }
+    void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->CellRect(col, row).center());
+    }
+
+    QApplication& app = test::TestApp();
+    QWidget window;
+    TVRGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+    std::map<std::pair<int, int>, QString> texts;
+    std::vector<SetEvent> log;
+};
+
+TEST_F(GridEditing, TypingThenMovingDownCommitsOnce) {
+    double stored = -1;
+    int storedIndex = -1;
+    grid->Columns()->GetItem(1)->SetDataType(dtDouble);
+    grid->Columns()->GetItem(1)->OnSetDataDouble = [&](TVRGrid*, int, int, int index, double value) {
+        storedIndex = index;
+        stored = value;
+    };
+    Type("12");
+    EXPECT_TRUE(grid->EditorMode());
+    Key(Qt::Key_Down);
+    const std::vector<SetEvent> expected{
+        {1, 1, "", true}, {1, 1, "1", true}, {1, 1, "12", true}, {1, 1, "12", false}};
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(stored, 12.0);
+    EXPECT_EQ(storedIndex, 0);
+}
+
+TEST_F(GridEditing, TypedCharacterReplacesTheCellText) {
+    texts[{1, 1}] = "500";
+    Type("7");
+    EXPECT_EQ(grid->InplaceEditor()->text(), "7");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], (SetEvent{1, 1, "500", true})) << "the filling of the editor is reported";
+}
+
+TEST_F(GridEditing, EnterTogglesTheEditor) {
+    texts[{1, 1}] = "ab";
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->selectedText(), "ab") << "Enter opens with the text selected";
+    Type("x");
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(log.back(), (SetEvent{1, 1, "x", false}));
+    EXPECT_EQ(grid->Row(), 1) << "Enter alone does not move";
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus returns to the grid";
+}
+
+TEST_F(GridEditing, F2OpensWithTheCaretAtTheEnd) {
+    texts[{1, 1}] = "ab";
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    Type("c");
+    grid->SetEditorMode(false);
+    const std::vector<SetEvent> expected{{1, 1, "ab", true}, {1, 1, "abc", true}, {1, 1, "abc", false}};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped) {
+    Type("42");
+    Click(3, 4);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), (SetEvent{1, 1, "42", false}));
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(GridEditing, MousePressSwitchesEditingOffUntilTheNextKey) {
+    Click(2, 2);
+    EXPECT_FALSE(grid->Options() & goEditing);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellRect(2, 2).center());
+    EXPECT_FALSE(grid->EditorMode()) << "a mouse press never opens the editor";
+    Type("q");
+    EXPECT_TRUE(grid->Options() & goEditing);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), "q");
+}
+
+TEST_F(GridEditing, LosingTheFocusCommits) {
+    Type("9");
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(log.back(), (SetEvent{1, 1, "9", false}));
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridEditing, OwnerRefusingInTheMaskKeepsTheEditorClosed) {
+    grid->OnGetEditMask = [](TVRGrid* sender, int col, int, QString&) {
+        if (col == 2)
+            sender->SetEditorMode(false);
+    };
+    Key(Qt::Key_Right);
+    Type("5");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_TRUE(log.empty());
+    Key(Qt::Key_Right);
+    Type("5");
+    EXPECT_TRUE(grid->EditorMode());
+}
+
+TEST_F(GridEditing, ReadonlyColumnAndRefusedKeysLeaveTheTextAlone) {
+    grid->Columns()->GetItem(1)->SetReadonly(true);
+    texts[{1, 1}] = "fixed";
+    Key(Qt::Key_F2);
+    Type("zz");
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(grid->InplaceEditor()->text(), "fixed");
+    grid->SetEditorMode(false);
+
+    grid->OnCanEditAcceptKey = [](TVRGrid*, QChar key, bool& canEdit) { canEdit = key.isDigit(); };
+    Key(Qt::Key_Right);
+    Type("a1b2");
+    EXPECT_EQ(grid->InplaceEditor()->text(), "12");
+}
+
+TEST_F(GridEditing, OwnerKeyPressSeesEnterAndCanMoveFirst) {
+    // The sheet windows move on with Enter and let the grid open the next cell.
+    grid->OnKeyPress = [](TVRGrid* sender, QChar& key) {
+        if (key == u'\r')
+            sender->SetCol(sender->Col() + 1);
+    };
+    Type("3");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(log[2], (SetEvent{1, 1, "3", false}));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_TRUE(grid->EditorMode()) << "the grid's own Enter then opens the next cell";
+}
+
+TEST_F(GridEditing, CompositionOnAClosedEditorOpensIt) {
+    QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(grid, &preedit);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus stays until the composition ends";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("日本"));
+    QApplication::sendEvent(grid, &commit);
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("日本"));
+    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(log.back(), (SetEvent{1, 1, QStringLiteral("日本"), false}));
+}
+
+TEST_F(GridEditing, InputMethodFollowsTheColumnSwitch) {
+    grid->SetInputMethodOpen(false);
+    EXPECT_FALSE(grid->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
+    grid->SetInputMethodOpen(true);
+    EXPECT_TRUE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(GridEditing, UnreadableNumberReachesOnlyOnSetEditText) {
+    bool stored = false;
+    grid->Columns()->GetItem(1)->SetDataType(dtInt);
+    grid->Columns()->GetItem(1)->OnSetDataInt = [&](TVRGrid*, int, int, int, int) { stored = true; };
+    Type("x1");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(log.back(), (SetEvent{1, 1, "x1", false}));
+    EXPECT_FALSE(stored);
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,233 @@
+// The grid's layout, selection, clipboard and column items, driven as a user
+// and an owner drive them.
+#include "GridTestSupport.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
+#include "TVRGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QTest>
+#include <map>
+
+namespace jq {
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.resize(420, 260);
+        grid.SetColumnCount(6);
+        grid.SetRowCount(8);
+        grid.OnGetEditText = [this](TVRGrid*, int c, int r, QString& v) { v = texts[{c, r}]; };
+        grid.OnSetEditText = [this](TVRGrid* sender, int c, int r, const QString& v) {
+            if (!sender->EditorMode())
+                stored[{c, r}] = v;
+        };
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&grid, key, mods); }
+    void Press(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, grid.CellRect(col, row).center());
+    }
+
+    QApplication& app = test::TestApp();
+    TVRGrid grid;
+    std::map<std::pair<int, int>, QString> texts;
+    std::map<std::pair<int, int>, QString> stored;
+};
+
+TEST_F(GridTest, KeyboardMovesStayOutOfFixedCells) {
+    grid.SetFixedCols(2);
+    EXPECT_EQ(grid.Col(), 2) << "the current cell leaves the fixed columns";
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), 2);
+    Key(Qt::Key_End);
+    EXPECT_EQ(grid.Col(), 5);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 1);
+    Press(0, 3);
+    EXPECT_EQ(grid.Col(), 2) << "a press on a fixed cell does not move the current cell";
+}
+
+TEST_F(GridTest, FixedColumnsStayInViewWhileScrolling) {
+    grid.SetFixedCols(2);
+    grid.SetDefaultColWidth(120);
+    const QRect fixedBefore = grid.CellRect(1, 3);
+    Key(Qt::Key_End);
+    EXPECT_GT(grid.LeftCol(), 2) << "the last column was scrolled into view";
+    EXPECT_EQ(grid.CellRect(1, 3), fixedBefore);
+    EXPECT_TRUE(grid.CellRect(2, 3).isEmpty()) << "the first scrollable column went out of view";
+    EXPECT_FALSE(grid.CellRect(5, 3).isEmpty());
+}
+
+TEST_F(GridTest, SelectionGrowsWithShiftAndMouseDrag) {
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 2, 2}));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid.Selection(), (TGridRect{2, 3, 2, 3})) << "a plain move drops the block";
+
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(4, 4).center());
+    QTest::mouseMove(grid.viewport(), grid.CellRect(2, 2).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    EXPECT_EQ(grid.Selection(), (TGridRect{2, 2, 4, 4}));
+
+    int clicks = 0;
+    grid.OnClick = [&](TVRGrid*) { ++clicks; };
+    Press(3, 5, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Selection(), (TGridRect{3, 4, 4, 5})) << "the anchor stays where the drag began";
+    EXPECT_EQ(clicks, 1);
+
+    grid.OnSelectCel = [](TVRGrid*, int col, int, bool& canSelect) { canSelect = col != 4; };
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 3) << "the owner vetoed column 4";
+}
+
+TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds) {
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            texts[{c, r}] = QStringLiteral("r%1c%2").arg(r).arg(c);
+    texts[{2, 1}] = QStringLiteral("見積");
+    grid.SetSelection({1, 1, 3, 2});
+    grid.CopyToClipBoard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r1c1\t見積\tr1c3\nr2c1\tr2c2\tr2c3"));
+}
+
+TEST_F(GridTest, PasteOneRowFillsEverySelectedRow) {
+    grid.SetSelection({2, 3, 2, 5});
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\n"));
+    grid.PasteFromClipBoard();
+    const std::map<std::pair<int, int>, QString> expected{
+        {{2, 3}, "a"}, {{3, 3}, "b"}, {{2, 4}, "a"}, {{3, 4}, "b"}, {{2, 5}, "a"}, {{3, 5}, "b"}};
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(GridTest, PasteSeveralRowsStartsAtTheCurrentCell) {
+    grid.SetSelection({1, 1, 4, 4});  // current cell (4, 4)
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+    grid.PasteFromClipBoard();
+    const std::map<std::pair<int, int>, QString> expected{{{4, 4}, "x"}, {{4, 5}, "y"}};
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(GridTest, PastePastTheLastColumnAndRowStopsAtTheEdge) {
+    grid.SetSelection({4, 6, 4, 6});
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9"));
+    grid.PasteFromClipBoard();
+    const std::map<std::pair<int, int>, QString> expected{
+        {{4, 6}, "1"}, {{5, 6}, "2"}, {{4, 7}, "4"}, {{5, 7}, "5"}};
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(GridTest, ColumnItemsFollowTheColumnCount) {
+    TVRGrid fresh;
+    EXPECT_EQ(fresh.ColCount(), 5);
+    EXPECT_EQ(fresh.Columns()->Count(), 5);
+    fresh.SetColumnCount(15);
+    EXPECT_EQ(fresh.Columns()->Count(), 15);
+
+    TColumnItem* item = fresh.Columns()->GetItem(2);
+    item->SetTitle(QStringLiteral("金額"));
+    item->SetAlignH(taRightJustify);
+    item->SetColor(QColor(0xEE, 0xFF, 0xFF));
+    item->SetLineLeft(1);
+    item->SetReadonly(true);
+    item->SetDataType(dtDouble);
+    item->SetAutoNumber(true);
+    item->OnGetDataDouble = [](TVRGrid*, int, int, int, double&, bool) {};
+    fresh.SetColumnCount(3);
+    EXPECT_FALSE(fresh.ColumnsSizing());
+    ASSERT_EQ(fresh.Columns()->Count(), 3);
+    const TColumnItem* kept = fresh.Columns()->GetItem(2);
+    EXPECT_EQ(kept->Title(), QStringLiteral("金額"));
+    EXPECT_EQ(kept->AlignH(), taRightJustify);
+    EXPECT_EQ(kept->Color(), QColor(0xEE, 0xFF, 0xFF));
+    EXPECT_EQ(kept->LineLeft(), 1);
+    EXPECT_TRUE(kept->Readonly());
+    EXPECT_EQ(kept->DataType(), dtString) << "data settings return to their defaults";
+    EXPECT_FALSE(kept->AutoNumber());
+    EXPECT_FALSE(kept->OnGetDataDouble);
+    EXPECT_THROW(fresh.Columns()->GetItem(3), std::out_of_range);
+
+    fresh.SetColWidths(1, 77);
+    EXPECT_EQ(fresh.Columns()->GetItem(1)->Width(), 77);
+    fresh.Columns()->GetItem(1)->SetWidth(50);
+    EXPECT_EQ(fresh.ColWidths(1), 50);
+}
+
+TEST_F(GridTest, ColumnDataGivesTheCellTexts) {
+    TColumnItem* number = grid.Columns()->GetItem(1);
+    number->SetAutoNumber(true);
+    QString text;
+    grid.GetDataByType(1, 1, text, false);
+    EXPECT_EQ(text, "1") << "row 1 is data row 0";
+
+    TColumnItem* amount = grid.Columns()->GetItem(2);
+    amount->SetDataType(dtDouble);
+    amount->SetDataFormat(QStringLiteral("#,##0.0#"));
+    amount->OnGetDataDouble = [](TVRGrid*, int, int, int index, double& v, bool) { v = 1234.5 * (index + 1); };
+    text.clear();
+    grid.GetDataByType(2, 2, text, false);
+    EXPECT_EQ(text, "2,469.0");
+
+    TColumnItem* date = grid.Columns()->GetItem(3);
+    date->SetDataType(dtDate);
+    date->OnGetDataDate = [](TVRGrid*, int, int, int, TDateTime& v, bool) { v = 45000; };
+    text.clear();
+    grid.GetDataByType(3, 1, text, true);
+    EXPECT_EQ(text, "2023/03/15");
+
+    grid.SetFixedRows(0);
+    text.clear();
+    grid.GetDataByType(1, 0, text, false);
+    EXPECT_EQ(text, "1") << "without a title row every row is a data row";
+    EXPECT_FALSE(grid.GetDataByType(9, 0, text, false)) << "a column without an item reports, never throws";
+}
+
+TEST_F(GridTest, MouseSizesColumnsInTheTitleRow) {
+    grid.SetOptions(grid.Options() | goColSizing);
+    int changes = 0;
+    grid.OnColWidthsChanged = [&](TVRGrid*) { ++changes; };
+    const QRect title = grid.CellRect(1, 0);
+    const QPoint edge(title.right() + 1, title.center().y());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(grid.viewport(), edge + QPoint(30, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, edge + QPoint(30, 0));
+    EXPECT_EQ(grid.ColWidths(1), 64 + 30);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(GridTest, PaintingAsksOnlyForTheCellsInView) {
+    grid.SetRowCount(100000);
+    int asked = 0;
+    int maxRow = 0;
+    grid.OnDrawCellText = [&](TVRGrid*, int, int row, QRect&, TGridDrawState, QString&, unsigned&, bool&) {
+        ++asked;
+        maxRow = std::max(maxRow, row);
+    };
+    grid.grab();
+    EXPECT_LT(asked, 6 * 12);
+    EXPECT_LT(maxRow, 12);
+
+    int scrolled = 0;
+    grid.OnTopLeftChanged = [&](TVRGrid*) { ++scrolled; };
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 99999);
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_FALSE(grid.CellRect(5, 99999).isEmpty());
+    asked = 0;
+    grid.grab();
+    EXPECT_LT(asked, 6 * 12);
+}
+
+}  // namespace
+}  // namespace jq
