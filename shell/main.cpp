@@ -10,7 +10,9 @@
 #include "AppSettings.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
+#include "TJQDataDocument.h"
 #include "TMainForm.h"
+#include "TMitsumoriForm.h"
 #include "TOptionDlg.h"
 
 int main(int argc, char* argv[])
@@ -24,7 +26,20 @@ int main(int argc, char* argv[])
 
         jq::TMainForm::Services services;
         services.arguments = QCoreApplication::arguments().mid(1);
+        services.createDocument = [](const QString& path) -> std::unique_ptr<jq::JobDocument> {
+            return std::make_unique<jq::TJQDataDocument>(path);
+        };
+        jq::TMainForm* form = nullptr;
+        services.createDocumentWindow = [&form](int mode) -> QWidget* {
+            auto* document = form ? dynamic_cast<jq::TJQDataDocument*>(form->Document()) : nullptr;
+            // The billing window comes with bill mode; until then a job in
+            // bill mode opens without a sheet window.
+            if (!document || mode != 0)
+                return nullptr;
+            return new jq::TMitsumoriForm(document->Data());
+        };
         jq::TMainForm mainForm(std::move(services));
+        form = &mainForm;
         // The settings store lives as long as the main window; creating it
         // loads the settings.
         auto* optionDlg = new jq::TOptionDlg(&mainForm);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "DocumentWindow.h"
 #include "TChildForm.h"
 
 class QLabel;
@@ -22,7 +23,7 @@ namespace jq {
 class TJQData;
 class TNodeBase;
 
-class TBaseForm : public TChildForm {
+class TBaseForm : public TChildForm, public TBaseFormInterface {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;

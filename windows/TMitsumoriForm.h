@@ -26,6 +26,7 @@ public:
 
     explicit TMitsumoriForm(TJQData* data, QWidget* parent = nullptr);
 
+    DocumentWindowKind Kind() const override { return DocumentWindowKind::Estimate; }
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
     void Preview() override {}

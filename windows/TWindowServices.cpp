@@ -2,9 +2,12 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
+
+#include "GridColors.h"
+#include "PrivateMessageEvent.h"
+#include "TOptionAccess.h"
 
 namespace jq {
 
@@ -41,16 +44,16 @@ QPixmap DefaultClassIcon(int index)
 }  // namespace
 
 TWindowServices::TWindowServices()
-    : postRecalc([] {}),
-      postModified([] {}),
-      postRecalcTree([] {}),
+    : postRecalc([] { PostPrivateMessage(UM_RECALC); }),
+      postModified([] { PostPrivateMessage(UM_MODIFIED); }),
+      postRecalcTree([] { PostPrivateMessage(UM_RECALC_TREE); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
           QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
           box.exec();
       }),
-      enterMove([] { return false; }),
-      gridColorEnabled([] { return true; }),
-      gridInputColor([] { return QToolTip::palette().color(QPalette::ToolTipBase); }),
+      enterMove([] { return OptionDlg->GetEnterMove(); }),
+      gridColorEnabled([] { return GridColorEnabled; }),
+      gridInputColor([] { return GridInputColor; }),
       menuAnimations([] { return 0; }),
       classIcon(DefaultClassIcon)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // What the sheet windows need of the main window: the posted recalculation
-// messages, a few settings, the kind icons and the message boxes. The shell
-// installs its own set at start-up; until then the defaults below apply
-// (posts go nowhere, settings read their defaults). Tests install fakes.
+// messages, a few settings, the kind icons and the message boxes. The
+// defaults post to the main window and read the settings store through the
+// platform layer; tests install fakes.
 
 #include <QColor>
 #include <QMessageBox>
