@@ -1,0 +1,128 @@
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Cp932.h"
+
+namespace jq {
+namespace {
+
+QByteArray Cp932(const std::string& utf8) {
+    const std::string bytes = ToCp932(utf8);
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    QTemporaryDir folder_;
+};
+
+TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932) {
+    const QString path = PathOf(QStringLiteral("sub/units.INI"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Load()) << "a missing file reads as an empty one";
+    EXPECT_EQ(ini.ReadString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("なし")), QStringLiteral("なし"));
+    ini.WriteString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("ｍ３"));
+    ini.WriteString(QStringLiteral("単位"), QStringLiteral("2"), QStringLiteral("表ソ能"));  // trail byte 0x5C
+    ini.WriteInteger(QStringLiteral("単位"), QStringLiteral("総数"), 100);
+    ASSERT_TRUE(ini.Save()) << "the missing folder is made";
+
+    EXPECT_EQ(ReadAll(path), Cp932("[単位]\r\n1=ｍ３\r\n2=表ソ能\r\n総数=100\r\n"));
+    IniFile again(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.ReadString(QStringLiteral("単位"), QStringLiteral("2")), QStringLiteral("表ソ能"));
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("単位"), QStringLiteral("総数"), 0), 100);
+    EXPECT_EQ(again.Keys(QStringLiteral("単位")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("総数")}));
+}
+
+TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
+    const QString path = PathOf(QStringLiteral("codes.txt"));
+    WriteAll(path, Cp932("; 各種コード\n"
+                         "top=ignored\r\n"
+                         " [ 負担先 ] \r\n"
+                         "  Key  =  本社 \r\n"
+                         "KEY=second\r\n"
+                         "quoted=\"  A \"\r\n"
+                         "number=12abc\n"
+                         "minus=-5\n"
+                         "word=abc\n"
+                         "huge=99999999999\n"
+                         "empty=\n"
+                         "[other]\n"
+                         "key=other"));  // no final line break
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    const QString section = QStringLiteral("負担先");
+    const struct {
+        const char* key;
+        const char* text;
+    } kTexts[] = {
+        {"key", "本社"},        // blanks around, ASCII case ignored, the first key wins
+        {"quoted", "  A "},     // matching quotes removed
+        {"empty", ""},
+        {"top", "(none)"},      // keys before any section belong to none
+        {"; 各種コード", "(none)"},
+    };
+    for (const auto& c : kTexts)
+        EXPECT_EQ(ini.ReadString(section, QString::fromUtf8(c.key), QStringLiteral("(none)")), QString::fromUtf8(c.text))
+            << c.key;
+    EXPECT_EQ(ini.ReadString(QStringLiteral("OTHER"), QStringLiteral("key")), QStringLiteral("other"));
+
+    const struct {
+        const char* key;
+        int value;
+    } kNumbers[] = {{"number", 12}, {"minus", -5}, {"word", 0}, {"huge", INT_MAX}, {"missing", 7}};
+    for (const auto& c : kNumbers) EXPECT_EQ(ini.ReadInteger(section, QString::fromUtf8(c.key), 7), c.value) << c.key;
+    EXPECT_EQ(ini.Keys(section).size(), 7) << "KEY counts once";
+}
+
+TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
+    const QString path = PathOf(QStringLiteral("units.INI"));
+    WriteAll(path, Cp932("; 説明\r\n[単位]\r\n1=m\r\n\r\n; 次\r\n[他]\r\nx=1\r\n"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    ini.WriteString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("kg"));
+    ini.WriteString(QStringLiteral("単位"), QStringLiteral("2"), QStringLiteral("行\r\n替え"));
+    ini.WriteString(QStringLiteral("新"), QStringLiteral("a"), QStringLiteral("b"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadAll(path), Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
+}
+
+TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused) {
+    const QString large = PathOf(QStringLiteral("large.INI"));
+    WriteAll(large, QByteArray(IniFile::kMaxFileBytes + 1, 'x'));
+    IniFile tooLarge(large);
+    EXPECT_FALSE(tooLarge.Load());
+    EXPECT_EQ(tooLarge.ReadInteger(QStringLiteral("単位"), QStringLiteral("総数"), 100), 100);
+
+    // A folder cannot be made below a plain file.
+    const QString blocker = PathOf(QStringLiteral("file"));
+    WriteAll(blocker, "x");
+    IniFile unwritable(blocker + QStringLiteral("/units.INI"));
+    unwritable.WriteString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+    EXPECT_FALSE(unwritable.Save());
+    EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
+}
+
+}  // namespace
+}  // namespace jq
