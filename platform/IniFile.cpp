@@ -10,7 +10,7 @@
 #include <utility>
 
 // jq_platform does not yet take the model's include folder.
-#include "../model/Cp932.h"
+#include "Cp932.h"
 
 namespace jq {
 
