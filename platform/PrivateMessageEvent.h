@@ -1,0 +1,39 @@
+#pragma once
+// The private messages through which the document windows, dialogs and
+// exporters tell the main window that the document changed or that long
+// work progressed. They are posted events; the main window handles a burst
+// of the same message once.
+
+#include <QEvent>
+
+class QObject;
+
+namespace jq {
+
+inline constexpr QEvent::Type UM_RECALC = static_cast<QEvent::Type>(QEvent::User + 1);
+inline constexpr QEvent::Type UM_MODIFIED = static_cast<QEvent::Type>(QEvent::User + 2);
+inline constexpr QEvent::Type UM_RECALC_TREE = static_cast<QEvent::Type>(QEvent::User + 3);
+inline constexpr QEvent::Type UM_OPEN_COMMANDLINE = static_cast<QEvent::Type>(QEvent::User + 5);
+inline constexpr QEvent::Type UM_PROGRESS = static_cast<QEvent::Type>(QEvent::User + 6);
+
+class PrivateMessageEvent : public QEvent {
+public:
+    // wParam and lParam carry the position and maximum of UM_PROGRESS.
+    explicit PrivateMessageEvent(QEvent::Type type, int wParam = 0, int lParam = 0);
+
+    int WParam() const { return wParam_; }
+    int LParam() const { return lParam_; }
+
+private:
+    int wParam_;
+    int lParam_;
+};
+
+// The main window registers itself here; senders need not know it.
+void SetPrivateMessageReceiver(QObject* receiver);
+QObject* PrivateMessageReceiver();
+// Posts the message to the registered receiver; without one it is dropped,
+// as a window opened before the shell exists has nobody to tell.
+void PostPrivateMessage(QEvent::Type type, int wParam = 0, int lParam = 0);
+
+}  // namespace jq

@@ -1,0 +1,59 @@
+#pragma once
+// What the main window asks of a document window (estimate, billing or
+// monthly table). The windows implement it; the main window drives the
+// active window, or every window, through it and never looks inside.
+
+#include <QString>
+
+namespace jq {
+
+enum class DocumentWindowKind { Estimate, Billing, Monthly };
+
+class TBaseFormInterface {
+public:
+    virtual ~TBaseFormInterface() = default;
+
+    // The window's class; commands meant for one kind of window test this,
+    // so every window of a kind gets them.
+    virtual DocumentWindowKind Kind() const = 0;
+
+    // Rebuild the rows, captions and headers of the current table;
+    // RefreshAll first rebuilds the tree of tables.
+    virtual void RefreshView() = 0;
+    virtual void RefreshAll() = 0;
+    // Idle-time refresh of the figures panel when something marked it dirty.
+    virtual void UpdateInfoPanel() = 0;
+    // Ends in-place cell editing, committing the edited text.
+    virtual void EndEdit() = 0;
+
+    virtual void Preview() = 0;
+    virtual void Print() = 0;
+    virtual void Undo() = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    virtual void ClearCells() = 0;
+    virtual void SelectAll() = 0;
+    virtual void PasteSpecial() = 0;
+    virtual void Find() = 0;
+    virtual void MultiLineEdit() = 0;
+    virtual void TogglePageBreak() = 0;
+
+    virtual void SetZoom(int pointSize) = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual void ZoomDefault() = 0;
+    virtual QString GetZoomText() const = 0;
+    virtual void ToggleFixedCols() = 0;
+
+    // " -変更", " -行の挿入", ... or empty when nothing can be undone.
+    virtual QString GetUndoCaption() const = 0;
+    virtual bool CanFixCols() const = 0;
+    virtual bool CanEditSelection() const = 0;
+    virtual bool IsPageBreak() const = 0;
+    virtual bool IsTextColumn() const = 0;
+    virtual QString GetCellNumberText() const = 0;
+    virtual int GetMonth() const = 0;  // 0..59, 0 the carry-over column
+};
+
+}  // namespace jq

@@ -1,0 +1,66 @@
+#pragma once
+// The main window's commands, menus and toolbars as data: every command is
+// one entry with its caption, key and the rule that enables it; menus and
+// bars list command names. The main window builds its QActions from this
+// and binds the handlers it has.
+
+#include <Qt>
+
+#include <span>
+
+namespace jq {
+
+// When a command is enabled. "Window" is the active document window.
+enum class EnableRule {
+    Always,
+    Window,             // a document window is active
+    EstimateWindow,     // the active window is an estimate window
+    BillingWindow,      // the active window is a billing window
+    Undo,               // the active window has something to undo
+    EditableSelection,  // the active window's selection may be cut or cleared
+    ClipboardText,      // a window is active and the clipboard holds text
+    TextColumn,         // the current column of the active window holds text
+    FixCols,            // the active window can fix its columns
+    PageBreak,          // the active window shows the page-break command
+    EstimateMode,       // the document is in estimate mode
+    BillMode,           // the document is in bill mode
+    EstimateQuery,      // an estimate window that allows this row command
+    Never,
+};
+
+struct CommandItem {
+    const char* name;
+    const char* caption;
+    const char* shortcut = nullptr;
+    EnableRule rule = EnableRule::Always;
+    const char* twin = nullptr;      // a large button enabled and run as this item
+    const char* dropDown = nullptr;  // a large button that opens this menu
+    bool checkable = false;
+    bool hidden = false;
+};
+
+// A menu or sub-menu: its items as names separated by blanks, "/" for a
+// separator; a name of another menu inserts that menu.
+struct MenuLayout {
+    const char* name;
+    const char* caption;
+    const char* items;
+};
+
+struct BarLayout {
+    const char* name;
+    const char* caption;
+    Qt::ToolBarArea area;
+    int row;  // rows of an area from the window edge inwards
+    bool visible;
+    bool large;
+    const char* items;
+};
+
+std::span<const CommandItem> CommandItems();
+// The main menu's menus in order, then the sub-menus and drop-downs.
+std::span<const MenuLayout> MainMenus();
+std::span<const MenuLayout> SubMenus();
+std::span<const BarLayout> ToolBars();
+
+}  // namespace jq

@@ -1,0 +1,684 @@
+#include "TMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <exception>
+
+#include "AppSettings.h"
+#include "MainCommandTable.h"
+#include "PathDisplay.h"
+#include "PrivateMessageEvent.h"
+#include "TAboutDialog.h"
+#include "TOptionAccess.h"
+#include "TOptionDlg.h"
+#include "TWaitCursor.h"
+
+namespace jq {
+
+namespace {
+
+constexpr char kApplicationTitle[] = "RErazo";
+constexpr char kUntitledName[] = "無題";
+constexpr char kToolBarStateKey[] = "State";
+
+// The menu and bar items without their access keys and dots, as hints.
+QString HintOf(const QString& caption)
+{
+    QString hint = caption;
+    hint.remove(QRegularExpression(QStringLiteral("\\(&?[A-Z]\\)")));
+    hint.remove(QStringLiteral("..."));
+    hint.remove(QLatin1Char('&'));
+    return hint;
+}
+
+// The pictures of the large buttons: one character on a tile, drawn here.
+QIcon GlyphIcon(const QString& glyph, const QColor& tile)
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(tile.darker(140));
+    painter.setBrush(tile);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+    QFont font(QStringLiteral("IPAexGothic"));
+    font.setPixelSize(19);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    return QIcon(picture);
+}
+
+struct LargeGlyph {
+    const char* name;
+    const char* glyph;
+    QRgb tile;
+};
+constexpr LargeGlyph kLargeGlyphs[] = {
+    {"dxBarFileOpen2", "開", 0x3a6ea5},      {"dxBarFileSave2", "保", 0x3a6ea5},
+    {"dxBarFilePreview2", "覧", 0x3a6ea5},   {"dxBarEditCopy2", "写", 0x4a8a4a},
+    {"dxBarEditPaste2", "貼", 0x4a8a4a},     {"dxBarEditCut2", "切", 0x4a8a4a},
+    {"dxBarBigInsert", "挿", 0xb0702a},      {"dxBarLargeZoomIn", "拡", 0x7a5a9a},
+    {"dxBarLargeZoomOut", "縮", 0x7a5a9a},   {"dxBarLargeZoomDefault", "標", 0x7a5a9a},
+    {"dxBarViewHyoshi2", "表", 0x9a4a4a},    {"dxBarlargeTsukibetsu", "月", 0x9a4a4a},
+    {"dxBarOptionChangeMode2", "替", 0x5a5a5a},
+};
+
+QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
+{
+    auto* action = new QWidgetAction(parent);
+    action->setDefaultWidget(widget);
+    return action;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services))
+{
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    QFont formFont(QStringLiteral("Yu Gothic UI Semilight"));
+    formFont.setPixelSize(15);
+    setFont(formFont);
+    resize(898, 735);
+
+    if (services_.createDocument)
+        document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
+    modified_ = false;
+
+    handlers_ = {
+        {QStringLiteral("dxBarFileExit"), &TMainForm::dxBarFileExitClick},
+        {QStringLiteral("dxBarOptionKankyo"), &TMainForm::dxBarOptionKankyoClick},
+        {QStringLiteral("dxBarHelpAbout"), &TMainForm::dxBarHelpAboutClick},
+    };
+    BuildCommands();
+    BuildMenus();
+    BuildToolBars();
+    BuildStatusArea();
+
+    auto settings = OpenAppSettings();
+    restoreState(settings->value(QLatin1String(kToolBarGroup) + QLatin1Char('/') + QLatin1String(kToolBarStateKey))
+                     .toByteArray());
+
+    SetPrivateMessageReceiver(this);
+    qApp->installEventFilter(this);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::UpdateMenuState);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::ScheduleIdle);
+    UpdateMenuState();
+
+    if (services_.splashSeconds > 0) {
+        TAboutDialog splash;
+        splash.ShowSplash(services_.splashSeconds);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    if (PrivateMessageReceiver() == this)
+        SetPrivateMessageReceiver(nullptr);
+}
+
+QAction* TMainForm::Action(const QString& name) const
+{
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool TMainForm::RuleAllows(const QString& name) const
+{
+    for (const CommandItem& item : CommandItems()) {
+        if (name == QLatin1String(item.name))
+            return RuleHolds(static_cast<int>(item.rule));
+    }
+    return false;
+}
+
+QString TMainForm::StatusPanelText(int panel) const
+{
+    return statusPanels_[panel]->text();
+}
+
+bool TMainForm::IsProgressShown() const
+{
+    return !ProgressPanel->isHidden();
+}
+
+// ---- building the window ----
+
+void TMainForm::BuildCommands()
+{
+    for (const CommandItem& item : CommandItems()) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromUtf8(item.caption);
+        QAction* action = nullptr;
+        if (name == QLatin1String("dxBarZoomPercentCombo")) {
+            auto* combo = new QComboBox;
+            for (const char* entry : {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ",
+                                      "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ", "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ",
+                                      "200%  22ﾎﾟｲﾝﾄ"})
+                combo->addItem(QString::fromUtf8(entry));
+            combo->setEditable(true);
+            combo->lineEdit()->setReadOnly(true);
+            combo->setEditText(QStringLiteral("100%"));
+            combo->setFixedWidth(150);
+            action = NewWidgetAction(this, combo);
+        } else if (name == QLatin1String("dxDentakuCombo")) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            combo->setFixedWidth(157);
+            action = NewWidgetAction(this, combo);
+        } else if (name == QLatin1String("dxDentakuAfterEdit")) {
+            auto* result = new QLineEdit;
+            result->setReadOnly(true);
+            result->setFixedWidth(120);
+            action = NewWidgetAction(this, result);
+        } else {
+            action = new QAction(this);
+        }
+        action->setObjectName(name);
+        action->setText(caption);
+        action->setStatusTip(HintOf(caption));
+        action->setIconText(HintOf(caption));
+        if (item.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        action->setCheckable(item.checkable);
+        action->setVisible(!item.hidden);
+        connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        actions_[name] = action;
+    }
+    for (const LargeGlyph& glyph : kLargeGlyphs)
+        actions_.at(QString::fromLatin1(glyph.name))->setIcon(GlyphIcon(QString::fromUtf8(glyph.glyph), QColor(glyph.tile)));
+}
+
+void TMainForm::FillContainer(QWidget* container, const char* items)
+{
+    const QStringList names = QString::fromLatin1(items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        if (name == QLatin1String("/")) {
+            auto* separator = new QAction(container);
+            separator->setSeparator(true);
+            container->addAction(separator);
+        } else if (const auto menu = menus_.find(name); menu != menus_.end()) {
+            container->addAction(menu->second->menuAction());
+        } else {
+            container->addAction(actions_.at(name));
+        }
+    }
+}
+
+void TMainForm::BuildMenus()
+{
+    // Sub-menus first: the menus and bars refer to them by name.
+    for (const MenuLayout& layout : SubMenus()) {
+        auto* menu = new QMenu(QString::fromUtf8(layout.caption), this);
+        menu->setObjectName(QString::fromLatin1(layout.name));
+        menus_[menu->objectName()] = menu;
+    }
+    for (const MenuLayout& layout : SubMenus())
+        FillContainer(menus_.at(QString::fromLatin1(layout.name)), layout.items);
+    for (const CommandItem& item : CommandItems()) {
+        if (item.dropDown)
+            actions_.at(QString::fromLatin1(item.name))->setMenu(menus_.at(QString::fromLatin1(item.dropDown)));
+    }
+    for (const MenuLayout& layout : MainMenus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.caption));
+        menu->setObjectName(QString::fromLatin1(layout.name));
+        menus_[menu->objectName()] = menu;
+        FillContainer(menu, layout.items);
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenuState);
+    }
+}
+
+void TMainForm::BuildToolBars()
+{
+    // The bars keep the smaller face of the menus so that the standard bar
+    // fits beside the others.
+    QFont barFont(QStringLiteral("Yu Gothic UI Semilight"));
+    barFont.setPixelSize(12);
+    int lastRow = -1;
+    for (int row = 0; row <= 3; ++row) {
+        for (const BarLayout& layout : ToolBars()) {
+            if (layout.row != row)
+                continue;
+            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
+            bar->setFont(barFont);
+            bar->setObjectName(QString::fromLatin1(layout.name));
+            bar->setToolButtonStyle(layout.large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+            if (layout.large)
+                bar->setIconSize(QSize(32, 32));
+            if (layout.area == Qt::TopToolBarArea && row != lastRow && lastRow >= 0)
+                addToolBarBreak(Qt::TopToolBarArea);
+            if (layout.area == Qt::TopToolBarArea)
+                lastRow = row;
+            addToolBar(layout.area, bar);
+            FillContainer(bar, layout.items);
+            bar->setVisible(layout.visible);
+        }
+    }
+}
+
+void TMainForm::BuildStatusArea()
+{
+    mdiArea_ = new QMdiArea;
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));
+
+    ProgressPanel = new QWidget;
+    ProgressPanel->setFixedHeight(26);
+    Bar = new QProgressBar;
+    Bar->setRange(0, 100);
+    Bar->setValue(100);
+    Bar->setFormat(QStringLiteral("%p%"));
+    auto* progressLayout = new QHBoxLayout(ProgressPanel);
+    progressLayout->setContentsMargins(2, 2, 2, 2);
+    progressLayout->addWidget(Bar);
+    ProgressPanel->hide();
+
+    auto* centre = new QWidget;
+    auto* centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->setSpacing(0);
+    centreLayout->addWidget(mdiArea_, 1);
+    centreLayout->addWidget(ProgressPanel);
+    setCentralWidget(centre);
+
+    const int widths[] = {64, 64, 120, 0};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel;
+        panel->setFrameStyle(QFrame::Panel | (i == 0 ? QFrame::Raised : QFrame::Sunken));
+        if (widths[i] > 0) {
+            panel->setFixedWidth(widths[i]);
+            panel->setAlignment(Qt::AlignCenter);
+        }
+        statusBar()->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        statusPanels_[i] = panel;
+    }
+}
+
+// ---- commands and their state ----
+
+void TMainForm::RunCommand(const QString& name)
+{
+    const CommandItem* found = nullptr;
+    for (const CommandItem& item : CommandItems()) {
+        if (name == QLatin1String(item.name))
+            found = &item;
+    }
+    const QString target = found && found->twin ? QString::fromLatin1(found->twin) : name;
+    // Commands see the committed cell value, except the two that work on
+    // the cell being edited itself.
+    if (TBaseFormInterface* window = ActiveDocumentWindow();
+        window && target != QLatin1String("dxBarInsertLine") && target != QLatin1String("dxBarEditClear"))
+        window->EndEdit();
+    if (const auto handler = handlers_.find(target); handler != handlers_.end())
+        (this->*handler->second)();
+}
+
+bool TMainForm::RuleHolds(int rule) const
+{
+    TBaseFormInterface* window = ActiveDocumentWindow();
+    switch (static_cast<EnableRule>(rule)) {
+    case EnableRule::Always:
+        return true;
+    case EnableRule::Window:
+        return window != nullptr;
+    case EnableRule::EstimateWindow:
+        return window && window->Kind() == DocumentWindowKind::Estimate;
+    case EnableRule::BillingWindow:
+        return window && window->Kind() == DocumentWindowKind::Billing;
+    case EnableRule::Undo:
+        return window && !window->GetUndoCaption().isEmpty();
+    case EnableRule::EditableSelection:
+        return window && window->CanEditSelection();
+    case EnableRule::ClipboardText: {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return window && data && data->hasText();
+    }
+    case EnableRule::TextColumn:
+        return window && window->IsTextColumn();
+    case EnableRule::FixCols:
+        return window && window->CanFixCols();
+    case EnableRule::PageBreak:
+        return window && window->IsPageBreak();
+    case EnableRule::EstimateMode:
+        return document_ && document_->Mode() == 0;
+    case EnableRule::BillMode:
+        return document_ && document_->Mode() == 1;
+    case EnableRule::EstimateQuery:
+        // Asked of the estimate window once its row commands are connected.
+        return false;
+    case EnableRule::Never:
+        return false;
+    }
+    return false;
+}
+
+void TMainForm::UpdateMenuState()
+{
+    // A command is offered when it can run here and now; a command whose
+    // handler is not connected yet stays disabled.
+    for (const CommandItem& item : CommandItems()) {
+        if (item.twin)
+            continue;
+        const QString name = QString::fromLatin1(item.name);
+        const bool runnable = handlers_.count(name) > 0 || item.dropDown != nullptr;
+        actions_.at(name)->setEnabled(runnable && RuleHolds(static_cast<int>(item.rule)));
+    }
+    for (const CommandItem& item : CommandItems()) {
+        if (item.twin)
+            actions_.at(QString::fromLatin1(item.name))
+                ->setEnabled(actions_.at(QString::fromLatin1(item.twin))->isEnabled() &&
+                             RuleHolds(static_cast<int>(item.rule)));
+    }
+    const TBaseFormInterface* window = ActiveDocumentWindow();
+    actions_.at(QStringLiteral("dxBarEditUndo"))
+        ->setText(QStringLiteral("元に戻す(&U) ") + (window ? window->GetUndoCaption() : QString()));
+}
+
+void TMainForm::ScheduleIdle()
+{
+    if (idlePending_)
+        return;
+    idlePending_ = true;
+    QMetaObject::invokeMethod(this, &TMainForm::AppIdle, Qt::QueuedConnection);
+}
+
+void TMainForm::AppIdle()
+{
+    idlePending_ = false;
+    UpdateMenuState();
+    for (TBaseFormInterface* window : DocumentWindows())
+        window->UpdateInfoPanel();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the user does changes the selection, the clipboard or the active
+    // window: refresh the command state once the queue has emptied.
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+        ScheduleIdle();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- document windows ----
+
+void TMainForm::AddDocumentWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    mdiArea_->setActiveSubWindow(sub);
+    UpdateMenuState();
+}
+
+TBaseFormInterface* TMainForm::ActiveDocumentWindow() const
+{
+    // The current sub-window stays current while another top-level window
+    // (a dialog) has the focus, as the commands expect.
+    const QMdiSubWindow* sub = mdiArea_->currentSubWindow();
+    return sub ? dynamic_cast<TBaseFormInterface*>(sub->widget()) : nullptr;
+}
+
+std::vector<TBaseFormInterface*> TMainForm::DocumentWindows() const
+{
+    std::vector<TBaseFormInterface*> windows;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* window = dynamic_cast<TBaseFormInterface*>(sub->widget()))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// ---- status bar and caption ----
+
+void TMainForm::UpdateStatusBar()
+{
+    for (int i = 0; i < 3; ++i)
+        statusPanels_[i]->clear();
+    if (!document_)
+        return;
+    if (modified_)
+        statusPanels_[1]->setText(QStringLiteral("変更"));
+    QString mode;
+    if (document_->Mode() == 0) {
+        mode = document_->ChangeNumber() == 0 ? QStringLiteral("見積り") : QStringLiteral("変更契約");
+        if (OptionDlg->GetMitsumoriStyle() == 0)
+            mode += QStringLiteral("(汎用)");
+    } else if (document_->Mode() == 1) {
+        mode = QStringLiteral("請求書");
+    }
+    statusPanels_[2]->setText(mode);
+}
+
+void TMainForm::UpdateCaption()
+{
+    QString caption = QString::fromLatin1(kApplicationTitle);
+    if (document_)
+        caption += QStringLiteral(" - ") + ShortenPathForDisplay(document_->FileName(), fontMetrics(), 200);
+    setWindowTitle(caption);
+}
+
+// ---- private messages ----
+
+bool TMainForm::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (draining_.count(type))
+        return true;  // a copy that arrived while its queue was being emptied
+    switch (static_cast<int>(type)) {
+    case UM_RECALC:
+    case UM_RECALC_TREE:
+        WMRecalc(type);
+        ScheduleIdle();
+        return true;
+    case UM_MODIFIED:
+        WMModified();
+        ScheduleIdle();
+        return true;
+    case UM_OPEN_COMMANDLINE:
+        WMOpenCommandLine();
+        return true;
+    case UM_PROGRESS: {
+        const auto* message = dynamic_cast<const PrivateMessageEvent*>(event);
+        WMProgress(message ? message->WParam() : 0, message ? message->LParam() : 0);
+        return true;
+    }
+    case QEvent::StatusTip:
+        statusPanels_[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    default:
+        return QMainWindow::event(event);
+    }
+}
+
+// Empties the queue before a document message is handled: the waiting
+// copies of it are dropped and every other waiting event is delivered, so
+// a burst of edits costs one recalculation. False when the document went
+// away meanwhile.
+bool TMainForm::DrainQueue(QEvent::Type type)
+{
+    draining_.insert(type);
+    QCoreApplication::removePostedEvents(this, type);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::removePostedEvents(this, type);
+    draining_.erase(type);
+    return document_ != nullptr;
+}
+
+void TMainForm::WMRecalc(QEvent::Type type)
+{
+    if (!document_ || !DrainQueue(type))
+        return;
+    statusPanels_[0]->setText(QStringLiteral("計算"));
+    TWaitCursor hourglass;
+    modified_ = true;
+    document_->Recompute();
+    TWaitCursor refreshing(Qt::BusyCursor);
+    for (TBaseFormInterface* window : DocumentWindows()) {
+        if (type == UM_RECALC_TREE)
+            window->RefreshAll();
+        else
+            window->RefreshView();
+    }
+    UpdateStatusBar();
+}
+
+void TMainForm::WMModified()
+{
+    if (!document_ || !DrainQueue(UM_MODIFIED))
+        return;
+    modified_ = true;
+    for (TBaseFormInterface* window : DocumentWindows())
+        window->RefreshView();
+    UpdateStatusBar();
+}
+
+void TMainForm::WMOpenCommandLine()
+{
+    if (services_.arguments.isEmpty())
+        return;
+    const QString path = services_.arguments.first();
+    ReplaceDocument(path);
+    bool loaded = false;
+    try {
+        loaded = document_ && document_->Load();
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        Ask(QMessageBox::Critical, QStringLiteral("読込エラー"), path + QStringLiteral(" を読み込むことができませんでした。"),
+            QMessageBox::Ok);
+        // What was read so far is no document to keep: a later save would
+        // overwrite the file that failed to read.
+        ReplaceDocument(QString::fromUtf8(kUntitledName));
+        return;
+    }
+    UpdateStatusBar();
+    UpdateCaption();
+    if (services_.createDocumentWindow)
+        AddDocumentWindow(services_.createDocumentWindow(document_->Mode()));
+}
+
+void TMainForm::WMProgress(int position, int maximum)
+{
+    if (position == 0 && maximum == 0) {
+        ProgressPanel->hide();
+        return;
+    }
+    ProgressPanel->show();
+    // A maximum below the minimum is ignored; the maximum goes first so
+    // that a position beyond the old maximum is kept.
+    if (maximum >= Bar->minimum())
+        Bar->setMaximum(maximum);
+    Bar->setValue(std::clamp(position, Bar->minimum(), Bar->maximum()));
+}
+
+void TMainForm::ReplaceDocument(const QString& path)
+{
+    // Windows hold pointers into the document: they go first.
+    mdiArea_->closeAllSubWindows();
+    document_.reset();
+    if (services_.createDocument)
+        document_ = services_.createDocument(path);
+}
+
+// ---- closing ----
+
+QMessageBox::StandardButton TMainForm::Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    if (services_.messageBox)
+        return services_.messageBox(icon, caption, text, buttons);
+    QMessageBox box(icon, caption, text, buttons, this);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton TMainForm::AskSave()
+{
+    const QString path = document_ ? ShortenPathForDisplay(document_->FileName(), fontMetrics(), 170) : QString();
+    return Ask(QMessageBox::Information, QStringLiteral("ZOvazozi"),
+               QStringLiteral("ファイル ") + path + QStringLiteral("の内容は変更されています。\n\r保存しますか？"),
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (modified_) {
+        switch (AskSave()) {
+        case QMessageBox::Yes:
+            // Saved, and the program stays open with the saved document.
+            RunCommand(QStringLiteral("dxBarFileSave"));
+            event->ignore();
+            return;
+        case QMessageBox::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    auto settings = OpenAppSettings();
+    settings->setValue(QLatin1String(kToolBarGroup) + QLatin1Char('/') + QLatin1String(kToolBarStateKey), saveState());
+    mdiArea_->closeAllSubWindows();
+    document_.reset();
+    event->accept();
+}
+
+// ---- command handlers ----
+
+void TMainForm::dxBarFileExitClick()
+{
+    close();
+}
+
+void TMainForm::dxBarOptionKankyoClick()
+{
+    if (!optionDialog_ || !optionDialog_->Execute())
+        return;
+    for (TBaseFormInterface* window : DocumentWindows())
+        window->RefreshView();
+    if (document_)
+        document_->SetNoUndo(optionDialog_->GetNoUndo());
+    UpdateStatusBar();
+}
+
+void TMainForm::dxBarHelpAboutClick()
+{
+    TAboutDialog about(this);
+    about.exec();
+}
+
+}  // namespace jq

@@ -1,0 +1,614 @@
+#include "TOptionDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+
+#include "AppSettings.h"
+#include "GridColors.h"
+#include "Values.h"
+
+namespace jq {
+
+namespace {
+
+constexpr char kMitsumoriFormKey[] = "MitsumoriForm";
+constexpr char kPrintScaleKey[] = "PrintScale";
+constexpr int kHistoryCount = 5;
+// The scale percentage read when none is stored, and its bounds.
+constexpr double kPrintScaleUnset = 100.0;
+constexpr double kPrintScaleMin = 10.0;
+constexpr double kPrintScaleMax = 400.0;
+constexpr double kFormatSample = 12345.5678;
+
+QLabel* NewNote(const QStringList& lines)
+{
+    auto* label = new QLabel(lines.join(QLatin1Char('\n')));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString ScaleText(double scale)
+{
+    return QString::fromStdString(FormatFloat("0.0", scale));
+}
+
+// The typed percentage within its bounds; text that is no number gives the
+// unset scale.
+double ParseScale(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return kPrintScaleUnset;
+    return std::clamp(value, kPrintScaleMin, kPrintScaleMax);
+}
+
+}  // namespace
+
+std::span<const TOptionDlg::BoolSetting> TOptionDlg::BoolSettings()
+{
+    static const BoolSetting kSettings[] = {
+        {"NoMoneyPrint", &TOptionDlg::NoMoneyPrintChk, OptionDefault::kNoMoneyPrint},
+        {"MitsumoriPrint", &TOptionDlg::MitsumoriPrintChk, OptionDefault::kMitsumoriPrint},
+        {"KaiteiPrint", &TOptionDlg::KaiteiPrintChk, OptionDefault::kKaiteiPrint},
+        {"GridColor", &TOptionDlg::GridColorChk, OptionDefault::kGridColor},
+        {"NoUndo", &TOptionDlg::NoUndoChk, OptionDefault::kNoUndo},
+        {"NoTreeCopy", &TOptionDlg::NoTreeCopyChk, OptionDefault::kNoTreeCopy},
+        {"EnterMove", &TOptionDlg::EnterMoveChk, OptionDefault::kEnterMove},
+        {"UseStanderPrinter", &TOptionDlg::UseStanderPrinterCheck, OptionDefault::kUseStanderPrinter},
+        {"SeikyuDispKikaku", &TOptionDlg::SeikyuDispKikakuChk, OptionDefault::kSeikyuDispKikaku},
+        {"PrintScaleCheck", &TOptionDlg::PrintScaleCheck, OptionDefault::kPrintScaleCheck},
+    };
+    return kSettings;
+}
+
+std::span<const TOptionDlg::FormatSetting> TOptionDlg::FormatSettings()
+{
+    static const FormatSetting kSettings[] = {
+        {"SuryoFormat", &TOptionDlg::SuryoFormatEdit, OptionDefault::kSuryoFormat, &SuryoFormat},
+        {"MSuryoFormat", &TOptionDlg::MSuryoFormatEdit, OptionDefault::kMSuryoFormat, &MSuryoFormat},
+        {"MoneyFormat", &TOptionDlg::MoneyFormatEdit, OptionDefault::kMoneyFormat, &MoneyFormat},
+    };
+    return kSettings;
+}
+
+TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("環境設定"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    dialogFont.setPointSize(10);
+    setFont(dialogFont);
+
+    BuildPages();
+    pages_->setCurrentIndex(0);
+    LoadSettings();
+    OptionDlg = this;
+}
+
+TOptionDlg::~TOptionDlg()
+{
+    if (OptionDlg == this)
+        OptionDlg = DefaultOptions();
+}
+
+bool TOptionDlg::Execute()
+{
+    return exec() == QDialog::Accepted;
+}
+
+int TOptionDlg::GetMitsumoriStyle() const { return KeldoranRadio->isChecked() ? 1 : 0; }
+bool TOptionDlg::GetNoMoneyPrint() const { return NoMoneyPrintChk->isChecked(); }
+bool TOptionDlg::GetMitsumoriPrint() const { return MitsumoriPrintChk->isChecked(); }
+bool TOptionDlg::GetKaiteiPrint() const { return KaiteiPrintChk->isChecked(); }
+bool TOptionDlg::GetNoUndo() const { return NoUndoChk->isChecked(); }
+bool TOptionDlg::GetNoTreeCopy() const { return NoTreeCopyChk->isChecked(); }
+bool TOptionDlg::GetEnterMove() const { return EnterMoveChk->isChecked(); }
+bool TOptionDlg::GetSeikyuDispKikaku() const { return SeikyuDispKikakuChk->isChecked(); }
+
+void TOptionDlg::LoadSettings()
+{
+    auto settings = OpenAppSettings();
+    if (!settings->childGroups().contains(QLatin1String(kEnvGroup))) {
+        // First run: the controls still hold the design defaults; store them.
+        SaveSettings();
+    } else {
+        settings->beginGroup(QLatin1String(kEnvGroup));
+        ReadValues(*settings);
+        settings->endGroup();
+        GridColorEnabled = GridColorChk->isChecked();
+    }
+    MitsumoriRadioClick();
+    NoMoneyPrintChkClick();
+    UseStanderPrinterCheckClick();
+}
+
+// A value that is missing, of another type or out of range counts as not
+// stored and its design default is used, so a damaged settings file can
+// never stop the program or leave a control in a state it cannot have.
+void TOptionDlg::ReadValues(const QSettings& settings)
+{
+    const std::optional<int> style = ReadInteger(settings, QLatin1String(kMitsumoriFormKey));
+    const bool styleValid = style && (*style == 0 || *style == 1);
+    const int mitsumoriStyle = styleValid ? *style : OptionDefault::kMitsumoriStyle;
+    (mitsumoriStyle == 0 ? HanyoRadio : KeldoranRadio)->setChecked(true);
+
+    for (const BoolSetting& setting : BoolSettings()) {
+        const std::optional<int> stored = ReadInteger(settings, QLatin1String(setting.key));
+        (this->*setting.box)->setChecked(stored ? *stored != 0 : setting.byDefault);
+    }
+    for (const FormatSetting& setting : FormatSettings()) {
+        const std::optional<QString> stored = ReadText(settings, QLatin1String(setting.key));
+        QComboBox* combo = this->*setting.combo;
+        combo->setEditText(stored.value_or(QString::fromUtf8(setting.byDefault)));
+        *setting.shared = combo->currentText().toStdString();
+    }
+    const std::optional<double> scale = ReadBinaryDouble(settings, QLatin1String(kPrintScaleKey));
+    PrintScaleEdit->setText(ScaleText(scale.value_or(kPrintScaleUnset)));
+}
+
+void TOptionDlg::SaveSettings()
+{
+    auto settings = OpenAppSettings();
+    settings->beginGroup(QLatin1String(kEnvGroup));
+    WriteValues(*settings);
+    settings->endGroup();
+    settings->sync();
+}
+
+void TOptionDlg::WriteValues(QSettings& settings)
+{
+    settings.setValue(QLatin1String(kMitsumoriFormKey), GetMitsumoriStyle());
+    for (const BoolSetting& setting : BoolSettings())
+        settings.setValue(QLatin1String(setting.key), (this->*setting.box)->isChecked() ? 1 : 0);
+    for (const FormatSetting& setting : FormatSettings()) {
+        const QString text = (this->*setting.combo)->currentText();
+        settings.setValue(QLatin1String(setting.key), text);
+        *setting.shared = text.toStdString();
+    }
+    WriteBinaryDouble(settings, QLatin1String(kPrintScaleKey), ParseScale(PrintScaleEdit->text()));
+}
+
+void TOptionDlg::SetSampleColor(const QColor& color)
+{
+    sampleColor_ = color;
+    SampleColorLabel->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
+}
+
+void TOptionDlg::ResetFormats()
+{
+    for (const FormatSetting& setting : FormatSettings())
+        (this->*setting.combo)->setEditText(QString::fromUtf8(setting.byDefault));
+}
+
+void TOptionDlg::ClearHistory()
+{
+    HistoeyList->clear();
+    auto settings = OpenAppSettings();
+    settings->beginGroup(QLatin1String(kHistoryGroup));
+    for (int i = 1; i <= kHistoryCount; ++i)
+        settings->setValue(QString::number(i), QString());
+    settings->endGroup();
+    settings->sync();
+}
+
+void TOptionDlg::accept()
+{
+    SaveSettings();
+    GridInputColor = sampleColor_;
+    GridColorEnabled = GridColorChk->isChecked();
+    QDialog::accept();
+}
+
+void TOptionDlg::reject()
+{
+    LoadSettings();
+    QDialog::reject();
+}
+
+void TOptionDlg::showEvent(QShowEvent* event)
+{
+    SetSampleColor(GridInputColor);
+    RefreshHistoryList();
+    QDialog::showEvent(event);
+}
+
+void TOptionDlg::RefreshHistoryList()
+{
+    HistoeyList->clear();
+    auto settings = OpenAppSettings();
+    settings->beginGroup(QLatin1String(kHistoryGroup));
+    for (int i = 1; i <= kHistoryCount; ++i) {
+        const QString path = ReadText(*settings, QString::number(i)).value_or(QString());
+        if (!path.isEmpty())
+            HistoeyList->addItem(QString::number(i) + QLatin1Char(':') + path);
+    }
+    settings->endGroup();
+}
+
+void TOptionDlg::ChooseColor()
+{
+    const QColor chosen = QColorDialog::getColor(sampleColor_, this);
+    if (chosen.isValid())
+        SetSampleColor(chosen);
+}
+
+void TOptionDlg::MitsumoriRadioClick()
+{
+    // The general form prints neither column group choice; the states are
+    // kept so that switching back restores them.
+    const bool contractorForm = KeldoranRadio->isChecked();
+    MitsumoriPrintChk->setEnabled(contractorForm);
+    KaiteiPrintChk->setEnabled(contractorForm);
+}
+
+void TOptionDlg::NoMoneyPrintChkClick()
+{
+    if (NoMoneyPrintChk->isChecked())
+        MitsumoriPrintChk->setChecked(true);
+}
+
+void TOptionDlg::UseStanderPrinterCheckClick()
+{
+    PrintScaleCheck->setEnabled(!UseStanderPrinterCheck->isChecked());
+    PrintScaleCheckClick();
+}
+
+void TOptionDlg::PrintScaleCheckClick()
+{
+    PrintScaleEdit->setEnabled(PrintScaleCheck->isChecked());
+}
+
+void TOptionDlg::PrintScaleEditExit()
+{
+    PrintScaleEdit->setText(ScaleText(ParseScale(PrintScaleEdit->text())));
+}
+
+// ---- layout of the pages ----
+
+void TOptionDlg::BuildPages()
+{
+    pages_ = new QTabWidget;
+    // Every page caption stays readable: the dialog widens instead of
+    // scrolling the tabs.
+    pages_->tabBar()->setUsesScrollButtons(false);
+    pages_->addTab(BuildToolBarPage(), QStringLiteral("ﾂｰﾙﾊﾞｰ"));
+    pages_->addTab(BuildHistoryPage(), QStringLiteral("ﾌｧｲﾙの履歴"));
+    pages_->addTab(BuildPrintPage(), QStringLiteral("書式"));
+    pages_->addTab(BuildColorPage(), QStringLiteral("表の色"));
+    pages_->addTab(BuildFormatPage(), QStringLiteral("数量の表示形式"));
+    pages_->addTab(BuildSpeedPage(), QStringLiteral("動作速度"));
+    pages_->addTab(BuildGridPage(), QStringLiteral("表の動作"));
+    pages_->addTab(BuildModulePage(), QStringLiteral("DLLﾊﾞｰｼﾞｮﾝﾁｪｯｸ"));
+    pages_->addTab(BuildAssociationPage(), QStringLiteral("拡張子の関連付け"));
+
+    auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
+    helpButton->setToolTip(QStringLiteral("ヘルプ"));
+    helpButton->setEnabled(false);  // the help file arrives with the help commands
+    auto* okButton = new QPushButton(QStringLiteral("OK"));
+    okButton->setToolTip(QStringLiteral("この画面を終了します"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"));
+    connect(okButton, &QPushButton::clicked, this, &TOptionDlg::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &TOptionDlg::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(buttons);
+    setMinimumSize(455, 423);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Named as the settings they hold, so that they can be found by name.
+    const std::pair<QWidget*, const char*> kNamed[] = {
+        {HistoeyList, "HistoeyList"}, {NoMoneyPrintChk, "NoMoneyPrintChk"}, {HanyoRadio, "HanyoRadio"},
+        {KeldoranRadio, "KeldoranRadio"}, {MitsumoriPrintChk, "MitsumoriPrintChk"},
+        {KaiteiPrintChk, "KaiteiPrintChk"}, {SeikyuDispKikakuChk, "SeikyuDispKikakuChk"},
+        {UseStanderPrinterCheck, "UseStanderPrinterCheck"}, {PrintScaleCheck, "PrintScaleCheck"},
+        {PrintScaleEdit, "PrintScaleEdit"}, {GridColorChk, "GridColorChk"}, {SampleColorLabel, "SampleColor"},
+        {MSuryoFormatEdit, "MSuryoFormatEdit"}, {SuryoFormatEdit, "SuryoFormatEdit"},
+        {MoneyFormatEdit, "MoneyFormatEdit"}, {NoUndoChk, "NoUndoChk"}, {NoTreeCopyChk, "NoTreeCopyChk"},
+        {EnterMoveChk, "EnterMoveChk"}, {pages_, "PageControl"},
+    };
+    for (const auto& [widget, name] : kNamed)
+        widget->setObjectName(QLatin1String(name));
+}
+
+QWidget* TOptionDlg::BuildToolBarPage()
+{
+    // The bar options act on the main window's toolbars at once; they are
+    // switched on together with the toolbar customising.
+    auto* group = new QGroupBox(QStringLiteral("ツールバーとメニュー"));
+    auto* groupLayout = new QVBoxLayout(group);
+    for (const char* caption : {"最近使用したｺﾏﾝﾄﾞを最初に表示する。", "少し時間が経過したらすべてのﾒﾆｭｰを表示する。",
+                                "大きなｱｲｺﾝを使用する。"}) {
+        auto* check = new QCheckBox(QString::fromUtf8(caption));
+        check->setEnabled(false);
+        groupLayout->addWidget(check);
+    }
+    auto* animation = new QComboBox;
+    animation->addItems({QStringLiteral("なし"), QStringLiteral("ランダム"), QStringLiteral("展開"),
+                         QStringLiteral("スライド")});
+    animation->setEnabled(false);
+    auto* animationRow = new QHBoxLayout;
+    animationRow->addWidget(new QLabel(QStringLiteral("ﾒﾆｭｰの表示効果")));
+    animationRow->addWidget(animation);
+    animationRow->addStretch();
+    groupLayout->addLayout(animationRow);
+
+    auto* arrange = new QGroupBox(QStringLiteral("ﾒﾆｭｰとﾂｰﾙﾊﾞｰ"));
+    auto* arrangeLayout = new QVBoxLayout(arrange);
+    for (const char* caption : {"大きなボタンの標準的な配置", "小さなボタンの標準的な配置", "ﾂｰﾙﾊﾞｰのｶｽﾀﾏｲｽﾞ",
+                                "完全な初期状態に戻す"}) {
+        auto* button = new QPushButton(QString::fromUtf8(caption));
+        button->setEnabled(false);
+        arrangeLayout->addWidget(button);
+    }
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addWidget(arrange);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildHistoryPage()
+{
+    HistoeyList = new QListWidget;
+    auto* clearButton = new QPushButton(QStringLiteral("履歴のクリア"));
+    connect(clearButton, &QPushButton::clicked, this, &TOptionDlg::ClearHistory);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(HistoeyList);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(clearButton);
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget* TOptionDlg::BuildPrintPage()
+{
+    NoMoneyPrintChk = new QCheckBox(QStringLiteral("金抜きで印刷する（単価と金額を印刷しない）。"));
+    connect(NoMoneyPrintChk, &QCheckBox::clicked, this, &TOptionDlg::NoMoneyPrintChkClick);
+
+    auto* styleGroup = new QGroupBox(QStringLiteral("見積書の書式"));
+    HanyoRadio = new QRadioButton(QStringLiteral("汎用見積書"));
+    KeldoranRadio = new QRadioButton(QStringLiteral("ケルドラン組形式"));
+    KeldoranRadio->setChecked(OptionDefault::kMitsumoriStyle == 1);
+    HanyoRadio->setChecked(OptionDefault::kMitsumoriStyle == 0);
+    auto* styleButtons = new QButtonGroup(this);
+    styleButtons->addButton(HanyoRadio, 0);
+    styleButtons->addButton(KeldoranRadio, 1);
+    connect(styleButtons, &QButtonGroup::idClicked, this, &TOptionDlg::MitsumoriRadioClick);
+    auto* styleLayout = new QVBoxLayout(styleGroup);
+    styleLayout->addWidget(HanyoRadio);
+    styleLayout->addWidget(KeldoranRadio);
+
+    MitsumoriPrintChk = new QCheckBox(QStringLiteral("見積り明細を印刷する。"));
+    MitsumoriPrintChk->setChecked(OptionDefault::kMitsumoriPrint);
+    KaiteiPrintChk = new QCheckBox(QStringLiteral("改定明細を印刷する。"));
+    KaiteiPrintChk->setChecked(OptionDefault::kKaiteiPrint);
+    auto* columnsGroup = new QGroupBox;
+    auto* columnsLayout = new QVBoxLayout(columnsGroup);
+    columnsLayout->addWidget(new QLabel(QStringLiteral("(空白にしたい時)")));
+    columnsLayout->addWidget(MitsumoriPrintChk);
+    columnsLayout->addWidget(KaiteiPrintChk);
+
+    SeikyuDispKikakuChk = new QCheckBox(QStringLiteral("請求書モードで規格を()で表示する。"));
+
+    // Kept and stored for files written by other installations; nothing
+    // of this program acts on them, so they are not shown.
+    UseStanderPrinterCheck = new QCheckBox(QStringLiteral("標準のプリンターに直接印刷する。（特別）"), this);
+    PrintScaleCheck = new QCheckBox(QStringLiteral("余白を大きくしたいので、縮小して印刷する。"), this);
+    PrintScaleEdit = new QLineEdit(ScaleText(OptionDefault::kPrintScale), this);
+    PrintScaleEdit->setToolTip(QStringLiteral("倍率(%)"));
+    for (QWidget* hidden : {static_cast<QWidget*>(UseStanderPrinterCheck), static_cast<QWidget*>(PrintScaleCheck),
+                            static_cast<QWidget*>(PrintScaleEdit)})
+        hidden->hide();
+    connect(UseStanderPrinterCheck, &QCheckBox::clicked, this, &TOptionDlg::UseStanderPrinterCheckClick);
+    connect(PrintScaleCheck, &QCheckBox::clicked, this, &TOptionDlg::PrintScaleCheckClick);
+    connect(PrintScaleEdit, &QLineEdit::editingFinished, this, &TOptionDlg::PrintScaleEditExit);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("印刷方法を設定して下さい。")));
+    layout->addWidget(NoMoneyPrintChk);
+    auto* noMoneyNote = new QLabel(QStringLiteral("（変更契約書は金抜きでは印刷できません。）"));
+    noMoneyNote->setContentsMargins(20, 0, 0, 0);
+    layout->addWidget(noMoneyNote);
+    auto* styleRow = new QHBoxLayout;
+    styleRow->addWidget(styleGroup);
+    styleRow->addWidget(columnsGroup);
+    layout->addLayout(styleRow);
+    layout->addWidget(SeikyuDispKikakuChk);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildColorPage()
+{
+    GridColorChk = new QCheckBox(QStringLiteral("入力可能なセルの背景を別の色で表示する。"));
+    GridColorChk->setChecked(OptionDefault::kGridColor);
+    SampleColorLabel = new QLabel(QStringLiteral("色見本"));
+    SampleColorLabel->setAlignment(Qt::AlignCenter);
+    SampleColorLabel->setMinimumSize(120, 32);
+    SetSampleColor(GridInputColor);
+    auto* changeButton = new QPushButton(QStringLiteral("変更"));
+    connect(changeButton, &QPushButton::clicked, this, &TOptionDlg::ChooseColor);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(GridColorChk);
+    auto* row = new QHBoxLayout;
+    row->addSpacing(20);
+    row->addWidget(SampleColorLabel);
+    row->addWidget(changeButton);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
+QComboBox* TOptionDlg::NewFormatCombo(QLabel* preview, const QString& initialText)
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("0.000"), QStringLiteral("0.00"), QStringLiteral("0.0"), QStringLiteral("#,##0"),
+                     QStringLiteral("#,##0.0"), QStringLiteral("#,##0.00"), QStringLiteral("#,##0.000")});
+    combo->setMinimumWidth(140);
+    const auto showPreview = [preview](const QString& pattern) {
+        preview->setText(QStringLiteral("12345.5678 → ") +
+                         QString::fromStdString(FormatFloat(pattern.toStdString(), kFormatSample)));
+    };
+    connect(combo, &QComboBox::editTextChanged, preview, showPreview);
+    combo->setEditText(initialText);
+    showPreview(initialText);
+    return combo;
+}
+
+QWidget* TOptionDlg::BuildFormatPage()
+{
+    auto* explanation = NewNote({
+        QStringLiteral("数量の表示形式を指定して下さい。"),
+        QStringLiteral("   書式　　　 結果"),
+        QStringLiteral("     なし  →  入力のまま表示"),
+        QStringLiteral("     0.000 →  1234.567 小数以下３桁"),
+        QStringLiteral("     0.00  →  1234.57　小数以下２桁"),
+        QStringLiteral("     0.0　 →  1234.6　 小数以下１桁"),
+        QStringLiteral(" #,##0     → 1,235　　 ｶﾝﾏ付き"),
+        QStringLiteral(" #,##0.0   → 1,234.6   ｶﾝﾏ付き小数以下１桁"),
+    });
+    QFont fixed(QStringLiteral("ＭＳ ゴシック"));
+    fixed.setPointSize(font().pointSize());
+    explanation->setFont(fixed);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(explanation);
+    const struct {
+        const char* caption;
+        QComboBox* TOptionDlg::*combo;
+        const char* byDefault;
+    } kGroups[] = {
+        {"数量の表示形式（見積り入力時）", &TOptionDlg::MSuryoFormatEdit, OptionDefault::kMSuryoFormat},
+        {"数量の表示形式（請求書入力時）", &TOptionDlg::SuryoFormatEdit, OptionDefault::kSuryoFormat},
+        {"金額の表示形式", &TOptionDlg::MoneyFormatEdit, OptionDefault::kMoneyFormat},
+    };
+    for (const auto& group : kGroups) {
+        auto* box = new QGroupBox(QString::fromUtf8(group.caption));
+        auto* preview = new QLabel;
+        QComboBox* combo = NewFormatCombo(preview, QString::fromUtf8(group.byDefault));
+        this->*group.combo = combo;
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(combo);
+        row->addWidget(preview, 1);
+        layout->addWidget(box);
+    }
+    auto* resetButton = new QPushButton(QStringLiteral("標準に戻す"));
+    connect(resetButton, &QPushButton::clicked, this, &TOptionDlg::ResetFormats);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(resetButton);
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildSpeedPage()
+{
+    NoUndoChk = new QCheckBox(QStringLiteral("ｱﾝﾄﾞｳ（やり直し）機能を使わない。"));
+    NoTreeCopyChk = new QCheckBox(QStringLiteral("行全体を選択された場合のみ、階層コピーする。"));
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(NewNote({QStringLiteral("動作速度を速くしたい場合は、以下の項目に"),
+                               QStringLiteral("チェックを付けて下さい。")}));
+    layout->addWidget(NoUndoChk);
+    layout->addWidget(NoTreeCopyChk);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildGridPage()
+{
+    EnterMoveChk = new QCheckBox(QStringLiteral("Enterを押したときに次のセルに移動する。"));
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(EnterMoveChk);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildModulePage()
+{
+    auto* checkButton = new QPushButton(QStringLiteral("ﾁｪｯｸ開始"));
+    checkButton->setEnabled(false);  // the module list arrives later
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(NewNote({
+        QStringLiteral("このﾍﾟｰｼﾞは通常使用しませんが、ﾌﾟﾛｸﾞﾗﾑに問題が発生した"),
+        QStringLiteral("場合の問題解決のためのﾍﾟｰｼﾞです。"),
+        QString(),
+        QStringLiteral("ﾌﾟﾛｸﾞﾗﾑの内部から使用しているDLLのﾊﾞｰｼﾞｮﾝをﾁｪｯｸします。"),
+        QStringLiteral("ﾌﾟﾛｸﾞﾗﾑの動作がおかしい場合に確認してください。"),
+    }));
+    auto* row = new QHBoxLayout;
+    row->addWidget(checkButton);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TOptionDlg::BuildAssociationPage()
+{
+    auto* associateButton = new QPushButton(QStringLiteral("関連付けを行う。"));
+    associateButton->setEnabled(false);  // the desktop registration arrives later
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(NewNote({
+        QStringLiteral("拡張子の関連付けがおかしくなった場合、下記のボタン"),
+        QStringLiteral("を押してください。"),
+        QStringLiteral("拡張子「.JQ6」を、このソフトを再度関連付けます。"),
+        QString(),
+        QStringLiteral("詳細）"),
+        QStringLiteral(" Microsoftが関連付けの方法を、仕様変更したために"),
+        QStringLiteral("古いパソコンで、ファイルをクリックしても立ち上げらな"),
+        QStringLiteral("い場合があります。これらを修正します。"),
+    }));
+    auto* row = new QHBoxLayout;
+    row->addWidget(associateButton);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace jq

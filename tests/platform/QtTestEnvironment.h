@@ -1,0 +1,43 @@
+#pragma once
+// The Qt application of a test program and a private settings folder, so
+// that no test reads or writes the user's real settings.
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace jq::test {
+
+// Creates the application once per test program (offscreen unless told
+// otherwise) and points the settings store into a fresh temporary folder.
+inline void EnsureQtApplication()
+{
+    static int argc = 1;
+    static char name[] = "jq_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+        QStandardPaths::setTestModeEnabled(true);
+        new QApplication(argc, argv);
+    }
+}
+
+// A settings folder of its own for one test; removed with the object.
+class ScopedSettingsFolder {
+public:
+    ScopedSettingsFolder()
+    {
+        EnsureQtApplication();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+    }
+    QString Path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+}  // namespace jq::test

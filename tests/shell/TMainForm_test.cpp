@@ -1,0 +1,398 @@
+#include "TMainForm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MainCommandTable.h"
+#include "PrivateMessageEvent.h"
+#include "QtTestEnvironment.h"
+#include "TOptionAccess.h"
+
+namespace jq {
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct DocumentSetup {
+    enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
+    int mode = 0;
+    int changeNumber = 0;
+};
+
+class FakeDocument : public JobDocument {
+public:
+    FakeDocument(QString path, const DocumentSetup& setup, Log& log) : path_(std::move(path)), setup_(setup), log_(log) {}
+    QString FileName() const override { return path_; }
+    int ChangeNumber() const override { return setup_.changeNumber; }
+    int Mode() const override { return setup_.mode; }
+    bool Load() override
+    {
+        log_.push_back("load");
+        if (setup_.reading == DocumentSetup::Reading::Throws)
+            throw std::runtime_error("cannot open");
+        return setup_.reading == DocumentSetup::Reading::Reads;
+    }
+    void Recompute() override { log_.push_back("recompute"); }
+    void SetNoUndo(bool) override {}
+
+private:
+    QString path_;
+    DocumentSetup setup_;
+    Log& log_;
+};
+
+class FakeWindow : public QWidget, public TBaseFormInterface {
+public:
+    FakeWindow(DocumentWindowKind kind, std::string name, Log& log) : kind_(kind), name_(std::move(name)), log_(log) {}
+    DocumentWindowKind Kind() const override { return kind_; }
+    void RefreshView() override { log_.push_back("view:" + name_); }
+    void RefreshAll() override { log_.push_back("all:" + name_); }
+    void UpdateInfoPanel() override {}
+    void EndEdit() override {}
+    void Preview() override {}
+    void Print() override {}
+    void Undo() override {}
+    void Cut() override {}
+    void Copy() override {}
+    void Paste() override {}
+    void ClearCells() override {}
+    void SelectAll() override {}
+    void PasteSpecial() override {}
+    void Find() override {}
+    void MultiLineEdit() override {}
+    void TogglePageBreak() override {}
+    void SetZoom(int) override {}
+    void ZoomIn() override {}
+    void ZoomOut() override {}
+    void ZoomDefault() override {}
+    QString GetZoomText() const override { return "100%"; }
+    void ToggleFixedCols() override {}
+    QString GetUndoCaption() const override { return undoCaption; }
+    bool CanFixCols() const override { return false; }
+    bool CanEditSelection() const override { return false; }
+    bool IsPageBreak() const override { return false; }
+    bool IsTextColumn() const override { return false; }
+    QString GetCellNumberText() const override { return {}; }
+    int GetMonth() const override { return 0; }
+
+    QString undoCaption;
+
+private:
+    DocumentWindowKind kind_;
+    std::string name_;
+    Log& log_;
+};
+
+// Another receiver of posted events, to see what runs before the recalculation.
+class OtherReceiver : public QObject {
+public:
+    explicit OtherReceiver(Log& log) : log_(log) {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        log_.push_back("other");
+        PostPrivateMessage(UM_RECALC);  // arrives while the queue is being emptied
+        return true;
+    }
+
+private:
+    Log& log_;
+};
+
+class StyleOption : public TOptionAccess {
+public:
+    int style = 1;
+    int GetMitsumoriStyle() const override { return style; }
+    bool GetNoMoneyPrint() const override { return false; }
+    bool GetMitsumoriPrint() const override { return true; }
+    bool GetKaiteiPrint() const override { return true; }
+    bool GetNoUndo() const override { return false; }
+    bool GetNoTreeCopy() const override { return false; }
+    bool GetEnterMove() const override { return false; }
+    bool GetSeikyuDispKikaku() const override { return false; }
+};
+
+struct Question {
+    QMessageBox::Icon icon;
+    QString caption, text;
+};
+
+class TMainFormTest : public ::testing::Test {
+protected:
+    test::ScopedSettingsFolder folder_;
+    Log log_;
+    DocumentSetup setup_;
+    std::vector<Question> questions_;
+    QMessageBox::StandardButton answer_ = QMessageBox::No;
+    std::vector<int> windowModes_;
+
+    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
+    {
+        TMainForm::Services services;
+        if (withDocument) {
+            services.createDocument = [this](const QString& path) {
+                return std::make_unique<FakeDocument>(path, setup_, log_);
+            };
+        }
+        services.createDocumentWindow = [this](int mode) -> QWidget* {
+            windowModes_.push_back(mode);
+            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
+        };
+        services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            questions_.push_back({icon, caption, text});
+            return answer_;
+        };
+        services.arguments = std::move(arguments);
+        services.splashSeconds = 0;
+        auto form = std::make_unique<TMainForm>(std::move(services));
+        form->show();
+        return form;
+    }
+
+    FakeWindow* AddWindow(TMainForm& form, DocumentWindowKind kind, const std::string& name)
+    {
+        auto* window = new FakeWindow(kind, name, log_);
+        form.AddDocumentWindow(window);
+        return window;
+    }
+
+    static void Post(QEvent::Type type, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            PostPrivateMessage(type);
+    }
+};
+
+TEST_F(TMainFormTest, BurstOfRecalcCostsOneRecomputation)
+{
+    auto form = MakeForm();
+    AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    AddWindow(*form, DocumentWindowKind::Billing, "B");
+    OtherReceiver other(log_);
+    Post(UM_RECALC, 5);
+    QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
+    Post(UM_RECALC, 5);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(log_, (Log{"other", "recompute", "view:A", "view:B"}));
+    EXPECT_TRUE(form->IsModified());
+    EXPECT_EQ(form->StatusPanelText(0), "");
+    EXPECT_EQ(form->StatusPanelText(1), "変更");
+}
+
+TEST_F(TMainFormTest, DocumentMessagesRefreshEveryWindowInCreationOrder)
+{
+    const struct {
+        QEvent::Type type;
+        Log expected;
+    } kCases[] = {
+        {UM_RECALC_TREE, {"recompute", "all:A", "all:B"}},
+        {UM_MODIFIED, {"view:A", "view:B"}},
+    };
+    for (const auto& c : kCases) {
+        log_.clear();
+        auto form = MakeForm();
+        AddWindow(*form, DocumentWindowKind::Estimate, "A");
+        AddWindow(*form, DocumentWindowKind::Estimate, "B");
+        Post(c.type, 4);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(log_, c.expected) << c.type;
+        EXPECT_TRUE(form->IsModified());
+        EXPECT_EQ(form->StatusPanelText(0), "");
+        EXPECT_EQ(form->StatusPanelText(1), "変更");
+    }
+}
+
+TEST_F(TMainFormTest, DocumentMessagesWithoutDocumentDoNothing)
+{
+    auto form = MakeForm({}, false);
+    AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    Post(UM_RECALC, 2);
+    Post(UM_RECALC_TREE, 1);
+    Post(UM_MODIFIED, 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(log_.empty());
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(form->StatusPanelText(1), "");
+}
+
+TEST_F(TMainFormTest, ProgressMessageShowsAndHidesTheBar)
+{
+    auto form = MakeForm();
+    EXPECT_FALSE(form->IsProgressShown());
+    PostPrivateMessage(UM_PROGRESS, 3, 12);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(form->IsProgressShown());
+    EXPECT_EQ(form->ProgressBar()->text(), "25%");
+    PostPrivateMessage(UM_PROGRESS, 5, -1);  // a maximum below 0 is ignored
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->ProgressBar()->maximum(), 12);
+    PostPrivateMessage(UM_PROGRESS, 0, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(form->IsProgressShown());
+}
+
+TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
+{
+    StyleOption option;
+    TOptionAccess* saved = OptionDlg;
+    OptionDlg = &option;
+    const struct {
+        int mode, changeNumber, style;
+        const char* shown;
+    } kCases[] = {
+        {0, 0, 1, "見積り"},       {0, 0, 0, "見積り(汎用)"}, {0, 2, 1, "変更契約"},
+        {0, 2, 0, "変更契約(汎用)"}, {1, 0, 0, "請求書"},       {1, 3, 1, "請求書"},
+        {7, 0, 0, ""},
+    };
+    for (const auto& c : kCases) {
+        setup_.mode = c.mode;
+        setup_.changeNumber = c.changeNumber;
+        option.style = c.style;
+        auto form = MakeForm();
+        form->UpdateStatusBar();
+        EXPECT_EQ(form->StatusPanelText(2), QString::fromUtf8(c.shown)) << c.mode << " " << c.changeNumber;
+        EXPECT_EQ(form->StatusPanelText(1), "");
+    }
+    OptionDlg = saved;
+}
+
+TEST_F(TMainFormTest, StartWithoutArgumentShowsAnEmptyFrame)
+{
+    auto form = MakeForm();
+    PostPrivateMessage(UM_OPEN_COMMANDLINE);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->windowTitle(), "RErazo");
+    for (int panel = 0; panel < 3; ++panel)
+        EXPECT_EQ(form->StatusPanelText(panel), "") << panel;
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(form->Document()->FileName(), "無題");
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(TMainFormTest, CommandLineOpensTheWindowOfTheDocumentsMode)
+{
+    setup_.mode = 1;
+    auto form = MakeForm({"/data/東棟.jq6", "ignored"});
+    PostPrivateMessage(UM_OPEN_COMMANDLINE);
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(log_, (Log{"load"})) << "no recalculation";
+    EXPECT_EQ(windowModes_, (std::vector<int>{1}));
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(form->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(form->windowTitle(), "RErazo - /data/東棟.jq6");
+    EXPECT_EQ(form->StatusPanelText(2), "請求書");
+    EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(TMainFormTest, UnreadableCommandLineFileLeavesAFreshUntitledDocument)
+{
+    for (const auto reading : {DocumentSetup::Reading::Fails, DocumentSetup::Reading::Throws}) {
+        questions_.clear();
+        windowModes_.clear();
+        setup_.reading = reading;
+        auto form = MakeForm({"/data/壊れた.jq6"});
+        PostPrivateMessage(UM_OPEN_COMMANDLINE);
+        QCoreApplication::sendPostedEvents();
+
+        ASSERT_EQ(questions_.size(), 1u);
+        EXPECT_EQ(questions_[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(questions_[0].caption, "読込エラー");
+        EXPECT_EQ(questions_[0].text, "/data/壊れた.jq6 を読み込むことができませんでした。");
+        EXPECT_TRUE(windowModes_.empty());
+        EXPECT_EQ(form->Document()->FileName(), "無題");
+        EXPECT_EQ(form->windowTitle(), "RErazo");
+    }
+}
+
+TEST_F(TMainFormTest, ClosingAModifiedDocumentAsksFirst)
+{
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool closes;
+    } kCases[] = {{QMessageBox::Yes, false}, {QMessageBox::No, true}, {QMessageBox::Cancel, false}};
+    for (const auto& c : kCases) {
+        questions_.clear();
+        answer_ = c.answer;
+        auto form = MakeForm();
+        PostPrivateMessage(UM_MODIFIED);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(form->close(), c.closes) << c.answer;
+        ASSERT_EQ(questions_.size(), 1u);
+        EXPECT_EQ(questions_[0].caption, "ZOvazozi");
+        EXPECT_EQ(questions_[0].text, "ファイル 無題の内容は変更されています。\n\r保存しますか？");
+        EXPECT_EQ(form->Document() == nullptr, c.closes);
+    }
+    questions_.clear();
+    auto unchanged = MakeForm();
+    EXPECT_TRUE(unchanged->close());
+    EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)
+{
+    auto form = MakeForm();
+    EXPECT_FALSE(form->RuleAllows("dxBarEditCopy"));
+    EXPECT_TRUE(form->RuleAllows("dxBarFileExit"));
+
+    AddWindow(*form, DocumentWindowKind::Estimate, "first");
+    AddWindow(*form, DocumentWindowKind::Estimate, "second");  // a second window of the same kind
+    EXPECT_TRUE(form->RuleAllows("dxBarEditDeleteLine"));
+    EXPECT_TRUE(form->RuleAllows("dxBarOptionCreateHenkoMitsumori"));
+    EXPECT_FALSE(form->RuleAllows("dxBarVR"));
+
+    AddWindow(*form, DocumentWindowKind::Billing, "bill");
+    AddWindow(*form, DocumentWindowKind::Billing, "bill2");
+    EXPECT_FALSE(form->RuleAllows("dxBarEditDeleteLine"));
+    EXPECT_TRUE(form->RuleAllows("dxBarVR"));
+    EXPECT_TRUE(form->RuleAllows("dxBarExportExcelSeikyu"));
+    EXPECT_TRUE(form->RuleAllows("dxBarEditCopy"));
+}
+
+TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
+{
+    auto form = MakeForm();
+    for (const CommandItem& item : CommandItems())
+        ASSERT_NE(form->Action(item.name), nullptr) << item.name;
+    for (const char* connected : {"dxBarFileExit", "dxBarOptionKankyo", "dxBarHelpAbout"})
+        EXPECT_TRUE(form->Action(connected)->isEnabled()) << connected;
+    for (const char* later : {"dxBarFileOpen", "dxBarFileSave", "dxBarEditCopy", "dxBarFileOpen2", "dxBarTani"})
+        EXPECT_FALSE(form->Action(later)->isEnabled()) << later;
+    EXPECT_FALSE(form->Action("dxBarExportCSV")->isVisible());
+
+    QStringList menus;
+    for (const QAction* menu : form->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "編集(&E)", "挿入(&I)", "表示(&V)", "オプション(&O)", "ウィンドウ(&W)",
+                                  "ヘルプ(&H)"}));
+    EXPECT_TRUE(form->findChild<QToolBar*>("dxBarManagerBar10")->isVisible());
+    EXPECT_FALSE(form->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
+}
+
+TEST_F(TMainFormTest, UndoCaptionNamesWhatTheActiveWindowWouldUndo)
+{
+    auto form = MakeForm();
+    FakeWindow* window = AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    window->undoCaption = " -行の削除";
+    form->UpdateMenuState();
+    EXPECT_EQ(form->Action("dxBarEditUndo")->text(), "元に戻す(&U)  -行の削除");
+}
+
+}  // namespace
+}  // namespace jq
