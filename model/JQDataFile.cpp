@@ -1,0 +1,287 @@
+// The data file: a 1024-byte header, the cost tree as one node record and
+// two extension blocks. Files of older versions end after the tree (first
+// version) or after block 1, or hold a block 2 that ends after EstimateDate.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ByteStream.h"
+#include "Cp932.h"
+#include "Fields.h"
+#include "TJQData.h"
+
+namespace jq {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 1024;
+constexpr std::size_t kSignatureBytes = 20;
+constexpr int kMarkerMaxLength = 300;
+
+bool ValidHeader(int32_t year, int32_t month, int32_t changeNumber, int32_t mode) {
+    return year >= TJQData::kMinYear && year <= TJQData::kMaxYear && month >= 1 && month <= 12 &&
+           changeNumber >= 0 && changeNumber <= TJQData::kMaxChangeNumber && (mode == 0 || mode == 1);
+}
+
+// Reads a block marker: false when the bytes there are no marker field.
+bool ReadMarker(ByteStream& s, std::string& text) { return ReadCStringField(s, text, kMarkerMaxLength); }
+
+// Whether the node record at the position carries the marker of current
+// records after its common body; the stream's position is kept.
+bool IsCurrentRecord(ByteStream& s, std::size_t position) {
+    const std::size_t saved = s.Position();
+    s.Seek(position + 1);  // the kind byte
+    std::string text;
+    double pair[2], months[kMonthCount];
+    bool current = ReadStringField(s, text) && ReadStringField(s, text) && ReadStringField(s, text) &&
+                   ReadStringField(s, text) && ReadDoubleArrayField(s, pair, 2) &&
+                   ReadDoubleArrayField(s, months, kMonthCount) && ReadDoubleArrayField(s, months, kMonthCount) &&
+                   ReadMarker(s, text) && text == kBlock1Marker;
+    s.Seek(saved);
+    return current;
+}
+
+std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+// Writes all bytes to the descriptor, retrying short writes.
+bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TJQData::WriteTo(ByteStream& s) const {
+    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode)) return false;
+    uint8_t signature[kSignatureBytes] = {};
+    const std::string cp932 = ToCp932(Signature);
+    const std::string_view cut = CutCp932Bytes(cp932, kSignatureBytes);
+    std::copy(cut.begin(), cut.end(), signature);
+    const uint8_t zeros[kHeaderBytes - kSignatureBytes - 16] = {};
+    if (s.Write(signature, kSignatureBytes) != kSignatureBytes || !s.WriteInt32(StartMonth.Year()) ||
+        !s.WriteInt32(StartMonth.Month()) || !s.WriteInt32(ChangeNumber) || !s.WriteInt32(Mode) ||
+        s.Write(zeros, sizeof zeros) != sizeof zeros)
+        return false;
+
+    if (!Root->Write(s)) return false;
+
+    bool ok = WriteCStringField(s, kBlock1Marker) &&
+              WriteIntArrayField(s, BillSequence.data(), kMonthCount) &&
+              WriteDoubleArrayField(s, Withheld.data(), kMonthCount) &&
+              WriteDoubleArrayField(s, Released.data(), kMonthCount) &&
+              WriteDoubleArrayField(s, MonthTax.data(), kMonthCount) && WriteDoubleField(s, TaxRate) &&
+              WriteStringField(s, TradeCode) && WriteStringField(s, WorkSite) &&
+              WriteStringField(s, ConstructionName) && WriteMemoField(s, Address) &&
+              WriteMemoField(s, EstimateConditions) && WriteMemoField(s, EstimateContents) &&
+              WriteStringField(s, PersonInCharge) && WriteStringField(s, Telephone) &&
+              WriteDateField(s, StartDate) && WriteDateField(s, CompletionDate) && WriteStringField(s, OrderNumber);
+    for (int i = 1; ok && i < 6; ++i) ok = WriteStringField(s, SpareTexts[i]);
+    ok = ok && WriteDateField(s, ContractDate) && WriteMemoField(s, FreeCover);
+    for (int i = 0; ok && i < kMonthCount; ++i) ok = WriteStringField(s, BillNumberTexts[i]);
+    ok = ok && WriteStringField(s, SpareTexts[0]) && WriteStringField(s, ConstructionCode) &&
+         WriteMemoField(s, BillAddress) && Kanjyos.Write(s);
+
+    return ok && WriteCStringField(s, kBlock2Marker) && WriteStringField(s, PermitIssuer) &&
+           WriteStringField(s, PermitClass) && WriteStringField(s, PermitClassNumber) &&
+           WriteStringField(s, PermitNumber) && WriteDateField(s, PermitValidFrom) &&
+           WriteDateField(s, PermitValidTo) && WriteStringField(s, PermitTypes) &&
+           WriteBoolField(s, PermitBlank) && WriteDateField(s, EstimateDate) &&
+           WriteStringField(s, RegistrationNumber) && WriteStringField(s, SocialInsurance);
+}
+
+bool TJQData::ReadFrom(ByteStream& s) {
+    char signature[kSignatureBytes + 1] = {};
+    int32_t year = 0, month = 0, changeNumber = 0, mode = 0;
+    if (s.Size() < kHeaderBytes || s.Read(signature, kSignatureBytes) != kSignatureBytes || !s.ReadInt32(year) ||
+        !s.ReadInt32(month) || !s.ReadInt32(changeNumber) || !s.ReadInt32(mode))
+        return false;
+    if (!ValidHeader(year, month, changeNumber, mode)) return false;
+    Signature = FromCp932(signature);
+    StartMonth = TYearMonth(year, month, 0);
+    ChangeNumber = changeNumber;
+    Mode = static_cast<uint8_t>(mode);
+
+    s.Seek(kHeaderBytes);
+    std::unique_ptr<TNodeBase> root(CreateNodeByType(kUtiwakeNode));
+    root->ClearChildren();
+    if (!root->Read(s)) return false;
+    Root = std::move(root);
+
+    // Only a clean end right after the tree or after block 1 marks an older
+    // file; an end anywhere inside a marker or a block is a broken file.
+    // A tree of current records always had block 1 after it: ending there,
+    // it was cut off (perhaps just before the last record's marker).
+    if (s.Remaining() == 0) return !IsCurrentRecord(s, kHeaderBytes);
+    return ReadBlock1(s) && (s.Remaining() == 0 || ReadBlock2(s));
+}
+
+bool TJQData::ReadBlock1(ByteStream& s) {
+    std::string marker;
+    if (!ReadMarker(s, marker) || marker != kBlock1Marker) return false;
+    bool ok = ReadIntArrayField(s, BillSequence.data(), kMonthCount) &&
+              ReadDoubleArrayField(s, Withheld.data(), kMonthCount) &&
+              ReadDoubleArrayField(s, Released.data(), kMonthCount) &&
+              ReadDoubleArrayField(s, MonthTax.data(), kMonthCount) && ReadDoubleField(s, TaxRate) &&
+              ReadStringField(s, TradeCode) && ReadStringField(s, WorkSite) && ReadStringField(s, ConstructionName) &&
+              ReadMemoField(s, Address) && ReadMemoField(s, EstimateConditions) &&
+              ReadMemoField(s, EstimateContents) && ReadStringField(s, PersonInCharge) &&
+              ReadStringField(s, Telephone) && ReadDateField(s, StartDate) && ReadDateField(s, CompletionDate) &&
+              ReadStringField(s, OrderNumber);
+    for (int i = 1; ok && i < 6; ++i) ok = ReadStringField(s, SpareTexts[i]);
+    ok = ok && ReadDateField(s, ContractDate) && ReadMemoField(s, FreeCover);
+    for (int i = 0; ok && i < kMonthCount; ++i) ok = ReadStringField(s, BillNumberTexts[i]);
+    return ok && ReadStringField(s, SpareTexts[0]) && ReadStringField(s, ConstructionCode) &&
+           ReadMemoField(s, BillAddress) && Kanjyos.Read(s);
+}
+
+bool TJQData::ReadBlock2(ByteStream& s) {
+    std::string marker;
+    if (!ReadMarker(s, marker)) return false;
+    // Another text where the marker belongs: no permit fields follow it.
+    if (marker == kBlock2Marker &&
+        !(ReadStringField(s, PermitIssuer) && ReadStringField(s, PermitClass) &&
+          ReadStringField(s, PermitClassNumber) && ReadStringField(s, PermitNumber) &&
+          ReadDateField(s, PermitValidFrom) && ReadDateField(s, PermitValidTo) && ReadStringField(s, PermitTypes) &&
+          ReadBoolField(s, PermitBlank) && ReadDateField(s, EstimateDate)))
+        return false;
+    // Files of an earlier third version end here or after the first text;
+    // a field that has begun must be whole.
+    return s.Remaining() == 0 ||
+           (ReadStringField(s, RegistrationNumber) && (s.Remaining() == 0 || ReadStringField(s, SocialInsurance)));
+}
+
+bool TJQData::LoadFromBytes(std::string_view bytes) {
+    if (bytes.size() > kMaxFileBytes) return false;
+    ByteStream stream(bytes);
+    return LoadFromStream(stream);
+}
+
+bool TJQData::LoadFromStream(ByteStream& stream) {
+    // Read into a fresh document that starts with this one's values, so that
+    // fields an older file does not hold keep them, and take it over only
+    // when the whole file was read.
+    TJQData fresh(FileName);
+    fresh.CopyValuesFrom(*this);
+    if (!fresh.ReadFrom(stream)) return false;
+    ClearUndo();
+    CopyValuesFrom(fresh);
+    Root = std::move(fresh.Root);
+    return true;
+}
+
+bool TJQData::Load() {
+    fileError_.clear();
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fileError_ = SystemError(FileName, errno);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) fileError_ = SystemError(FileName, errno);
+    else if (!S_ISREG(info.st_mode)) fileError_ = SystemError(FileName, EISDIR);
+    else if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) fileError_ = SystemError(FileName, EFBIG);
+    ok = fileError_.empty();
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fileError_ = SystemError(FileName, errno);
+            ok = n > 0;
+            if (ok) done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) return false;
+    ByteStream stream(std::move(bytes));
+    return LoadFromStream(stream);
+}
+
+bool TJQData::Save() {
+    fileError_.clear();
+    ByteStream stream;
+    if (!WriteTo(stream)) return false;
+
+    namespace fs = std::filesystem;
+    // Saving through a symbolic link replaces the file it points to.
+    fs::path target(FileName);
+    struct stat link {};
+    if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        target = fs::weakly_canonical(target, ec);
+        if (ec) {
+            fileError_ = FileName + ": " + ec.message();
+            return false;
+        }
+    }
+
+    // A unique name beside the target, so the rename stays within one
+    // file system.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        fileError_ = SystemError(FileName, errno);
+        return false;
+    }
+    struct stat old {};
+    // Keep the permissions of the file being replaced.
+    if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+
+    const auto& bytes = stream.Bytes();
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    if (!ok) fileError_ = SystemError(FileName, errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        fileError_ = SystemError(FileName, errno);
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        fileError_ = SystemError(FileName, errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here loses nothing written.
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void TJQData::ConvertTaxRow() {
+    for (int32_t i = 0; i < Root->Count(); ++i) {
+        const TNodeBase* row = Root->ChildNode(i);
+        if (row->NameText() != "消費税") continue;
+        for (int32_t m = 0; m < kMonthCount; ++m) MonthTax[m] = row->MonthAmount(m);
+        Root->DeleteChild(i);
+        return;
+    }
+}
+
+}  // namespace jq

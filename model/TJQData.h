@@ -1,0 +1,209 @@
+#pragma once
+// The open document: one construction job with its cost tree, contract and
+// billing figures, cover texts and memos, account items and the undo group.
+// Fields are public because the cover dialogs, reports and the shell read
+// and write most of them directly.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TKanjyos.h"
+#include "TNodeBase.h"
+#include "YearMonth.h"
+
+namespace jq {
+
+class ByteStream;
+
+// Where an undone row lives: the table holding it and its index there.
+struct TUndoPlace {
+    TNodeBase* Parent = nullptr;
+    int32_t Index = 0;
+};
+using TPNodeBaseStack = std::vector<std::unique_ptr<TNodeBase>>;  // entries may be null
+using TPPlaceStack = std::vector<TUndoPlace>;
+
+enum TUndoKind : uint8_t {
+    kUndoNone = 0,
+    kUndoChange = 1,      // values of rows, all entries at once
+    kUndoInsert = 2,      // rows inserted
+    kUndoDelete = 3,      // rows deleted
+    kUndoKindChange = 4,  // rows replaced by another kind
+    kUndoEdit = 5,        // cell edits, one entry per Undo
+};
+
+// Texts of the data file's block markers.
+inline constexpr std::string_view kBlock1Marker = "JQ2.0拡張データ開始";
+inline constexpr std::string_view kBlock2Marker = "JQ3.0拡張データ開始";
+
+class TJQData {
+public:
+    // Today's date as a date value (days since 1899-12-30, date part only);
+    // tests replace it to make new documents deterministic.
+    static std::function<double()> Today;
+
+    // Largest data file Load accepts; a real job is a few dozen megabytes.
+    static constexpr std::size_t kMaxFileBytes = 256u << 20;
+    static constexpr int32_t kMinYear = 1;
+    static constexpr int32_t kMaxYear = 9999;
+    static constexpr int32_t kMaxChangeNumber = 9999;
+
+    explicit TJQData(std::string fileName);
+    TJQData(const TJQData&) = delete;
+    TJQData& operator=(const TJQData&) = delete;
+    virtual ~TJQData();
+
+    // Never null: construction builds the default tree and Load swaps in a
+    // complete tree only.
+    TNodeBase* GetRoot() const { return Root.get(); }
+    std::string GetFileName() const { return FileName; }
+    bool SetFileName(std::string_view name);
+    int32_t GetChangeNumber() const { return ChangeNumber; }
+    void SetChangeNumber(int32_t number) { ChangeNumber = number; }
+    uint8_t GetMode() const { return Mode; }
+    // 0 and 1 are stored, anything else is ignored; always true.
+    bool SetMode(uint8_t mode);
+    void SetStartMonth(const TYearMonth& month) { StartMonth = month; }
+
+    // Figures.
+    bool Recompute();
+    void ComputeMonthTax(int32_t m);
+    void ComputeRetention(int32_t m, double rate);
+    void ReleaseRetention(int32_t m);
+    bool SetWithheld(int32_t m, double value);
+    bool SetReleased(int32_t m, double value);
+    bool SetMonthTax(int32_t m, double value);
+    bool SetTaxRate(double rate);
+    int32_t GetMonthIndex(int32_t m) const;
+    bool SetMonthIndex(int32_t m, int32_t value);
+
+    void ClearMonths();
+    void ClearCarryOver();
+    void CarryOverTo(int32_t m);
+    void ResetMonths();
+
+    std::string GetAmountText() const;
+    std::string GetPrevAmountText() const;
+    std::string GetAmountDiffText() const;
+    std::string GetContractTaxText() const;
+    std::string GetPrevContractTaxText() const;
+    std::string GetContractTaxDiffText() const;
+    std::string GetTotalWithTaxText() const;
+    std::string GetPrevTotalWithTaxText() const;
+    std::string GetTotalWithTaxDiffText() const;
+    std::string GetMonthAmountText(int32_t m) const;
+    std::string GetCumulativeAmountText(int32_t m) const;
+    std::string GetMonthTaxText(int32_t m) const;
+    std::string GetMonthTaxRateText(int32_t m) const;
+    std::string GetCumulativeTaxText(int32_t m) const;
+    std::string GetWithheldText(int32_t m) const;
+    std::string GetRetentionRateText(int32_t m) const;
+    std::string GetReleasedText(int32_t m) const;
+    std::string GetRetentionBalanceText(int32_t m) const;
+    std::string GetBillText(int32_t m) const;
+    std::string GetCumulativeBilledText(int32_t m) const;
+    std::string GetBillWithTaxText(int32_t m) const;
+
+    // "繰り越し" for column 0, else the month StartMonth + m - 1; empty for a
+    // negative m. Columns past 59 give the following calendar months.
+    std::string MonthCaption(int32_t m) const;
+    std::string MonthCaptionShort(int32_t m) const;
+    std::string MonthCaptionWestern(int32_t m) const;
+
+    // Undo. Each Record* takes a row that sits in a table; a null row or a
+    // row without parent records nothing.
+    void RecordChange(TNodeBase* row);
+    void RecordInsert(TNodeBase* row);
+    void RecordDelete(TNodeBase* row);
+    void RecordKindChange(TNodeBase* row);
+    void RecordEdit(TNodeBase* row);
+    void ClearUndo();
+    void Undo();
+    std::string UndoCaption() const;
+
+    // Data file. Save writes the whole file to a temporary file beside
+    // FileName and renames it into place, so a failed save leaves the old
+    // file as it was. Load reads into a fresh document and takes it over
+    // only when the whole file was read; a failed load changes nothing.
+    // Neither throws; FileErrorText tells the system's reason when the file
+    // itself could not be opened, written or renamed.
+    bool Save();
+    bool Load();
+    bool WriteTo(ByteStream& stream) const;
+    bool LoadFromBytes(std::string_view bytes);
+    const std::string& FileErrorText() const { return fileError_; }
+    // After loading a first-version file: moves the root row "消費税" into
+    // MonthTax and deletes it.
+    void ConvertTaxRow();
+
+    std::unique_ptr<TNodeBase> Root;
+    std::string FileName;
+    TYearMonth StartMonth;
+    int32_t ChangeNumber = 0;
+    uint8_t Mode = 0;
+    std::string Signature;
+    uint8_t UndoKind = kUndoNone;
+    TPNodeBaseStack UndoRows;
+    TPPlaceStack UndoPlaces;
+    std::array<int32_t, kMonthCount> BillSequence{};
+    MonthArray Withheld{};
+    MonthArray Released{};
+    MonthArray RetentionBalance{};
+    MonthArray MonthTax{};
+    MonthArray CumulativeTax{};
+    ValuePair ContractTax{};
+    double TaxRate = 8.0;
+    std::string TradeCode;
+    std::string WorkSite;
+    std::string ConstructionName;
+    std::string Address;             // rich text (RTF bytes)
+    std::string EstimateConditions;  // rich text
+    std::string EstimateContents;    // rich text
+    std::string PersonInCharge;
+    std::string Telephone;
+    double StartDate = 0;
+    double CompletionDate = 0;
+    std::string PermitIssuer;
+    std::string PermitClass;
+    std::string PermitClassNumber;
+    std::string PermitNumber;
+    double PermitValidFrom = 0;
+    double PermitValidTo = 0;
+    std::string PermitTypes;
+    bool PermitBlank = true;
+    double EstimateDate = 0;
+    std::string FreeCover;  // rich text
+    std::array<std::string, kMonthCount> BillNumberTexts;
+    // Kept only so the data file keeps its field order; shown nowhere.
+    // [0] is stored after the bill numbers, [1..5] after OrderNumber.
+    std::array<std::string, 6> SpareTexts;
+    std::string ConstructionCode;
+    double ContractDate = 0;
+    std::string BillAddress;  // rich text
+    std::string OrderNumber;
+    std::string RegistrationNumber;
+    std::string SocialInsurance;
+    TKanjyos Kanjyos;
+    bool NoUndo = false;
+
+private:
+    // Every value a file or the figures hold, the tree, file name and undo
+    // group aside; Load uses it to start from and to take over its result.
+    void CopyValuesFrom(const TJQData& source);
+    void Record(uint8_t kind, TNodeBase* row);
+    bool LoadFromStream(ByteStream& stream);
+    bool ReadFrom(ByteStream& stream);
+    bool ReadBlock1(ByteStream& stream);
+    bool ReadBlock2(ByteStream& stream);
+    double MonthProgress(int32_t m) const;
+    std::string PercentText(int32_t m, const MonthArray& part) const;
+
+    std::string fileError_;
+};
+
+}  // namespace jq

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DocTestSupport.h"
+#include "TJQData.h"
+
+using namespace jq;
+using namespace jq::test;
+
+namespace {
+
+constexpr const char* kInitial = "r0 r1 r2 r3 r4 r5 r6 r7";
+
+// A sheet of eight lump-sum rows r0..r7 (and its total row) in a new job.
+struct Sheet {
+    TJQData doc{"x"};
+    TNodeBase* table = nullptr;
+
+    Sheet() {
+        table = AddRow(*doc.GetRoot(), kUtiwakeNode, "sheet");
+        for (int i = 0; i < 8; ++i) AddRow(*table, kIssikiNode, "r" + std::to_string(i))->SetAmount(100.0 * i);
+    }
+    TNodeBase* Row(int i) const { return table->ChildNode(i); }
+
+    // Names of the rows before the total row; a table shows its row count.
+    std::string Describe() const {
+        std::string out;
+        for (int i = 0; i + 1 < table->Count(); ++i) {
+            const TNodeBase* row = Row(i);
+            if (!out.empty()) out += ' ';
+            out += row->Name();
+            if (row->Count() > 0) out += "[" + std::to_string(row->Count()) + "]";
+        }
+        return out;
+    }
+
+    // The window commands, each recording as the sheet windows do.
+    void Edit(int i, const std::string& name) {
+        doc.RecordEdit(Row(i));
+        Row(i)->SetName(name);
+    }
+    void Change(int i, const std::string& name) {
+        doc.RecordChange(Row(i));
+        Row(i)->SetName(name);
+    }
+    void Insert(int i, const std::string& name) {
+        std::unique_ptr<TNodeBase> row(CreateNodeByType(kIssikiNode));
+        row->SetName(name);
+        ASSERT_TRUE(table->InsertChild(row.get(), i));
+        doc.RecordInsert(row.release());
+    }
+    void Delete(int i) {
+        doc.RecordDelete(Row(i));
+        table->DeleteChild(i);
+    }
+    void ReplaceKind(int i, uint8_t kind) {
+        doc.RecordKindChange(Row(i));
+        table->DeleteChild(i);
+        std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+        row->SetName("new");
+        ASSERT_TRUE(table->InsertChild(row.get(), i));
+        row.release();
+    }
+};
+
+}  // namespace
+
+TEST(Undo, Scenarios) {
+    struct Case {
+        const char* name;
+        std::function<void(Sheet&)> act;
+        int undos;
+        std::string after;
+        std::string caption;  // of what is left
+    } cases[] = {
+        {"three edits, one undo", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 1,
+         "r0 r1 e1 r3 e2 r5 r6 r7", " -編集"},
+        {"three edits, two undos", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 2,
+         "r0 r1 e1 r3 r4 r5 r6 r7", " -編集"},
+        {"three edits, three undos", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 3,
+         kInitial, ""},
+        {"paste over five rows", [](Sheet& s) { for (int i = 1; i <= 5; ++i) s.Change(i, "p"); }, 1, kInitial, ""},
+        {"two rows inserted at 3", [](Sheet& s) { s.Insert(3, "a"); s.Insert(3, "b"); }, 1, kInitial, ""},
+        {"rows 5, 6, 7 deleted", [](Sheet& s) { s.Delete(5); s.Delete(5); s.Delete(5); }, 1, kInitial, ""},
+        {"kind change", [](Sheet& s) { s.ReplaceKind(2, kUtiwakeNode); s.ReplaceKind(6, kTytleNode); }, 1,
+         kInitial, ""},
+        {"an edit drops the paste's group", [](Sheet& s) { s.Change(0, "p"); s.Change(1, "p"); s.Edit(3, "e"); },
+         1, "p p r2 r3 r4 r5 r6 r7", ""},
+        {"a delete drops the edit group", [](Sheet& s) { s.Edit(0, "e"); s.Delete(7); }, 1,
+         "e r1 r2 r3 r4 r5 r6 r7", ""},
+        {"NoUndo records nothing",
+         [](Sheet& s) { s.doc.NoUndo = true; s.Edit(1, "e"); s.Delete(0); s.doc.NoUndo = false; }, 1,
+         "e r2 r3 r4 r5 r6 r7", ""},
+        {"NoUndo stops the replay", [](Sheet& s) { s.Edit(1, "e"); s.doc.NoUndo = true; }, 1,
+         "r0 e r2 r3 r4 r5 r6 r7", " -編集"},
+    };
+    for (const auto& c : cases) {
+        Sheet s;
+        c.act(s);
+        for (int i = 0; i < c.undos; ++i) s.doc.Undo();
+        EXPECT_EQ(s.Describe(), c.after) << c.name;
+        EXPECT_EQ(s.doc.UndoCaption(), c.caption) << c.name;
+        EXPECT_EQ(s.doc.UndoRows.size(), s.doc.UndoPlaces.size()) << c.name;
+    }
+}
+
+TEST(Undo, CaptionNamesTheRecordedKind) {
+    struct Case { void (TJQData::*record)(TNodeBase*); const char* caption; } cases[] = {
+        {&TJQData::RecordChange, " -変更"},       {&TJQData::RecordInsert, " -行の挿入"},
+        {&TJQData::RecordDelete, " -行の削除"},   {&TJQData::RecordKindChange, " -種類の変更"},
+        {&TJQData::RecordEdit, " -編集"},
+    };
+    for (const auto& c : cases) {
+        Sheet s;
+        (s.doc.*c.record)(s.Row(0));
+        EXPECT_EQ(s.doc.UndoCaption(), c.caption);
+        s.doc.ClearUndo();
+        EXPECT_EQ(s.doc.UndoCaption(), "");
+        EXPECT_TRUE(s.doc.UndoRows.empty() && s.doc.UndoPlaces.empty());
+    }
+}
+
+TEST(Undo, ChangeRestoresEveryValue) {
+    Sheet s;
+    TNodeBase* row = s.Row(1);
+    row->SetMonthAmount(3, 40.0);
+    row->TogglePageBreak();
+    s.doc.RecordChange(row);
+    row->SetAmount(999.0);
+    row->SetMonthAmount(3, 7.0);
+    row->SetRemarks("changed");
+    row->TogglePageBreak();
+    s.doc.Undo();
+    EXPECT_EQ(row->Amount(0), 100.0);
+    EXPECT_EQ(row->MonthAmount(3), 40.0);
+    EXPECT_EQ(row->Remarks(), "");
+    EXPECT_TRUE(row->IsPageBreak());
+}
+
+TEST(Undo, KindChangeOfATableBringsBackItsRows) {
+    Sheet s;
+    s.ReplaceKind(3, kUtiwakeNode);
+    AddRow(*s.Row(3), kIssikiNode, "x");
+    AddRow(*s.Row(3), kIssikiNode, "y");
+    s.doc.ClearUndo();
+    s.ReplaceKind(3, kIssikiNode);
+    EXPECT_EQ(s.Describe(), "r0 r1 r2 new r4 r5 r6 r7");
+    s.doc.Undo();
+    ASSERT_EQ(s.Row(3)->GetKind(), kUtiwakeNode);
+    ASSERT_EQ(s.Row(3)->Count(), 3);
+    EXPECT_EQ(s.Row(3)->ChildNode(0)->Name(), "x");
+    EXPECT_EQ(s.Row(3)->ChildNode(1)->Name(), "y");
+}
+
+TEST(Undo, RenamedSubtotalAndRunningTotalKeepTheirNames) {
+    using Act = std::function<void(Sheet&, int)>;
+    struct Case { const char* name; Act act; } cases[] = {
+        {"change", [](Sheet& s, int i) { s.Change(i, "other"); }},
+        {"edit", [](Sheet& s, int i) { s.Edit(i, "other"); }},
+        {"delete", [](Sheet& s, int i) { s.Delete(i); }},
+        {"kind change", [](Sheet& s, int i) { s.ReplaceKind(i, kIssikiNode); }},
+    };
+    for (const auto& c : cases) {
+        for (uint8_t kind : {kSyokeiNode, kRuikeiNode}) {
+            Sheet s;
+            std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+            row->SetName("部分計");
+            ASSERT_TRUE(s.table->InsertChild(row.get(), 2));
+            row.release();
+            c.act(s, 2);
+            s.doc.Undo();
+            EXPECT_EQ(s.Row(2)->GetKind(), kind) << c.name;
+            EXPECT_EQ(s.Row(2)->Name(), "部分計") << c.name << " kind " << int(kind);
+        }
+    }
+}
+
+TEST(Undo, RowsWithoutAPlaceRecordNothing) {
+    TJQData doc("x");
+    std::unique_ptr<TNodeBase> loose(CreateNodeByType(kIssikiNode));
+    doc.RecordEdit(loose.get());
+    doc.RecordDelete(nullptr);
+    doc.RecordChange(doc.GetRoot());
+    EXPECT_EQ(doc.UndoKind, kUndoNone);
+    EXPECT_TRUE(doc.UndoRows.empty());
+    doc.Undo();
+}
