@@ -1,0 +1,136 @@
+// The parts every sheet window shares, seen through the estimate window:
+// the tree of tables, navigation between tables and the tree panel.
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "TMitsumoriForm.h"
+#include "TVRGrid.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+using test::App;
+
+class BaseFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        SetWindowServices(recorded.Make());
+        doc = test::MakeDocument();
+        root = doc->GetRoot();
+        direct = root->ChildNode(0);
+        title = direct->InsertChild(CreateNodeByType(kTytleNode), 0);
+        title->SetName("躯体工事");
+        form = new TMitsumoriForm(doc.get());
+        form->resize(1200, 600);
+        form->show();
+    }
+    void TearDown() override
+    {
+        delete form;
+        SetWindowServices(TWindowServices());
+    }
+
+    QTreeWidgetItem* Top() const { return form->treeView()->topLevelItem(0); }
+
+    test::RecordedServices recorded;
+    std::unique_ptr<TJQData> doc;
+    TNodeBase* root = nullptr;
+    TNodeBase* direct = nullptr;
+    TNodeBase* title = nullptr;
+    TMitsumoriForm* form = nullptr;
+};
+
+TEST_F(BaseFormTest, TreeHoldsTablesAndTitleRows)
+{
+    form->FillTree();
+    ASSERT_EQ(form->treeView()->topLevelItemCount(), 1);
+    EXPECT_EQ(Top()->text(0), QStringLiteral("工事費"));
+    // 直接工事費 (with the title row under it) and 間接工事費 (only its total
+    // row, still a table with rows).
+    ASSERT_EQ(Top()->childCount(), 2);
+    EXPECT_EQ(Top()->child(0)->text(0), QStringLiteral("直接工事費"));
+    ASSERT_EQ(Top()->child(0)->childCount(), 1);
+    EXPECT_EQ(Top()->child(0)->child(0)->text(0), QStringLiteral("躯体工事"));
+    EXPECT_EQ(Top()->child(1)->text(0), QStringLiteral("間接工事費"));
+
+    root->SetName("本館工事");
+    form->RefreshTreeItems();
+    EXPECT_EQ(Top()->text(0), QStringLiteral("本館工事"));
+}
+
+TEST_F(BaseFormTest, RefreshAfterAnUnfollowedStructuralChangeRebuildsTheTree)
+{
+    form->FillTree();
+    direct->DeleteChild(0);  // the title row's item now names a freed row
+    form->RefreshTreeItems();
+    EXPECT_EQ(Top()->child(0)->childCount(), 0);
+}
+
+TEST_F(BaseFormTest, ChoosingInTheTreeNavigates)
+{
+    form->FillTree();
+    form->treeView()->setCurrentItem(Top()->child(0)->child(0));
+    EXPECT_EQ(form->GetSheet(), direct);
+    EXPECT_EQ(form->grid()->Row(), form->grid()->FixedRows() + 0);
+
+    form->treeView()->setCurrentItem(Top()->child(1));
+    EXPECT_EQ(form->GetSheet(), root->ChildNode(1));
+}
+
+TEST_F(BaseFormTest, NavigationRefusesMissingAndEmptyTargets)
+{
+    EXPECT_FALSE(form->GoUp());
+    EXPECT_FALSE(form->OpenChild(2));   // a subtotal row has no rows
+    EXPECT_FALSE(form->OpenChild(99));
+    EXPECT_FALSE(form->OpenTable(nullptr));
+    EXPECT_EQ(form->GetSheet(), root);
+
+    EXPECT_TRUE(form->OpenChild(1));    // only its total row, still a table
+    EXPECT_EQ(form->GetRowCount(), 1);
+    EXPECT_TRUE(form->GoUp());
+    EXPECT_EQ(form->GetSheet(), root);
+    EXPECT_EQ(form->GetRowNode(0), direct);
+    EXPECT_EQ(form->GetRowNode(-1), nullptr);
+}
+
+TEST_F(BaseFormTest, FolderUpSelectsTheTableJustLeft)
+{
+    form->OpenTable(root->ChildNode(1));
+    form->folderUpButton()->click();
+    EXPECT_EQ(form->GetSheet(), root);
+    EXPECT_EQ(form->grid()->Row(), form->grid()->FixedRows() + 1);
+    form->folderUpButton()->click();  // at the root: nothing
+    EXPECT_EQ(form->GetSheet(), root);
+}
+
+TEST_F(BaseFormTest, HideAndShowTheTreePanel)
+{
+    for (int animation : {0, 1}) {
+        SCOPED_TRACE(animation);
+        recorded.Reset();
+        TWindowServices services = recorded.Make();
+        services.menuAnimations = [animation] { return animation; };
+        SetWindowServices(services);
+        form->hideShowViewButton()->click();
+        EXPECT_EQ(form->TreePanelWidth(), TBaseForm::kHiddenTreeWidth);
+        form->hideShowViewButton()->click();
+        EXPECT_EQ(form->TreePanelWidth(), TBaseForm::kTreeWidth);
+    }
+}
+
+TEST_F(BaseFormTest, RenamingATreeItemRenamesTheTable)
+{
+    form->FillTree();
+    Top()->child(0)->setText(0, QStringLiteral("本体工事"));
+    EXPECT_EQ(direct->Name(), "本体工事");
+    EXPECT_EQ(recorded.modifiedPosts, 1);
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,377 @@
+// The estimate window driven as a user drives it: keys into the grid, the
+// message boxes and the posts to the main window recorded by fake services.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "TMitsumoriForm.h"
+#include "TVRGrid.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+using test::App;
+using test::MakeDocument;
+
+class MitsumoriFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        SetWindowServices(recorded.Make());
+        doc = MakeDocument();
+        direct = doc->GetRoot()->ChildNode(0);
+        form = new TMitsumoriForm(doc.get());
+        form->resize(1400, 700);
+        form->show();
+        QApplication::setActiveWindow(form);
+        form->OpenTable(direct);
+        form->RefreshView();
+        form->grid()->setFocus();
+        recorded.Reset();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        SetWindowServices(TWindowServices());
+    }
+
+    TVRGrid* Grid() const { return form->grid(); }
+    QWidget* KeyTarget() const
+    {
+        return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
+    }
+    void GoTo(int col, int dataRow)
+    {
+        Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1});
+    }
+    void Type(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(KeyTarget(), c.toLatin1());
+    }
+    void Press(Qt::Key key) { QTest::keyClick(KeyTarget(), key); }
+    // Types a value into a cell and leaves it with Down, as a user does.
+    void Enter(int col, int dataRow, const QString& text)
+    {
+        GoTo(col, dataRow);
+        Type(text);
+        Press(Qt::Key_Down);
+    }
+    QString Text(int col, int dataRow) const
+    {
+        return form->CellText(col, *direct->ChildNode(dataRow), dataRow);
+    }
+
+    test::RecordedServices recorded;
+    std::unique_ptr<TJQData> doc;
+    TNodeBase* direct = nullptr;
+    TMitsumoriForm* form = nullptr;
+};
+
+enum class Post { None, Modified, Recalc };
+enum class Billed { No, Yes };
+
+struct CommitCase {
+    const char* label;
+    int row;  // 0 型枠, 1 鉄筋 (unit-priced), 2 仮設 (lump sum), 3 total
+    int col;
+    const char* typed;
+    Billed billed;
+    int changeNumber;
+    const char* shows;       // cell text afterwards; null: unchanged
+    Post post;
+    const char* caption;     // message box caption, "" for none
+    QMessageBox::Icon icon;
+    bool undoRecorded;
+};
+
+// Column × accepted/refused × warning.
+const CommitCase kCommitCases[] = {
+    {"code", 0, 2, "A1", Billed::No, 0, "A1", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"name", 0, 3, "abc", Billed::No, 0, "abc", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"spec", 0, 4, "t12", Billed::No, 0, "t12", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"unit", 0, 5, "m2", Billed::No, 0, "m2", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"remarks", 0, 14, "ok", Billed::No, 0, "ok", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"estimate quantity", 0, 6, "12", Billed::No, 0, "12.0", Post::Recalc, "", QMessageBox::NoIcon, true},
+    {"estimate quantity refused", 0, 6, "1-2", Billed::No, 0, nullptr, Post::Recalc, "入力エラー",
+     QMessageBox::Critical, true},
+    {"estimate quantity billed: no warning", 0, 6, "12", Billed::Yes, 0, "12.0", Post::Recalc, "",
+     QMessageBox::NoIcon, true},
+    {"estimate unit price billed: no warning", 0, 7, "900", Billed::Yes, 0, "900.0", Post::Recalc, "",
+     QMessageBox::NoIcon, true},
+    {"estimate amount of a lump sum", 2, 8, "2500", Billed::Yes, 0, "2,500.0", Post::Recalc, "",
+     QMessageBox::NoIcon, true},
+    {"quantity", 0, 9, "5", Billed::No, 0, "5.0", Post::Recalc, "", QMessageBox::NoIcon, true},
+    {"quantity billed warns", 0, 9, "5", Billed::Yes, 0, "5.0", Post::Recalc, "JQ", QMessageBox::Warning, true},
+    {"quantity refused", 0, 9, "1-2", Billed::No, 0, nullptr, Post::Recalc, "入力エラー", QMessageBox::Critical,
+     true},
+    {"unit price billed warns", 1, 10, "600", Billed::Yes, 0, "600.0", Post::Recalc, "JQ", QMessageBox::Warning,
+     true},
+    {"amount billed warns without icon", 2, 11, "4000", Billed::Yes, 0, "4,000.0", Post::Recalc, "JQ",
+     QMessageBox::NoIcon, true},
+    {"amount billed in a change contract: no box", 2, 11, "4000", Billed::Yes, 1, "4,000.0", Post::Recalc, "",
+     QMessageBox::NoIcon, true},
+    {"amount refused", 2, 11, "E", Billed::No, 0, nullptr, Post::Recalc, "入力エラー", QMessageBox::Critical, true},
+    {"amount of a unit-priced item is computed", 0, 11, "7", Billed::No, 0, nullptr, Post::None, "",
+     QMessageBox::NoIcon, false},
+    {"difference never edits", 0, 12, "7", Billed::No, 0, nullptr, Post::None, "", QMessageBox::NoIcon, false},
+    {"unit of a lump sum is not editable", 2, 5, "m", Billed::No, 0, nullptr, Post::None, "",
+     QMessageBox::NoIcon, false},
+};
+
+TEST_F(MitsumoriFormTest, CommitMatrix)
+{
+    for (const CommitCase& c : kCommitCases) {
+        SCOPED_TRACE(c.label);
+        doc = MakeDocument();
+        direct = doc->GetRoot()->ChildNode(0);
+        delete form;
+        form = new TMitsumoriForm(doc.get());
+        form->resize(1400, 700);
+        form->show();
+        form->OpenTable(direct);
+        form->RefreshView();
+        form->grid()->setFocus();
+        doc->SetChangeNumber(c.changeNumber);
+        TNodeBase* node = direct->ChildNode(c.row);
+        if (c.billed == Billed::Yes) {
+            node->SetMonthQuantity(1, 0.5);
+            node->SetMonthAmount(1, 300.0);
+        }
+        const QString before = Text(c.col, c.row);
+        recorded.Reset();
+
+        Enter(c.col, c.row, QString::fromUtf8(c.typed));
+
+        EXPECT_FALSE(Grid()->EditorMode());
+        EXPECT_EQ(Text(c.col, c.row), c.shows ? QString::fromUtf8(c.shows) : before);
+        EXPECT_EQ(recorded.modifiedPosts, c.post == Post::Modified ? 1 : 0);
+        EXPECT_EQ(recorded.recalcPosts, c.post == Post::Recalc ? 1 : 0);
+        const std::string caption = c.caption;
+        ASSERT_EQ(recorded.boxes.size(), caption.empty() ? 0u : 1u);
+        if (!caption.empty()) {
+            EXPECT_EQ(recorded.boxes[0].caption.toStdString(), caption);
+            EXPECT_EQ(recorded.boxes[0].icon, c.icon);
+            EXPECT_FALSE(recorded.boxes[0].text.isEmpty());
+        }
+        EXPECT_EQ(doc->UndoKind == kUndoEdit, c.undoRecorded);
+    }
+}
+
+TEST_F(MitsumoriFormTest, EachEditLeavesOneUndoEntryReplayedLastFirst)
+{
+    Enter(9, 0, "5");
+    Enter(9, 1, "7");
+    Enter(9, 0, "6");
+    EXPECT_EQ(doc->UndoRows.size(), 3u);
+    EXPECT_EQ(form->GetUndoCaption(), QStringLiteral(" -編集"));
+
+    form->Undo();
+    EXPECT_EQ(Text(9, 0), QStringLiteral("5.0"));
+    EXPECT_EQ(recorded.treePosts, 1);
+    form->Undo();
+    EXPECT_EQ(Text(9, 1), QStringLiteral("2.0"));
+    form->Undo();
+    EXPECT_EQ(Text(9, 0), QStringLiteral("10.0"));
+    EXPECT_EQ(form->GetUndoCaption(), QString());
+    form->Undo();  // nothing left: no further post
+    EXPECT_EQ(recorded.treePosts, 3);
+}
+
+TEST_F(MitsumoriFormTest, LeavingAnOpenedCellUnchangedKeepsTheStoredValue)
+{
+    // 1.25 shows as "1.3"; writing the display text back would round it.
+    direct->ChildNode(0)->SetQuantity(1.25);
+    GoTo(9, 0);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Grid()->EditorMode());
+    EXPECT_EQ(Grid()->InplaceEditor()->text(), QStringLiteral("1.3"));
+    Press(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(direct->ChildNode(0)->Quantity(), 1.25);
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+    EXPECT_EQ(recorded.recalcPosts, 0);
+}
+
+TEST_F(MitsumoriFormTest, MousePressWhileEditingCommitsTheTypedText)
+{
+    GoTo(9, 0);
+    Type("7");
+    ASSERT_TRUE(Grid()->EditorMode());
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(3, 3).center());
+    EXPECT_FALSE(Grid()->EditorMode());
+    EXPECT_EQ(Text(9, 0), QStringLiteral("7.0"));
+    EXPECT_EQ(recorded.recalcPosts, 1);
+}
+
+TEST_F(MitsumoriFormTest, DraggingOverTheRowNumbersSelectsWholeRows)
+{
+    QWidget* viewport = Grid()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, Grid()->CellRect(0, 3).center());
+    QTest::mouseMove(viewport, Grid()->CellRect(0, 2).center());
+    QTest::mouseMove(viewport, Grid()->CellRect(0, 1).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, Grid()->CellRect(0, 1).center());
+    const TGridRect expected{1, 1, TMitsumoriForm::kColumnCount - 1, 3};
+    EXPECT_EQ(Grid()->Selection(), expected);
+}
+
+TEST_F(MitsumoriFormTest, BillModeRefusesEveryEdit)
+{
+    doc->SetMode(1);
+    Enter(9, 0, "5");
+    EXPECT_EQ(Text(9, 0), QStringLiteral("10.0"));
+    EXPECT_EQ(recorded.recalcPosts, 0);
+    EXPECT_TRUE(recorded.boxes.empty());
+}
+
+TEST_F(MitsumoriFormTest, KeyOnTheKindCellOfATableOpensIt)
+{
+    form->OpenTable(doc->GetRoot());
+    form->RefreshView();
+    GoTo(1, 0);
+    Press(Qt::Key_F2);
+    EXPECT_EQ(form->GetSheet(), direct);
+    EXPECT_FALSE(Grid()->EditorMode());
+}
+
+TEST_F(MitsumoriFormTest, TwoLineEditorCommitRecordsNoUndoAndShowsNoBox)
+{
+    direct->ChildNode(0)->SetMonthQuantity(1, 0.5);
+    form->CommitCell(9, 1, QStringLiteral("4"), false);
+    EXPECT_EQ(Text(9, 0), QStringLiteral("4.0"));
+    EXPECT_EQ(recorded.recalcPosts, 1);
+    EXPECT_TRUE(recorded.boxes.empty());
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+}
+
+TEST_F(MitsumoriFormTest, EnterMovesAlongTheEditableColumns)
+{
+    recorded.enterMove = true;
+    struct Move { int fixedCols; int col; int row; int toCol; int toRow; };
+    const Move moves[] = {
+        {1, 6, 0, 7, 0},   // right
+        {1, 8, 0, 3, 1},   // end of the estimate group: next row, name
+        {1, 11, 0, 9, 1},  // end of the revised group: next row, quantity
+        {1, 8, 2, 3, 2},   // the row above the total stays
+        {4, 8, 0, 4, 1},   // fixed columns push the start right
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.col);
+        Grid()->SetFixedCols(m.fixedCols);
+        GoTo(m.col, m.row);
+        form->EndEdit();
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Grid()->Col(), m.toCol);
+        EXPECT_EQ(Grid()->Row(), m.toRow + 1);
+        form->EndEdit();
+    }
+}
+
+TEST_F(MitsumoriFormTest, HeaderAndFooterTexts)
+{
+    EXPECT_EQ(form->HeaderText(2), QStringLiteral("見積明細"));
+    EXPECT_EQ(form->HeaderText(3), QStringLiteral("改定明細"));
+    EXPECT_EQ(form->HeaderText(4), QStringLiteral("増減"));
+    EXPECT_EQ(form->FooterText(1), QStringLiteral("直接工事費"));
+    EXPECT_EQ(form->FooterText(3), QString::fromStdString(direct->AmountText()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("見積り 直接工事費"));
+
+    doc->SetChangeNumber(2);
+    TMitsumoriForm change(doc.get());
+    change.show();
+    EXPECT_EQ(change.HeaderText(2), QStringLiteral("前契約"));
+    EXPECT_EQ(change.HeaderText(3), QStringLiteral("変更契約(第2回)"));
+    EXPECT_EQ(change.HelpContext(), 1010);
+    EXPECT_EQ(form->HelpContext(), 1000);
+}
+
+TEST_F(MitsumoriFormTest, HeaderSectionsFollowTheColumnGroups)
+{
+    const QHeaderView* header = form->gridHeader();
+    EXPECT_EQ(header->sectionSize(0), Grid()->BoxRect(0, 0, 0, 0).width() + 1);
+    EXPECT_EQ(header->sectionSize(2), Grid()->BoxRect(6, 0, 8, 0).width() + 1);
+    EXPECT_EQ(form->gridFooter()->sectionSize(2), header->sectionSize(2));
+}
+
+TEST_F(MitsumoriFormTest, SecondWindowOfTheKindGetsAUniqueName)
+{
+    TMitsumoriForm second(doc.get());
+    EXPECT_EQ(form->objectName(), QStringLiteral("MitsumoriForm"));
+    EXPECT_EQ(second.objectName(), QStringLiteral("MitsumoriForm_1"));
+}
+
+TEST_F(MitsumoriFormTest, ZoomSteps)
+{
+    EXPECT_EQ(form->GetZoomText(), QStringLiteral("100%"));
+    const int width = Grid()->ColWidths(3);
+    form->ZoomIn();
+    EXPECT_EQ(form->GetZoomSize(), 12);
+    EXPECT_EQ(form->GetZoomText(), QStringLiteral("109%"));
+    EXPECT_EQ(Grid()->ColWidths(3), static_cast<int>(width * 1.1));
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 36);
+    form->ZoomDefault();
+    EXPECT_EQ(form->GetZoomSize(), 11);
+    for (int i = 0; i < 30; ++i)
+        form->ZoomOut();
+    EXPECT_EQ(form->GetZoomSize(), 8);
+    EXPECT_EQ(form->GetZoomText(), QStringLiteral("72%"));
+}
+
+// Stands in for the main window: a posted recalculation drops the copies
+// still queued, recomputes once and refreshes every open sheet window.
+class RecalcReceiver : public QObject {
+public:
+    static constexpr QEvent::Type kRecalc = static_cast<QEvent::Type>(QEvent::User + 1);
+    explicit RecalcReceiver(TJQData* doc) : doc_(doc) {}
+    int recomputes = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kRecalc)
+            return QObject::event(event);
+        QCoreApplication::removePostedEvents(this, kRecalc);
+        ++recomputes;
+        doc_->Recompute();
+        for (TBaseForm* window : TBaseForm::OpenWindows())
+            window->RefreshView();
+        return true;
+    }
+
+private:
+    TJQData* doc_;
+};
+
+TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTotals)
+{
+    RecalcReceiver receiver(doc.get());
+    TWindowServices services = recorded.Make();
+    services.postRecalc = [&receiver] {
+        QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
+    };
+    SetWindowServices(services);
+    TMitsumoriForm rootWindow(doc.get());
+    rootWindow.show();
+    form->activateWindow();
+    form->grid()->setFocus();
+
+    Enter(9, 0, "20");   // 20 × 1,000
+    Enter(10, 1, "700");  // 2 × 700
+    Enter(11, 2, "5000");
+    EXPECT_EQ(receiver.recomputes, 0) << "the window must not recompute by itself";
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(receiver.recomputes, 1);
+    EXPECT_EQ(form->FooterText(3), QStringLiteral("26,400.0"));
+    EXPECT_EQ(rootWindow.GetSheet(), doc->GetRoot());
+    EXPECT_EQ(rootWindow.FooterText(3), QStringLiteral("26,400.0"));
+    EXPECT_EQ(rootWindow.CellText(11, *direct, 0), QStringLiteral("26,400.0"));
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,87 @@
+#pragma once
+// Shared by the window tests: one offscreen application, a document with a
+// few priced rows, and window services that record what a window asks of
+// the main window instead of doing it.
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "TJQData.h"
+#include "TNodeBase.h"
+#include "TWindowServices.h"
+
+namespace jq::test {
+
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "windows_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit it would outlive the input devices QTest
+    // creates, and tearing it down then crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct ShownBox {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon;
+};
+
+// What the windows posted and showed since the last Reset.
+struct RecordedServices {
+    int recalcPosts = 0;
+    int modifiedPosts = 0;
+    int treePosts = 0;
+    bool enterMove = false;
+    std::vector<ShownBox> boxes;
+
+    void Reset()
+    {
+        recalcPosts = modifiedPosts = treePosts = 0;
+        boxes.clear();
+    }
+
+    TWindowServices Make()
+    {
+        TWindowServices services;
+        services.postRecalc = [this] { ++recalcPosts; };
+        services.postModified = [this] { ++modifiedPosts; };
+        services.postRecalcTree = [this] { ++treePosts; };
+        services.messageBox = [this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+            boxes.push_back({text, caption, icon});
+        };
+        services.enterMove = [this] { return enterMove; };
+        return services;
+    }
+};
+
+// The default document with two unit-priced items and a lump sum in its
+// first table ("直接工事費"): 型枠 10 × 1,000, 鉄筋 2 × 500, 仮設 3,000.
+inline std::unique_ptr<TJQData> MakeDocument()
+{
+    auto doc = std::make_unique<TJQData>("test.jq6");
+    TNodeBase* direct = doc->GetRoot()->ChildNode(0);
+    auto addItem = [direct](int index, const char* name, double quantity, double price) {
+        TNodeBase* item = direct->InsertChild(CreateNodeByType(kNode), index);
+        item->SetName(name);
+        item->SetQuantity(quantity);
+        item->SetPrevQuantity(quantity);
+        item->SetUnitPrice(price);
+        item->SetPrevUnitPrice(price);
+        return item;
+    };
+    addItem(0, "型枠", 10, 1000);
+    addItem(1, "鉄筋", 2, 500);
+    TNodeBase* lump = direct->InsertChild(CreateNodeByType(kIssikiNode), 2);
+    lump->SetName("仮設");
+    lump->SetAmount(3000.0);
+    lump->SetPrevAmount(3000.0);
+    doc->Recompute();
+    return doc;
+}
+
+}  // namespace jq::test

@@ -1,0 +1,390 @@
+#include "TBaseForm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "TJQData.h"
+#include "TNodeBase.h"
+#include "TWindowServices.h"
+
+namespace jq {
+
+namespace {
+
+std::vector<TBaseForm*>& Registry()
+{
+    static std::vector<TBaseForm*> windows;
+    return windows;
+}
+
+TNodeBase* ItemNode(const QTreeWidgetItem* item)
+{
+    return item ? static_cast<TNodeBase*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QToolButton* FlatButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setFixedSize(24, 24);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    return button;
+}
+
+QLabel* SunkenText(QWidget* parent, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+constexpr int kKindTitle = 6;
+constexpr int kSelectedIconOffset = 11;
+
+}  // namespace
+
+TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData(data)
+{
+    FSheet = FData->GetRoot();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setChildrenCollapsible(false);
+    layout->addWidget(cxSplitter1);
+
+    // Left: the dock with the tree panel (tree over figures panel).
+    PanelLeftBase = new QWidget(cxSplitter1);
+    PanelLeftBase->setMinimumWidth(0);
+    auto* baseLayout = new QVBoxLayout(PanelLeftBase);
+    baseLayout->setContentsMargins(0, 0, 0, 0);
+    PanelLeft = new QFrame(PanelLeftBase);
+    baseLayout->addWidget(PanelLeft);
+    auto* leftLayout = new QVBoxLayout(PanelLeft);
+    leftLayout->setContentsMargins(3, 3, 3, 3);
+    leftLayout->setSpacing(2);
+
+    PanelLTop = new QWidget(PanelLeft);
+    PanelLTop->setFixedHeight(28);
+    auto* ltopLayout = new QHBoxLayout(PanelLTop);
+    ltopLayout->setContentsMargins(0, 0, 0, 0);
+    TreeViewFullExpandBtn = FlatButton(PanelLTop, QStyle::SP_ArrowDown, QStringLiteral("すべて展開"));
+    TreeViewFullCollapseBtn = FlatButton(PanelLTop, QStyle::SP_ArrowUp, QStringLiteral("すべて折りたたむ"));
+    dxfLabel2 = new QLabel(QStringLiteral("見積書"), PanelLTop);
+    dxfLabel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    dxfLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ltopLayout->addWidget(TreeViewFullExpandBtn);
+    ltopLayout->addWidget(TreeViewFullCollapseBtn);
+    ltopLayout->addWidget(dxfLabel2, 1);
+    leftLayout->addWidget(PanelLTop);
+
+    cxSplitter2 = new QSplitter(Qt::Vertical, PanelLeft);
+    TreeView = new QTreeWidget(cxSplitter2);
+    TreeView->setHeaderHidden(true);
+    TreeView->setIndentation(23);
+    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxVerticalGrid1 = new QTreeWidget(cxSplitter2);
+    cxVerticalGrid1->setColumnCount(2);
+    cxVerticalGrid1->setHeaderHidden(true);
+    cxVerticalGrid1->setRootIsDecorated(false);
+    cxVerticalGrid1->setIndentation(8);
+    cxVerticalGrid1->header()->resizeSection(0, 80);
+    cxVerticalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxSplitter2->setStretchFactor(0, 3);
+    cxSplitter2->setStretchFactor(1, 2);
+    leftLayout->addWidget(cxSplitter2, 1);
+
+    // Right: the strip above the sheet; the derived window adds the sheet.
+    PanelCenter = new QWidget(cxSplitter1);
+    auto* centerLayout = new QVBoxLayout(PanelCenter);
+    centerLayout->setContentsMargins(0, 0, 0, 0);
+    centerLayout->setSpacing(0);
+    PanelCTop = new QWidget(PanelCenter);
+    PanelCTop->setFixedHeight(35);
+    auto* ctopLayout = new QHBoxLayout(PanelCTop);
+    ctopLayout->setContentsMargins(4, 4, 4, 4);
+    FolderUpButton = FlatButton(PanelCTop, QStyle::SP_FileDialogToParent, QStringLiteral("上の階層へ"));
+    HideShowViewBtn = FlatButton(PanelCTop, QStyle::SP_ArrowLeft, QStringLiteral("ツリー表示の切り替え"));
+    HideShowViewBtn->setCheckable(true);
+    TopText = SunkenText(PanelCTop, Qt::AlignHCenter);
+    TopMoneyText = SunkenText(PanelCTop, Qt::AlignRight);
+    ctopLayout->addWidget(HideShowViewBtn);
+    ctopLayout->addWidget(FolderUpButton);
+    ctopLayout->addWidget(TopText, 3);
+    ctopLayout->addWidget(TopMoneyText, 1);
+    centerLayout->addWidget(PanelCTop);
+
+    cxSplitter1->addWidget(PanelLeftBase);
+    cxSplitter1->addWidget(PanelCenter);
+    cxSplitter1->setStretchFactor(0, 0);
+    cxSplitter1->setStretchFactor(1, 1);
+    cxSplitter1->setSizes({269, 800});
+
+    connect(FolderUpButton, &QToolButton::clicked, this, &TBaseForm::FolderUpButtonClick);
+    connect(HideShowViewBtn, &QToolButton::toggled, this, &TBaseForm::HideShowViewBtnClick);
+    connect(TreeViewFullExpandBtn, &QToolButton::clicked, TreeView, &QTreeWidget::expandAll);
+    connect(TreeViewFullCollapseBtn, &QToolButton::clicked, TreeView, &QTreeWidget::collapseAll);
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); });
+
+    Registry().push_back(this);
+}
+
+TBaseForm::~TBaseForm()
+{
+    auto& windows = Registry();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+const std::vector<TBaseForm*>& TBaseForm::OpenWindows()
+{
+    return Registry();
+}
+
+void TBaseForm::AssignUniqueName(const QString& name)
+{
+    auto taken = [this](const QString& candidate) {
+        return std::any_of(Registry().begin(), Registry().end(),
+                           [&](TBaseForm* w) { return w != this && w->objectName() == candidate; });
+    };
+    QString candidate = name;
+    for (int n = 1; taken(candidate); ++n)
+        candidate = name + QLatin1Char('_') + QString::number(n);
+    setObjectName(candidate);
+}
+
+void TBaseForm::RefreshAll()
+{
+    FillTree();
+    RefreshView();
+}
+
+QString TBaseForm::GetZoomText() const
+{
+    return QString::number(FZoomSize * 200 / 11 / 2) + QLatin1Char('%');
+}
+
+int TBaseForm::GetRowCount() const
+{
+    return FSheet ? FSheet->Count() : 0;
+}
+
+TNodeBase* TBaseForm::GetRowNode(int index) const
+{
+    if (!FSheet || index < 0 || index >= FSheet->Count())
+        return nullptr;
+    return FSheet->ChildNode(index);
+}
+
+bool TBaseForm::OpenChild(int index)
+{
+    TNodeBase* child = GetRowNode(index);
+    if (!child || child->Count() < 1)
+        return false;
+    FSheet = child;
+    RefreshTreeItems();
+    return true;
+}
+
+bool TBaseForm::GoUp()
+{
+    if (!FSheet || !FSheet->ParentNode())
+        return false;
+    FSheet = FSheet->ParentNode();
+    RefreshTreeItems();
+    return true;
+}
+
+bool TBaseForm::OpenTable(TNodeBase* node)
+{
+    if (!node || node->Count() < 1)
+        return false;
+    FSheet = node;
+    RefreshTreeItems();
+    return true;
+}
+
+QTreeWidgetItem* TBaseForm::AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView);
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(node));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    QIcon icon(WindowServices().classIcon(node->GetKind()));
+    icon.addPixmap(WindowServices().classIcon(node->GetKind() + kSelectedIconOffset), QIcon::Selected);
+    item->setIcon(0, icon);
+    return item;
+}
+
+void TBaseForm::FillTree()
+{
+    FRefreshing = true;
+    TreeView->setUpdatesEnabled(false);
+    TreeView->clear();
+    TNodeBase* root = FData->GetRoot();
+    // Tables (nodes with rows) get an item and are walked; title rows get one
+    // too, so the tree can jump to them.
+    auto walk = [this](auto&& self, TNodeBase* node, QTreeWidgetItem* item) -> void {
+        for (int i = 0; i < node->Count(); ++i) {
+            TNodeBase* child = node->ChildNode(i);
+            if (child->Count() > 0)
+                self(self, child, AddTreeItem(item, child, QString::fromStdString(child->NameText())));
+            if (child->GetKind() == kKindTitle)
+                AddTreeItem(item, child, QString::fromStdString(child->NameText()));
+        }
+    };
+    walk(walk, root, AddTreeItem(nullptr, root, QStringLiteral("工事費")));
+    TreeView->setUpdatesEnabled(true);
+    TreeView->expandAll();
+    FRefreshing = false;
+}
+
+void TBaseForm::RefreshTreeItems()
+{
+    // The items hold plain pointers into the tree. Compare them with the
+    // tree as it now stands before touching any node: a structural change
+    // that nobody followed with FillTree would otherwise leave items
+    // pointing at freed rows.
+    std::vector<TNodeBase*> expected;
+    auto collect = [&expected](auto&& self, TNodeBase* node) -> void {
+        for (int i = 0; i < node->Count(); ++i) {
+            TNodeBase* child = node->ChildNode(i);
+            if (child->Count() > 0) {
+                expected.push_back(child);
+                self(self, child);
+            }
+            if (child->GetKind() == kKindTitle)
+                expected.push_back(child);
+        }
+    };
+    TNodeBase* root = FData->GetRoot();
+    expected.push_back(root);
+    collect(collect, root);
+
+    std::vector<QTreeWidgetItem*> items;
+    auto gather = [&items](auto&& self, QTreeWidgetItem* item) -> void {
+        items.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            self(self, item->child(i));
+    };
+    if (TreeView->topLevelItemCount() > 0)
+        gather(gather, TreeView->topLevelItem(0));
+
+    const bool same = items.size() == expected.size() &&
+                      std::equal(items.begin(), items.end(), expected.begin(),
+                                 [](QTreeWidgetItem* item, TNodeBase* node) { return ItemNode(item) == node; });
+    if (!same) {
+        FillTree();
+        return;
+    }
+    FRefreshing = true;
+    for (QTreeWidgetItem* item : items) {
+        TNodeBase* node = ItemNode(item);
+        item->setText(0, QString::fromStdString(node->NameText()));
+        QIcon icon(WindowServices().classIcon(node->GetKind()));
+        icon.addPixmap(WindowServices().classIcon(node->GetKind() + kSelectedIconOffset), QIcon::Selected);
+        item->setIcon(0, icon);
+    }
+    FRefreshing = false;
+}
+
+void TBaseForm::TreeViewChange(QTreeWidgetItem* item)
+{
+    if (FRefreshing)
+        return;
+    TNodeBase* node = ItemNode(item);
+    if (!node)
+        return;
+    if (node->GetKind() == kKindTitle) {
+        OpenTable(node->ParentNode());
+        RefreshView();
+        SelectNode(node);
+    } else {
+        OpenTable(node);
+        RefreshView();
+    }
+}
+
+void TBaseForm::FolderUpButtonClick()
+{
+    TNodeBase* left = FSheet;
+    if (GoUp()) {
+        RefreshView();
+        SelectNode(left);
+    }
+}
+
+int TBaseForm::TreePanelWidth() const
+{
+    return cxSplitter1->sizes().value(0);
+}
+
+void TBaseForm::SetTreePanelWidth(int width)
+{
+    const int total = std::max(cxSplitter1->width(), width + 1);
+    cxSplitter1->setSizes({width, total - width});
+}
+
+void TBaseForm::AnimateTreePanel(int step, int target)
+{
+    if (WindowServices().menuAnimations() == 0)
+        return;
+    for (int i = 0; i < 10; ++i) {
+        const int width = TreePanelWidth();
+        if ((step < 0 && width < 10) || (step > 0 && width >= target))
+            break;
+        SetTreePanelWidth(std::max(0, width + step));
+        cxSplitter1->repaint();
+    }
+}
+
+void TBaseForm::HideShowViewBtnClick(bool down)
+{
+    HideShowViewBtn->setIcon(style()->standardIcon(down ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
+    if (down) {
+        PanelLeft->hide();
+        AnimateTreePanel(-15, kHiddenTreeWidth);
+        SetTreePanelWidth(kHiddenTreeWidth);
+    } else {
+        PanelLeft->show();
+        AnimateTreePanel(15, kTreeWidth);
+        SetTreePanelWidth(kTreeWidth);
+    }
+}
+
+void TBaseForm::closeEvent(QCloseEvent* event)
+{
+    // The closing window shrinks in five steps of a quarter each, the way
+    // the menus are set to animate.
+    const int animation = WindowServices().menuAnimations();
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (animation >= 1 && animation <= 3 && frame->isVisible()) {
+        for (int i = 0; i < 5; ++i) {
+            QSize size = frame->size();
+            if (animation == 1 || animation == 2)
+                size.setWidth(size.width() - size.width() / 4);
+            if (animation == 2 || animation == 3)
+                size.setHeight(size.height() - size.height() / 4);
+            frame->resize(size);
+            frame->repaint();
+        }
+    }
+    event->accept();
+}
+
+}  // namespace jq

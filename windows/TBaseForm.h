@@ -1,0 +1,143 @@
+#pragma once
+// What every sheet window shares: the tree of the document's tables, the
+// figures panel, the strip with folder-up and tree-hide buttons, the table
+// the window shows, its month and zoom, and the operations through which the
+// main window drives whichever sheet window is active. A window never owns
+// the document; the main window closes or refreshes the windows around every
+// change of the tree's structure.
+
+#include <QString>
+#include <vector>
+
+#include "TChildForm.h"
+
+class QLabel;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace jq {
+
+class TJQData;
+class TNodeBase;
+
+class TBaseForm : public TChildForm {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultZoom = 11;
+    static constexpr int kTreeWidth = 157;     // width of the shown tree panel
+    static constexpr int kHiddenTreeWidth = 5;
+
+    // The window shows the document's root table first.
+    TBaseForm(TJQData* data, QWidget* parent = nullptr);
+    ~TBaseForm() override;
+
+    // Every open sheet window, oldest first.
+    static const std::vector<TBaseForm*>& OpenWindows();
+
+    // Rebuild rows, captions, header and footer from the current table.
+    virtual void RefreshView() = 0;
+    // Rebuild the tree of tables, then the sheet; after structural changes.
+    void RefreshAll();
+    // Make the node's row the current row; null does nothing.
+    virtual void SelectNode(TNodeBase* node) = 0;
+
+    virtual void Preview() = 0;
+    virtual void Print() = 0;
+    virtual void Undo() = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    virtual void ClearCells() = 0;
+    virtual void SelectAll() = 0;
+    virtual void PasteSpecial() = 0;
+    virtual void Find() = 0;
+    virtual void MultiLineEdit() = 0;
+    virtual void TogglePageBreak() = 0;
+    virtual void SetZoom(int pointSize) = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual void ZoomDefault() = 0;
+    virtual void ToggleFixedCols() = 0;
+    // The zoom as the percentage text of the zoom box (11 points: "100%").
+    virtual QString GetZoomText() const;
+    // Suffix of the Undo menu item, empty when nothing can be undone.
+    virtual QString GetUndoCaption() const = 0;
+    virtual bool CanFixCols() const = 0;
+    virtual bool CanEditSelection() const = 0;
+    virtual bool IsPageBreak() const = 0;
+    // End in-place editing, committing the typed text.
+    virtual void EndEdit() = 0;
+    virtual bool IsTextColumn() const = 0;
+    virtual QString GetCellNumberText() const = 0;
+    // Idle time: refill the figures panel when something marked it.
+    virtual void UpdateInfoPanel() = 0;
+
+    TJQData* GetData() const { return FData; }
+    TNodeBase* GetSheet() const { return FSheet; }
+    int GetRowCount() const;
+    TNodeBase* GetRowNode(int index) const;
+    int GetMonth() const { return FMonth; }
+    int GetZoomSize() const { return FZoomSize; }
+
+    // Navigation between tables; false leaves the window unchanged.
+    bool OpenChild(int index);
+    bool GoUp();
+    bool OpenTable(TNodeBase* node);
+
+    void FillTree();
+    void RefreshTreeItems();
+
+    // Width of the dock holding the tree panel.
+    int TreePanelWidth() const;
+
+    QTreeWidget* treeView() const { return TreeView; }
+    QTreeWidget* infoPanel() const { return cxVerticalGrid1; }
+    QToolButton* folderUpButton() const { return FolderUpButton; }
+    QToolButton* hideShowViewButton() const { return HideShowViewBtn; }
+    QLabel* topText() const { return TopText; }
+
+protected:
+    void FolderUpButtonClick();
+    void TreeViewChange(QTreeWidgetItem* item);
+    void HideShowViewBtnClick(bool down);
+    void closeEvent(QCloseEvent* event) override;
+    // Gives the window its component name, or that name with "_1", "_2"...
+    // while another open window holds it.
+    void AssignUniqueName(const QString& name);
+
+    // The component the derived window puts its sheet into.
+    QWidget* PanelCenter = nullptr;
+    QWidget* PanelCTop = nullptr;
+    QToolButton* FolderUpButton = nullptr;
+    QToolButton* HideShowViewBtn = nullptr;
+    QLabel* TopText = nullptr;
+    QLabel* TopMoneyText = nullptr;
+    QWidget* PanelLeftBase = nullptr;
+    QWidget* PanelLeft = nullptr;
+    QWidget* PanelLTop = nullptr;
+    QToolButton* TreeViewFullExpandBtn = nullptr;
+    QToolButton* TreeViewFullCollapseBtn = nullptr;
+    QLabel* dxfLabel2 = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QSplitter* cxSplitter2 = nullptr;
+    QTreeWidget* cxVerticalGrid1 = nullptr;
+    QSplitter* cxSplitter1 = nullptr;
+
+    bool FRefreshing = false;
+    TNodeBase* FSheet = nullptr;
+    int FMonth = 0;
+    int FZoomSize = kDefaultZoom;
+    bool FRowSelecting = false;
+    int FAnchorRow = 0;
+    TJQData* FData = nullptr;
+
+private:
+    QTreeWidgetItem* AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text);
+    void SetTreePanelWidth(int width);
+    // Steps the dock's width toward target when the menu animation is on.
+    void AnimateTreePanel(int step, int target);
+};
+
+}  // namespace jq

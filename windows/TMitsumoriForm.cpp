@@ -1,0 +1,696 @@
+#include "TMitsumoriForm.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <string_view>
+
+#include "GridCanvas.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
+#include "TJQData.h"
+#include "TNodeBase.h"
+#include "Values.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
+
+namespace jq {
+
+namespace {
+
+enum class AfterCommit { None, Modified, Recalc };
+enum class Warning { None, Exclamation, NoIconInFirstContract };
+
+using TextGetter = std::string (TNodeBase::*)() const;
+using EditFlag = bool (TNodeBase::*)() const;
+using Setter = bool (*)(TNodeBase&, std::string_view);
+
+struct SheetColumn {
+    const char* title;
+    int group;
+    int width;
+    TAlignment align;
+    bool wrap;
+    TColumnDataType type;
+    TextGetter text;
+    EditFlag canEdit;
+    Setter set;
+    AfterCommit after;
+    Warning warning;
+};
+
+// Columns 0 and 1 are drawn by the window itself (row number, kind icon).
+const std::array<SheetColumn, TMitsumoriForm::kColumnCount> kColumns = {{
+    {"", 0, 30, taCenter, false, dtString, nullptr, nullptr, nullptr, AfterCommit::None, Warning::None},
+    {"", 1, 44, taRightJustify, false, dtString, nullptr, nullptr, nullptr, AfterCommit::None, Warning::None},
+    {"ｺｰﾄﾞ", 1, 40, taLeftJustify, true, dtString, &TNodeBase::CodeText, &TNodeBase::CanEditCode,
+     [](TNodeBase& n, std::string_view t) { return n.SetCode(t); }, AfterCommit::Modified, Warning::None},
+    {"名称", 1, 174, taLeftJustify, true, dtString, &TNodeBase::NameText, &TNodeBase::CanEditName,
+     [](TNodeBase& n, std::string_view t) { return n.SetName(t); }, AfterCommit::Modified, Warning::None},
+    {"規格", 1, 128, taLeftJustify, true, dtString, &TNodeBase::SpecText, &TNodeBase::CanEditSpec,
+     [](TNodeBase& n, std::string_view t) { return n.SetSpec(t); }, AfterCommit::Modified, Warning::None},
+    {"単位", 1, 38, taCenter, true, dtString, &TNodeBase::UnitText, &TNodeBase::CanEditUnit,
+     [](TNodeBase& n, std::string_view t) { return n.SetUnit(t); }, AfterCommit::Modified, Warning::None},
+    {"数量", 2, 73, taRightJustify, false, dtDouble, &TNodeBase::PrevQuantityText, &TNodeBase::CanEditPrevQuantity,
+     [](TNodeBase& n, std::string_view t) { return n.SetPrevQuantity(t); }, AfterCommit::Recalc, Warning::None},
+    {"単価", 2, 74, taRightJustify, false, dtDouble, &TNodeBase::PrevUnitPriceText, &TNodeBase::CanEditPrevUnitPrice,
+     [](TNodeBase& n, std::string_view t) { return n.SetPrevUnitPrice(t); }, AfterCommit::Recalc, Warning::None},
+    {"金額", 2, 99, taRightJustify, false, dtDouble, &TNodeBase::PrevAmountText, &TNodeBase::CanEditPrevAmount,
+     [](TNodeBase& n, std::string_view t) { return n.SetPrevAmount(t); }, AfterCommit::Recalc, Warning::None},
+    {"数量", 3, 71, taRightJustify, false, dtDouble, &TNodeBase::QuantityText, &TNodeBase::CanEditQuantity,
+     [](TNodeBase& n, std::string_view t) { return n.SetQuantity(t); }, AfterCommit::Recalc, Warning::Exclamation},
+    {"単価", 3, 72, taRightJustify, false, dtDouble, &TNodeBase::UnitPriceText, &TNodeBase::CanEditUnitPrice,
+     [](TNodeBase& n, std::string_view t) { return n.SetUnitPrice(t); }, AfterCommit::Recalc, Warning::Exclamation},
+    {"金額", 3, 117, taRightJustify, false, dtDouble, &TNodeBase::AmountText, &TNodeBase::CanEditAmount,
+     [](TNodeBase& n, std::string_view t) { return n.SetAmount(t); }, AfterCommit::Recalc,
+     Warning::NoIconInFirstContract},
+    {"数量", 4, 69, taRightJustify, false, dtDouble, &TNodeBase::QuantityDiffText, nullptr, nullptr, AfterCommit::None,
+     Warning::None},
+    {"金額", 4, 135, taRightJustify, false, dtDouble, &TNodeBase::AmountDiffText, nullptr, nullptr, AfterCommit::None,
+     Warning::None},
+    {"摘要", 5, 142, taLeftJustify, true, dtString, &TNodeBase::RemarksText, &TNodeBase::CanEditRemarks,
+     [](TNodeBase& n, std::string_view t) { return n.SetRemarks(t); }, AfterCommit::Modified, Warning::None},
+}};
+
+// Delphi colours are $00BBGGRR.
+const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
+const QColor kBilledName(0x00, 0x00, 0xFF);    // $00FF0000
+
+constexpr int kFixedRows = 1;
+constexpr int kNameIndent = 12;
+constexpr unsigned kTotalNameFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;  // 0x2011
+constexpr unsigned kRunningNameFormat = DT_CENTER;
+
+bool IsShadedColumn(int col)
+{
+    return col == 6 || col == 7 || col == 8 || col == 12 || col == 13;
+}
+
+bool IsTextCol(int col)
+{
+    return (col >= 2 && col <= 5) || col == 14;
+}
+
+bool IsTotalKind(uint8_t kind)
+{
+    return kind == kGokeiNode || kind == kSyokeiNode || kind == kRuikeiNode;
+}
+
+// The first and last grid column under each header section (section 0 is
+// the fixed columns, whatever their number).
+struct ColumnGroup { int first; int last; };
+constexpr std::array<ColumnGroup, TMitsumoriForm::kGroupCount> kGroups = {{
+    {0, 0}, {1, 5}, {6, 8}, {9, 11}, {12, 13}, {14, 14},
+}};
+
+QString FromModel(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
+{
+    AssignUniqueName(QStringLiteral("MitsumoriForm"));
+    TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TopMoneyText->hide();
+    dxfLabel2->setText(QStringLiteral("見積書 "));
+    TreeView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(TreeView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { TreeViewEdited(item); });
+
+    RGridPanel = new QFrame(PanelCenter);
+    RGridPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* panelLayout = new QVBoxLayout(RGridPanel);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->setSpacing(0);
+
+    auto makeBar = [this](QStandardItemModel*& model) {
+        model = new QStandardItemModel(0, kGroupCount, this);
+        auto* header = new QHeaderView(Qt::Horizontal, RGridPanel);
+        header->setModel(model);
+        header->setFixedHeight(25);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setMinimumSectionSize(0);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setStretchLastSection(false);
+        return header;
+    };
+    GridHeader = makeBar(headerModel_);
+    UGrid = new TVRGrid(RGridPanel);
+    FGrid = UGrid;
+    GridFutter = makeBar(footerModel_);
+    for (int section = 1; section <= 4; ++section)
+        footerModel_->setHeaderData(section, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
+                                    Qt::TextAlignmentRole);
+    panelLayout->addWidget(GridHeader);
+    panelLayout->addWidget(UGrid, 1);
+    panelLayout->addWidget(GridFutter);
+    PanelCenter->layout()->addWidget(RGridPanel);
+
+    SetupGrid();
+    helpContext_ = FData->GetChangeNumber() != 0 ? 1010 : 1000;
+    FInfoDirty = true;
+}
+
+void TMitsumoriForm::SetupGrid()
+{
+    UGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
+                      goDrawFocusSelected | goRowSizing | goColSizing | goThumbTracking);
+    UGrid->SetColumnCount(kColumnCount);
+    UGrid->SetFixedCols(1);
+    UGrid->SetFixedRows(kFixedRows);
+    UGrid->SetRowCount(kFixedRows + 1);
+    UGrid->SetDefaultColWidth(40);
+    UGrid->SetDefaultRowHeight(34);
+    QFont cellFont(QStringLiteral("Yu Gothic UI Semilight"));
+    cellFont.setPixelSize(15);
+    for (int col = 0; col < kColumnCount; ++col) {
+        const SheetColumn& spec = kColumns[col];
+        TColumnItem* item = UGrid->Columns()->GetItem(col);
+        item->SetTitle(QString::fromUtf8(spec.title));
+        item->SetAlignH(spec.align);
+        item->SetWordWrap(spec.wrap);
+        item->SetDataType(spec.type);
+        item->SetReadonly(col <= 1);
+        item->SetTitleFont(cellFont);
+        item->SetFont(cellFont);
+        if (col == 2 || col == 4 || col == 5 || col == 8 || col == 11 || col == 13)
+            item->SetLineRight(0);
+        if (col == 9)
+            item->SetColor(kShadedColumn);
+        UGrid->SetColWidths(col, spec.width);
+    }
+
+    UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
+                                   unsigned& format, bool&) {
+        UGridDrawCellText(col, row, rect, state, value, format);
+    };
+    UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
+        TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+        value = node ? CellText(col, *node, row - UGrid->FixedRows()) : QString();
+        editCol_ = col;
+        editRow_ = row;
+        editStartText_ = value;
+    };
+    UGrid->OnGetEditMask = [this](TVRGrid*, int col, int row, QString&) {
+        if (!UGridGetEditMask(col, row))
+            UGrid->SetEditorMode(false);
+    };
+    UGrid->OnSetEditText = [this](TVRGrid*, int col, int row, const QString& value) {
+        CommitCell(col, row, value, true);
+    };
+    UGrid->OnClick = [this](TVRGrid*) { UGridClick(); };
+    UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
+    UGrid->OnKeyPress = [this](TVRGrid*, QChar& key) { UGridKeyPress(key); };
+    UGrid->OnMouseDown = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        UGridMouseDown(button, QPoint(x, y));
+    };
+    UGrid->OnMouseMove = [this](TVRGrid*, Qt::KeyboardModifiers, int x, int y) { UGridMouseMove(QPoint(x, y)); };
+    UGrid->OnMouseUp = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+        if (button == Qt::LeftButton)
+            FRowSelecting = false;
+    };
+    UGrid->OnRowHeightsChanged = [this](TVRGrid*) { UGridRowHeightsChanged(); };
+    UGrid->OnColWidthsChanged = [this](TVRGrid*) { LayoutHeaders(); };
+    UGrid->OnTopLeftChanged = [this](TVRGrid*) {
+        LayoutHeaders();
+        UGrid->InvalidateCol(0);
+    };
+}
+
+void TMitsumoriForm::showEvent(QShowEvent* event)
+{
+    TBaseForm::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    SetHeaderCaptions();
+    RefreshAll();
+    LayoutHeaders();
+    ZoomDefault();
+}
+
+void TMitsumoriForm::SetHeaderCaptions()
+{
+    const int change = FData->GetChangeNumber();
+    const QString captions[kGroupCount] = {
+        QString(),
+        QString(),
+        change == 0 ? QStringLiteral("見積明細") : QStringLiteral("前契約"),
+        change == 0 ? QStringLiteral("改定明細")
+                    : QStringLiteral("変更契約(第") + QString::number(change) + QStringLiteral("回)"),
+        QStringLiteral("増減"),
+        QString(),
+    };
+    for (int section = 0; section < kGroupCount; ++section)
+        headerModel_->setHeaderData(section, Qt::Horizontal, captions[section]);
+}
+
+QString TMitsumoriForm::HeaderText(int section) const
+{
+    return headerModel_->headerData(section, Qt::Horizontal).toString();
+}
+
+QString TMitsumoriForm::FooterText(int section) const
+{
+    return footerModel_->headerData(section, Qt::Horizontal).toString();
+}
+
+void TMitsumoriForm::LayoutHeaders()
+{
+    if (!UGrid || !GridHeader)
+        return;
+    const int fixed = UGrid->FixedCols();
+    for (int section = 0; section < kGroupCount; ++section) {
+        int first = section == 0 ? 0 : kGroups[section].first;
+        int last = section == 0 ? fixed - 1 : kGroups[section].last;
+        if (section > 0) {
+            // Columns the user fixed belong to section 0.
+            first = std::max(first, fixed);
+            last = std::max(last, fixed - 1);
+        }
+        int width = 0;
+        if (first <= last)
+            width = UGrid->BoxRect(first, 0, last, 0).width() + 1;
+        if (width == 1)
+            width = 0;
+        GridHeader->resizeSection(section, width);
+        GridFutter->resizeSection(section, width);
+    }
+}
+
+void TMitsumoriForm::RefreshView()
+{
+    UGrid->SetRowCount(GetRowCount() + UGrid->FixedRows());
+    UGrid->InvalidateGrid();
+    const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
+    setWindowTitle(QStringLiteral("見積り ") + name);
+    TopText->setText(name);
+    const QString footer[kGroupCount] = {
+        QString(),
+        name,
+        FSheet ? FromModel(FSheet->PrevAmountText()) : QString(),
+        FSheet ? FromModel(FSheet->AmountText()) : QString(),
+        FSheet ? FromModel(FSheet->AmountDiffText()) : QString(),
+        QString(),
+    };
+    for (int section = 0; section < kGroupCount; ++section)
+        footerModel_->setHeaderData(section, Qt::Horizontal, footer[section]);
+    RefreshTreeItems();
+    FInfoDirty = true;
+}
+
+void TMitsumoriForm::SelectNode(TNodeBase* node)
+{
+    if (!node)
+        return;
+    TNodeBase* parent = node->ParentNode() ? node->ParentNode() : FData->GetRoot();
+    if (parent != FSheet) {
+        if (!OpenTable(parent))
+            return;
+        RefreshView();
+    }
+    const int index = node->IndexInParent();
+    if (node->ParentNode() != FSheet || index < 0)
+        return;
+    UGrid->SetRow(UGrid->FixedRows() + index);
+}
+
+bool TMitsumoriForm::CanEditColumn(int col, const TNodeBase& node)
+{
+    if (col < 0 || col >= kColumnCount || !kColumns[col].canEdit)
+        return false;
+    return (node.*kColumns[col].canEdit)();
+}
+
+QString TMitsumoriForm::CellText(int col, const TNodeBase& node, int rowIndex) const
+{
+    if (col == 0)
+        return QString::number(rowIndex + 1);
+    if (col < 0 || col >= kColumnCount || !kColumns[col].text)
+        return {};
+    return FromModel((node.*kColumns[col].text)());
+}
+
+void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value,
+                                       unsigned& format)
+{
+    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    if (!node)
+        return;
+    GridCanvas& canvas = *UGrid->Canvas();
+    const bool selected = state.testFlag(gdSelected);
+    const QPalette& palette = UGrid->palette();
+    const QColor buttonFace = palette.color(QPalette::Button);
+
+    if (IsShadedColumn(col) && !selected) {
+        canvas.BrushColor() = kShadedColumn;
+        canvas.FillRect(rect);
+    }
+    if (col < UGrid->FixedCols()) {
+        if (col == 0) {
+            const TGridRect selection = UGrid->Selection();
+            if (row >= selection.Top && row <= selection.Bottom) {
+                canvas.BrushColor() = Qt::white;
+                canvas.FrameRect(rect);
+                canvas.BrushColor() = buttonFace;
+            }
+        } else if (!selected) {
+            canvas.BrushColor() = Qt::white;
+            canvas.FillRect(rect);
+            canvas.BrushColor() = buttonFace;
+            canvas.FrameRect(rect);
+        } else {
+            canvas.BrushColor() = palette.color(QPalette::Highlight);
+            canvas.FillRect(rect);
+            canvas.FontColor() = palette.color(QPalette::HighlightedText);
+            canvas.BrushColor() = buttonFace;
+            canvas.FrameRect(rect);
+        }
+    } else if (WindowServices().gridColorEnabled() && CanEditColumn(col, *node) && !selected) {
+        canvas.BrushColor() = WindowServices().gridInputColor();
+        canvas.FillRect(rect);
+    }
+
+    const uint8_t kind = node->GetKind();
+    const QPoint topLeft = rect.topLeft();
+    const QPoint topRight(rect.left() + rect.width(), rect.top());
+    if (IsTotalKind(kind) || kind == kTytleNode)
+        canvas.Font().setBold(true);
+    if (IsTotalKind(kind)) {
+        canvas.Pen() = QPen(Qt::black, 0, Qt::DotLine);
+        canvas.Line(topLeft, topRight);
+        canvas.Pen().setStyle(Qt::SolidLine);
+        if (col == 3)
+            format = kind == kRuikeiNode ? kRunningNameFormat : kTotalNameFormat;
+    }
+
+    value = CellText(col, *node, row - UGrid->FixedRows());
+    if (col == 1) {
+        const QPixmap icon = WindowServices().classIcon(kind);
+        const int y = (rect.top() + rect.top() + rect.height()) / 2 - icon.height() / 2;
+        canvas.Painter().drawPixmap(rect.left() + 2, y, icon);
+        value = node->Count() > 0 ? QString::number(node->Count()) : QString();
+        if (node->IsPageBreak())
+            value += QStringLiteral("改");
+    } else if (col == 3) {
+        if (!IsTotalKind(kind) && kind != kTytleNode)
+            rect.setLeft(rect.left() + kNameIndent);
+        if (node->CumulativeAmount(kMonthCount - 1) != 0)
+            canvas.FontColor() = kBilledName;
+    }
+    if (node->IsPageBreak()) {
+        canvas.Pen() = QPen(Qt::black, 0);
+        canvas.Line(topLeft, topRight);
+    }
+}
+
+bool TMitsumoriForm::UGridGetEditMask(int col, int row)
+{
+    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    if (!node)
+        return false;
+    if (col == 1) {
+        // A key on a table's kind cell opens the table instead of editing.
+        if (OpenChild(row - UGrid->FixedRows()))
+            RefreshView();
+        return false;
+    }
+    if (FData->GetMode() == 1)
+        return false;
+    return CanEditColumn(col, *node);
+}
+
+void TMitsumoriForm::PostFor(int col)
+{
+    if (kColumns[col].after == AfterCommit::Modified)
+        WindowServices().postModified();
+    else if (kColumns[col].after == AfterCommit::Recalc)
+        WindowServices().postRecalc();
+}
+
+void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
+{
+    if (interactive && UGrid->EditorMode())
+        return;  // only the closing call carries the final text
+    const bool sameCell = col == editCol_ && row == editRow_;
+    const bool unchanged = interactive && sameCell && text == editStartText_;
+    if (interactive && sameCell)
+        editCol_ = editRow_ = -1;
+    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    if (!node || !CanEditColumn(col, *node) || unchanged)
+        return;
+
+    if (interactive)
+        FData->RecordEdit(node);
+    const bool accepted = kColumns[col].set(*node, text.toStdString());
+    const QString message = FromModel(GetLastMessage());
+    if (interactive && accepted && !message.isEmpty()) {
+        if (kColumns[col].warning == Warning::Exclamation)
+            WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
+        else if (kColumns[col].warning == Warning::NoIconInFirstContract && FData->GetChangeNumber() == 0)
+            WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
+    }
+    PostFor(col);
+    if (interactive && !accepted)
+        WindowServices().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
+}
+
+void TMitsumoriForm::UGridClick()
+{
+    UGrid->InvalidateCol(0);
+    UGrid->SetInputMethodOpen(IsTextCol(UGrid->Col()));
+    MarkInfoDirty();
+}
+
+void TMitsumoriForm::UGridDblClick()
+{
+    if (OpenChild(UGrid->Row() - UGrid->FixedRows())) {
+        RefreshView();
+        return;
+    }
+    QCoreApplication::postEvent(UGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+}
+
+void TMitsumoriForm::UGridKeyPress(QChar key)
+{
+    if (key != QLatin1Char('\r') || !WindowServices().enterMove())
+        return;
+    const int col = UGrid->Col();
+    const int row = UGrid->Row();
+    const int fixed = UGrid->FixedCols();
+    // The row above the table's total row is the last one Enter moves down from.
+    auto nextRow = [&] { return row < UGrid->RowCount() - 2 ? row + 1 : row; };
+    auto moveTo = [this](int newCol, int newRow) {
+        UGrid->SetSelection({newCol, newRow, newCol, newRow});
+    };
+    if (col <= 7 || col == 9 || col == 10 || col == 12 || col == 13)
+        moveTo(col + 1, row);
+    else if (col == 8 || col == 14)
+        moveTo(fixed > 3 ? fixed : 3, nextRow());
+    else if (col == 11)
+        moveTo(fixed >= 9 ? fixed : 9, nextRow());
+}
+
+void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    FRowSelecting = true;
+    int col = -1;
+    int row = -1;
+    UGrid->MouseToCell(pos.x(), pos.y(), col, row);
+    if (col == 0 && row >= UGrid->FixedRows()) {
+        FAnchorRow = row;
+        UGrid->SetSelection({UGrid->FixedCols(), row, UGrid->ColCount() - 1, row});
+        UGrid->InvalidateRow(row);
+        UGrid->InvalidateCol(0);
+    }
+}
+
+void TMitsumoriForm::UGridMouseMove(QPoint pos)
+{
+    if (!FRowSelecting)
+        return;
+    int col = -1;
+    int row = -1;
+    UGrid->MouseToCell(pos.x(), pos.y(), col, row);
+    if (col != 0 || row < UGrid->FixedRows())
+        return;
+    TGridRect selection = UGrid->Selection();
+    selection.Top = std::min(FAnchorRow, row);
+    selection.Bottom = std::max(FAnchorRow, row);
+    UGrid->SetSelection(selection);
+    UGrid->InvalidateGrid();
+}
+
+void TMitsumoriForm::UGridRowHeightsChanged()
+{
+    // One guard for all estimate windows: setting the heights raises the
+    // event again.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    const int fixed = UGrid->FixedRows();
+    std::vector<int> fixedHeights;
+    for (int row = 0; row < fixed; ++row)
+        fixedHeights.push_back(UGrid->RowHeights(row));
+    for (int row = std::max(0, fixed - 1); row < UGrid->RowCount(); ++row) {
+        if (UGrid->RowHeights(row) != UGrid->DefaultRowHeight()) {
+            UGrid->SetDefaultRowHeight(UGrid->RowHeights(row));
+            break;
+        }
+    }
+    for (int row = 0; row < fixed; ++row)
+        UGrid->SetRowHeights(row, fixedHeights[row]);
+    running = false;
+}
+
+void TMitsumoriForm::TreeViewEdited(QTreeWidgetItem* item)
+{
+    if (FRefreshing || !item)
+        return;
+    auto* node = static_cast<TNodeBase*>(item->data(0, Qt::UserRole).value<void*>());
+    if (!node)
+        return;
+    node->SetName(item->text(0).toStdString());
+    WindowServices().postModified();
+}
+
+void TMitsumoriForm::EndEdit()
+{
+    if (UGrid && UGrid->EditorMode())
+        UGrid->SetEditorMode(false);
+}
+
+bool TMitsumoriForm::IsTextColumn() const
+{
+    return IsTextCol(UGrid->Col());
+}
+
+void TMitsumoriForm::Undo()
+{
+    if (UGrid->EditorMode()) {
+        UGrid->InplaceEditor()->undo();
+        return;
+    }
+    if (FData->UndoKind == kUndoNone)
+        return;
+    FData->Undo();
+    WindowServices().postRecalcTree();
+}
+
+QString TMitsumoriForm::GetUndoCaption() const
+{
+    return FromModel(FData->UndoCaption());
+}
+
+void TMitsumoriForm::SelectAll()
+{
+    UGrid->SetSelection({UGrid->FixedCols(), UGrid->FixedRows(), UGrid->ColCount() - 1, UGrid->RowCount() - 1});
+    UGrid->InvalidateGrid();
+}
+
+void TMitsumoriForm::TogglePageBreak()
+{
+    TNodeBase* node = GetRowNode(UGrid->Row() - UGrid->FixedRows());
+    if (!node)
+        return;
+    FData->RecordChange(node);
+    node->TogglePageBreak();
+    UGrid->InvalidateGrid();
+}
+
+bool TMitsumoriForm::IsPageBreak() const
+{
+    const TNodeBase* node = GetRowNode(UGrid->Row() - UGrid->FixedRows());
+    return node && node->CanTogglePageBreak();
+}
+
+bool TMitsumoriForm::CanFixCols() const
+{
+    return UGrid->Col() != 1;
+}
+
+void TMitsumoriForm::ToggleFixedCols()
+{
+    UGrid->SetFixedCols(UGrid->FixedCols() == 1 ? UGrid->Col() : 1);
+    LayoutHeaders();
+}
+
+bool TMitsumoriForm::CanEditSelection() const
+{
+    const TGridRect selection = UGrid->Selection();
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+        if (!node)
+            continue;
+        for (int col = selection.Left; col <= selection.Right; ++col)
+            if (CanEditColumn(col, *node))
+                return true;
+    }
+    return false;
+}
+
+void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double widthFactor)
+{
+    FZoomSize = newSize;
+    QFont panelFont = TreeView->font();
+    panelFont.setPointSize(newSize - 1);
+    TreeView->setFont(panelFont);
+    cxVerticalGrid1->setFont(panelFont);
+    UGrid->SetDefaultRowHeight(rowHeight);
+    for (int col = 1; col < kColumnCount; ++col) {
+        TColumnItem* item = UGrid->Columns()->GetItem(col);
+        QFont font = item->Font();
+        font.setPointSize(newSize);
+        item->SetFont(font);
+        item->SetTitleFont(font);
+        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * widthFactor));
+    }
+    LayoutHeaders();
+}
+
+void TMitsumoriForm::SetZoom(int pointSize)
+{
+    if (pointSize < 1)
+        return;
+    ScaleZoom(pointSize, pointSize * 2 + 2, static_cast<double>(pointSize) / FZoomSize);
+}
+
+void TMitsumoriForm::ZoomIn()
+{
+    if (FZoomSize <= 27)
+        ScaleZoom(FZoomSize + 1, (FZoomSize + 1) * 2 + 12, 1.1);
+}
+
+void TMitsumoriForm::ZoomOut()
+{
+    if (FZoomSize >= 9)
+        ScaleZoom(FZoomSize - 1, (FZoomSize - 1) * 2 + 12, 0.9090909090909091);
+}
+
+void TMitsumoriForm::ZoomDefault()
+{
+    ScaleZoom(kDefaultZoom, 34, static_cast<double>(kDefaultZoom) / FZoomSize);
+}
+
+void TMitsumoriForm::UpdateInfoPanel()
+{
+    if (!FInfoDirty)
+        return;
+    FInfoDirty = false;
+}
+
+}  // namespace jq

@@ -1,0 +1,70 @@
+#include "TWindowServices.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace jq {
+
+namespace {
+
+// A small glyph per node kind, so the tree and column 1 read at a glance
+// until the main window hands over its own pictures.
+QPixmap DefaultClassIcon(int index)
+{
+    struct Look { const char* glyph; QColor color; };
+    static const Look looks[11] = {
+        {"", QColor(160, 160, 160)},    {"品", QColor(70, 130, 180)},  {"式", QColor(46, 139, 87)},
+        {"計", QColor(178, 34, 34)},    {"小", QColor(205, 92, 92)},   {"累", QColor(199, 21, 133)},
+        {"題", QColor(110, 110, 110)},  {"", QColor(200, 200, 200)},   {"集", QColor(184, 134, 11)},
+        {"表", QColor(218, 165, 32)},   {"経", QColor(106, 90, 205)},
+    };
+    const bool selected = index >= 11;
+    const Look& look = looks[std::clamp(index % 11, 0, 10)];
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(selected ? QPen(Qt::black, 1.5) : QPen(look.color.darker(130)));
+    painter.setBrush(selected ? look.color.lighter(120) : look.color);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    QFont font("IPAGothic");
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(look.glyph));
+    return pixmap;
+}
+
+}  // namespace
+
+TWindowServices::TWindowServices()
+    : postRecalc([] {}),
+      postModified([] {}),
+      postRecalcTree([] {}),
+      messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+          QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+          box.exec();
+      }),
+      enterMove([] { return false; }),
+      gridColorEnabled([] { return true; }),
+      gridInputColor([] { return QToolTip::palette().color(QPalette::ToolTipBase); }),
+      menuAnimations([] { return 0; }),
+      classIcon(DefaultClassIcon)
+{
+}
+
+TWindowServices& WindowServices()
+{
+    static TWindowServices services;
+    return services;
+}
+
+void SetWindowServices(TWindowServices services)
+{
+    WindowServices() = std::move(services);
+}
+
+}  // namespace jq

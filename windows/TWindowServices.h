@@ -1,0 +1,43 @@
+#pragma once
+// What the sheet windows need of the main window: the posted recalculation
+// messages, a few settings, the kind icons and the message boxes. The shell
+// installs its own set at start-up; until then the defaults below apply
+// (posts go nowhere, settings read their defaults). Tests install fakes.
+
+#include <QColor>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace jq {
+
+struct TWindowServices {
+    TWindowServices();
+
+    // Posted (never sent) to the main window; a burst costs one handling.
+    std::function<void()> postRecalc;      // numeric edit: recompute, refresh
+    std::function<void()> postModified;    // text edit: refresh only
+    std::function<void()> postRecalcTree;  // rows inserted or deleted
+
+    // A modal message box; the icon is Warning for the "JQ" notes and
+    // Critical for "入力エラー".
+    std::function<void(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon)>
+        messageBox;
+
+    std::function<bool()> enterMove;         // Enter moves the current cell
+    std::function<bool()> gridColorEnabled;  // editable cells get the input colour
+    std::function<QColor()> gridInputColor;
+    std::function<int()> menuAnimations;     // 0 none, 1 random, 2 unfold, 3 slide, 4 fade
+
+    // Picture of a node kind (0..10), or of a selected one (kind + 11).
+    std::function<QPixmap(int index)> classIcon;
+};
+
+// The set in force for every window.
+TWindowServices& WindowServices();
+void SetWindowServices(TWindowServices services);
+
+}  // namespace jq
