@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "TMultiEditDialog.h"
+#include "TPasteSpecialDialog.h"
+
 namespace jq {
 
 namespace {
@@ -52,7 +55,21 @@ TWindowServices::TWindowServices()
       gridColorEnabled([] { return true; }),
       gridInputColor([] { return QToolTip::palette().color(QPalette::ToolTipBase); }),
       menuAnimations([] { return 0; }),
-      classIcon(DefaultClassIcon)
+      classIcon(DefaultClassIcon),
+      confirm([](QWidget* parent, const QString& text, const QString& caption) {
+          QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+          return box.exec() == QMessageBox::Yes;
+      }),
+      noTreeCopy([] { return false; }),
+      pickNodeType([](bool) {}),
+      editTwoLines([](QWidget* parent, QString& text) {
+          TMultiEditDialog dialog(parent);
+          return dialog.Execute(text);
+      }),
+      choosePasteFormat([](QWidget* parent) {
+          TPasteSpecialDialog dialog(parent);
+          return dialog.Execute();
+      })
 {
 }
 
