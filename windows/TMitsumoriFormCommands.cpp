@@ -20,20 +20,12 @@
 #include "TPasteSpecialDialog.h"
 #include "TNodeBase.h"
 #include "TVRGrid.h"
+#include "TWaitCursor.h"
 #include "TWindowServices.h"
 
 namespace jq {
 
 namespace {
-
-// The busy cursor while a copy builds its rows.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 mitsumori::ConfirmFn Ask(QWidget* parent, const char* text, const char* caption)
 {
@@ -164,7 +156,7 @@ void TMitsumoriForm::Copy()
         UGrid->InplaceEditor()->copy();
         return;
     }
-    BusyCursor busy;
+    TWaitCursor busy;
     const TGridRect selection = UGrid->Selection();
     const int fixed = UGrid->FixedRows();
     const QString text = mitsumori::CellBlockText(selection, [this, fixed](int col, int row) {
