@@ -131,7 +131,9 @@ std::string TJQData::PercentText(int32_t m, const MonthArray& part) const {
     if (!IsValidMonth(m)) return " ";
     const double progress = MonthProgress(m);
     if (progress <= 0.1 && progress >= -0.1) return "   ";
-    char buf[64];
+    // Room for the widest double in fixed notation, so a huge figure from a
+    // file is shown whole rather than cut off before its "%".
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%2.0f%%", part[m] / progress * 100);
     return buf;
 }

@@ -15,17 +15,14 @@ void TJQData::Record(uint8_t kind, TNodeBase* row) {
     if (NoUndo || !row || !row->ParentNode()) return;
     if (UndoKind != kind) ClearUndo();
     UndoKind = kind;
-    // Values-only copies for value changes, whole copies (with the rows of a
-    // table) where the row itself goes back in. A copy of a subtotal or
-    // running-total row takes the default name, so the row's own values are
-    // assigned over it to keep a name the user gave it.
+    // Values-only copies where only values go back (a replay assigns them,
+    // never rows), whole copies (with the rows of a table) where the row
+    // itself goes back in.
     std::unique_ptr<TNodeBase> snapshot;
-    if (kind == kUndoChange || kind == kUndoEdit) {
+    if (kind == kUndoChange || kind == kUndoEdit)
         snapshot.reset(row->CloneValues());
-    } else if (kind == kUndoDelete || kind == kUndoKindChange) {
+    else if (kind == kUndoDelete || kind == kUndoKindChange)
         snapshot.reset(static_cast<TNodeBase*>(row->Clone()));
-        snapshot->Assign(*row);
-    }
     UndoRows.push_back(std::move(snapshot));
     UndoPlaces.push_back({row->ParentNode(), row->IndexInParent()});
 }

@@ -17,15 +17,23 @@ public:
     uint8_t GetKind() const override { return kIssikiNode; }
     std::string KindName() const override { return "一式項目"; }
 
-    using TNodeBase::SetUnitPrice;
-    using TNodeBase::SetPrevUnitPrice;
-    using TNodeBase::SetAmount;
-    using TNodeBase::SetPrevAmount;
-    using TNodeBase::SetMonthAmount;
-    using TNodeBase::SetCumulativeAmount;
     // A unit price typed into a lump sum is its amount.
     bool SetUnitPrice(double value) override { return SetAmount(value); }
+    bool SetUnitPrice(std::string_view text) override { return SetAmount(text); }
     bool SetPrevUnitPrice(double value) override { return SetPrevAmount(value); }
+    bool SetPrevUnitPrice(std::string_view text) override { return SetPrevAmount(text); }
+    bool SetAmount(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetAmount(v); });
+    }
+    bool SetPrevAmount(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetPrevAmount(v); });
+    }
+    bool SetMonthAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
+    }
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
+    }
     bool SetAmount(double value) override;
     bool SetPrevAmount(double value) override;
     bool SetMonthAmount(int32_t m, double value) override { return StoreMonthAmount(m, value); }

@@ -22,10 +22,18 @@ public:
     // rounded.
     void ApplyExpense(const TNodeBase& accumulator) override;
 
-    using TNodeBase::SetQuantity;
-    using TNodeBase::SetPrevQuantity;
-    using TNodeBase::SetMonthAmount;
-    using TNodeBase::SetCumulativeAmount;
+    bool SetQuantity(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetQuantity(v); });
+    }
+    bool SetPrevQuantity(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetPrevQuantity(v); });
+    }
+    bool SetMonthAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
+    }
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
+    }
     // The quantity columns hold the rate pair.
     bool SetQuantity(double value) override;
     bool SetPrevQuantity(double value) override;

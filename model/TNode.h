@@ -21,14 +21,30 @@ public:
 
     void Recalc() override;
 
-    using TNodeBase::SetQuantity;
-    using TNodeBase::SetPrevQuantity;
-    using TNodeBase::SetUnitPrice;
-    using TNodeBase::SetPrevUnitPrice;
-    using TNodeBase::SetMonthQuantity;
-    using TNodeBase::SetCumulativeQuantity;
-    using TNodeBase::SetMonthAmount;
-    using TNodeBase::SetCumulativeAmount;
+    bool SetQuantity(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetQuantity(v); });
+    }
+    bool SetPrevQuantity(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetPrevQuantity(v); });
+    }
+    bool SetUnitPrice(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetUnitPrice(v); });
+    }
+    bool SetPrevUnitPrice(std::string_view text) override {
+        return SetTyped(text, [this](double v) { return SetPrevUnitPrice(v); });
+    }
+    bool SetMonthQuantity(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetMonthQuantity(m, v); });
+    }
+    bool SetCumulativeQuantity(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetCumulativeQuantity(m, v); });
+    }
+    bool SetMonthAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
+    }
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+        return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
+    }
     bool SetUnit(std::string_view text) override;
     bool SetQuantity(double value) override;
     bool SetPrevQuantity(double value) override;

@@ -15,22 +15,6 @@ constexpr int kMarkerProbeLength = 300;
 // The sheet counter of NumberSheets: one numbering runs at a time.
 int32_t sheetCounter = 0;
 
-// The common protocol of the numeric text setters: clean the typed text,
-// take an empty result as 0, refuse a text that is no number.
-bool ParseTyped(std::string_view text, double& value) {
-    LastMessage.clear();
-    const std::string cleaned = NumericText(text);
-    if (cleaned.empty()) {
-        value = 0;
-        return true;
-    }
-    if (!TextToDouble(cleaned, value)) {
-        LastMessage = kNotNumberMessage;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TNodeBase::TNodeBase(const TNodeBase& source)
@@ -87,45 +71,18 @@ bool TNodeBase::SetName(std::string_view text) { name_ = text; return true; }
 bool TNodeBase::SetSpec(std::string_view text) { spec_ = text; return true; }
 bool TNodeBase::SetRemarks(std::string_view text) { remarks_ = text; return true; }
 
-bool TNodeBase::SetQuantity(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetQuantity(v);
-}
-bool TNodeBase::SetPrevQuantity(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetPrevQuantity(v);
-}
-bool TNodeBase::SetUnitPrice(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetUnitPrice(v);
-}
-bool TNodeBase::SetPrevUnitPrice(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetPrevUnitPrice(v);
-}
-bool TNodeBase::SetAmount(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetAmount(v);
-}
-bool TNodeBase::SetPrevAmount(std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetPrevAmount(v);
-}
-bool TNodeBase::SetMonthQuantity(int32_t m, std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetMonthQuantity(m, v);
-}
-bool TNodeBase::SetCumulativeQuantity(int32_t m, std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetCumulativeQuantity(m, v);
-}
-bool TNodeBase::SetMonthAmount(int32_t m, std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetMonthAmount(m, v);
-}
-bool TNodeBase::SetCumulativeAmount(int32_t m, std::string_view text) {
-    double v;
-    return ParseTyped(text, v) && SetCumulativeAmount(m, v);
+bool TNodeBase::ParseTyped(std::string_view text, double& value) {
+    LastMessage.clear();
+    const std::string cleaned = NumericText(text);
+    if (cleaned.empty()) {
+        value = 0;
+        return true;
+    }
+    if (!TextToDouble(cleaned, value)) {
+        LastMessage = kNotNumberMessage;
+        return false;
+    }
+    return true;
 }
 
 bool TNodeBase::CheckMonth(int32_t m) {

@@ -73,34 +73,34 @@ public:
     virtual void RecalcCumulative();
 
     // Setters: true = stored (a warning may stand in LastMessage), false =
-    // refused (reason in LastMessage, nothing changed). The text forms clean
-    // the typed text, take an empty result as 0, refuse a text that is no
-    // number and otherwise call the number form.
+    // refused (reason in LastMessage, nothing changed). A kind without the
+    // value refuses both forms and leaves LastMessage as it was; the kinds'
+    // text forms go through SetTyped.
     virtual bool SetCode(std::string_view text);
     virtual bool SetName(std::string_view text);
     virtual bool SetSpec(std::string_view text);
     virtual bool SetUnit(std::string_view text) { (void)text; return false; }
     virtual bool SetRemarks(std::string_view text);
     virtual bool SetQuantity(double value) { (void)value; return false; }
-    bool SetQuantity(std::string_view text);
+    virtual bool SetQuantity(std::string_view text) { (void)text; return false; }
     virtual bool SetPrevQuantity(double value) { (void)value; return false; }
-    bool SetPrevQuantity(std::string_view text);
+    virtual bool SetPrevQuantity(std::string_view text) { (void)text; return false; }
     virtual bool SetUnitPrice(double value) { (void)value; return false; }
-    bool SetUnitPrice(std::string_view text);
+    virtual bool SetUnitPrice(std::string_view text) { (void)text; return false; }
     virtual bool SetPrevUnitPrice(double value) { (void)value; return false; }
-    bool SetPrevUnitPrice(std::string_view text);
+    virtual bool SetPrevUnitPrice(std::string_view text) { (void)text; return false; }
     virtual bool SetAmount(double value) { (void)value; return false; }
-    bool SetAmount(std::string_view text);
+    virtual bool SetAmount(std::string_view text) { (void)text; return false; }
     virtual bool SetPrevAmount(double value) { (void)value; return false; }
-    bool SetPrevAmount(std::string_view text);
+    virtual bool SetPrevAmount(std::string_view text) { (void)text; return false; }
     virtual bool SetMonthQuantity(int32_t m, double value) { (void)m; (void)value; return false; }
-    bool SetMonthQuantity(int32_t m, std::string_view text);
+    virtual bool SetMonthQuantity(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
     virtual bool SetCumulativeQuantity(int32_t m, double value) { (void)m; (void)value; return false; }
-    bool SetCumulativeQuantity(int32_t m, std::string_view text);
+    virtual bool SetCumulativeQuantity(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
     virtual bool SetMonthAmount(int32_t m, double value) { (void)m; (void)value; return false; }
-    bool SetMonthAmount(int32_t m, std::string_view text);
+    virtual bool SetMonthAmount(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
     virtual bool SetCumulativeAmount(int32_t m, double value) { (void)m; (void)value; return false; }
-    bool SetCumulativeAmount(int32_t m, std::string_view text);
+    virtual bool SetCumulativeAmount(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
 
     // Rows of a table. InsertChild takes ownership of node on success; a
     // refused node (null result, reason in LastMessage) stays the caller's.
@@ -214,6 +214,15 @@ protected:
         node->Assign(source);
         return node;
     }
+    // The text form of a numeric setter: clears LastMessage, cleans the
+    // typed text, takes an empty result as 0, refuses a text that is no
+    // number and otherwise hands the number to setNumber.
+    template <class NumberSetter>
+    static bool SetTyped(std::string_view text, NumberSetter setNumber) {
+        double value = 0;
+        return ParseTyped(text, value) && setNumber(value);
+    }
+    static bool ParseTyped(std::string_view text, double& value);
     // Formats a money value with MoneyFormat.
     static std::string MoneyText(double value);
     // False with the month refusal in LastMessage for m outside 0..59.

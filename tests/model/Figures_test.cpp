@@ -102,6 +102,14 @@ TEST(Figures, PercentTexts) {
     EXPECT_EQ(p.doc.GetMonthTaxRateText(60), " ");
     p.Progress(1, 0.05);
     EXPECT_EQ(p.doc.GetMonthTaxRateText(1), "   ");
+
+    // A huge figure read from a file is shown whole, "%" included.
+    p.Progress(1, 500);
+    p.doc.SetWithheld(1, 1e300);
+    const std::string huge = p.doc.GetRetentionRateText(1);
+    EXPECT_EQ(huge.size(), 301u);
+    EXPECT_EQ(huge.substr(0, 2), "20");
+    EXPECT_EQ(huge.back(), '%');
 }
 
 TEST(Figures, ContractAndBillTexts) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "NodeFixtures.h"
@@ -363,6 +364,34 @@ TEST(Nodes, BaseNumberSettersRefuseSilently) {
     EXPECT_EQ(LastMessage, "kept");
     EXPECT_TRUE(title.SetName("x"));
     EXPECT_FALSE(title.SetUnit("m"));
+
+    // The text forms of a kind without the value refuse as silently, typed
+    // number or not; the kinds that take the value judge the text.
+    TIssikiNode lumpSum;
+    TKeihiNode expense;
+    struct Case {
+        const char* what;
+        std::function<bool()> set;
+    } silent[] = {
+        {"title quantity", [&] { return title.SetQuantity(std::string_view("abc")); }},
+        {"title quantity number", [&] { return title.SetQuantity(std::string_view("5")); }},
+        {"title month amount", [&] { return title.SetMonthAmount(1, std::string_view("5")); }},
+        {"title month amount bad month", [&] { return title.SetMonthAmount(60, std::string_view("x")); }},
+        {"lump sum quantity", [&] { return lumpSum.SetQuantity(std::string_view("x")); }},
+        {"lump sum month quantity", [&] { return lumpSum.SetMonthQuantity(1, std::string_view("2")); }},
+        {"expense unit price", [&] { return expense.SetUnitPrice(std::string_view("x")); }},
+        {"expense amount", [&] { return expense.SetAmount(std::string_view("7")); }},
+    };
+    for (const Case& c : silent) {
+        LastMessage = "kept";
+        EXPECT_FALSE(c.set()) << c.what;
+        EXPECT_EQ(LastMessage, "kept") << c.what;
+    }
+    LastMessage = "kept";
+    EXPECT_FALSE(lumpSum.SetUnitPrice(std::string_view("1-2")));
+    EXPECT_EQ(LastMessage, kNotNumberMessage);
+    EXPECT_FALSE(expense.SetQuantity(std::string_view("1-2")));
+    EXPECT_EQ(LastMessage, kNotNumberMessage);
 }
 
 TEST(Nodes, ItemProgressInput) {
