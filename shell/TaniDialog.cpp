@@ -1,0 +1,128 @@
+#include "TaniDialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "AppPaths.h"
+#include "Cp932.h"
+#include "IniFile.h"
+
+namespace jq {
+
+namespace {
+
+const QString kSection = QStringLiteral("単位");
+const QString kCountKey = QStringLiteral("総数");
+
+}  // namespace
+
+TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), iniPath_(iniPath) {
+    setWindowTitle(QStringLiteral("単位"));
+    setFixedSize(535, 312);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Label1 = new QLabel(QStringLiteral("登録済の単位"), Panel1);
+
+    Grid1 = new QTableWidget(kRows, kColumns, Panel1);
+    Grid1->horizontalHeader()->hide();
+    Grid1->verticalHeader()->hide();
+    Grid1->horizontalHeader()->setDefaultSectionSize(50);
+    Grid1->verticalHeader()->setDefaultSectionSize(22);
+    Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->addWidget(Label1);
+    panelLayout->addWidget(Grid1);
+
+    SaveBtn = new QPushButton(QStringLiteral("登録"), this);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    HelpBtn = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
+    HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
+    HelpBtn->setEnabled(false);  // the help file arrives with the help commands
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SaveBtn);
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(HelpBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addLayout(buttons);
+
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SaveBtn, &QPushButton::clicked, this, &TTaniDlg::SaveBtnClick);
+
+    for (int k = 1; k <= kEntries; ++k) Grid1->setItem((k - 1) % kRows, (k - 1) / kRows, new QTableWidgetItem);
+    LoadList();
+}
+
+QString TTaniDlg::DefaultIniPath() { return SeededUserFile(ProgramFileName(QStringLiteral(".INI"))); }
+
+QTableWidgetItem* TTaniDlg::EntryCell(int k) const { return Grid1->item((k - 1) % kRows, (k - 1) / kRows); }
+
+void TTaniDlg::LoadList() {
+    IniFile ini(iniPath_);
+    ini.Load();  // an unreadable file gives empty cells, as a missing one does
+    const int count = std::min(ini.ReadInteger(kSection, kCountKey, kEntries), kEntries);
+    for (int k = 1; k <= count; ++k) {
+        const std::string unit = ini.ReadString(kSection, QString::number(k)).toStdString();
+        EntryCell(k)->setText(QString::fromStdString(CutToCp932Length(unit, kMaxUnitBytes)));
+    }
+}
+
+void TTaniDlg::SelectUnit(const QString& unit) {
+    int row = 0, column = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            if (Grid1->item(r, c)->text() == unit) {
+                row = r;
+                column = c;
+                break;
+            }
+        }
+    }
+    Grid1->setCurrentCell(row, column);
+}
+
+bool TTaniDlg::Execute(QString& unit) {
+    SelectUnit(unit);
+    if (exec() != QDialog::Accepted) return false;
+    const QTableWidgetItem* current = Grid1->currentItem();
+    unit = current ? current->text() : QString();
+    return true;
+}
+
+bool TTaniDlg::SaveList() {
+    // Keys of other sections, and other keys of this one, stay as they are.
+    IniFile ini(iniPath_);
+    if (!ini.Load()) return false;
+    for (int k = 1; k <= kEntries; ++k) ini.WriteString(kSection, QString::number(k), EntryCell(k)->text());
+    ini.WriteInteger(kSection, kCountKey, kEntries);
+    return ini.Save();
+}
+
+void TTaniDlg::SaveBtnClick() {
+    if (!SaveList())
+        QMessageBox::warning(this, QStringLiteral("単位"),
+                             QStringLiteral("単位を登録できませんでした。\n\n") + iniPath_);
+}
+
+}  // namespace jq

@@ -1,0 +1,64 @@
+#pragma once
+// The units list "単位": a 10 x 10 grid of the unit texts the user picks from
+// for an estimate row, kept in the program's INI file (section "単位").
+
+#include <QDialog>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace jq {
+
+class TTaniDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kColumns = 10;
+    static constexpr int kRows = 10;
+    static constexpr int kEntries = kColumns * kRows;
+    static constexpr int kHelpContext = 3100;
+    // Longest unit text read from the file, in code page 932 bytes.
+    static constexpr int kMaxUnitBytes = 510;
+
+    // Loads the list from iniPath (a missing file gives empty cells).
+    explicit TTaniDlg(QWidget* parent = nullptr, const QString& iniPath = DefaultIniPath());
+
+    // The per-user copy of the INI file named after the program.
+    static QString DefaultIniPath();
+
+    // Selects the unit's cell and shows the dialog modally; after OK the
+    // unit is the current cell's text and the result true, after Cancel the
+    // unit is left as it was.
+    bool Execute(QString& unit);
+    // The cell the unit would be selected in: columns left to right, each
+    // top to bottom, the last column holding the unit wins; the top-left
+    // cell without a match.
+    void SelectUnit(const QString& unit);
+
+    // Entry k (1..100) fills the columns from top to bottom.
+    QTableWidgetItem* EntryCell(int k) const;
+    // Writes all 100 cells and "総数"; false when the file could not be written.
+    bool SaveList();
+
+    int HelpContext() const { return kHelpContext; }
+
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QFrame* Panel1;
+    QTableWidget* Grid1;
+    QLabel* Label1;
+    QPushButton* SaveBtn;
+    QPushButton* HelpBtn;
+
+private:
+    void LoadList();
+    void SaveBtnClick();
+
+    QString iniPath_;
+};
+
+}  // namespace jq

@@ -1,0 +1,166 @@
+#include "TaniDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Cp932.h"
+#include "IniFile.h"
+#include "QtTestEnvironment.h"
+
+namespace jq {
+namespace {
+
+class TaniDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::EnsureQtApplication(); }
+
+    QString Path() const { return QDir(folder_.path()).filePath(QStringLiteral("jqwin.INI")); }
+
+    // Writes the file in code page 932 from UTF-8 text.
+    void WriteIni(const std::string& utf8) const {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string bytes = ToCp932(utf8);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    // The cell texts as entries 1..100.
+    static QStringList Entries(const TTaniDlg& dlg) {
+        QStringList texts;
+        for (int k = 1; k <= TTaniDlg::kEntries; ++k) texts << dlg.EntryCell(k)->text();
+        return texts;
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(TaniDialogTest, MissingFileGivesAHundredEmptyCellsInATenByTenGrid) {
+    TTaniDlg dlg(nullptr, Path());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("単位"));
+    EXPECT_EQ(dlg.size(), QSize(535, 312));
+    EXPECT_EQ(dlg.Grid1->rowCount(), 10);
+    EXPECT_EQ(dlg.Grid1->columnCount(), 10);
+    EXPECT_EQ(dlg.Grid1->columnWidth(0), 50);
+    EXPECT_EQ(dlg.Label1->text(), QStringLiteral("登録済の単位"));
+    EXPECT_EQ(dlg.SaveBtn->text(), QStringLiteral("登録"));
+    EXPECT_EQ(dlg.CancelBtn->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    EXPECT_TRUE(dlg.OKBtn->isDefault());
+    EXPECT_EQ(dlg.HelpContext(), 3100);
+    EXPECT_EQ(Entries(dlg), QStringList(100, QString()));
+}
+
+TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount) {
+    const struct {
+        const char* what;
+        std::string ini;
+        std::vector<std::pair<int, const char*>> filled;  // entry, text; the rest empty
+    } kCases[] = {
+        {"count of 3", "[単位]\n総数=3\n1=m\n2=ｍ２\n3=式\n4=not shown\n", {{1, "m"}, {2, "ｍ２"}, {3, "式"}}},
+        {"count missing: 100", "[単位]\n11=本\n100=ケ所\n", {{11, "本"}, {100, "ケ所"}}},
+        {"count above 100", "[単位]\n総数=150\n1=m\n101=beyond\n", {{1, "m"}}},
+        {"count not a number", "[単位]\n総数=abc\n1=m\n", {}},
+    };
+    for (const auto& c : kCases) {
+        WriteIni(c.ini);
+        TTaniDlg dlg(nullptr, Path());
+        QStringList expected(100, QString());
+        for (auto [k, text] : c.filled) expected[k - 1] = QString::fromUtf8(text);
+        EXPECT_EQ(Entries(dlg), expected) << c.what;
+    }
+    WriteIni("[単位]\n11=本\n");
+    TTaniDlg dlg(nullptr, Path());
+    EXPECT_EQ(dlg.Grid1->item(0, 1)->text(), QStringLiteral("本")) << "entry 11 heads the second column";
+}
+
+TEST_F(TaniDialogTest, LongUnitTextsAreCutAtFiveHundredTenBytes) {
+    std::string unit(301, 'a');  // then two-byte characters across the limit
+    for (int i = 0; i < 200; ++i) unit += "あ";
+    WriteIni("[単位]\n1=" + unit + "\n");
+    TTaniDlg dlg(nullptr, Path());
+    const std::string text = dlg.EntryCell(1)->text().toStdString();
+    EXPECT_EQ(Cp932Length(text), 509u) << "no character is split";
+}
+
+TEST_F(TaniDialogTest, TheUnitIsSelectedInTheLastColumnThatHoldsIt) {
+    // "m" in entries 3 and 5 (column 1) and 35 and 38 (column 4).
+    WriteIni("[単位]\n3=m\n5=m\n35=m\n38=m\n36=M\n");
+    TTaniDlg dlg(nullptr, Path());
+    const struct {
+        const char* unit;
+        int row, column;
+    } kCases[] = {
+        {"m", 4, 3},
+        {"M", 5, 3},   // compared exactly
+        {"kg", 0, 0},  // no match: top left
+        {"", 0, 9},    // an empty unit matches the empty cells of the last column
+    };
+    for (const auto& c : kCases) {
+        dlg.Grid1->setCurrentCell(9, 9);
+        dlg.SelectUnit(QString::fromUtf8(c.unit));
+        EXPECT_EQ(dlg.Grid1->currentRow(), c.row) << c.unit;
+        EXPECT_EQ(dlg.Grid1->currentColumn(), c.column) << c.unit;
+    }
+}
+
+TEST_F(TaniDialogTest, OkGivesTheCurrentCellAndCancelKeepsTheUnit) {
+    WriteIni("[単位]\n1=m\n12=ｍ３\n");
+    TTaniDlg dlg(nullptr, Path());
+
+    QString unit = QStringLiteral("ｍ３");
+    QTimer::singleShot(0, &dlg, [&] {
+        EXPECT_EQ(dlg.Grid1->currentRow(), 1);
+        EXPECT_EQ(dlg.Grid1->currentColumn(), 1);
+        dlg.Grid1->setCurrentCell(0, 0);
+        dlg.OKBtn->click();
+    });
+    EXPECT_TRUE(dlg.Execute(unit));
+    EXPECT_EQ(unit, QStringLiteral("m"));
+
+    QTimer::singleShot(0, &dlg, [&] { dlg.CancelBtn->click(); });
+    EXPECT_FALSE(dlg.Execute(unit));
+    EXPECT_EQ(unit, QStringLiteral("m"));
+}
+
+TEST_F(TaniDialogTest, RegisterWritesAllHundredKeysAndTheCountInCodePage932) {
+    WriteIni("[他]\nx=1\n[単位]\n総数=3\n1=m\n2=kg\n3=式\n");
+    TTaniDlg dlg(nullptr, Path());
+    dlg.EntryCell(2)->setText(QStringLiteral("ｔ"));
+    dlg.EntryCell(100)->setText(QStringLiteral("ケ所"));
+    dlg.SaveBtn->click();
+
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(ToCp932("100=ケ所\r\n"))));
+    EXPECT_FALSE(bytes.contains("\xE3")) << "no UTF-8 in the file";
+
+    IniFile ini(Path());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("単位"), QStringLiteral("総数"), 0), 100);
+    EXPECT_EQ(ini.Keys(QStringLiteral("単位")).size(), 101);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("単位"), QStringLiteral("2")), QStringLiteral("ｔ"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("単位"), QStringLiteral("50"), QStringLiteral("missing")), QString());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("他"), QStringLiteral("x")), QStringLiteral("1")) << "other sections stay";
+
+    TTaniDlg reopened(nullptr, Path());
+    EXPECT_EQ(Entries(reopened), Entries(dlg));
+}
+
+TEST_F(TaniDialogTest, RegisterReportsAFileThatCannotBeWritten) {
+    QFile blocker(QDir(folder_.path()).filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    TTaniDlg dlg(nullptr, blocker.fileName() + QStringLiteral("/jqwin.INI"));
+    EXPECT_FALSE(dlg.SaveList());
+}
+
+}  // namespace
+}  // namespace jq
