@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "GridCanvas.h"
+#include "MitsumoriCommands.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TJQData.h"
@@ -585,9 +586,9 @@ void TMitsumoriForm::Undo()
         UGrid->InplaceEditor()->undo();
         return;
     }
-    if (FData->UndoKind == kUndoNone)
+    // Windows showing a table the replay takes out close first.
+    if (!mitsumori::Undo(*FData, CloseWindowsShowing))
         return;
-    FData->Undo();
     WindowServices().postRecalcTree();
 }
 
@@ -604,12 +605,11 @@ void TMitsumoriForm::SelectAll()
 
 void TMitsumoriForm::TogglePageBreak()
 {
-    TNodeBase* node = GetRowNode(UGrid->Row() - UGrid->FixedRows());
-    if (!node)
+    if (!mitsumori::TogglePageBreak(*FData, GetRowNode(UGrid->Row() - UGrid->FixedRows())))
         return;
-    FData->RecordChange(node);
-    node->TogglePageBreak();
     UGrid->InvalidateGrid();
+    // The mark is stored in the file: the document is modified.
+    WindowServices().postModified();
 }
 
 bool TMitsumoriForm::IsPageBreak() const

@@ -6,6 +6,7 @@
 // an undo entry and asks the main window to recalculate or repaint.
 
 #include <QString>
+#include <cstdint>
 
 #include "GridTypes.h"
 #include "TBaseForm.h"
@@ -16,6 +17,7 @@ class QStandardItemModel;
 
 namespace jq {
 
+class TFindDialog;
 class TVRGrid;
 
 class TMitsumoriForm : public TBaseForm {
@@ -32,14 +34,14 @@ public:
     void Preview() override {}
     void Print() override {}
     void Undo() override;
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void ClearCells() override {}
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void ClearCells() override;
     void SelectAll() override;
-    void PasteSpecial() override {}
-    void Find() override {}
-    void MultiLineEdit() override {}
+    void PasteSpecial() override;
+    void Find() override;
+    void MultiLineEdit() override;
     void TogglePageBreak() override;
     void SetZoom(int pointSize) override;
     void ZoomIn() override;
@@ -74,6 +76,41 @@ public:
     QHeaderView* gridFooter() const { return GridFutter; }
     QString HeaderText(int section) const;
     QString FooterText(int section) const;
+
+    // ---- row, clipboard and find commands (TMitsumoriFormCommands.cpp) ----
+    void PasteCells();
+    void PasteRows();
+    void DeleteRows();
+    void ChangeKindByDialog();
+    void InsertByDialog();
+    void InsertNode();
+    void InsertIssiki();
+    void InsertSyukei();
+    void InsertUtiwake();
+    void InsertTitleAndSubtotal();
+    void InsertTytleOnly();
+    void InsertVoid();
+    void InsertSyokei();
+    void InsertRuikei();
+    void InsertKeihi();
+    bool CanInsertByDialog() const;
+    bool CanInsertNode() const;
+    bool CanInsertIssiki() const;
+    bool CanInsertSyokei() const;
+    bool CanInsertUtiwake() const;
+    bool CanInsertTytle() const;
+    bool CanInsertVoid() const;
+    bool CanInsertPlainRow() const;
+    bool CanInsertRuikei() const;
+    bool CanInsertKeihi() const;
+    bool CanChangeKind() const;
+    void ChangeKind(uint8_t kind);
+    // One press of the find dialog's find button.
+    void FindDialogFind(const QString& text, bool down);
+    TFindDialog* findDialog() const { return FindDialog; }
+    // Closes every sheet window whose table is the row or lies below it;
+    // called before the row leaves the tree.
+    static void CloseWindowsShowing(TNodeBase* leaving);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +148,13 @@ private:
     int editCol_ = -1;
     int editRow_ = -1;
     QString editStartText_;
+
+    // ---- commands' own state ----
+    void InsertKind(uint8_t kind);
+    bool CanInsert(uint8_t kind) const;
+    int SelectedTop() const;
+    int SelectedCount() const;
+    TFindDialog* FindDialog = nullptr;
 };
 
 }  // namespace jq

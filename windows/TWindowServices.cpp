@@ -7,7 +7,9 @@
 
 #include "GridColors.h"
 #include "PrivateMessageEvent.h"
+#include "TMultiEditDialog.h"
 #include "TOptionAccess.h"
+#include "TPasteSpecialDialog.h"
 
 namespace jq {
 
@@ -55,7 +57,21 @@ TWindowServices::TWindowServices()
       gridColorEnabled([] { return GridColorEnabled; }),
       gridInputColor([] { return GridInputColor; }),
       menuAnimations([] { return 0; }),
-      classIcon(DefaultClassIcon)
+      classIcon(DefaultClassIcon),
+      confirm([](QWidget* parent, const QString& text, const QString& caption) {
+          QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+          return box.exec() == QMessageBox::Yes;
+      }),
+      noTreeCopy([] { return OptionDlg->GetNoTreeCopy(); }),
+      pickNodeType([](bool) {}),
+      editTwoLines([](QWidget* parent, QString& text) {
+          TMultiEditDialog dialog(parent);
+          return dialog.Execute(text);
+      }),
+      choosePasteFormat([](QWidget* parent) {
+          TPasteSpecialDialog dialog(parent);
+          return dialog.Execute();
+      })
 {
 }
 

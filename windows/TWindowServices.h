@@ -34,6 +34,18 @@ struct TWindowServices {
 
     // Picture of a node kind (0..10), or of a selected one (kind + 11).
     std::function<QPixmap(int index)> classIcon;
+
+    // ---- the estimate window's editing commands ----
+    // A yes/no question with the exclamation icon; true for Yes.
+    std::function<bool(QWidget* parent, const QString& text, const QString& caption)> confirm;
+    // Copy puts rows on the clipboard only when whole rows are selected.
+    std::function<bool()> noTreeCopy;
+    // Runs the program's one item-kind picker in insert or change mode.
+    std::function<void(bool changeMode)> pickNodeType;
+    // The two-line editor on a cell's text; true on OK with the new text.
+    std::function<bool(QWidget* parent, QString& text)> editTwoLines;
+    // How to paste text and rows: -1 cancelled, 0 text, 1 rows.
+    std::function<int(QWidget* parent)> choosePasteFormat;
 };
 
 // The set in force for every window.

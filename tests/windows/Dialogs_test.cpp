@@ -1,0 +1,218 @@
+// The item-kind picker, the paste-special choice and the two-line editor,
+// driven while they run modally.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "TMultiEditDialog.h"
+#include "TNodeTypeDialog.h"
+#include "TPasteSpecialDialog.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+using test::App;
+
+// Runs action once the dialog's modal loop has started.
+void WhileShown(std::function<void()> action)
+{
+    QTimer::singleShot(0, std::move(action));
+}
+
+// ---- paste special ----
+
+TEST(PasteSpecialDialogTest, AnswerOfEachWayOfClosing)
+{
+    App();
+    struct Case { const char* name; std::function<void(TPasteSpecialDialog&)> close; int result; };
+    const Case cases[] = {
+        {"OK untouched", [](TPasteSpecialDialog& d) { d.okButton()->click(); }, 0},
+        {"rows", [](TPasteSpecialDialog& d) { d.jqRadio()->click(); d.okButton()->click(); }, 1},
+        {"Cancel", [](TPasteSpecialDialog& d) { d.jqRadio()->click(); d.cancelButton()->click(); }, -1},
+        {"Escape", [](TPasteSpecialDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, -1},
+        {"close box", [](TPasteSpecialDialog& d) { d.close(); }, -1},
+    };
+    for (const Case& c : cases) {
+        TPasteSpecialDialog dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("形式を選択して貼付け"));
+        EXPECT_TRUE(dialog.textRadio()->isChecked());
+        WhileShown([&] { c.close(dialog); });
+        EXPECT_EQ(dialog.Execute(), c.result) << c.name;
+    }
+}
+
+// ---- two-line edit ----
+
+TEST(MultiEditDialogTest, OkGivesCrLfLinesAndClosingKeepsTheValue)
+{
+    App();
+    TMultiEditDialog dialog;
+    QString value = QStringLiteral("上段\n下段");
+    WhileShown([&] {
+        EXPECT_EQ(dialog.memo()->toPlainText(), QStringLiteral("上段\n下段"));
+        EXPECT_EQ(dialog.focusWidget(), dialog.memo());
+        dialog.okButton()->click();
+    });
+    EXPECT_TRUE(dialog.Execute(value));
+    EXPECT_EQ(value, QStringLiteral("上段\r\n下段"));
+
+    // Enter in the memo starts a new line, it does not close the dialog.
+    WhileShown([&] {
+        dialog.memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(dialog.memo(), Qt::Key_Return);
+        QTest::keyClicks(dialog.memo(), "x");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.close();
+    });
+    EXPECT_FALSE(dialog.Execute(value));
+    EXPECT_EQ(value, QStringLiteral("上段\r\n下段"));
+}
+
+// ---- item-kind picker ----
+
+class NodeTypeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        for (const auto& button : TNodeTypeDialog::Buttons()) {
+            for (const char* name : {button.insertCommand, button.insertEnabledBy, button.changeCommand}) {
+                if (!name || actions.count(name))
+                    continue;
+                auto action = std::make_unique<QAction>(QString::fromLatin1(name));
+                QObject::connect(action.get(), &QAction::triggered, [this, name] { triggered.push_back(name); });
+                actions[name] = std::move(action);
+            }
+        }
+        control = std::make_unique<KeyCounter>();
+        dialog = std::make_unique<TNodeTypeDialog>();
+        dialog->SetCommands({
+            [this](const QString& name) {
+                auto it = actions.find(name.toStdString());
+                return it == actions.end() ? nullptr : it->second.get();
+            },
+            [this]() -> QWidget* { return activeWindow ? control.get() : nullptr; },
+        });
+    }
+
+    struct KeyCounter : QWidget {
+        int downKeys = 0;
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            if (event->key() == Qt::Key_Down)
+                ++downKeys;
+        }
+    };
+
+    std::map<std::string, std::unique_ptr<QAction>> actions;
+    std::vector<std::string> triggered;
+    std::unique_ptr<KeyCounter> control;
+    bool activeWindow = true;
+    std::unique_ptr<TNodeTypeDialog> dialog;
+};
+
+TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
+{
+    actions["dxBarInsertTytle"]->setEnabled(false);
+    actions["dxBarChangeToKeihi"]->setEnabled(false);
+    WhileShown([&] {
+        EXPECT_TRUE(dialog->Button(kUtiwakeNode)->isVisible());
+        EXPECT_FALSE(dialog->Button(kTytleNode)->isEnabled()) << "follows title and subtotal";
+        EXPECT_TRUE(dialog->Button(kKeihiNode)->isEnabled());
+        dialog->accept();
+    });
+    dialog->ExecuteInsert();
+    EXPECT_FALSE(dialog->ChangeMode());
+
+    WhileShown([&] {
+        EXPECT_FALSE(dialog->Button(kUtiwakeNode)->isVisible());
+        EXPECT_TRUE(dialog->Button(kTytleNode)->isEnabled());
+        EXPECT_FALSE(dialog->Button(kKeihiNode)->isEnabled());
+        dialog->accept();
+    });
+    dialog->ExecuteChange();
+    EXPECT_TRUE(dialog->ChangeMode());
+
+    // Insert mode after change mode shows the breakdown table again.
+    WhileShown([&] {
+        EXPECT_TRUE(dialog->Button(kUtiwakeNode)->isVisible());
+        dialog->accept();
+    });
+    dialog->ExecuteInsert();
+}
+
+TEST_F(NodeTypeDialogTest, EachClickRunsTheCommandAndMovesTheCursorDown)
+{
+    WhileShown([&] {
+        dialog->Button(kTytleNode)->click();
+        dialog->Button(kNode)->click();
+        dialog->Button(kSyokeiNode)->click();
+        dialog->accept();
+    });
+    dialog->ExecuteInsert();
+    EXPECT_EQ(triggered, (std::vector<std::string>{"dxBarInsertTytleOnly", "dxBarInsertNode", "dxBarInsertSyokei"}));
+    EXPECT_EQ(control->downKeys, 3);
+
+    triggered.clear();
+    activeWindow = false;
+    actions["dxBarChangeToVoid"]->setEnabled(false);
+    WhileShown([&] {
+        dialog->Button(kVoidNode)->click();  // disabled: cannot be clicked
+        dialog->Button(kIssikiNode)->click();
+        actions["dxBarChangeToVoid"]->setEnabled(true);
+        dialog->Button(kIssikiNode)->click();  // refreshes the buttons
+        EXPECT_TRUE(dialog->Button(kVoidNode)->isEnabled());
+        dialog->accept();
+    });
+    dialog->ExecuteChange();
+    EXPECT_EQ(triggered, (std::vector<std::string>{"dxBarChangeToIssiki", "dxBarChangeToIssiki"}));
+    EXPECT_EQ(control->downKeys, 3) << "no active window: no key";
+}
+
+TEST_F(NodeTypeDialogTest, ExplanationPicture)
+{
+    dialog->show();
+    const int narrow = dialog->width();
+    EXPECT_EQ(narrow, TNodeTypeDialog::kGroupWidth + 25);
+    EXPECT_FALSE(dialog->explainBox()->isVisible());
+    dialog->checkBox()->click();
+    EXPECT_EQ(dialog->width(), TNodeTypeDialog::kGroupWidth + TNodeTypeDialog::kExplainBoxWidth + 25);
+    EXPECT_TRUE(dialog->explainBox()->isVisible());
+
+    QTest::mouseMove(dialog->Button(kKeihiNode));
+    EXPECT_EQ(dialog->ExplainPictureKind(), kKeihiNode);
+    const qint64 loaded = dialog->explainImage()->pixmap().cacheKey();
+    QTest::mouseMove(dialog->Button(kKeihiNode), QPoint(5, 5));
+    QTest::mouseMove(dialog->Button(kKeihiNode), QPoint(9, 7));
+    EXPECT_EQ(dialog->explainImage()->pixmap().cacheKey(), loaded) << "the same button loads once";
+    QTest::mouseMove(dialog->Button(kNode));
+    EXPECT_EQ(dialog->ExplainPictureKind(), kNode);
+    EXPECT_NE(dialog->explainImage()->pixmap().cacheKey(), loaded);
+
+    // Shown again with the box checked: the pictures are there at once.
+    dialog->hide();
+    dialog->show();
+    EXPECT_TRUE(dialog->explainBox()->isVisible());
+
+    // Each kind has a picture of its own at the stored size.
+    const QImage first = TNodeTypeDialog::ExplainPicture(kNode).toImage();
+    EXPECT_EQ(first.size(), QSize(510, 310));
+    EXPECT_NE(first, TNodeTypeDialog::ExplainPicture(kIssikiNode).toImage());
+}
+
+}  // namespace
+}  // namespace jq

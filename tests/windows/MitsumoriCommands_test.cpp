@@ -1,0 +1,462 @@
+// The estimate window's row, clipboard and find commands on a document's
+// tree: what they insert, replace and delete, the undo entries they leave,
+// which rows they hand over before freeing them, and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteStream.h"
+#include "MitsumoriCommands.h"
+#include "TIssikiNode.h"
+#include "Tables.h"
+#include "Values.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+using namespace mitsumori;
+
+std::string RecordOf(const TNodeBase& node)
+{
+    ByteStream stream;
+    node.Write(stream);
+    return std::string(stream.View());
+}
+
+std::vector<uint8_t> Kinds(const TNodeBase& table)
+{
+    std::vector<uint8_t> kinds;
+    for (int i = 0; i < table.Count(); ++i)
+        kinds.push_back(table.ChildNode(i)->GetKind());
+    return kinds;
+}
+
+std::vector<std::string> Names(const TNodeBase& table)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < table.Count(); ++i)
+        names.push_back(table.ChildNode(i)->Name());
+    return names;
+}
+
+// A row with progress billed in month 1.
+void Bill(TNodeBase& row)
+{
+    row.SetMonthAmount(1, 500.0);
+    row.RecalcCumulative();
+    ASSERT_TRUE(HasBilledProgress(row));
+}
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = test::MakeDocument();
+        direct = doc->GetRoot()->ChildNode(0);  // 型枠, 鉄筋, 仮設, total
+        // A breakdown table cannot hold an aggregate table: this one stands
+        // alone, as the root of an aggregate tree would.
+        aggregateTree.reset(CreateNodeByType(kSyukeiNode));
+        aggregate = aggregateTree.get();
+    }
+
+    TNodeBase* Add(TNodeBase* table, uint8_t kind, const char* name)
+    {
+        TNodeBase* row = table->InsertChild(CreateNodeByType(kind), table->Count() - 1);
+        row->SetName(name);
+        return row;
+    }
+
+    std::unique_ptr<TJQData> doc;
+    std::unique_ptr<TNodeBase> aggregateTree;
+    TNodeBase* direct = nullptr;
+    TNodeBase* aggregate = nullptr;
+};
+
+// ---- inserting ----
+
+TEST_F(CommandsTest, InsertGivesOneRowPerSelectedRowAboveTheSelection)
+{
+    EXPECT_EQ(InsertRows(*doc, direct, kNode, 1, 3), 3);
+    EXPECT_EQ(Names(*direct), (std::vector<std::string>{"型枠", "", "", "", "鉄筋", "仮設", ""}));
+    EXPECT_EQ(Kinds(*direct)[1], kNode);
+    EXPECT_EQ(doc->UndoKind, kUndoInsert);
+    EXPECT_EQ(doc->UndoRows.size(), 3u);
+
+    doc->Undo();
+    EXPECT_EQ(Names(*direct), (std::vector<std::string>{"型枠", "鉄筋", "仮設", ""}));
+}
+
+TEST_F(CommandsTest, InsertFollowsTheTableFlagsAndTheNestingRules)
+{
+    struct Case { bool aggregateTable; uint8_t kind; bool enabled; int inserted; };
+    const Case cases[] = {
+        {true, kNode, false, 0},        {true, kIssikiNode, true, 1},  {true, kSyokeiNode, true, 1},
+        {true, kSyukeiNode, true, 1},   {true, kUtiwakeNode, true, 1}, {true, kKeihiNode, true, 0},
+        {false, kNode, true, 1},        {false, kSyukeiNode, false, 0}, {false, kKeihiNode, true, 1},
+        {false, kVoidNode, true, 1},    {false, kGokeiNode, false, 0},
+    };
+    for (const Case& c : cases) {
+        TNodeBase* table = c.aggregateTable ? aggregate : direct;
+        const int before = table->Count();
+        EXPECT_EQ(CanInsertKind(table, c.kind), c.enabled) << int(c.kind);
+        EXPECT_EQ(InsertRows(*doc, table, c.kind, 0, 1), c.inserted) << int(c.kind);
+        EXPECT_EQ(table->Count(), before + c.inserted);
+        EXPECT_EQ(table->ChildNode(table->Count() - 1)->GetKind(), kGokeiNode) << "total row stays last";
+    }
+}
+
+TEST_F(CommandsTest, RefusedExpenseRowInAnAggregateTableLeavesTheTablesMessage)
+{
+    EXPECT_EQ(InsertRows(*doc, aggregate, kKeihiNode, 0, 2), 0);
+    EXPECT_EQ(GetLastMessage(), "集計表の中には作ることができません");
+    EXPECT_EQ(doc->UndoKind, kUndoNone) << "a refused row records nothing";
+    EXPECT_EQ(InsertRows(*doc, nullptr, kNode, 0, 1), 0);
+}
+
+TEST_F(CommandsTest, TitleAndSubtotalBlocks)
+{
+    EXPECT_EQ(InsertTitleAndSubtotal(*doc, direct, 1, 2), 12);
+    const std::vector<std::string> block = {"○○工", "項目1", "項目2", "項目3", "小計", ""};
+    std::vector<std::string> expected = {"型枠"};
+    expected.insert(expected.end(), block.begin(), block.end());
+    expected.insert(expected.end(), block.begin(), block.end());
+    expected.insert(expected.end(), {"鉄筋", "仮設", ""});
+    EXPECT_EQ(Names(*direct), expected);
+    EXPECT_EQ(Kinds(*direct)[1], kTytleNode);
+    EXPECT_EQ(Kinds(*direct)[5], kSyokeiNode);
+    EXPECT_EQ(Kinds(*direct)[6], kVoidNode);
+    EXPECT_EQ(doc->UndoRows.size(), 12u);
+
+    // The aggregate table refuses the items: title, subtotal and blank stay.
+    EXPECT_EQ(InsertTitleAndSubtotal(*doc, aggregate, 0, 1), 3);
+    EXPECT_EQ(Kinds(*aggregate), (std::vector<uint8_t>{kTytleNode, kSyokeiNode, kVoidNode, kGokeiNode}));
+    EXPECT_EQ(doc->UndoRows.size(), 15u);
+}
+
+// ---- kind change ----
+
+TEST_F(CommandsTest, KindChangeCarriesTheDisplayTextsAndUndoBringsTheRowBack)
+{
+    TNodeBase* item = direct->ChildNode(0);
+    item->SetQuantity(1.25);
+    item->SetUnitPrice(100.0);
+    item->SetCode("A-1");
+    item->SetRemarks("注");
+    const std::string before = RecordOf(*item);
+
+    EXPECT_EQ(ChangeKind(*doc, direct, 0, kIssikiNode, nullptr, nullptr), KindChange::Changed);
+    TNodeBase* lump = direct->ChildNode(0);
+    EXPECT_EQ(lump->GetKind(), kIssikiNode);
+    EXPECT_EQ(lump->Name(), "型枠");
+    EXPECT_EQ(lump->Code(), "A-1");
+    EXPECT_EQ(lump->Remarks(), "注");
+    EXPECT_DOUBLE_EQ(lump->Amount(0), 125.0);
+    EXPECT_EQ(direct->Count(), 4);
+    EXPECT_EQ(doc->UndoCaption(), " -種類の変更");
+
+    doc->Undo();
+    EXPECT_EQ(direct->ChildNode(0)->GetKind(), kNode);
+    EXPECT_EQ(RecordOf(*direct->ChildNode(0)), before);
+    EXPECT_EQ(direct->Count(), 4);
+}
+
+TEST_F(CommandsTest, KindChangeIsRefusedWhereItWouldBreakATable)
+{
+    Add(direct, kUtiwakeNode, "内訳");
+    Add(aggregate, kSyukeiNode, "集計");
+    Add(aggregate, kIssikiNode, "一式");
+    const std::string directBefore = RecordOf(*direct);
+    const std::string aggregateBefore = RecordOf(*aggregate);
+    struct Case { TNodeBase* table; int index; uint8_t kind; KindChange result; };
+    const Case cases[] = {
+        {direct, 4, kNode, KindChange::NotAllowed},         // the total row
+        {direct, 3, kNode, KindChange::NotAllowed},         // a breakdown table
+        {aggregate, 0, kIssikiNode, KindChange::NotAllowed},  // an aggregate table
+        {aggregate, 2, kIssikiNode, KindChange::NotAllowed},  // its total row
+        {direct, 0, kGokeiNode, KindChange::NotAllowed},    // no command makes total rows
+        {direct, 0, 255, KindChange::NotAllowed},
+        {direct, 9, kNode, KindChange::NotAllowed},         // no row
+        {aggregate, 1, kNode, KindChange::Refused},         // the table does not take items
+        {aggregate, 1, kKeihiNode, KindChange::Refused},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangeKind(*doc, c.table, c.index, c.kind, nullptr, nullptr), c.result) << c.index;
+    EXPECT_EQ(GetLastMessage(), "集計表の中には作ることができません");
+    EXPECT_FALSE(CanChangeKind(direct, 4));
+    EXPECT_TRUE(CanChangeKind(direct, 0));
+    EXPECT_EQ(RecordOf(*direct), directBefore);
+    EXPECT_EQ(RecordOf(*aggregate), aggregateBefore);
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+}
+
+TEST_F(CommandsTest, KindChangeOfABilledRowAsksFirst)
+{
+    TNodeBase* lump = direct->ChildNode(2);
+    Bill(*lump);
+    int asked = 0;
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return false; }, nullptr), KindChange::Declined);
+    EXPECT_EQ(direct->ChildNode(2), lump);
+    EXPECT_EQ(direct->Count(), 4);
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+
+    TNodeBase* removed = nullptr;
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return true; },
+                         [&](TNodeBase* row) { removed = row; }),
+              KindChange::Changed);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(removed, lump);
+    EXPECT_EQ(direct->ChildNode(2)->GetKind(), kNode);
+}
+
+// ---- delete ----
+
+TEST_F(CommandsTest, DeleteKeepsTheTotalRowAndHandsOverEveryRowFirst)
+{
+    std::vector<TNodeBase*> handed;
+    EXPECT_EQ(DeleteRows(*doc, direct, 1, 3, nullptr, [&](TNodeBase* row) { handed.push_back(row); }), 2);
+    EXPECT_EQ(Names(*direct), (std::vector<std::string>{"型枠", ""}));
+    EXPECT_EQ(direct->ChildNode(1)->GetKind(), kGokeiNode);
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(doc->UndoCaption(), " -行の削除");
+
+    doc->Undo();
+    EXPECT_EQ(Names(*direct), (std::vector<std::string>{"型枠", "鉄筋", "仮設", ""}));
+}
+
+TEST_F(CommandsTest, DeleteAsksOnceWhenProgressWasBilled)
+{
+    Bill(*direct->ChildNode(1));
+    Bill(*direct->ChildNode(2));
+    int asked = 0;
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return false; }, nullptr), -1);
+    EXPECT_EQ(direct->Count(), 4);
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return true; }, nullptr), 3);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(direct->Count(), 1);
+
+    // Without billed rows nobody is asked.
+    doc = test::MakeDocument();
+    direct = doc->GetRoot()->ChildNode(0);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 1, [&] { ++asked; return false; }, nullptr), 1);
+    EXPECT_EQ(asked, 2);
+}
+
+// ---- undo and page break ----
+
+TEST_F(CommandsTest, UndoHandsOverTheRowsItWillRemove)
+{
+    InsertRows(*doc, direct, kUtiwakeNode, 0, 2);
+    const std::vector<TNodeBase*> inserted = {direct->ChildNode(0), direct->ChildNode(1)};
+    EXPECT_EQ(RowsUndoRemoves(*doc), inserted) << "last inserted first";
+
+    std::vector<TNodeBase*> handed;
+    EXPECT_TRUE(Undo(*doc, [&](TNodeBase* row) { handed.push_back(row); }));
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(direct->Count(), 4);
+    EXPECT_FALSE(Undo(*doc, nullptr)) << "nothing left";
+
+    // A delete's undo removes nothing; a kind change's removes the new row.
+    DeleteRows(*doc, direct, 0, 1, nullptr, nullptr);
+    EXPECT_TRUE(RowsUndoRemoves(*doc).empty());
+    doc->Undo();
+    ChangeKind(*doc, direct, 0, kVoidNode, nullptr, nullptr);
+    EXPECT_EQ(RowsUndoRemoves(*doc), (std::vector<TNodeBase*>{direct->ChildNode(0)}));
+    doc->NoUndo = true;
+    EXPECT_TRUE(RowsUndoRemoves(*doc).empty());
+}
+
+TEST_F(CommandsTest, PageBreakIsAnUndoableChange)
+{
+    TNodeBase* row = direct->ChildNode(1);
+    EXPECT_TRUE(TogglePageBreak(*doc, row));
+    EXPECT_TRUE(row->IsPageBreak());
+    EXPECT_EQ(doc->UndoCaption(), " -変更");
+    doc->Undo();
+    EXPECT_FALSE(direct->ChildNode(1)->IsPageBreak());
+    EXPECT_FALSE(TogglePageBreak(*doc, nullptr));
+}
+
+// ---- rows on the clipboard ----
+
+TEST_F(CommandsTest, CopiedRowsPastedIntoAnotherTableKeepEveryValue)
+{
+    direct->ChildNode(0)->SetMonthQuantity(2, 3.0);
+    direct->ChildNode(1)->TogglePageBreak();
+    const auto bytes = EncodeRows(*direct, 0, 3);
+    ASSERT_TRUE(bytes);
+
+    TNodeBase* other = doc->GetRoot()->ChildNode(1);  // 間接工事費
+    ASSERT_EQ(other->GetKind(), kUtiwakeNode);
+    EXPECT_EQ(PasteRows(*doc, other, 0, *bytes), 3);
+    ASSERT_EQ(other->Count(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RecordOf(*other->ChildNode(i)), RecordOf(*direct->ChildNode(i))) << i;
+    EXPECT_EQ(doc->UndoRows.size(), 3u);
+    EXPECT_EQ(doc->UndoKind, kUndoInsert);
+}
+
+TEST_F(CommandsTest, PastingIntoAnAggregateTableSkipsWhatItRefuses)
+{
+    // 型枠 (item), 鉄筋 (item), 仮設 (lump sum), the total row.
+    const auto bytes = EncodeRows(*direct, 0, 4);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(PasteRows(*doc, aggregate, 0, *bytes), 2);
+    EXPECT_EQ(Kinds(*aggregate), (std::vector<uint8_t>{kIssikiNode, kGokeiNode, kGokeiNode}))
+        << "a copied total row comes in as an ordinary row";
+    EXPECT_EQ(aggregate->ChildNode(0)->Name(), "仮設");
+}
+
+TEST_F(CommandsTest, CopyLeavesANestedAggregateTableOutOfTheRows)
+{
+    Add(aggregate, kIssikiNode, "一式");
+    Add(aggregate, kSyukeiNode, "集計");
+    const auto bytes = EncodeRows(*aggregate, 0, 2);
+    ASSERT_TRUE(bytes);
+    auto container = DecodeRows(*bytes);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(Kinds(*container), (std::vector<uint8_t>{kIssikiNode}));
+}
+
+TEST_F(CommandsTest, BadRowRecordsAreRefusedWithoutChange)
+{
+    const std::string good = *EncodeRows(*direct, 0, 3);
+    // Nested tables deeper than the reader allows.
+    TUtiwakeNode deep;
+    deep.ClearChildren();
+    TNodeBase* level = &deep;
+    for (int i = 0; i < TTableNode::kMaxReadDepth + 2; ++i)
+        level = level->InsertChild(CreateNodeByType(kUtiwakeNode), 0);
+    std::string wrongKind = good;
+    wrongKind[0] = static_cast<char>(kSyukeiNode);
+    const std::vector<std::string> blobs = {
+        {},
+        good.substr(0, 1),
+        good.substr(0, good.size() / 2),
+        good.substr(0, good.size() - 1),
+        wrongKind,
+        std::string(kMaxRowsBytes + 1, '\x09'),
+        RecordOf(deep),
+        "\x09garbage",
+    };
+    const std::string before = RecordOf(*direct);
+    for (const std::string& blob : blobs) {
+        EXPECT_EQ(DecodeRows(blob), nullptr) << blob.size();
+        EXPECT_EQ(PasteRows(*doc, direct, 0, blob), -1) << blob.size();
+    }
+    EXPECT_EQ(RecordOf(*direct), before);
+    EXPECT_EQ(doc->UndoKind, kUndoNone);
+    // Bytes after a complete record are ignored, as a larger block's are.
+    EXPECT_EQ(PasteRows(*doc, direct, 0, good + std::string(16, '\0')), 3);
+}
+
+TEST(ClipboardText, BlockTextAndMimeData)
+{
+    // Two rows, columns 1..3: column 1 copies as an empty cell.
+    const TGridRect block{1, 5, 3, 6};
+    const QString text = CellBlockText(block, [](int col, int row) {
+        return col == 1 ? QString() : QStringLiteral("r%1c%2").arg(row).arg(col);
+    });
+    EXPECT_EQ(text, QStringLiteral("\tr5c2\tr5c3\n\tr6c2\tr6c3"));
+
+    std::unique_ptr<QMimeData> textOnly(MakeClipboardData(text, std::nullopt));
+    EXPECT_EQ(textOnly->text(), text);
+    EXPECT_FALSE(ClipboardRows(textOnly.get()));
+    const std::string rows("\x09\x01\x02", 3);
+    std::unique_ptr<QMimeData> both(MakeClipboardData(text, rows));
+    EXPECT_EQ(ClipboardRows(both.get()), rows);
+    EXPECT_FALSE(ClipboardRows(nullptr));
+}
+
+// ---- pasting cell text ----
+
+TEST_F(CommandsTest, CellTextPastesOneLineIntoEverySelectedRowAndSeveralFromTheCurrentCell)
+{
+    struct Commit { int col; int row; QString text; };
+    std::vector<Commit> commits;
+    const CellPasteTarget target{
+        [this](int gridRow) { return direct->ChildNode(gridRow - 1); },
+        [&](int col, int row, const QString& text) { commits.push_back({col, row, text}); },
+    };
+    EXPECT_EQ(PasteCellText(*doc, QStringLiteral("a\t b \n"), {3, 1, 5, 3}, 4, 2, target), 1);
+    ASSERT_EQ(commits.size(), 6u);
+    EXPECT_EQ(commits[0].col, 3);
+    EXPECT_EQ(commits[1].text, QStringLiteral("b"));
+    EXPECT_EQ(commits[5].row, 3);
+    EXPECT_EQ(doc->UndoRows.size(), 3u);
+    EXPECT_EQ(doc->UndoKind, kUndoChange);
+
+    commits.clear();
+    doc->ClearUndo();
+    // Three lines from the current cell (col 4, grid row 3): the third
+    // falls past the table's rows and is left alone.
+    EXPECT_EQ(PasteCellText(*doc, QStringLiteral("x\ny\nz"), {3, 1, 5, 1}, 4, 3, target), 3);
+    ASSERT_EQ(commits.size(), 2u);
+    EXPECT_EQ(commits[0].col, 4);
+    EXPECT_EQ(commits[0].row, 3);
+    EXPECT_EQ(commits[1].row, 4);
+    EXPECT_EQ(commits[1].text, QStringLiteral("y"));
+    EXPECT_EQ(doc->UndoRows.size(), 2u);
+
+    commits.clear();
+    EXPECT_EQ(PasteCellText(*doc, QString(), {3, 1, 5, 1}, 4, 3, target), 0);
+    EXPECT_TRUE(commits.empty());
+}
+
+// ---- find ----
+
+TEST(FindRowTest, OrderDirectionNoWrapAndEmptyText)
+{
+    std::vector<std::unique_ptr<TNodeBase>> owned;
+    TPNodeBaseArray rows;
+    for (const char* name : {"基礎工", "型枠", "鉄筋工", "ソ表", "仮設"}) {
+        owned.emplace_back(CreateNodeByType(kNode));
+        owned.back()->SetName(name);
+        rows.push_back(owned.back().get());
+    }
+    owned[4]->SetRemarks("工");
+    auto cellText = [](int col, const TNodeBase& node) {
+        return QString::fromStdString(col == 3 ? node.NameText() : col == 14 ? node.RemarksText() : std::string());
+    };
+    struct Case { int from; const char* text; bool down; int found; int col; };
+    const Case cases[] = {
+        {0, "工", true, 2, 3},     // the next row, not the current one
+        {2, "工", true, 4, 14},    // remarks are searched too
+        {4, "工", true, -1, 0},    // no wrap-around from the last row
+        {4, "工", false, 2, 3},    // upward: the nearest earlier row
+        {0, "工", false, -1, 0},
+        {0, "", true, -1, 0},
+        {0, "\\", true, -1, 0},    // trail bytes of ソ and 表 are no backslash
+        {0, "表", true, 3, 3},
+    };
+    for (const Case& c : cases) {
+        const auto hit = FindRow(rows, rows[c.from], QString::fromUtf8(c.text), c.down, cellText);
+        if (c.found < 0) {
+            EXPECT_FALSE(hit) << c.from << " " << c.text;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.from << " " << c.text;
+        EXPECT_EQ(hit->node, rows[c.found]);
+        EXPECT_EQ(hit->col, c.col);
+    }
+    TIssikiNode stranger;
+    EXPECT_FALSE(FindRow(rows, &stranger, QStringLiteral("工"), true, cellText));
+}
+
+TEST(TwoLineText, LineBreaksBecomeCrLf)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\n\nb\r\n", "a\r\n\r\nb\r\n"}, {"ab", "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToCrLf(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,435 @@
+#include "MitsumoriCommands.h"
+
+#include <QByteArray>
+#include <QMimeData>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "ByteStream.h"
+#include "TCellText.h"
+#include "TJQData.h"
+#include "Tables.h"
+
+namespace jq::mitsumori {
+
+namespace {
+
+// The index new rows go to: within the rows, never behind the total row.
+int ClampToTable(const TNodeBase& table, int index)
+{
+    return std::clamp(index, 0, std::max(0, table.Count() - 1));
+}
+
+bool IsTableKind(uint8_t kind)
+{
+    return kind == kSyukeiNode || kind == kUtiwakeNode;
+}
+
+// The kinds the change-kind commands offer.
+bool IsChangeTarget(uint8_t kind)
+{
+    switch (kind) {
+    case kNode:
+    case kIssikiNode:
+    case kSyokeiNode:
+    case kRuikeiNode:
+    case kTytleNode:
+    case kVoidNode:
+    case kKeihiNode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Inserts the node at index with an insert entry; a refused node is freed.
+TNodeBase* InsertRecorded(TJQData& data, TNodeBase& table, std::unique_ptr<TNodeBase> node, int index)
+{
+    TNodeBase* inserted = table.InsertChild(node.get(), index);
+    if (!inserted)
+        return nullptr;
+    node.release();
+    data.RecordInsert(inserted);
+    return inserted;
+}
+
+// The value texts carried over by a kind change, getter into text setter,
+// in the order the values depend on each other (quantity and price before
+// the amount they make).
+void CarryValues(const TNodeBase& from, TNodeBase& to)
+{
+    to.SetCode(from.CodeText());
+    to.SetName(from.NameText());
+    to.SetSpec(from.SpecText());
+    to.SetUnit(from.UnitText());
+    to.SetQuantity(std::string_view(from.QuantityText()));
+    to.SetUnitPrice(std::string_view(from.UnitPriceText()));
+    to.SetAmount(std::string_view(from.AmountText()));
+    to.SetPrevQuantity(std::string_view(from.PrevQuantityText()));
+    to.SetPrevUnitPrice(std::string_view(from.PrevUnitPriceText()));
+    to.SetPrevAmount(std::string_view(from.PrevAmountText()));
+    to.SetRemarks(from.RemarksText());
+}
+
+}  // namespace
+
+// ---- inserting rows ----
+
+bool CanInsertKind(const TNodeBase* table, uint8_t kind)
+{
+    if (!table)
+        return false;
+    switch (kind) {
+    case kNode: return table->CanHoldUnitPriceItems();
+    case kIssikiNode: return table->CanHoldLumpSumItems();
+    case kSyokeiNode:
+    case kRuikeiNode:
+    case kTytleNode:
+    case kVoidNode: return table->CanHoldPlainRows();
+    case kSyukeiNode: return table->CanHoldAggregateTables();
+    case kUtiwakeNode: return table->CanHoldBreakdownTables();
+    case kKeihiNode: return table->CanHoldExpenseRows();
+    default: return false;
+    }
+}
+
+int InsertRows(TJQData& data, TNodeBase* table, uint8_t kind, int index, int count)
+{
+    if (!CanInsertKind(table, kind))
+        return 0;
+    index = ClampToTable(*table, index);
+    int inserted = 0;
+    for (int i = 0; i < count; ++i) {
+        if (InsertRecorded(data, *table, std::unique_ptr<TNodeBase>(CreateNodeByType(kind)), index))
+            ++inserted;
+    }
+    return inserted;
+}
+
+int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count)
+{
+    if (!table || !table->CanHoldPlainRows())
+        return 0;
+    index = ClampToTable(*table, index);
+    // Inserted bottom up at the same index, so they read top down in the
+    // opposite order.
+    struct Part { uint8_t kind; const char* name; };
+    static constexpr std::array<Part, 6> kBlock = {{
+        {kVoidNode, nullptr},
+        {kSyokeiNode, nullptr},
+        {kNode, "項目3"},
+        {kNode, "項目2"},
+        {kNode, "項目1"},
+        {kTytleNode, "○○工"},
+    }};
+    int inserted = 0;
+    for (int i = 0; i < count; ++i) {
+        for (const Part& part : kBlock) {
+            TNodeBase* node =
+                InsertRecorded(data, *table, std::unique_ptr<TNodeBase>(CreateNodeByType(part.kind)), index);
+            if (!node)
+                continue;
+            if (part.name)
+                node->SetName(part.name);
+            ++inserted;
+        }
+    }
+    return inserted;
+}
+
+// ---- changing a row's kind ----
+
+bool CanChangeKind(const TNodeBase* table, int index)
+{
+    const TNodeBase* row = table ? table->ChildNode(index) : nullptr;
+    if (!row || index == table->Count() - 1)
+        return false;
+    return !IsTableKind(row->GetKind()) && row->GetKind() != kGokeiNode;
+}
+
+bool HasBilledProgress(const TNodeBase& row)
+{
+    return row.CumulativeAmount(kMonthCount - 1) != 0;
+}
+
+KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, const ConfirmFn& confirmBilled,
+                      const RemovalFn& beforeRemove)
+{
+    if (!CanChangeKind(table, index) || !IsChangeTarget(kind))
+        return KindChange::NotAllowed;
+    TNodeBase* old = table->ChildNode(index);
+    std::unique_ptr<TNodeBase> fresh(CreateNodeByType(kind));
+    if (!fresh)
+        return KindChange::NotAllowed;
+    CarryValues(*old, *fresh);
+
+    // The new row goes in behind the old one first: a table that refuses the
+    // kind (an aggregate table and unit-priced items) leaves everything as
+    // it was, instead of losing the old row.
+    if (!table->InsertChild(fresh.get(), index + 1))
+        return KindChange::Refused;
+    fresh.release();
+    if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
+        table->DeleteChild(index + 1);
+        return KindChange::Declined;
+    }
+    data.RecordKindChange(old);
+    if (beforeRemove)
+        beforeRemove(old);
+    table->DeleteChild(index);
+    return KindChange::Changed;
+}
+
+// ---- deleting rows ----
+
+int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled,
+               const RemovalFn& beforeRemove)
+{
+    if (!table || count <= 0)
+        return 0;
+    const int totalRow = table->Count() - 1;
+    for (int i = index; i < index + count; ++i) {
+        const TNodeBase* row = table->ChildNode(i);
+        if (i == totalRow || !row)
+            continue;
+        if (HasBilledProgress(*row)) {
+            if (confirmBilled && !confirmBilled())
+                return -1;
+            break;
+        }
+    }
+    int deleted = 0;
+    for (int n = 0; n < count; ++n) {
+        // The rows below move up, so the index stays.
+        TNodeBase* row = table->ChildNode(index);
+        if (!row || index == table->Count() - 1)
+            continue;
+        if (beforeRemove)
+            beforeRemove(row);
+        data.RecordDelete(row);
+        table->DeleteChild(index);
+        ++deleted;
+    }
+    return deleted;
+}
+
+// ---- page break and undo ----
+
+bool TogglePageBreak(TJQData& data, TNodeBase* row)
+{
+    if (!row)
+        return false;
+    data.RecordChange(row);
+    row->TogglePageBreak();
+    return true;
+}
+
+std::vector<TNodeBase*> RowsUndoRemoves(const TJQData& data)
+{
+    std::vector<TNodeBase*> removed;
+    if (data.NoUndo || data.UndoKind == kUndoNone)
+        return removed;
+    // The child lists as the replay will change them, last entry first.
+    std::map<TNodeBase*, std::vector<TNodeBase*>> lists;
+    auto listOf = [&lists](TNodeBase* parent) -> std::vector<TNodeBase*>& {
+        auto [it, fresh] = lists.try_emplace(parent);
+        if (fresh)
+            for (int i = 0; i < parent->Count(); ++i)
+                it->second.push_back(parent->ChildNode(i));
+        return it->second;
+    };
+    // A table never deletes its last row; the replay asks the table.
+    auto remove = [&](TNodeBase* parent, int index) {
+        std::vector<TNodeBase*>& list = listOf(parent);
+        if (index < 0 || index >= static_cast<int>(list.size()) - 1)
+            return;
+        removed.push_back(list[index]);
+        list.erase(list.begin() + index);
+    };
+    auto insert = [&](TNodeBase* parent, int index, TNodeBase* node) {
+        std::vector<TNodeBase*>& list = listOf(parent);
+        list.insert(list.begin() + std::clamp(index, 0, static_cast<int>(list.size())), node);
+    };
+    for (std::size_t k = data.UndoPlaces.size(); k-- > 0;) {
+        const TUndoPlace& place = data.UndoPlaces[k];
+        if (!place.Parent)
+            continue;
+        TNodeBase* snapshot = k < data.UndoRows.size() ? data.UndoRows[k].get() : nullptr;
+        switch (data.UndoKind) {
+        case kUndoInsert:
+            remove(place.Parent, place.Index);
+            break;
+        case kUndoKindChange:
+            remove(place.Parent, place.Index);
+            insert(place.Parent, place.Index, snapshot);
+            break;
+        case kUndoDelete:
+            insert(place.Parent, place.Index, snapshot);
+            break;
+        default:
+            break;
+        }
+        if (data.UndoKind == kUndoEdit)
+            break;
+    }
+    return removed;
+}
+
+bool Undo(TJQData& data, const RemovalFn& beforeRemove)
+{
+    if (data.NoUndo || data.UndoKind == kUndoNone)
+        return false;
+    if (beforeRemove)
+        for (TNodeBase* row : RowsUndoRemoves(data))
+            if (row)
+                beforeRemove(row);
+    data.Undo();
+    return true;
+}
+
+// ---- rows on the clipboard ----
+
+std::optional<std::string> EncodeRows(const TNodeBase& table, int index, int count)
+{
+    TUtiwakeNode container;
+    container.ClearChildren();
+    for (int i = std::max(index, 0); i < index + count && i < table.Count(); ++i) {
+        std::unique_ptr<TNodeBase> copy(static_cast<TNodeBase*>(table.ChildNode(i)->Clone()));
+        // An aggregate table is refused by the breakdown table and left out.
+        if (copy && container.InsertChild(copy.get(), container.Count()))
+            copy.release();
+    }
+    ByteStream stream;
+    if (!container.Write(stream))
+        return std::nullopt;
+    return std::string(stream.View());
+}
+
+std::unique_ptr<TNodeBase> DecodeRows(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() > kMaxRowsBytes)
+        return nullptr;
+    ByteStream stream(bytes);
+    auto container = std::make_unique<TUtiwakeNode>();
+    container->ClearChildren();
+    // The reader checks the kinds, bounds the row counts by the bytes left
+    // and the nesting depth; what follows the record is ignored.
+    if (!container->Read(stream))
+        return nullptr;
+    return container;
+}
+
+int PasteRows(TJQData& data, TNodeBase* table, int index, std::string_view bytes)
+{
+    std::unique_ptr<TNodeBase> container = DecodeRows(bytes);
+    if (!container)
+        return -1;
+    if (!table)
+        return 0;
+    index = ClampToTable(*table, index);
+    int inserted = 0;
+    for (int i = 0; i < container->Count(); ++i) {
+        std::unique_ptr<TNodeBase> row(static_cast<TNodeBase*>(container->ChildNode(i)->Clone()));
+        if (InsertRecorded(data, *table, std::move(row), index + inserted))
+            ++inserted;
+    }
+    return inserted;
+}
+
+QString CellBlockText(const TGridRect& block, const std::function<QString(int col, int row)>& cellText)
+{
+    QStringList lines;
+    for (int row = block.Top; row <= block.Bottom; ++row) {
+        QStringList cells;
+        for (int col = block.Left; col <= block.Right; ++col)
+            cells.append(cellText(col, row));
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QMimeData* MakeClipboardData(const QString& text, const std::optional<std::string>& rows)
+{
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    if (rows)
+        mime->setData(QString::fromLatin1(kRowsMimeType),
+                      QByteArray(rows->data(), static_cast<qsizetype>(rows->size())));
+    return mime;
+}
+
+std::optional<std::string> ClipboardRows(const QMimeData* data)
+{
+    const QString type = QString::fromLatin1(kRowsMimeType);
+    if (!data || !data->hasFormat(type))
+        return std::nullopt;
+    const QByteArray bytes = data->data(type);
+    if (bytes.isEmpty() || static_cast<std::size_t>(bytes.size()) > kMaxRowsBytes)
+        return std::nullopt;
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// ---- pasting cell text ----
+
+int PasteCellText(TJQData& data, const QString& text, const TGridRect& selection, int currentCol, int currentRow,
+                  const CellPasteTarget& target)
+{
+    const TCellText cells(text);
+    const int textRows = cells.GetRowCount();
+    auto pasteLine = [&](int line, int gridRow, int firstCol) {
+        TNodeBase* node = target.node(gridRow);
+        if (!node)
+            return;  // past the table
+        data.RecordChange(node);
+        for (int j = 0; j < cells.GetColCount(line); ++j)
+            target.commit(firstCol + j, gridRow, cells.GetText(j, line));
+    };
+    if (textRows == 1) {
+        for (int row = selection.Top; row <= selection.Bottom; ++row)
+            pasteLine(0, row, selection.Left);
+    } else {
+        for (int line = 0; line < textRows; ++line)
+            pasteLine(line, currentRow + line, currentCol);
+    }
+    return textRows;
+}
+
+// ---- find ----
+
+std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* current, const QString& text, bool down,
+                               const std::function<QString(int col, const TNodeBase& node)>& cellText)
+{
+    if (text.isEmpty() || !current)
+        return std::nullopt;
+    const auto at = std::find(rows.begin(), rows.end(), current);
+    if (at == rows.end())
+        return std::nullopt;
+    const auto size = static_cast<std::ptrdiff_t>(rows.size());
+    const std::ptrdiff_t step = down ? 1 : -1;
+    // QString compares UTF-16 units: no half of one character can match
+    // another, as a byte search over code page 932 text could.
+    for (std::ptrdiff_t i = (at - rows.begin()) + step; i >= 0 && i < size; i += step) {
+        for (int col = kFindFirstCol; col <= kFindLastCol; ++col) {
+            if (cellText(col, *rows[i]).contains(text, Qt::CaseSensitive))
+                return FindHit{rows[i], col};
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- two-line edit ----
+
+QString ToCrLf(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    lines.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return lines;
+}
+
+}  // namespace jq::mitsumori

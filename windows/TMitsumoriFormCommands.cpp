@@ -1,0 +1,310 @@
+// The estimate window's row commands, clipboard, find and two-line edit:
+// the grid's selection turned into calls of the row commands, and the
+// posts to the main window that follow them.
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MitsumoriCommands.h"
+#include "TFindDialog.h"
+#include "TJQData.h"
+#include "TMitsumoriForm.h"
+#include "TPasteSpecialDialog.h"
+#include "TNodeBase.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
+
+namespace jq {
+
+namespace {
+
+// The busy cursor while a copy builds its rows.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+mitsumori::ConfirmFn Ask(QWidget* parent, const char* text, const char* caption)
+{
+    return [=] {
+        return WindowServices().confirm(parent, QString::fromUtf8(text), QString::fromUtf8(caption));
+    };
+}
+
+}  // namespace
+
+void TMitsumoriForm::CloseWindowsShowing(TNodeBase* leaving)
+{
+    if (!leaving)
+        return;
+    const std::vector<TBaseForm*> windows = TBaseForm::OpenWindows();
+    for (TBaseForm* window : windows) {
+        TNodeBase* sheet = window->GetSheet();
+        if (!sheet || !leaving->IsDescendant(sheet))
+            continue;
+        // The window is freed only once control returns to the event loop:
+        // until then it shows the root, never the freed table.
+        window->OpenTable(window->GetData()->GetRoot());
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        if (frame)
+            frame->close();
+        else
+            window->close();
+    }
+}
+
+int TMitsumoriForm::SelectedTop() const
+{
+    return UGrid->Selection().Top - UGrid->FixedRows();
+}
+
+int TMitsumoriForm::SelectedCount() const
+{
+    const TGridRect selection = UGrid->Selection();
+    return selection.Bottom - selection.Top + 1;
+}
+
+// ---- inserting ----
+
+bool TMitsumoriForm::CanInsert(uint8_t kind) const
+{
+    return mitsumori::CanInsertKind(FSheet, kind);
+}
+
+void TMitsumoriForm::InsertKind(uint8_t kind)
+{
+    if (!CanInsert(kind))
+        return;
+    mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
+    WindowServices().postRecalcTree();
+}
+
+void TMitsumoriForm::InsertNode() { InsertKind(kNode); }
+void TMitsumoriForm::InsertIssiki() { InsertKind(kIssikiNode); }
+void TMitsumoriForm::InsertSyukei() { InsertKind(kSyukeiNode); }
+void TMitsumoriForm::InsertUtiwake() { InsertKind(kUtiwakeNode); }
+void TMitsumoriForm::InsertTytleOnly() { InsertKind(kTytleNode); }
+void TMitsumoriForm::InsertVoid() { InsertKind(kVoidNode); }
+void TMitsumoriForm::InsertSyokei() { InsertKind(kSyokeiNode); }
+void TMitsumoriForm::InsertRuikei() { InsertKind(kRuikeiNode); }
+void TMitsumoriForm::InsertKeihi() { InsertKind(kKeihiNode); }
+
+void TMitsumoriForm::InsertTitleAndSubtotal()
+{
+    if (!CanInsertPlainRow())
+        return;
+    mitsumori::InsertTitleAndSubtotal(*FData, FSheet, SelectedTop(), SelectedCount());
+    WindowServices().postRecalcTree();
+}
+
+bool TMitsumoriForm::CanInsertByDialog() const { return CanInsertPlainRow(); }
+bool TMitsumoriForm::CanInsertNode() const { return !UGrid->EditorMode() && CanInsert(kNode); }
+bool TMitsumoriForm::CanInsertIssiki() const { return CanInsert(kIssikiNode); }
+bool TMitsumoriForm::CanInsertSyokei() const { return CanInsertPlainRow(); }
+bool TMitsumoriForm::CanInsertUtiwake() const { return CanInsert(kUtiwakeNode); }
+bool TMitsumoriForm::CanInsertTytle() const { return CanInsertPlainRow(); }
+bool TMitsumoriForm::CanInsertVoid() const { return CanInsertPlainRow(); }
+bool TMitsumoriForm::CanInsertPlainRow() const { return FSheet && FSheet->CanHoldPlainRows(); }
+bool TMitsumoriForm::CanInsertRuikei() const { return CanInsertPlainRow(); }
+bool TMitsumoriForm::CanInsertKeihi() const { return CanInsert(kKeihiNode); }
+
+void TMitsumoriForm::InsertByDialog()
+{
+    UGrid->SetSelection({UGrid->Col(), UGrid->Row(), UGrid->Col(), UGrid->Row()});
+    WindowServices().pickNodeType(false);
+}
+
+// ---- kind change and delete ----
+
+bool TMitsumoriForm::CanChangeKind() const
+{
+    return mitsumori::CanChangeKind(FSheet, UGrid->Row() - UGrid->FixedRows());
+}
+
+void TMitsumoriForm::ChangeKindByDialog()
+{
+    UGrid->SetSelection({UGrid->Col(), UGrid->Row(), UGrid->Col(), UGrid->Row()});
+    WindowServices().pickNodeType(true);
+}
+
+void TMitsumoriForm::ChangeKind(uint8_t kind)
+{
+    const auto result = mitsumori::ChangeKind(
+        *FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
+        Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption), CloseWindowsShowing);
+    if (result == mitsumori::KindChange::Changed)
+        WindowServices().postRecalcTree();
+}
+
+void TMitsumoriForm::DeleteRows()
+{
+    const int deleted =
+        mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
+                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption), CloseWindowsShowing);
+    if (deleted >= 0)
+        WindowServices().postRecalcTree();
+}
+
+// ---- clipboard ----
+
+void TMitsumoriForm::Copy()
+{
+    if (UGrid->EditorMode()) {
+        UGrid->InplaceEditor()->copy();
+        return;
+    }
+    BusyCursor busy;
+    const TGridRect selection = UGrid->Selection();
+    const int fixed = UGrid->FixedRows();
+    const QString text = mitsumori::CellBlockText(selection, [this, fixed](int col, int row) {
+        const TNodeBase* node = GetRowNode(row - fixed);
+        return node ? CellText(col, *node, row - fixed) : QString();
+    });
+    const bool wholeRows = selection.Left == UGrid->FixedCols() && selection.Right == UGrid->ColCount() - 1;
+    std::optional<std::string> rows;
+    if (FSheet && (wholeRows || !WindowServices().noTreeCopy()))
+        rows = mitsumori::EncodeRows(*FSheet, selection.Top - fixed, selection.Bottom - selection.Top + 1);
+    QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
+}
+
+void TMitsumoriForm::Cut()
+{
+    Copy();
+    ClearCells();
+}
+
+void TMitsumoriForm::ClearCells()
+{
+    if (UGrid->EditorMode()) {
+        QLineEdit* editor = UGrid->InplaceEditor();
+        if (editor->hasSelectedText()) {
+            editor->del();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        return;
+    }
+    const TGridRect selection = UGrid->Selection();
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        if (TNodeBase* node = GetRowNode(row - UGrid->FixedRows()))
+            FData->RecordChange(node);
+        for (int col = selection.Left; col <= selection.Right; ++col)
+            CommitCell(col, row, QString(), false);
+    }
+}
+
+void TMitsumoriForm::Paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return;
+    if (UGrid->EditorMode()) {
+        UGrid->InplaceEditor()->paste();
+        return;
+    }
+    PasteCells();
+    WindowServices().postRecalcTree();
+}
+
+void TMitsumoriForm::PasteCells()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const int fixed = UGrid->FixedRows();
+    mitsumori::PasteCellText(*FData, data->text(), UGrid->Selection(), UGrid->Col(), UGrid->Row(),
+                             {[this, fixed](int row) { return GetRowNode(row - fixed); },
+                              [this](int col, int row, const QString& text) { CommitCell(col, row, text, false); }});
+}
+
+void TMitsumoriForm::PasteRows()
+{
+    const int index = UGrid->Row() - UGrid->FixedRows();
+    if (!GetRowNode(index))
+        return;
+    const auto rows = mitsumori::ClipboardRows(QGuiApplication::clipboard()->mimeData());
+    if (!rows)
+        return;
+    mitsumori::PasteRows(*FData, FSheet, index, *rows);
+}
+
+void TMitsumoriForm::PasteSpecial()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    int choice = TPasteSpecialDialog::kPasteText;
+    if (data && data->hasFormat(QString::fromLatin1(mitsumori::kRowsMimeType))) {
+        choice = TPasteSpecialDialog::kInsertRows;
+        if (data->hasText())
+            choice = WindowServices().choosePasteFormat(this);
+    }
+    if (choice == TPasteSpecialDialog::kPasteText)
+        PasteCells();
+    else if (choice == TPasteSpecialDialog::kInsertRows)
+        PasteRows();
+    else
+        return;
+    WindowServices().postRecalcTree();
+}
+
+// ---- find and two-line edit ----
+
+void TMitsumoriForm::Find()
+{
+    if (!FindDialog) {
+        FindDialog = new TFindDialog(this);
+        connect(FindDialog, &TFindDialog::find, this, &TMitsumoriForm::FindDialogFind);
+    }
+    FindDialog->show();
+    FindDialog->raise();
+    FindDialog->activateWindow();
+}
+
+void TMitsumoriForm::FindDialogFind(const QString& text, bool down)
+{
+    const TNodeBase* current = GetRowNode(UGrid->Row() - UGrid->FixedRows());
+    if (!current)
+        return;
+    TPNodeBaseArray rows;
+    FData->GetRoot()->NumberSheets(rows);
+    const auto hit = mitsumori::FindRow(rows, current, text, down, [this](int col, const TNodeBase& node) {
+        return CellText(col, node, 0);
+    });
+    if (!hit || !OpenTable(hit->node->ParentNode()))
+        return;
+    RefreshView();
+    UGrid->SetCol(hit->col);
+    UGrid->SetRow(hit->node->IndexInParent() + UGrid->FixedRows());
+}
+
+void TMitsumoriForm::MultiLineEdit()
+{
+    if (!IsTextColumn())
+        return;
+    const int col = UGrid->Col();
+    const int row = UGrid->Row();
+    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    if (!node)
+        return;
+    const QString before = CellText(col, *node, row - UGrid->FixedRows());
+    QString text = before;
+    if (!WindowServices().editTwoLines(this, text) || text == before || !CanEditColumn(col, *node))
+        return;
+    // Recorded like a typed edit, so that a later undo of other edits does
+    // not silently take this one back with them.
+    FData->RecordEdit(node);
+    CommitCell(col, row, text, false);
+}
+
+}  // namespace jq
