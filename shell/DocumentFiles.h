@@ -16,6 +16,11 @@ enum class DocumentFileKind {
 };
 
 DocumentFileKind FileKindOf(const QString& path);
+// The older formats, read into a document under a ".JQ6" name.
+inline bool IsConvertedKind(DocumentFileKind kind)
+{
+    return kind == DocumentFileKind::DosEdition || kind == DocumentFileKind::Version1;
+}
 
 // The path with its extension (after the last dot of the file name)
 // replaced by ext, or ext appended when the name has none; ext without dot.

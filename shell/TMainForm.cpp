@@ -569,6 +569,11 @@ void TMainForm::WMOpenCommandLine()
     if (!opened)
         return;  // the start-up document stays, so nothing names the unread file
     TakeDocument(std::move(opened));
+    // A converted file's figures were never worked out by this program.
+    if (IsConvertedKind(FileKindOf(path))) {
+        convertedName_ = true;
+        document_->Recompute();
+    }
     UpdateStatusBar();
     UpdateCaption();
     OpenDocumentWindow();

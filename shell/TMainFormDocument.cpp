@@ -161,10 +161,8 @@ void TMainForm::dxBarFileOpenClick()
         UpdateCaption();
         return;
     }
-    const bool converted = FileKindOf(path) == DocumentFileKind::DosEdition ||
-                           FileKindOf(path) == DocumentFileKind::Version1;
     TakeDocument(std::move(opened));
-    convertedName_ = converted;
+    convertedName_ = IsConvertedKind(FileKindOf(path));
     ShowOpenedDocument();
 }
 

@@ -319,9 +319,13 @@ TEST_F(DocumentCommandsTest, CommandLineReadsOlderFormatsAndSurvivesMissingFiles
     auto form = MakeForm({v1});
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(log_, (Log{"load", "convert"}));
+    EXPECT_EQ(log_, (Log{"load", "convert", "recompute"}));
     EXPECT_EQ(form->Document()->FileName(), FilePath("v1.JQ6"));
     EXPECT_FALSE(form->IsModified());
+    Write(FilePath("v1.JQ6"), "a current file");
+    form->Action("dxBarFileSave")->trigger();
+    EXPECT_EQ(savesProposed_, std::vector<QString>{FilePath("v1.JQ6")}) << "the namesake is not replaced unasked";
+    EXPECT_EQ(Read(FilePath("v1.JQ6")), "a current file");
 
     const QString missing = FilePath("なし.jq6");
     setup_.unreadable = {missing};
