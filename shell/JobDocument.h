@@ -16,13 +16,24 @@ public:
 
     // The document's path; the untitled name "無題" for a new document.
     virtual QString FileName() const = 0;
+    virtual void SetFileName(const QString& path) = 0;
     // 0 for the first contract, n for the n-th change contract.
     virtual int ChangeNumber() const = 0;
     // 0 estimate mode, 1 bill mode.
     virtual int Mode() const = 0;
-    // Reads the file named by FileName into the empty document; false, or
-    // an exception, when it cannot be read.
+    // Reads the data file named by FileName into the document; false when
+    // it cannot be read. A failed read leaves the document as it was.
     virtual bool Load() = 0;
+    // Reads the DOS edition's file named by FileName; false with the text
+    // to show when it cannot be read, the document then left as it was.
+    virtual bool ImportDos(QString& errorText) = 0;
+    // After loading a first-version file: the tax row becomes month figures.
+    virtual void ConvertTaxRow() = 0;
+    // Writes the whole document to FileName through a temporary file that
+    // is renamed into place, so a failed write leaves the file as it was.
+    virtual bool Save() = 0;
+    // The system's reason for the last failed Load or Save, when it had one.
+    virtual QString FileErrorText() const = 0;
     virtual void Recompute() = 0;
     virtual void SetNoUndo(bool noUndo) = 0;
 };

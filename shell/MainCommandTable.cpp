@@ -1,5 +1,7 @@
 #include "MainCommandTable.h"
 
+#include <cstring>
+
 namespace jq {
 
 namespace {
@@ -23,7 +25,7 @@ std::span<const CommandItem> CommandItems()
         {"dxBarFilePrint", "印刷(&P)...", "Ctrl+P", R::Window},
         {"dxBarFilePrinterSetup", "プリンターの設定(&R)...", nullptr, R::Window},
         {"dxBarFileExit", "終了(&X)"},
-        {"dxBarListHisrty", "ﾋｽﾄﾘｰ"},
+        {"dxBarListHisrty", "ﾋｽﾄﾘｰ", nullptr, R::Always, nullptr, nullptr, false, false, true},
         // Edit
         {"dxBarEditUndo", "元に戻す(&U)", "Ctrl+Z", R::Undo},
         {"dxBarEditCut", "切り取り(&T)", "Ctrl+X", R::EditableSelection},
@@ -39,20 +41,20 @@ std::span<const CommandItem> CommandItems()
         {"dxBarEditSelectAll", "すべて選択(&A)", "Ctrl+A", R::Window},
         {"dxBarEditFind", "検索(&F)...", "Ctrl+F", R::Window},
         // Insert
-        {"dxBarInsertLine", "行の挿入(&L)", "Ins", R::EstimateQuery},
-        {"dxBarInsSelect", "項目の種類を選択して挿入(&A)...", nullptr, R::EstimateQuery},
-        {"dxBarInsertUtiwake", "内訳書(&U)", nullptr, R::EstimateQuery},
-        {"dxBarInsertTytle", "タイトルと小計(&G)", nullptr, R::EstimateQuery},
-        {"dxBarInsertNode", "単価付き項目(&T)", nullptr, R::EstimateQuery},
-        {"dxBarInsertIssiki", "一式項目(&I)", nullptr, R::EstimateQuery},
-        {"dxBarInsertKeihi", "経費(&K)", nullptr, R::EstimateQuery},
-        {"dxBarInsertSyokei", "小計(&S)", nullptr, R::EstimateQuery},
-        {"dxBarInsertRuikei", "累計(&R)", nullptr, R::EstimateQuery},
-        {"dxBarInsertVoid", "空白行(&B)", nullptr, R::EstimateQuery},
+        {"dxBarInsertLine", "行の挿入(&L)", "Ins", R::InsertNode},
+        {"dxBarInsSelect", "項目の種類を選択して挿入(&A)...", nullptr, R::InsertByDialog},
+        {"dxBarInsertUtiwake", "内訳書(&U)", nullptr, R::InsertUtiwake},
+        {"dxBarInsertTytle", "タイトルと小計(&G)", nullptr, R::InsertTytle},
+        {"dxBarInsertNode", "単価付き項目(&T)", nullptr, R::InsertNode},
+        {"dxBarInsertIssiki", "一式項目(&I)", nullptr, R::InsertIssiki},
+        {"dxBarInsertKeihi", "経費(&K)", nullptr, R::InsertKeihi},
+        {"dxBarInsertSyokei", "小計(&S)", nullptr, R::InsertSyokei},
+        {"dxBarInsertRuikei", "累計(&R)", nullptr, R::InsertRuikei},
+        {"dxBarInsertVoid", "空白行(&B)", nullptr, R::InsertVoid},
         {"dxBarInsertNewPage", "改ページ切替(&P)", nullptr, R::PageBreak},
         {"dxBarLoadFromDB", "データベースから挿入(&D)...", nullptr, R::EstimateWindow},
         {"dxBarAppendDB", "データベースへ保存(&O)...", nullptr, R::EstimateWindow},
-        {"dxBarInsertTytleOnly", "挿入-ﾀｲﾄﾙ", nullptr, R::EstimateQuery},
+        {"dxBarInsertTytleOnly", "挿入-ﾀｲﾄﾙ", nullptr, R::InsertTytle},
         // View
         {"dxBarZoomZoomIn", "ズームイン(&I)", nullptr, R::Window},
         {"dxBarZoomout", "ズームアウト(&O)", nullptr, R::Window},
@@ -75,7 +77,7 @@ std::span<const CommandItem> CommandItems()
         {"dxBarWindowTileH", "左右に並べて表示(&H)", nullptr, R::Window},
         {"dxBarWindowTileV", "上下に並べて表示(&V)", nullptr, R::Window},
         {"dxBarWindowAllClose", "すべてのウィンドウを閉じる(&A)", nullptr, R::Window},
-        {"dxBarListWindows", "ｳﾝﾄﾞｳのﾘｽﾄ"},
+        {"dxBarListWindows", "ｳﾝﾄﾞｳのﾘｽﾄ", nullptr, R::Always, nullptr, nullptr, false, false, true},
         // Help
         {"dxBarHelpIndex", "目次(C)...", "F1"},
         {"dxBarHelpFind", "キーワード検索(&N)..."},
@@ -88,33 +90,42 @@ std::span<const CommandItem> CommandItems()
         {"dxBarDentakuPaste", "電卓の計算の貼り付け"},
         {"dxBarDentakuToValue", "電卓に数値を送る(&S)"},
         // Change of a row's kind
-        {"dxBarChangeToNode", "単価付き項目行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToIssiki", "一式項目行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToSyokei", "小計行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToRuikei", "累計行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToTytle", "タイトル行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToVoid", "空白行へ属性変更", nullptr, R::EstimateQuery},
-        {"dxBarChangeToKeihi", "経費行へ属性変更", nullptr, R::EstimateQuery},
+        {"dxBarChangeToNode", "単価付き項目行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToIssiki", "一式項目行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToSyokei", "小計行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToRuikei", "累計行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToTytle", "タイトル行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToVoid", "空白行へ属性変更", nullptr, R::ChangeKind},
+        {"dxBarChangeToKeihi", "経費行へ属性変更", nullptr, R::ChangeKind},
         // Others
         {"dxBarVR", "VR用ﾃﾞｰﾀ抽出(&M)", nullptr, R::BillingWindow},
         {"dxBarExport", "エクスポート(&C)...", nullptr, R::Never, nullptr, nullptr, false, true},
         // Large buttons
-        {"dxBarFileOpen2", "開く", nullptr, R::Always, "dxBarFileOpen"},
-        {"dxBarFileSave2", "上書保存", nullptr, R::Always, "dxBarFileSave"},
-        {"dxBarFilePreview2", "プレビュー", nullptr, R::Always, "dxBarFilePreview"},
-        {"dxBarEditCopy2", "コピー", nullptr, R::Always, "dxBarEditCopy"},
-        {"dxBarEditPaste2", "貼り付け", nullptr, R::Always, "dxBarEditPaste"},
-        {"dxBarEditCut2", "切り取り", nullptr, R::Always, "dxBarEditCut"},
-        {"dxBarZoom2", "ズーム", nullptr, R::Always, "dxBarZoomDefault", "dxBarPopupMenuZoom"},
+        {"dxBarFileOpen2", "開く", nullptr, R::AsTwin, "dxBarFileOpen"},
+        {"dxBarFileSave2", "上書保存", nullptr, R::AsTwin, "dxBarFileSave"},
+        {"dxBarFilePreview2", "プレビュー", nullptr, R::AsTwin, "dxBarFilePreview"},
+        {"dxBarEditCopy2", "コピー", nullptr, R::AsTwin, "dxBarEditCopy"},
+        {"dxBarEditPaste2", "貼り付け", nullptr, R::AsTwin, "dxBarEditPaste"},
+        {"dxBarEditCut2", "切り取り", nullptr, R::AsTwin, "dxBarEditCut"},
+        {"dxBarZoom2", "ズーム", nullptr, R::AsTwin, "dxBarZoomDefault", "dxBarPopupMenuZoom"},
         {"dxBarBigInsert", "行の挿入と削除", nullptr, R::EstimateWindow, nullptr, "dxBarPopupMenuInsertDelete"},
         {"dxBarLargeZoomIn", "拡大", nullptr, R::Always, "dxBarZoomZoomIn"},
         {"dxBarLargeZoomOut", "縮小", nullptr, R::Always, "dxBarZoomout"},
         {"dxBarLargeZoomDefault", "標準", nullptr, R::Always, "dxBarZoomDefault"},
-        {"dxBarViewHyoshi2", "表紙", nullptr, R::Always, "dxBarViewHyoshi"},
-        {"dxBarlargeTsukibetsu", "月別表", nullptr, R::Always, "dxBarWindowTukibetsuCreate"},
-        {"dxBarOptionChangeMode2", "モードの切替", nullptr, R::Always, "dxBarOptionChangeMode"},
+        {"dxBarViewHyoshi2", "表紙", nullptr, R::AsTwin, "dxBarViewHyoshi"},
+        {"dxBarlargeTsukibetsu", "月別表", nullptr, R::AsTwin, "dxBarWindowTukibetsuCreate"},
+        {"dxBarOptionChangeMode2", "モードの切替", nullptr, R::AsTwin, "dxBarOptionChangeMode"},
     };
     return kItems;
+}
+
+const CommandItem* FindCommandItem(const char* name)
+{
+    for (const CommandItem& item : CommandItems()) {
+        if (std::strcmp(item.name, name) == 0)
+            return &item;
+    }
+    return nullptr;
 }
 
 std::span<const MenuLayout> MainMenus()

@@ -24,7 +24,19 @@ enum class EnableRule {
     PageBreak,          // the active window shows the page-break command
     EstimateMode,       // the document is in estimate mode
     BillMode,           // the document is in bill mode
-    EstimateQuery,      // an estimate window that allows this row command
+    // An estimate window whose current table takes a row of the kind, or
+    // whose current row may change its kind.
+    InsertByDialog,
+    InsertNode,
+    InsertIssiki,
+    InsertUtiwake,
+    InsertTytle,
+    InsertSyokei,
+    InsertRuikei,
+    InsertVoid,
+    InsertKeihi,
+    ChangeKind,
+    AsTwin,  // a large button: enabled as the item it runs
     Never,
 };
 
@@ -33,10 +45,13 @@ struct CommandItem {
     const char* caption;
     const char* shortcut = nullptr;
     EnableRule rule = EnableRule::Always;
-    const char* twin = nullptr;      // a large button enabled and run as this item
+    const char* twin = nullptr;      // a large button that runs this item
     const char* dropDown = nullptr;  // a large button that opens this menu
     bool checkable = false;
     bool hidden = false;
+    // A list whose entries (recent files, windows) are filled in where the
+    // item stands each time its menu opens.
+    bool list = false;
 };
 
 // A menu or sub-menu: its items as names separated by blanks, "/" for a
@@ -58,6 +73,8 @@ struct BarLayout {
 };
 
 std::span<const CommandItem> CommandItems();
+// The entry of the named item, or null.
+const CommandItem* FindCommandItem(const char* name);
 // The main menu's menus in order, then the sub-menus and drop-downs.
 std::span<const MenuLayout> MainMenus();
 std::span<const MenuLayout> SubMenus();

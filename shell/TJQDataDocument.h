@@ -15,9 +15,14 @@ public:
     TJQData* Data() const { return data_.get(); }
 
     QString FileName() const override { return QString::fromStdString(data_->GetFileName()); }
+    void SetFileName(const QString& path) override { data_->SetFileName(path.toStdString()); }
     int ChangeNumber() const override { return data_->GetChangeNumber(); }
     int Mode() const override { return data_->GetMode(); }
     bool Load() override { return data_->Load(); }
+    bool ImportDos(QString& errorText) override;
+    void ConvertTaxRow() override { data_->ConvertTaxRow(); }
+    bool Save() override { return data_->Save(); }
+    QString FileErrorText() const override { return QString::fromStdString(data_->FileErrorText()); }
     void Recompute() override { data_->Recompute(); }
     void SetNoUndo(bool noUndo) override { data_->NoUndo = noUndo; }
 

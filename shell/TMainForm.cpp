@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -27,11 +29,13 @@
 #include <exception>
 
 #include "AppSettings.h"
+#include "DocumentFiles.h"
 #include "MainCommandTable.h"
 #include "PathDisplay.h"
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
 #include "TOptionAccess.h"
+#include "TMitsumoriForm.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 
@@ -40,7 +44,6 @@ namespace jq {
 namespace {
 
 constexpr char kApplicationTitle[] = "RErazo";
-constexpr char kUntitledName[] = "無題";
 constexpr char kToolBarStateKey[] = "State";
 
 // The menu and bar items without their access keys and dots, as hints.
@@ -109,11 +112,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
         document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
     modified_ = false;
 
-    handlers_ = {
-        {QStringLiteral("dxBarFileExit"), &TMainForm::dxBarFileExitClick},
-        {QStringLiteral("dxBarOptionKankyo"), &TMainForm::dxBarOptionKankyoClick},
-        {QStringLiteral("dxBarHelpAbout"), &TMainForm::dxBarHelpAboutClick},
-    };
+    RegisterHandlers();
     BuildCommands();
     BuildMenus();
     BuildToolBars();
@@ -137,6 +136,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // The child widgets outlive the members: the MDI area must not ask
+    // for the command state once the document is gone.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     if (PrivateMessageReceiver() == this)
         SetPrivateMessageReceiver(nullptr);
@@ -150,11 +152,9 @@ QAction* TMainForm::Action(const QString& name) const
 
 bool TMainForm::RuleAllows(const QString& name) const
 {
-    for (const CommandItem& item : CommandItems()) {
-        if (name == QLatin1String(item.name))
-            return RuleHolds(static_cast<int>(item.rule));
-    }
-    return false;
+    const auto states = MenuStates(CurrentMenuStateInput());
+    const auto found = states.find(name);
+    return found != states.end() && found->second;
 }
 
 QString TMainForm::StatusPanelText(int panel) const
@@ -185,6 +185,7 @@ void TMainForm::BuildCommands()
             combo->lineEdit()->setReadOnly(true);
             combo->setEditText(QStringLiteral("100%"));
             combo->setFixedWidth(150);
+            connect(combo, &QComboBox::activated, this, [this] { RunCommand(QStringLiteral("dxBarZoomPercentCombo")); });
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuCombo")) {
             auto* combo = new QComboBox;
@@ -206,7 +207,8 @@ void TMainForm::BuildCommands()
         if (item.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         action->setCheckable(item.checkable);
-        action->setVisible(!item.hidden);
+        // A list shows its entries, not itself.
+        action->setVisible(!item.hidden && !item.list);
         connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
         actions_[name] = action;
     }
@@ -251,6 +253,8 @@ void TMainForm::BuildMenus()
         FillContainer(menu, layout.items);
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenuState);
     }
+    connect(menus_.at(QStringLiteral("FileItem")), &QMenu::aboutToShow, this, &TMainForm::FillHistoryList);
+    connect(menus_.at(QStringLiteral("WindowItem")), &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
 }
 
 void TMainForm::BuildToolBars()
@@ -276,6 +280,11 @@ void TMainForm::BuildToolBars()
                 lastRow = row;
             addToolBar(layout.area, bar);
             FillContainer(bar, layout.items);
+            // A large button with a drop-down opens it on any click.
+            for (QAction* action : bar->actions()) {
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && action->menu())
+                    button->setPopupMode(QToolButton::InstantPopup);
+            }
             bar->setVisible(layout.visible);
         }
     }
@@ -322,11 +331,7 @@ void TMainForm::BuildStatusArea()
 
 void TMainForm::RunCommand(const QString& name)
 {
-    const CommandItem* found = nullptr;
-    for (const CommandItem& item : CommandItems()) {
-        if (name == QLatin1String(item.name))
-            found = &item;
-    }
+    const CommandItem* found = FindCommandItem(name.toLatin1().constData());
     const QString target = found && found->twin ? QString::fromLatin1(found->twin) : name;
     // Commands see the committed cell value, except the two that work on
     // the cell being edited itself.
@@ -334,64 +339,50 @@ void TMainForm::RunCommand(const QString& name)
         window && target != QLatin1String("dxBarInsertLine") && target != QLatin1String("dxBarEditClear"))
         window->EndEdit();
     if (const auto handler = handlers_.find(target); handler != handlers_.end())
-        (this->*handler->second)();
+        handler->second();
 }
 
-bool TMainForm::RuleHolds(int rule) const
+MenuStateInput TMainForm::CurrentMenuStateInput() const
 {
-    TBaseFormInterface* window = ActiveDocumentWindow();
-    switch (static_cast<EnableRule>(rule)) {
-    case EnableRule::Always:
-        return true;
-    case EnableRule::Window:
-        return window != nullptr;
-    case EnableRule::EstimateWindow:
-        return window && window->Kind() == DocumentWindowKind::Estimate;
-    case EnableRule::BillingWindow:
-        return window && window->Kind() == DocumentWindowKind::Billing;
-    case EnableRule::Undo:
-        return window && !window->GetUndoCaption().isEmpty();
-    case EnableRule::EditableSelection:
-        return window && window->CanEditSelection();
-    case EnableRule::ClipboardText: {
+    MenuStateInput input;
+    if (const TBaseFormInterface* window = ActiveDocumentWindow()) {
+        input.window = true;
+        input.kind = window->Kind();
+        input.undoCaption = window->GetUndoCaption();
+        input.canEditSelection = window->CanEditSelection();
+        input.textColumn = window->IsTextColumn();
+        input.canFixCols = window->CanFixCols();
+        input.pageBreak = window->IsPageBreak();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return window && data && data->hasText();
+        input.clipboardText = data && data->hasText();
     }
-    case EnableRule::TextColumn:
-        return window && window->IsTextColumn();
-    case EnableRule::FixCols:
-        return window && window->CanFixCols();
-    case EnableRule::PageBreak:
-        return window && window->IsPageBreak();
-    case EnableRule::EstimateMode:
-        return document_ && document_->Mode() == 0;
-    case EnableRule::BillMode:
-        return document_ && document_->Mode() == 1;
-    case EnableRule::EstimateQuery:
-        // Asked of the estimate window once its row commands are connected.
-        return false;
-    case EnableRule::Never:
-        return false;
+    if (const TMitsumoriForm* estimate = ActiveEstimateWindow()) {
+        EstimateQueries& q = input.estimate;
+        q.insertByDialog = estimate->CanInsertByDialog();
+        q.insertNode = estimate->CanInsertNode();
+        q.insertIssiki = estimate->CanInsertIssiki();
+        q.insertUtiwake = estimate->CanInsertUtiwake();
+        q.insertTytle = estimate->CanInsertTytle();
+        q.insertSyokei = estimate->CanInsertSyokei();
+        q.insertRuikei = estimate->CanInsertRuikei();
+        q.insertVoid = estimate->CanInsertVoid();
+        q.insertKeihi = estimate->CanInsertKeihi();
+        q.changeKind = estimate->CanChangeKind();
     }
-    return false;
+    input.documentMode = document_ ? document_->Mode() : -1;
+    return input;
 }
 
 void TMainForm::UpdateMenuState()
 {
     // A command is offered when it can run here and now; a command whose
     // handler is not connected yet stays disabled.
+    const auto states = MenuStates(CurrentMenuStateInput());
     for (const CommandItem& item : CommandItems()) {
-        if (item.twin)
-            continue;
         const QString name = QString::fromLatin1(item.name);
-        const bool runnable = handlers_.count(name) > 0 || item.dropDown != nullptr;
-        actions_.at(name)->setEnabled(runnable && RuleHolds(static_cast<int>(item.rule)));
-    }
-    for (const CommandItem& item : CommandItems()) {
-        if (item.twin)
-            actions_.at(QString::fromLatin1(item.name))
-                ->setEnabled(actions_.at(QString::fromLatin1(item.twin))->isEnabled() &&
-                             RuleHolds(static_cast<int>(item.rule)));
+        const QString runs = item.twin ? QString::fromLatin1(item.twin) : name;
+        const bool runnable = handlers_.count(runs) > 0 || item.dropDown != nullptr || item.list;
+        actions_.at(name)->setEnabled(runnable && states.at(name));
     }
     const TBaseFormInterface* window = ActiveDocumentWindow();
     actions_.at(QStringLiteral("dxBarEditUndo"))
@@ -570,26 +561,22 @@ void TMainForm::WMOpenCommandLine()
 {
     if (services_.arguments.isEmpty())
         return;
-    const QString path = services_.arguments.first();
-    ReplaceDocument(path);
-    bool loaded = false;
-    try {
-        loaded = document_ && document_->Load();
-    } catch (const std::exception&) {
-        loaded = false;
-    }
-    if (!loaded) {
-        Ask(QMessageBox::Critical, QStringLiteral("読込エラー"), path + QStringLiteral(" を読み込むことができませんでした。"),
-            QMessageBox::Ok);
-        // What was read so far is no document to keep: a later save would
-        // overwrite the file that failed to read.
-        ReplaceDocument(QString::fromUtf8(kUntitledName));
-        return;
+    // An absolute name, so that the caption and the recent files name the
+    // file wherever the program was started from.
+    const QString path = QFileInfo(services_.arguments.first()).absoluteFilePath();
+    std::unique_ptr<JobDocument> opened =
+        ReadDocumentFile(path, FileKindOf(path), path + QStringLiteral(" を読み込むことができませんでした。"));
+    if (!opened)
+        return;  // the start-up document stays, so nothing names the unread file
+    TakeDocument(std::move(opened));
+    // A converted file's figures were never worked out by this program.
+    if (IsConvertedKind(FileKindOf(path))) {
+        convertedName_ = true;
+        document_->Recompute();
     }
     UpdateStatusBar();
     UpdateCaption();
-    if (services_.createDocumentWindow)
-        AddDocumentWindow(services_.createDocumentWindow(document_->Mode()));
+    OpenDocumentWindow();
 }
 
 void TMainForm::WMProgress(int position, int maximum)
@@ -604,15 +591,6 @@ void TMainForm::WMProgress(int position, int maximum)
     if (maximum >= Bar->minimum())
         Bar->setMaximum(maximum);
     Bar->setValue(std::clamp(position, Bar->minimum(), Bar->maximum()));
-}
-
-void TMainForm::ReplaceDocument(const QString& path)
-{
-    // Windows hold pointers into the document: they go first.
-    mdiArea_->closeAllSubWindows();
-    document_.reset();
-    if (services_.createDocument)
-        document_ = services_.createDocument(path);
 }
 
 // ---- closing ----

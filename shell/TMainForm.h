@@ -15,7 +15,9 @@
 #include <set>
 
 #include "DocumentWindow.h"
+#include "DocumentFiles.h"
 #include "JobDocument.h"
+#include "MenuState.h"
 
 class QAction;
 class QLabel;
@@ -26,6 +28,7 @@ class QWidget;
 
 namespace jq {
 
+class TMitsumoriForm;
 class TOptionDlg;
 
 class TMainForm : public QMainWindow {
@@ -43,6 +46,10 @@ public:
         std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& caption,
                                                   const QString& text, QMessageBox::StandardButtons buttons)>
             messageBox;
+        // The file dialogs of Open and Save As, given the proposed name;
+        // an empty result means cancelled. The defaults show QFileDialog.
+        std::function<QString(const QString& proposed)> openFileName;
+        std::function<QString(const QString& proposed)> saveFileName;
         // Arguments after the program name.
         QStringList arguments;
         // Length of the start-up splash; 0 shows none.
@@ -78,21 +85,36 @@ public:
     // The save prompt; the caller goes on only on No.
     QMessageBox::StandardButton AskSave();
 
+    // Saves the document under its name (or through Save As where the
+    // name is no file of its own); true when it was written.
+    bool SaveDocument();
+    bool SaveDocumentAs(const QString& proposed);
+    // Opens the recent file stored under the value name 1..5.
+    bool OpenHistoryFile(int valueName);
+    // The recent-file and window entries the menus show now, in order.
+    QList<QAction*> ListEntries(const QString& listName) const;
+    // What the command state is worked out from at this moment.
+    MenuStateInput CurrentMenuStateInput() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Handler = void (TMainForm::*)();
+    using Handler = std::function<void()>;
 
+    void RegisterHandlers();
     void BuildCommands();
     void BuildMenus();
     void BuildToolBars();
     void BuildStatusArea();
     void FillContainer(QWidget* container, const char* items);
-    bool RuleHolds(int rule) const;
     void RunCommand(const QString& name);
+    void FillHistoryList();
+    void FillWindowList();
+    void ClearListEntries(const QString& listName);
+    QAction* AddListEntry(const QString& listName, const QString& caption);
     void ScheduleIdle();
     void AppIdle();
 
@@ -103,15 +125,51 @@ private:
     void WMOpenCommandLine();
     void WMProgress(int position, int maximum);
     std::vector<TBaseFormInterface*> DocumentWindows() const;
+    // The active window when it is an estimate window, else null.
+    TMitsumoriForm* ActiveEstimateWindow() const;
 
-    void ReplaceDocument(const QString& path);
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                     QMessageBox::StandardButtons buttons);
 
+    // The documents.
+    // Asks the save prompt when the document is modified; true when the
+    // command may replace it (No, or nothing to ask).
+    bool MayReplaceDocument();
+    void CloseDocumentWindows();
+    // Makes the new document current: the old one's windows close first.
+    void TakeDocument(std::unique_ptr<JobDocument> document);
+    // Reads the file into a new document by its kind; null, after the
+    // message, when it cannot be read. The open document is not touched.
+    std::unique_ptr<JobDocument> ReadDocumentFile(const QString& path, DocumentFileKind kind,
+                                                  const QString& failureText);
+    void OpenDocumentWindow();
+    void ShowOpenedDocument();
+    // Backup, then the write; false after the message.
+    bool WriteDocument();
+    void ShowWriteFailure();
+
     // Command handlers.
+    void dxBarFileNewClick();
+    void dxBarFileOpenClick();
+    void dxBarFileSaveClick();
+    void dxBarFileSaveAsClick();
     void dxBarFileExitClick();
     void dxBarOptionKankyoClick();
     void dxBarHelpAboutClick();
+    void dxBarZoomZoomInClick();
+    void dxBarZoomoutClick();
+    void dxBarZoomDefaultClick();
+    void dxBarZoomPercentComboChange();
+    void dxBarWindowMitsumoriCreateClick();
+    void dxBarWindowCascadeClick();
+    void dxBarWindowTileHClick();
+    void dxBarWindowTileVClick();
+    void dxBarWindowAllCloseClick();
+    void dxBarTaniClick();
+    // The zoom box shows the active window's zoom without zooming again.
+    void ShowZoomText();
+    // Side by side (horizontal) or one above another (vertical).
+    void TileDocumentWindows(Qt::Orientation orientation);
 
     Services services_;
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
@@ -121,6 +179,10 @@ private:
     std::map<QString, QAction*> actions_;
     std::map<QString, Handler> handlers_;
     std::map<QString, QMenu*> menus_;
+    std::map<QString, QList<QAction*>> listEntries_;
+    // A converted older file carries a ".JQ6" name it was not read from; it
+    // must not replace a file of that name unasked.
+    bool convertedName_ = false;
     std::set<int> draining_;  // private messages whose queue is being emptied
     bool idlePending_ = false;
 

@@ -13,7 +13,10 @@
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
+#include "TNodeTypeDialog.h"
 #include "TOptionDlg.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
 
 int main(int argc, char* argv[])
 {
@@ -42,6 +45,24 @@ int main(int argc, char* argv[])
         form = &mainForm;
         // The settings store lives as long as the main window; creating it
         // loads the settings.
+        // The item-kind picker lives as long as the main window; its
+        // buttons run the main window's insert and change-kind commands.
+        auto* nodeTypeDialog = new jq::TNodeTypeDialog(&mainForm);
+        nodeTypeDialog->SetCommands({
+            [&mainForm](const QString& name) { return mainForm.Action(name); },
+            [&mainForm]() -> QWidget* {
+                auto* estimate = dynamic_cast<jq::TMitsumoriForm*>(mainForm.ActiveDocumentWindow());
+                return estimate ? static_cast<QWidget*>(estimate->grid()) : nullptr;
+            },
+        });
+        jq::TWindowServices windowServices = jq::WindowServices();
+        windowServices.pickNodeType = [nodeTypeDialog](bool changeMode) {
+            if (changeMode)
+                nodeTypeDialog->ExecuteChange();
+            else
+                nodeTypeDialog->ExecuteInsert();
+        };
+        jq::SetWindowServices(std::move(windowServices));
         auto* optionDlg = new jq::TOptionDlg(&mainForm);
         mainForm.SetOptionDialog(optionDlg);
 

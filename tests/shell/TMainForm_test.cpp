@@ -17,82 +17,17 @@
 #include "MainCommandTable.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
+#include "ShellTestSupport.h"
 #include "TOptionAccess.h"
 
 namespace jq {
 namespace {
 
-using Log = std::vector<std::string>;
+using test::DocumentSetup;
+using test::FakeWindow;
+using test::Log;
 
-struct DocumentSetup {
-    enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
-    int mode = 0;
-    int changeNumber = 0;
-};
-
-class FakeDocument : public JobDocument {
-public:
-    FakeDocument(QString path, const DocumentSetup& setup, Log& log) : path_(std::move(path)), setup_(setup), log_(log) {}
-    QString FileName() const override { return path_; }
-    int ChangeNumber() const override { return setup_.changeNumber; }
-    int Mode() const override { return setup_.mode; }
-    bool Load() override
-    {
-        log_.push_back("load");
-        if (setup_.reading == DocumentSetup::Reading::Throws)
-            throw std::runtime_error("cannot open");
-        return setup_.reading == DocumentSetup::Reading::Reads;
-    }
-    void Recompute() override { log_.push_back("recompute"); }
-    void SetNoUndo(bool) override {}
-
-private:
-    QString path_;
-    DocumentSetup setup_;
-    Log& log_;
-};
-
-class FakeWindow : public QWidget, public TBaseFormInterface {
-public:
-    FakeWindow(DocumentWindowKind kind, std::string name, Log& log) : kind_(kind), name_(std::move(name)), log_(log) {}
-    DocumentWindowKind Kind() const override { return kind_; }
-    void RefreshView() override { log_.push_back("view:" + name_); }
-    void RefreshAll() override { log_.push_back("all:" + name_); }
-    void UpdateInfoPanel() override {}
-    void EndEdit() override {}
-    void Preview() override {}
-    void Print() override {}
-    void Undo() override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void ClearCells() override {}
-    void SelectAll() override {}
-    void PasteSpecial() override {}
-    void Find() override {}
-    void MultiLineEdit() override {}
-    void TogglePageBreak() override {}
-    void SetZoom(int) override {}
-    void ZoomIn() override {}
-    void ZoomOut() override {}
-    void ZoomDefault() override {}
-    QString GetZoomText() const override { return "100%"; }
-    void ToggleFixedCols() override {}
-    QString GetUndoCaption() const override { return undoCaption; }
-    bool CanFixCols() const override { return false; }
-    bool CanEditSelection() const override { return false; }
-    bool IsPageBreak() const override { return false; }
-    bool IsTextColumn() const override { return false; }
-    QString GetCellNumberText() const override { return {}; }
-    int GetMonth() const override { return 0; }
-
-    QString undoCaption;
-
-private:
-    DocumentWindowKind kind_;
-    std::string name_;
-    Log& log_;
-};
+class TMainFormTest : public test::MainFormFixture {};
 
 // Another receiver of posted events, to see what runs before the recalculation.
 class OtherReceiver : public QObject {
@@ -122,58 +57,6 @@ public:
     bool GetNoTreeCopy() const override { return false; }
     bool GetEnterMove() const override { return false; }
     bool GetSeikyuDispKikaku() const override { return false; }
-};
-
-struct Question {
-    QMessageBox::Icon icon;
-    QString caption, text;
-};
-
-class TMainFormTest : public ::testing::Test {
-protected:
-    test::ScopedSettingsFolder folder_;
-    Log log_;
-    DocumentSetup setup_;
-    std::vector<Question> questions_;
-    QMessageBox::StandardButton answer_ = QMessageBox::No;
-    std::vector<int> windowModes_;
-
-    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
-    {
-        TMainForm::Services services;
-        if (withDocument) {
-            services.createDocument = [this](const QString& path) {
-                return std::make_unique<FakeDocument>(path, setup_, log_);
-            };
-        }
-        services.createDocumentWindow = [this](int mode) -> QWidget* {
-            windowModes_.push_back(mode);
-            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
-        };
-        services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                     QMessageBox::StandardButtons) {
-            questions_.push_back({icon, caption, text});
-            return answer_;
-        };
-        services.arguments = std::move(arguments);
-        services.splashSeconds = 0;
-        auto form = std::make_unique<TMainForm>(std::move(services));
-        form->show();
-        return form;
-    }
-
-    FakeWindow* AddWindow(TMainForm& form, DocumentWindowKind kind, const std::string& name)
-    {
-        auto* window = new FakeWindow(kind, name, log_);
-        form.AddDocumentWindow(window);
-        return window;
-    }
-
-    static void Post(QEvent::Type type, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            PostPrivateMessage(type);
-    }
 };
 
 TEST_F(TMainFormTest, BurstOfRecalcCostsOneRecomputation)
@@ -370,9 +253,11 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
     auto form = MakeForm();
     for (const CommandItem& item : CommandItems())
         ASSERT_NE(form->Action(item.name), nullptr) << item.name;
-    for (const char* connected : {"dxBarFileExit", "dxBarOptionKankyo", "dxBarHelpAbout"})
+    for (const char* connected : {"dxBarFileExit", "dxBarOptionKankyo", "dxBarHelpAbout", "dxBarFileOpen",
+                                  "dxBarFileSave", "dxBarFileOpen2", "dxBarTani"})
         EXPECT_TRUE(form->Action(connected)->isEnabled()) << connected;
-    for (const char* later : {"dxBarFileOpen", "dxBarFileSave", "dxBarEditCopy", "dxBarFileOpen2", "dxBarTani"})
+    for (const char* later : {"dxBarFileNewHenko", "dxBarEditCopy", "dxBarFilePreview2", "dxBarOptionChangeMode",
+                              "dxBarOptionToolBar", "dxBarHelpIndex"})
         EXPECT_FALSE(form->Action(later)->isEnabled()) << later;
     EXPECT_FALSE(form->Action("dxBarExportCSV")->isVisible());
 

@@ -1,0 +1,122 @@
+// Commands reaching the active document window, the zoom box, the window
+// list and the toolbar layout kept between runs.
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "TMainForm.h"
+
+namespace jq {
+namespace {
+
+using test::FakeWindow;
+using test::Log;
+
+class CommandRoutingTest : public test::MainFormFixture {};
+
+TEST_F(CommandRoutingTest, CommandsEndTheCellEditFirstExceptInsertLineAndClear)
+{
+    auto form = MakeForm();
+    AddWindow(*form, DocumentWindowKind::Estimate, "other");
+    FakeWindow* active = AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    active->canEditSelection = true;
+    active->undoCaption = " -変更";
+    form->UpdateMenuState();
+    const struct {
+        const char* command;
+        Log expected;
+    } kCases[] = {
+        {"dxBarEditCopy", {"endedit:A", "copy:A"}},
+        {"dxBarEditCopy2", {"endedit:A", "copy:A"}},
+        {"dxBarEditCut", {"endedit:A", "cut:A"}},
+        {"dxBarEditUndo", {"endedit:A", "undo:A"}},
+        {"dxBarEditClear", {"clear:A"}},
+    };
+    for (const auto& c : kCases) {
+        log_.clear();
+        form->Action(c.command)->trigger();
+        EXPECT_EQ(log_, c.expected) << c.command;
+    }
+}
+
+TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
+{
+    auto form = MakeForm();
+    AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    form->UpdateMenuState();
+    auto* combo = qobject_cast<QComboBox*>(
+        static_cast<QWidgetAction*>(form->Action("dxBarZoomPercentCombo"))->defaultWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "100%");
+    for (const auto& [index, expected] : {std::pair{6, "zoom:16"}, std::pair{0, "zoom:9"}}) {
+        log_.clear();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        EXPECT_EQ(log_, (Log{"endedit:A", expected})) << index;
+    }
+    log_.clear();
+    form->Action("dxBarLargeZoomIn")->trigger();
+    EXPECT_EQ(log_, (Log{"endedit:A", "zoomin"})) << "showing the zoom does not zoom again";
+    EXPECT_EQ(combo->currentText(), "118%");
+}
+
+TEST_F(CommandRoutingTest, WindowListNamesTheWindowsAndActivatesTheChosenOne)
+{
+    auto form = MakeForm();
+    AddWindow(*form, DocumentWindowKind::Estimate, "A")->setWindowTitle("見積り 工事費");
+    AddWindow(*form, DocumentWindowKind::Estimate, "B")->setWindowTitle("見積り 東棟");
+    emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
+    const QList<QAction*> entries = form->ListEntries("dxBarListWindows");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "見積り 工事費");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(form->MdiArea()->activeSubWindow()->windowTitle(), "見積り 工事費");
+
+    emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
+    EXPECT_EQ(form->ListEntries("dxBarListWindows").size(), 2) << "refilled, not added to";
+    form->Action("dxBarWindowAllClose")->trigger();
+    EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(CommandRoutingTest, TilingSharesTheAreaAmongTheWindows)
+{
+    auto form = MakeForm();
+    form->resize(900, 700);
+    AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    AddWindow(*form, DocumentWindowKind::Estimate, "B");
+    const QList<QMdiSubWindow*> windows = form->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const QRect area = form->MdiArea()->viewport()->rect();
+    form->Action("dxBarWindowTileH")->trigger();  // side by side
+    EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(windows[1]->geometry().left(), area.width() / 2);
+    form->Action("dxBarWindowTileV")->trigger();  // one above another
+    EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(windows[1]->geometry().top(), area.height() / 2);
+}
+
+TEST_F(CommandRoutingTest, ToolbarLayoutIsKeptBetweenRuns)
+{
+    {
+        auto form = MakeForm();
+        form->findChild<QToolBar*>("dxBarManagerBar1")->hide();
+        form->findChild<QToolBar*>("dxBarManagerBar3")->show();
+        ASSERT_TRUE(form->close());
+    }
+    auto next = MakeForm();
+    EXPECT_FALSE(next->findChild<QToolBar*>("dxBarManagerBar1")->isVisible());
+    EXPECT_TRUE(next->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
+    EXPECT_TRUE(next->findChild<QToolBar*>("dxBarManagerBar10")->isVisible());
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,211 @@
+#pragma once
+// Fakes for the main window's tests: a document that records what is asked
+// of it and reads and writes small real files, a document window that
+// records its refreshes, and a fixture that builds the main window with the
+// message box and the file dialogs answered by the test.
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DocumentWindow.h"
+#include "JobDocument.h"
+#include "PrivateMessageEvent.h"
+#include "QtTestEnvironment.h"
+#include "TMainForm.h"
+
+namespace jq::test {
+
+using Log = std::vector<std::string>;
+
+struct DocumentSetup {
+    enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
+    int mode = 0;
+    int changeNumber = 0;
+    // Files whose reading fails whatever `reading` says.
+    std::set<QString> unreadable;
+    bool saveFails = false;
+};
+
+// A document whose "file" is its content text.
+class FakeDocument : public JobDocument {
+public:
+    FakeDocument(QString path, const DocumentSetup& setup, Log& log) : path_(std::move(path)), setup_(setup), log_(log) {}
+    QString FileName() const override { return path_; }
+    void SetFileName(const QString& path) override { path_ = path; }
+    int ChangeNumber() const override { return setup_.changeNumber; }
+    int Mode() const override { return setup_.mode; }
+    bool Load() override
+    {
+        log_.push_back("load");
+        if (setup_.reading == DocumentSetup::Reading::Throws)
+            throw std::runtime_error("cannot open");
+        if (setup_.reading == DocumentSetup::Reading::Fails || setup_.unreadable.count(path_))
+            return false;
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            content = QString::fromUtf8(file.readAll());
+        return true;
+    }
+    bool ImportDos(QString& errorText) override
+    {
+        log_.push_back("import");
+        if (setup_.unreadable.count(path_)) {
+            errorText = QStringLiteral("DOS版のデータではありません");
+            return false;
+        }
+        return true;
+    }
+    void ConvertTaxRow() override { log_.push_back("convert"); }
+    bool Save() override
+    {
+        log_.push_back("save");
+        if (setup_.saveFails)
+            return false;
+        QSaveFile file(path_);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(content.toUtf8());
+        return file.commit();
+    }
+    QString FileErrorText() const override { return {}; }
+    void Recompute() override { log_.push_back("recompute"); }
+    void SetNoUndo(bool) override {}
+
+    QString content = QStringLiteral("job");
+
+private:
+    QString path_;
+    DocumentSetup setup_;
+    Log& log_;
+};
+
+class FakeWindow : public QWidget, public TBaseFormInterface {
+public:
+    FakeWindow(DocumentWindowKind kind, std::string name, Log& log) : kind_(kind), name_(std::move(name)), log_(log) {}
+    DocumentWindowKind Kind() const override { return kind_; }
+    void RefreshView() override { log_.push_back("view:" + name_); }
+    void RefreshAll() override { log_.push_back("all:" + name_); }
+    void UpdateInfoPanel() override {}
+    void EndEdit() override { log_.push_back("endedit:" + name_); }
+    void Preview() override {}
+    void Print() override {}
+    void Undo() override { log_.push_back("undo:" + name_); }
+    void Cut() override { log_.push_back("cut:" + name_); }
+    void Copy() override { log_.push_back("copy:" + name_); }
+    void Paste() override {}
+    void ClearCells() override { log_.push_back("clear:" + name_); }
+    void SelectAll() override {}
+    void PasteSpecial() override {}
+    void Find() override {}
+    void MultiLineEdit() override {}
+    void TogglePageBreak() override {}
+    void SetZoom(int pointSize) override { log_.push_back("zoom:" + std::to_string(pointSize)); }
+    void ZoomIn() override { log_.push_back("zoomin"); }
+    void ZoomOut() override {}
+    void ZoomDefault() override {}
+    QString GetZoomText() const override { return "118%"; }
+    void ToggleFixedCols() override {}
+    QString GetUndoCaption() const override { return undoCaption; }
+    bool CanFixCols() const override { return false; }
+    bool CanEditSelection() const override { return canEditSelection; }
+    bool IsPageBreak() const override { return false; }
+    bool IsTextColumn() const override { return false; }
+    QString GetCellNumberText() const override { return {}; }
+    int GetMonth() const override { return 0; }
+
+    QString undoCaption;
+    bool canEditSelection = false;
+
+private:
+    DocumentWindowKind kind_;
+    std::string name_;
+    Log& log_;
+};
+
+struct Question {
+    QMessageBox::Icon icon;
+    QString caption, text;
+};
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    ScopedSettingsFolder folder_;
+    Log log_;
+    DocumentSetup setup_;
+    std::vector<Question> questions_;
+    QMessageBox::StandardButton answer_ = QMessageBox::No;
+    std::vector<int> windowModes_;
+    // What the file dialogs answer ("" cancels) and what they were offered.
+    QString openAnswer_, saveAnswer_;
+    std::vector<QString> savesProposed_;
+
+    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
+    {
+        TMainForm::Services services;
+        if (withDocument) {
+            services.createDocument = [this](const QString& path) {
+                return std::make_unique<FakeDocument>(path, setup_, log_);
+            };
+        }
+        services.createDocumentWindow = [this](int mode) -> QWidget* {
+            windowModes_.push_back(mode);
+            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
+        };
+        services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            questions_.push_back({icon, caption, text});
+            return answer_;
+        };
+        services.openFileName = [this](const QString&) { return openAnswer_; };
+        services.saveFileName = [this](const QString& proposed) {
+            savesProposed_.push_back(proposed);
+            return saveAnswer_;
+        };
+        services.arguments = std::move(arguments);
+        services.splashSeconds = 0;
+        auto form = std::make_unique<TMainForm>(std::move(services));
+        form->show();
+        return form;
+    }
+
+    FakeWindow* AddWindow(TMainForm& form, DocumentWindowKind kind, const std::string& name)
+    {
+        auto* window = new FakeWindow(kind, name, log_);
+        form.AddDocumentWindow(window);
+        return window;
+    }
+
+    static void Post(QEvent::Type type, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            PostPrivateMessage(type);
+    }
+
+    static FakeDocument& Doc(TMainForm& form) { return *static_cast<FakeDocument*>(form.Document()); }
+
+    QString FilePath(const QString& name) const { return QDir(folder_.Path()).filePath(name); }
+    static QString Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+    }
+    static void Write(const QString& path, const QString& text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+};
+
+}  // namespace jq::test
