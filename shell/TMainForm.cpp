@@ -45,6 +45,8 @@ namespace {
 
 constexpr char kApplicationTitle[] = "RErazo";
 constexpr char kToolBarStateKey[] = "State";
+constexpr int kSmallIconSize = 20;
+constexpr int kLargeIconSize = 32;
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
@@ -56,38 +58,75 @@ QString HintOf(const QString& caption)
     return hint;
 }
 
-// The pictures of the large buttons: one character on a tile, drawn here.
-QIcon GlyphIcon(const QString& glyph, const QColor& tile)
+// The pictures of the bar buttons: one character on a coloured tile, drawn
+// here at the sizes of the small and the large bars.
+QPixmap GlyphPicture(const QString& glyph, const QColor& tile, int size)
 {
-    QPixmap picture(32, 32);
+    QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(tile.darker(140));
     painter.setBrush(tile);
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+    const qreal edge = size / 32.0;
+    painter.drawRoundedRect(QRectF(1.5 * edge, 1.5 * edge, size - 3 * edge, size - 3 * edge), 5 * edge, 5 * edge);
     QFont font(QStringLiteral("IPAexGothic"));
-    font.setPixelSize(19);
+    font.setPixelSize(size * 19 / 32);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    return QIcon(picture);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
+    return picture;
 }
 
-struct LargeGlyph {
+QIcon GlyphIcon(const QString& glyph, const QColor& tile)
+{
+    QIcon icon;
+    for (int size : {kSmallIconSize, kLargeIconSize})
+        icon.addPixmap(GlyphPicture(glyph, tile, size));
+    return icon;
+}
+
+struct Glyph {
     const char* name;
     const char* glyph;
     QRgb tile;
 };
-constexpr LargeGlyph kLargeGlyphs[] = {
-    {"dxBarFileOpen2", "開", 0x3a6ea5},      {"dxBarFileSave2", "保", 0x3a6ea5},
-    {"dxBarFilePreview2", "覧", 0x3a6ea5},   {"dxBarEditCopy2", "写", 0x4a8a4a},
-    {"dxBarEditPaste2", "貼", 0x4a8a4a},     {"dxBarEditCut2", "切", 0x4a8a4a},
-    {"dxBarBigInsert", "挿", 0xb0702a},      {"dxBarLargeZoomIn", "拡", 0x7a5a9a},
-    {"dxBarLargeZoomOut", "縮", 0x7a5a9a},   {"dxBarLargeZoomDefault", "標", 0x7a5a9a},
-    {"dxBarViewHyoshi2", "表", 0x9a4a4a},    {"dxBarlargeTsukibetsu", "月", 0x9a4a4a},
-    {"dxBarOptionChangeMode2", "替", 0x5a5a5a},
+constexpr QRgb kFileTile = 0x3a6ea5, kEditTile = 0x4a8a4a, kInsertTile = 0xb0702a, kViewTile = 0x7a5a9a,
+               kSheetTile = 0x9a4a4a, kOptionTile = 0x5a5a5a, kDataTile = 0x6a5a3a;
+constexpr Glyph kGlyphs[] = {
+    // Large buttons.
+    {"dxBarFileOpen2", "開", kFileTile}, {"dxBarFileSave2", "保", kFileTile}, {"dxBarFilePreview2", "覧", kFileTile},
+    {"dxBarEditCopy2", "写", kEditTile}, {"dxBarEditPaste2", "貼", kEditTile}, {"dxBarEditCut2", "切", kEditTile},
+    {"dxBarBigInsert", "挿", kInsertTile}, {"dxBarZoom2", "ズ", kViewTile}, {"dxBarLargeZoomIn", "拡", kViewTile},
+    {"dxBarLargeZoomOut", "縮", kViewTile}, {"dxBarLargeZoomDefault", "標", kViewTile},
+    {"dxBarViewHyoshi2", "表", kSheetTile}, {"dxBarlargeTsukibetsu", "月", kSheetTile},
+    {"dxBarOptionChangeMode2", "替", kOptionTile},
+    // Buttons of the small bars.
+    {"dxBarFileNew", "新", kFileTile}, {"dxBarFileOpen", "開", kFileTile}, {"dxBarFileSave", "保", kFileTile},
+    {"dxBarFilePrint", "印", kFileTile}, {"dxBarFilePreview", "覧", kFileTile}, {"dxBarEditCut", "切", kEditTile},
+    {"dxBarEditCopy", "写", kEditTile}, {"dxBarEditPaste", "貼", kEditTile}, {"dxBarEditUndo", "戻", kEditTile},
+    {"dxBarZoomZoomIn", "拡", kViewTile}, {"dxBarZoomout", "縮", kViewTile}, {"dxBarZoomDefault", "標", kViewTile},
+    {"dxBarWindowKotei", "固", kViewTile}, {"dxBarViewHyoshi", "表", kSheetTile},
+    {"dxBarWindowTukibetsuCreate", "月", kSheetTile}, {"dxBarDispGraph", "グ", kSheetTile},
+    {"dxBarOptionChangeMode", "替", kOptionTile}, {"dxBarOptionKankyo", "環", kOptionTile},
+    {"dxBarOptionToolBar", "ツ", kOptionTile}, {"dxBarDentakuClear", "消", kOptionTile},
+    {"dxBarDentakuPaste", "貼", kOptionTile}, {"dxBarTani", "単", kDataTile}, {"dxBarAppendDB", "登", kDataTile},
+    {"dxBarLoadFromDB", "取", kDataTile}, {"dxBarWindowMitsumoriCreate", "見", kSheetTile},
+    {"dxBarWindowSeikyuCreate", "請", kSheetTile}, {"dxBarWindowCascade", "重", kViewTile},
+    {"dxBarWindowTileH", "左", kViewTile}, {"dxBarWindowTileV", "上", kViewTile},
+    {"dxBarInsSelect", "選", kInsertTile}, {"dxBarInsertLine", "挿", kInsertTile},
+    {"dxBarEditDeleteLine", "削", kInsertTile}, {"dxBarInsertUtiwake", "内", kInsertTile},
+    {"dxBarInsertTytle", "タ", kInsertTile}, {"dxBarInsertNode", "単", kInsertTile},
+    {"dxBarInsertIssiki", "一", kInsertTile}, {"dxBarInsertKeihi", "経", kInsertTile},
+    {"dxBarInsertSyokei", "小", kInsertTile}, {"dxBarInsertRuikei", "累", kInsertTile},
+    {"dxBarInsertVoid", "空", kInsertTile}, {"dxBarEditChangeNode", "種", kEditTile},
+    {"dxBarMoveLeft", "←", kEditTile}, {"dxBarMoveRight", "→", kEditTile}, {"dxBarInsertNewPage", "改", kEditTile},
+    {"dxBarChangeToNode", "単", kEditTile}, {"dxBarChangeToTytle", "タ", kEditTile},
+    {"dxBarChangeToIssiki", "一", kEditTile}, {"dxBarChangeToKeihi", "経", kEditTile},
+    {"dxBarChangeToSyokei", "小", kEditTile}, {"dxBarChangeToRuikei", "累", kEditTile},
+    {"dxBarChangeToVoid", "空", kEditTile},
 };
 
 QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
@@ -103,6 +142,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services))
 {
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    // The document windows show the program's picture, not the toolkit's.
+    setWindowIcon(GlyphIcon(QStringLiteral("見"), QColor(kFileTile)));
     QFont formFont(QStringLiteral("Yu Gothic UI Semilight"));
     formFont.setPixelSize(15);
     setFont(formFont);
@@ -212,7 +253,7 @@ void TMainForm::BuildCommands()
         connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
         actions_[name] = action;
     }
-    for (const LargeGlyph& glyph : kLargeGlyphs)
+    for (const Glyph& glyph : kGlyphs)
         actions_.at(QString::fromLatin1(glyph.name))->setIcon(GlyphIcon(QString::fromUtf8(glyph.glyph), QColor(glyph.tile)));
 }
 
@@ -271,19 +312,40 @@ void TMainForm::BuildToolBars()
             auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
             bar->setFont(barFont);
             bar->setObjectName(QString::fromLatin1(layout.name));
-            bar->setToolButtonStyle(layout.large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+            // The small bars across the top show their pictures alone (the
+            // caption is the tooltip), so that the standard bar fits in the
+            // window's width; the tall estimate bar has room for captions.
             if (layout.large)
-                bar->setIconSize(QSize(32, 32));
+                bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            else if (layout.area == Qt::LeftToolBarArea || layout.area == Qt::RightToolBarArea)
+                bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            else
+                bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            const int iconSize = layout.large ? kLargeIconSize : kSmallIconSize;
+            bar->setIconSize(QSize(iconSize, iconSize));
             if (layout.area == Qt::TopToolBarArea && row != lastRow && lastRow >= 0)
                 addToolBarBreak(Qt::TopToolBarArea);
             if (layout.area == Qt::TopToolBarArea)
                 lastRow = row;
             addToolBar(layout.area, bar);
             FillContainer(bar, layout.items);
-            // A large button with a drop-down opens it on any click.
+            QList<QToolButton*> buttons;
+            int widest = 0;
             for (QAction* action : bar->actions()) {
-                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && action->menu())
+                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+                if (!button)
+                    continue;
+                // A large button with a drop-down opens it on any click.
+                if (action->menu())
                     button->setPopupMode(QToolButton::InstantPopup);
+                buttons << button;
+                widest = std::max(widest, button->sizeHint().width());
+            }
+            // The pictures and captions of a tall bar line up under one
+            // another: its buttons are all as wide as the widest.
+            if (bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+                for (QToolButton* button : buttons)
+                    button->setMinimumWidth(widest);
             }
             bar->setVisible(layout.visible);
         }
@@ -639,6 +701,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::dxBarFileExitClick()
 {
+    // As every command that gives up the document, Exit closes the windows
+    // first; closing the main window then asks the one save prompt.
+    CloseDocumentWindows();
     close();
 }
 

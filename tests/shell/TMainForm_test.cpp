@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,30 @@ TEST_F(TMainFormTest, ClosingAModifiedDocumentAsksFirst)
     EXPECT_TRUE(questions_.empty());
 }
 
+TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
+{
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool ends;
+    } kCases[] = {{QMessageBox::No, true}, {QMessageBox::Cancel, false}};
+    for (const auto& c : kCases) {
+        questions_.clear();
+        answer_ = c.answer;
+        auto form = MakeForm();
+        form->show();
+        AddWindow(*form, DocumentWindowKind::Estimate, "A");
+        PostPrivateMessage(UM_MODIFIED);
+        QCoreApplication::sendPostedEvents();
+
+        form->Action("dxBarFileExit")->trigger();
+
+        EXPECT_EQ(questions_.size(), 1u) << c.answer;
+        EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty()) << c.answer;
+        EXPECT_EQ(form->isVisible(), !c.ends) << c.answer;
+        EXPECT_EQ(form->Document() == nullptr, c.ends) << c.answer;
+    }
+}
+
 TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)
 {
     auto form = MakeForm();
@@ -268,6 +293,24 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
                                   "ヘルプ(&H)"}));
     EXPECT_TRUE(form->findChild<QToolBar*>("dxBarManagerBar10")->isVisible());
     EXPECT_FALSE(form->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
+}
+
+TEST_F(TMainFormTest, EveryBarButtonHasAPictureAndTheStandardBarFits)
+{
+    auto form = MakeForm();
+    form->show();
+    for (const BarLayout& bar : ToolBars()) {
+        for (const QString& name : QString::fromLatin1(bar.items).split(' ', Qt::SkipEmptyParts)) {
+            const QAction* action = form->Action(name);
+            if (name == "/" || !action || qobject_cast<const QWidgetAction*>(action))
+                continue;
+            EXPECT_FALSE(action->icon().isNull()) << bar.name << " " << name.toStdString();
+        }
+    }
+    // Nothing of the standard bar hides behind its overflow button.
+    const auto* standard = form->findChild<QToolBar*>("dxBarManagerBar1");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_LE(standard->sizeHint().width(), form->width());
 }
 
 TEST_F(TMainFormTest, UndoCaptionNamesWhatTheActiveWindowWouldUndo)
