@@ -35,15 +35,21 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), i
     Grid1 = new QTableWidget(kRows, kColumns, Panel1);
     Grid1->horizontalHeader()->hide();
     Grid1->verticalHeader()->hide();
-    Grid1->horizontalHeader()->setDefaultSectionSize(50);
-    Grid1->verticalHeader()->setDefaultSectionSize(22);
+    Grid1->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    Grid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    // Without scroll bars every cell must be on screen: the grid takes the
+    // size of its cells and the margins give way to it.
+    const int frame = 2 * Grid1->frameWidth();
+    Grid1->setFixedSize(kColumns * kColumnWidth + frame, kRows * kRowHeight + frame);
 
     auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(6, 4, 6, 6);
+    panelLayout->setSpacing(4);
     panelLayout->addWidget(Label1);
     panelLayout->addWidget(Grid1);
 
@@ -63,6 +69,7 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), i
     buttons->addWidget(HelpBtn);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(Panel1);
     layout->addLayout(buttons);
 

@@ -20,6 +20,8 @@ public:
     static constexpr int kColumns = 10;
     static constexpr int kRows = 10;
     static constexpr int kEntries = kColumns * kRows;
+    static constexpr int kColumnWidth = 50;
+    static constexpr int kRowHeight = 22;
     static constexpr int kHelpContext = 3100;
     // Longest unit text read from the file, in code page 932 bytes.
     static constexpr int kMaxUnitBytes = 510;

@@ -58,6 +58,16 @@ TEST_F(TaniDialogTest, MissingFileGivesAHundredEmptyCellsInATenByTenGrid) {
     EXPECT_EQ(Entries(dlg), QStringList(100, QString()));
 }
 
+TEST_F(TaniDialogTest, EveryCellIsOnScreenWithoutScrolling) {
+    TTaniDlg dlg(nullptr, Path());
+    dlg.show();
+    const QRect viewport = dlg.Grid1->viewport()->rect();
+    EXPECT_TRUE(viewport.contains(dlg.Grid1->visualRect(dlg.Grid1->model()->index(9, 9)))) << viewport.width();
+    // The grid and the buttons stay inside the fixed client area.
+    EXPECT_LE(dlg.Grid1->mapTo(&dlg, QPoint(0, dlg.Grid1->height())).y(), dlg.OKBtn->y());
+    EXPECT_LE(dlg.OKBtn->geometry().bottom(), dlg.height());
+}
+
 TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount) {
     const struct {
         const char* what;
