@@ -271,10 +271,16 @@ void TVRGrid::ClampCurrent() {
 
 // After any change of sizes, counts or lines: the scroll range, the editor's
 // place and the picture follow.
+// A top-left pushed back into range (fewer rows, a larger client) is a
+// scroll like any other for the owner.
 void TVRGrid::LayoutChanged() {
     layout_.SetClientSize(viewport()->size());
     layout_.SetLeftCol(layout_.LeftCol());
     layout_.SetTopRow(layout_.TopRow());
+    if (LeftCol() != reportedLeftCol_ || TopRow() != reportedTopRow_) {
+        TopLeftChanged();
+        return;
+    }
     UpdateScrollBars();
     PlaceEditor();
     InvalidateGrid();
@@ -310,6 +316,8 @@ void TVRGrid::SetLeftCol(int col) { SetTopLeft(col, TopRow()); }
 void TVRGrid::SetTopRow(int row) { SetTopLeft(LeftCol(), row); }
 
 void TVRGrid::TopLeftChanged() {
+    reportedLeftCol_ = LeftCol();
+    reportedTopRow_ = TopRow();
     UpdateScrollBars();
     PlaceEditor();
     InvalidateGrid();
@@ -364,11 +372,7 @@ void TVRGrid::MoveRow(int fromIndex, int toIndex) {
 
 void TVRGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const int oldLeft = LeftCol();
-    const int oldTop = TopRow();
     LayoutChanged();
-    if (LeftCol() != oldLeft || TopRow() != oldTop)
-        TopLeftChanged();
 }
 
 void TVRGrid::scrollContentsBy(int, int) {

@@ -256,6 +256,9 @@ private:
     MouseState mouseState_ = MouseState::None;
     int mouseIndex_ = -1;
     bool updatingScrollBars_ = false;
+    // The top-left the owner last heard of through TopLeftChanged.
+    int reportedLeftCol_ = 1;
+    int reportedTopRow_ = 1;
     GridCanvas* canvas_ = nullptr;
 };
 

@@ -163,6 +163,19 @@ TEST_F(GridTest, NavigationKeys) {
     EXPECT_EQ(grid.TopRow(), 20);
 }
 
+TEST_F(GridTest, TheOwnerHearsOfATopLeftPushedBackIntoRange) {
+    grid.SetRowCount(100);
+    grid.SetTopRow(90);
+    ASSERT_GT(grid.TopRow(), 80);
+    std::vector<int> heard;
+    grid.OnTopLeftChanged = [&](TVRGrid* sender) { heard.push_back(sender->TopRow()); };
+    grid.SetRowCount(20);
+    ASSERT_LT(grid.TopRow(), 20);
+    EXPECT_EQ(heard, std::vector<int>{grid.TopRow()});
+    grid.SetRowCount(30);
+    EXPECT_EQ(heard.size(), 1u) << "nothing moved";
+}
+
 TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds) {
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 3; ++c)
