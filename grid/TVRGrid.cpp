@@ -960,6 +960,13 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor) {
     if (!editorMode_)
         return;
 
+    // An owner may have moved the current cell with SetSelection, which does
+    // not scroll: the user must see what is typed.
+    const int oldLeft = LeftCol();
+    const int oldTop = TopRow();
+    layout_.ScrollInView(editCol_, editRow_);
+    if (LeftCol() != oldLeft || TopRow() != oldTop)
+        TopLeftChanged();
     PlaceEditor();
     editor_->show();
     if (selectAll)

@@ -165,6 +165,16 @@ TEST_F(GridEditing, EditorOfARemovedCellClosesWithoutStoring) {
     }
 }
 
+TEST_F(GridEditing, TheEditorOpensInView) {
+    grid->SetRowCount(200);
+    grid->SetSelection({2, 150, 2, 150});  // moves without scrolling
+    ASSERT_TRUE(grid->CellRect(2, 150).isEmpty());
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_FALSE(grid->CellRect(2, 150).isEmpty());
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->InplaceEditor()->geometry()));
+}
+
 TEST_F(GridEditing, LosingTheFocusCommits) {
     Type("9");
     other->setFocus(Qt::TabFocusReason);
