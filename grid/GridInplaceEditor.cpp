@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 
 namespace jq {
 
@@ -16,6 +17,8 @@ GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()
     // The right button belongs to the grid's owner (its popup menu), and a
     // paste from the line edit's own menu would pass the modify check by.
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Dropped text would pass the modify check by as well.
+    setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
@@ -107,6 +110,15 @@ void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event) {
     int key = event->key();
     if (grid_->OnKeyUp)
         grid_->OnKeyUp(grid_, key, event->modifiers());
+}
+
+// The middle button pastes the selection on X11: a change like any paste.
+void GridInplaceEditor::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && !grid_->CanEditModify()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void GridInplaceEditor::focusOutEvent(QFocusEvent* event) {

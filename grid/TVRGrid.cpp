@@ -134,6 +134,7 @@ void TVRGrid::SetColumns(const TColumns& source) {
 
 void TVRGrid::SetColumnCount(int count) {
     count = std::max(count, 1);
+    DropEditorOutside(count, RowCount());
     if (columns_->Count() < count) {
         columnsSizing_ = true;
         while (columns_->Count() < count)
@@ -152,13 +153,17 @@ void TVRGrid::SetColumnCount(int count) {
     LayoutChanged();
 }
 
-void TVRGrid::SetRowCount(int count) {
-    count = std::max(count, 1);
-    if (editorMode_ && editRow_ >= count) {
-        // The row being edited is gone; nothing is left to store its text in.
+// The cell being edited is gone; nothing is left to store its text in.
+void TVRGrid::DropEditorOutside(int colCount, int rowCount) {
+    if (editorMode_ && (editCol_ >= colCount || editRow_ >= rowCount)) {
         editorMode_ = false;
         CloseEditorWidget();
     }
+}
+
+void TVRGrid::SetRowCount(int count) {
+    count = std::max(count, 1);
+    DropEditorOutside(ColCount(), count);
     layout_.SetRowCount(count);
     ClampCurrent();
     LayoutChanged();
@@ -266,10 +271,16 @@ void TVRGrid::ClampCurrent() {
 
 // After any change of sizes, counts or lines: the scroll range, the editor's
 // place and the picture follow.
+// A top-left pushed back into range (fewer rows, a larger client) is a
+// scroll like any other for the owner.
 void TVRGrid::LayoutChanged() {
     layout_.SetClientSize(viewport()->size());
     layout_.SetLeftCol(layout_.LeftCol());
     layout_.SetTopRow(layout_.TopRow());
+    if (LeftCol() != reportedLeftCol_ || TopRow() != reportedTopRow_) {
+        TopLeftChanged();
+        return;
+    }
     UpdateScrollBars();
     PlaceEditor();
     InvalidateGrid();
@@ -305,6 +316,8 @@ void TVRGrid::SetLeftCol(int col) { SetTopLeft(col, TopRow()); }
 void TVRGrid::SetTopRow(int row) { SetTopLeft(LeftCol(), row); }
 
 void TVRGrid::TopLeftChanged() {
+    reportedLeftCol_ = LeftCol();
+    reportedTopRow_ = TopRow();
     UpdateScrollBars();
     PlaceEditor();
     InvalidateGrid();
@@ -359,11 +372,7 @@ void TVRGrid::MoveRow(int fromIndex, int toIndex) {
 
 void TVRGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const int oldLeft = LeftCol();
-    const int oldTop = TopRow();
     LayoutChanged();
-    if (LeftCol() != oldLeft || TopRow() != oldTop)
-        TopLeftChanged();
 }
 
 void TVRGrid::scrollContentsBy(int, int) {
@@ -440,6 +449,23 @@ bool TVRGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
     }
     InvalidateGrid();
     return true;
+}
+
+// A drag or a shift-click stretches the block from the current cell, which
+// stays where the press began: a paste of several rows starts there.
+void TVRGrid::MoveAnchor(int col, int row) {
+    if ((options_ & (goRangeSelect | goEditing)) != goRangeSelect) {
+        MoveCurrent(col, row, true, true);
+        return;
+    }
+    anchorCol_ = col;
+    anchorRow_ = row;
+    const int oldLeft = LeftCol();
+    const int oldTop = TopRow();
+    layout_.ScrollInView(col, row);
+    if (LeftCol() != oldLeft || TopRow() != oldTop)
+        TopLeftChanged();
+    InvalidateGrid();
 }
 
 void TVRGrid::FocusCell(int col, int row, bool moveAnchor) {
@@ -934,6 +960,13 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor) {
     if (!editorMode_)
         return;
 
+    // An owner may have moved the current cell with SetSelection, which does
+    // not scroll: the user must see what is typed.
+    const int oldLeft = LeftCol();
+    const int oldTop = TopRow();
+    layout_.ScrollInView(editCol_, editRow_);
+    if (LeftCol() != oldLeft || TopRow() != oldTop)
+        TopLeftChanged();
     PlaceEditor();
     editor_->show();
     if (selectAll)
@@ -1018,48 +1051,74 @@ void TVRGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     if (Key == 0)
         return;
     const bool ctrl = Shift & Qt::ControlModifier;
+    const bool rowSelect = options_ & goRowSelect;
     const bool extend = (Shift & Qt::ShiftModifier) && (options_ & goRangeSelect);
-    const int page = std::max(layout_.VisibleRowCount(), 1);
+    // A page leaves the last row (column) in view on screen.
+    const int pageHeight = std::max(layout_.VisibleRowCount() - 1, 1);
+    const int pageWidth = std::max(layout_.VisibleColCount() - 1, 1);
     int col = col_;
     int row = row_;
     switch (Key) {
     case Qt::Key_Up:
-        --row;
+    case Qt::Key_Down: {
+        const int step = Key == Qt::Key_Up ? -1 : 1;
+        if (ctrl)  // scrolls, the current cell stays
+            SetTopRow(TopRow() + step);
+        else
+            row += step;
         break;
-    case Qt::Key_Down:
-        ++row;
-        break;
+    }
     case Qt::Key_Left:
-        if (options_ & goRowSelect) {
-            SetLeftCol(LeftCol() - 1);
+    case Qt::Key_Right: {
+        const int step = Key == Qt::Key_Left ? -1 : 1;
+        if (ctrl) {
+            if (rowSelect)
+                return;
+            col += step * pageWidth;
+            SetLeftCol(LeftCol() + step * pageWidth);
+        } else if (rowSelect) {
+            SetLeftCol(LeftCol() + step);
             return;
+        } else {
+            col += step;
         }
-        --col;
         break;
-    case Qt::Key_Right:
-        if (options_ & goRowSelect) {
-            SetLeftCol(LeftCol() + 1);
-            return;
-        }
-        ++col;
-        break;
+    }
     case Qt::Key_PageUp:
-        row -= page;
-        SetTopRow(TopRow() - page);
+        if (ctrl) {
+            row = TopRow();
+        } else {
+            row -= pageHeight;
+            SetTopRow(TopRow() - pageHeight);
+        }
         break;
     case Qt::Key_PageDown:
-        row += page;
-        SetTopRow(TopRow() + page);
+        if (ctrl) {
+            row = TopRow() + std::max(layout_.VisibleRowCount() - 1, 0);
+        } else {
+            row += pageHeight;
+            SetTopRow(TopRow() + pageHeight);
+        }
         break;
     case Qt::Key_Home:
-        col = FixedCols();
-        if (ctrl)
+        if (ctrl) {
+            col = FixedCols();
             row = FixedRows();
+        } else if (rowSelect) {
+            row = FixedRows();
+        } else {
+            col = FixedCols();
+        }
         break;
     case Qt::Key_End:
-        col = ColCount() - 1;
-        if (ctrl)
+        if (ctrl) {
+            col = ColCount() - 1;
             row = RowCount() - 1;
+        } else if (rowSelect) {
+            row = RowCount() - 1;
+        } else {
+            col = ColCount() - 1;
+        }
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -1244,7 +1303,10 @@ void TVRGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int
                 mouseIndex_ = row;
             } else if (col >= FixedCols() && row >= FixedRows()) {
                 mouseState_ = MouseState::Selecting;
-                MoveCurrent(col, row, !(Shift & Qt::ShiftModifier), true);
+                if (Shift & Qt::ShiftModifier)
+                    MoveAnchor(col, row);
+                else
+                    MoveCurrent(col, row, true, true);
             }
         }
     }
@@ -1269,6 +1331,10 @@ void TVRGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TVRGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // The release can be lost to a message box the owner opened while the
+    // press committed the editor; the drag ends with the button.
+    if (!(event->buttons() & Qt::LeftButton))
+        mouseState_ = MouseState::None;
     switch (mouseState_) {
     case MouseState::ColSizing: {
         const int left = layout_.ColumnX(mouseIndex_);
@@ -1299,8 +1365,8 @@ void TVRGrid::mouseMoveEvent(QMouseEvent* event) {
             row = TopRow() - 1;
         col = std::clamp(col, FixedCols(), ColCount() - 1);
         row = std::clamp(row, FixedRows(), RowCount() - 1);
-        if (col != col_ || row != row_)
-            MoveCurrent(col, row, false, true);
+        if (col != anchorCol_ || row != anchorRow_)
+            MoveAnchor(col, row);
         break;
     }
     case MouseState::None: {

@@ -207,6 +207,7 @@ private:
     bool IsActiveControl() const;
 
     bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
+    void MoveAnchor(int col, int row);
     void FocusCell(int col, int row, bool moveAnchor);
     void ClampCurrent();
     void Click();
@@ -214,6 +215,7 @@ private:
     void ShowEditorChar(QKeyEvent* event);
     void HideEditor();
     void CloseEditorWidget();
+    void DropEditorOutside(int colCount, int rowCount);
     void PlaceEditor();
     void EditorTextChanged(const QString& text);
     void FocusLeft(Qt::FocusReason reason);
@@ -254,6 +256,9 @@ private:
     MouseState mouseState_ = MouseState::None;
     int mouseIndex_ = -1;
     bool updatingScrollBars_ = false;
+    // The top-left the owner last heard of through TopLeftChanged.
+    int reportedLeftCol_ = 1;
+    int reportedTopRow_ = 1;
     GridCanvas* canvas_ = nullptr;
 };
 

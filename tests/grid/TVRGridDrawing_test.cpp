@@ -69,6 +69,25 @@ TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero) {
     EXPECT_EQ(image.pixelColor(next.left() + 1, y), QColor(Qt::white)) << "the column colour fills the cell";
 }
 
+TEST_F(GridDrawing, SideLinesOfAHighlightedCellTakeTheHighlightTextColour) {
+    const QColor highlightText(0x12, 0xEE, 0x34);
+    for (const bool drawFocusSelected : {false, true}) {
+        TVRGrid grid;
+        grid.resize(300, 200);
+        QPalette palette = grid.palette();
+        palette.setColor(QPalette::HighlightedText, highlightText);
+        grid.setPalette(palette);
+        if (drawFocusSelected)
+            grid.SetOptions(grid.Options() | goDrawFocusSelected);
+        grid.Columns()->GetItem(kCol)->SetLineLeft(0);
+        grid.SetSelection({kCol, kRow, kCol, kRow + 1});
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect cell = grid.CellRect(kCol, kRow);
+        const QColor expected = drawFocusSelected ? highlightText : QColor(Qt::black);
+        EXPECT_EQ(image.pixelColor(cell.left(), cell.center().y()), expected) << drawFocusSelected;
+    }
+}
+
 TEST_F(GridDrawing, TextIsDrawnWithWhatTheHandlerLeft) {
     TVRGrid grid;
     grid.resize(300, 200);

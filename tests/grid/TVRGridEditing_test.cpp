@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 
 namespace jq {
@@ -45,6 +46,7 @@ protected:
         grid->OnSetEditText = [this](TVRGrid* sender, int c, int r, const QString& v) {
             log.push_back({c, r, v, sender->EditorMode()});
         };
+        grid->OnHideEditor = [](TVRGrid*) { ADD_FAILURE() << "OnHideEditor is never raised"; };
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -138,6 +140,39 @@ TEST_F(GridEditing, MousePressSwitchesEditingOffUntilTheNextKey) {
     EXPECT_TRUE(grid->Options() & goEditing);
     EXPECT_TRUE(grid->EditorMode());
     EXPECT_EQ(grid->InplaceEditor()->text(), "q");
+}
+
+TEST_F(GridEditing, EditorOfARemovedCellClosesWithoutStoring) {
+    const struct {
+        const char* name;
+        std::function<void()> shrink;
+    } cases[] = {
+        {"column count", [this] { grid->SetColumnCount(3); }},
+        {"row count", [this] { grid->SetRowCount(3); }},
+    };
+    for (const auto& c : cases) {
+        grid->SetColumnCount(5);
+        grid->SetRowCount(6);
+        grid->SetSelection({4, 4, 4, 4});
+        Type("7");
+        ASSERT_TRUE(grid->EditorMode()) << c.name;
+        log.clear();
+        c.shrink();
+        EXPECT_FALSE(grid->EditorMode()) << c.name;
+        EXPECT_TRUE(log.empty()) << c.name;
+        EXPECT_FALSE(grid->InplaceEditor()->isVisible()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), grid) << c.name;
+    }
+}
+
+TEST_F(GridEditing, TheEditorOpensInView) {
+    grid->SetRowCount(200);
+    grid->SetSelection({2, 150, 2, 150});  // moves without scrolling
+    ASSERT_TRUE(grid->CellRect(2, 150).isEmpty());
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_FALSE(grid->CellRect(2, 150).isEmpty());
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->InplaceEditor()->geometry()));
 }
 
 TEST_F(GridEditing, LosingTheFocusCommits) {

@@ -80,16 +80,100 @@ TEST_F(GridTest, SelectionGrowsWithShiftAndMouseDrag) {
     QTest::mouseMove(grid.viewport(), grid.CellRect(2, 2).center());
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
     EXPECT_EQ(grid.Selection(), (TGridRect{2, 2, 4, 4}));
+    EXPECT_EQ(std::make_pair(grid.Col(), grid.Row()), std::make_pair(4, 4)) << "the current cell stays at the press";
 
     int clicks = 0;
     grid.OnClick = [&](TVRGrid*) { ++clicks; };
     Press(3, 5, Qt::ShiftModifier);
-    EXPECT_EQ(grid.Selection(), (TGridRect{3, 4, 4, 5})) << "the anchor stays where the drag began";
+    EXPECT_EQ(grid.Selection(), (TGridRect{3, 4, 4, 5})) << "the block stretches from the current cell";
+    EXPECT_EQ(std::make_pair(grid.Col(), grid.Row()), std::make_pair(4, 4));
     EXPECT_EQ(clicks, 1);
 
-    grid.OnSelectCel = [](TVRGrid*, int col, int, bool& canSelect) { canSelect = col != 4; };
+    grid.OnSelectCel = [](TVRGrid*, int col, int, bool& canSelect) { canSelect = col != 5; };
     Key(Qt::Key_Right);
-    EXPECT_EQ(grid.Col(), 3) << "the owner vetoed column 4";
+    EXPECT_EQ(grid.Col(), 4) << "the owner vetoed column 5";
+}
+
+TEST_F(GridTest, PasteOfSeveralRowsAfterADragStartsAtThePressedCell) {
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    QTest::mouseMove(grid.viewport(), grid.CellRect(3, 4).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(3, 4).center());
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+    grid.PasteFromClipBoard();
+    const std::map<std::pair<int, int>, QString> expected{{{2, 2}, "x"}, {{2, 3}, "y"}};
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(GridTest, ADragEndsWithTheButtonEvenWhenTheReleaseIsLost) {
+    // An owner's message box during the press swallows the release.
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+    const QPointF to = grid.CellRect(4, 4).center();
+    QMouseEvent hover(QEvent::MouseMove, to, grid.viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &hover);
+    EXPECT_EQ(grid.Selection(), (TGridRect{2, 2, 2, 2})) << "moving without the button selects nothing";
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
+}
+
+TEST_F(GridTest, NavigationKeys) {
+    grid.SetRowCount(60);
+    grid.SetColumnCount(20);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        TGridOptions extra;
+        int col, row, topRow;  // expected; the start is cell (3, 20) with row 15 on top
+    };
+    const Case cases[] = {
+        {"down", Qt::Key_Down, Qt::NoModifier, {}, 3, 21, 15},
+        {"ctrl+down scrolls only", Qt::Key_Down, Qt::ControlModifier, {}, 3, 20, 16},
+        {"ctrl+up scrolls only", Qt::Key_Up, Qt::ControlModifier, {}, 3, 20, 14},
+        {"ctrl+page up goes to the top row", Qt::Key_PageUp, Qt::ControlModifier, {}, 3, 15, 15},
+        {"home", Qt::Key_Home, Qt::NoModifier, {}, 1, 20, 15},
+        {"end", Qt::Key_End, Qt::NoModifier, {}, 19, 20, 15},
+        {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, {}, 1, 1, 1},
+        {"home with row select", Qt::Key_Home, Qt::NoModifier, goRowSelect, 3, 1, 1},
+        {"end with row select", Qt::Key_End, Qt::NoModifier, goRowSelect, 3, 59, -1},
+    };
+    for (const Case& c : cases) {
+        grid.SetOptions((grid.Options() & ~TGridOptions(goRowSelect)) | c.extra);
+        grid.SetSelection({3, 20, 3, 20});
+        grid.SetTopRow(15);
+        Key(c.key, c.mods);
+        EXPECT_EQ(std::make_pair(grid.Col(), grid.Row()), std::make_pair(c.col, c.row)) << c.name;
+        if (c.topRow >= 0) {
+            EXPECT_EQ(grid.TopRow(), c.topRow) << c.name;
+        }
+    }
+    grid.SetOptions(grid.Options() & ~TGridOptions(goRowSelect));
+
+    // A page keeps one row of the old view on screen.
+    grid.SetSelection({3, 20, 3, 20});
+    grid.SetTopRow(20);
+    const int visible = grid.VisibleRowCount();
+    ASSERT_GT(visible, 2);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(grid.Row(), 20 + visible - 1);
+    EXPECT_EQ(grid.TopRow(), 20 + visible - 1);
+    grid.SetSelection({3, 20, 3, 20});
+    grid.SetTopRow(20);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 20 + visible - 1) << "the last row wholly in view";
+    EXPECT_EQ(grid.TopRow(), 20);
+}
+
+TEST_F(GridTest, TheOwnerHearsOfATopLeftPushedBackIntoRange) {
+    grid.SetRowCount(100);
+    grid.SetTopRow(90);
+    ASSERT_GT(grid.TopRow(), 80);
+    std::vector<int> heard;
+    grid.OnTopLeftChanged = [&](TVRGrid* sender) { heard.push_back(sender->TopRow()); };
+    grid.SetRowCount(20);
+    ASSERT_LT(grid.TopRow(), 20);
+    EXPECT_EQ(heard, std::vector<int>{grid.TopRow()});
+    grid.SetRowCount(30);
+    EXPECT_EQ(heard.size(), 1u) << "nothing moved";
 }
 
 TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds) {
