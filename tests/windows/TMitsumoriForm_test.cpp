@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "GridCanvas.h"
 #include "TMitsumoriForm.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"
@@ -550,6 +551,108 @@ TEST_F(MitsumoriFormTest, TreePopupInsertsATableAndOpensItsNameOrRenamesAnItem)
     ASSERT_NE(labelEditor, nullptr);
     EXPECT_TRUE(labelEditor->isVisible());
     EXPECT_EQ(labelEditor->text(), tree->topLevelItem(0)->text(0));
+}
+
+// What the window's cell handler left for the grid to draw a cell with.
+struct DrawnCell {
+    QString text;
+    unsigned format = 0;
+    bool bold = false;
+    QColor color;
+    int indent = 0;
+};
+
+std::map<std::pair<int, int>, DrawnCell> DrawAll(TVRGrid* grid)
+{
+    std::map<std::pair<int, int>, DrawnCell> drawn;
+    const auto handler = grid->OnDrawCellText;
+    grid->OnDrawCellText = [&](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state,
+                               QString& value, unsigned& format, bool& draw) {
+        const int left = rect.left();
+        handler(sender, col, row, rect, state, value, format, draw);
+        drawn[{col, row}] = {value, format, sender->Canvas()->Font().bold(), sender->Canvas()->FontColor(),
+                             rect.left() - left};
+    };
+    grid->grab();
+    grid->OnDrawCellText = handler;
+    return drawn;
+}
+
+TEST_F(MitsumoriFormTest, RowKindsDrawTheirNames)
+{
+    direct->InsertChild(CreateNodeByType(kTytleNode), 0)->SetName("躯体");
+    direct->InsertChild(CreateNodeByType(kRuikeiNode), 3);
+    direct->ChildNode(1)->SetMonthQuantity(1, 1.0);  // 型枠 billed
+    direct->ChildNode(2)->TogglePageBreak();
+    doc->Recompute();
+    form->RefreshView();
+    Grid()->SetSelection({14, 1, 14, 1});
+    // Rows: 1 title, 2 型枠, 3 鉄筋, 4 running total, 5 仮設, 6 table total.
+    const auto drawn = DrawAll(Grid());
+    auto name = [&](int row) { return drawn.at({3, row}); };
+    const unsigned plain = name(3).format;
+
+    EXPECT_TRUE(name(1).bold);
+    EXPECT_EQ(name(1).indent, 0);
+    EXPECT_EQ(name(1).format, plain) << "a title is not centred";
+    EXPECT_FALSE(name(2).bold);
+    EXPECT_EQ(name(2).indent, 12);
+    EXPECT_EQ(name(2).color, QColor(0, 0, 0xFF)) << "billed items stand out";
+    EXPECT_NE(name(3).color, QColor(0, 0, 0xFF));
+    EXPECT_TRUE(name(4).bold);
+    EXPECT_EQ(name(4).format, DT_CENTER);
+    EXPECT_TRUE(name(6).bold);
+    EXPECT_EQ(name(6).indent, 0);
+    EXPECT_EQ(name(6).format, 0x2011u);
+    EXPECT_EQ(drawn.at({1, 3}).text, QStringLiteral("改"));
+    EXPECT_EQ(drawn.at({0, 3}).text, QStringLiteral("3"));
+}
+
+TEST_F(MitsumoriFormTest, DoubleClickOpensATableOrStartsEditing)
+{
+    QWidget* viewport = Grid()->viewport();
+    // A double-click reaches a widget as a click followed by the double-click.
+    auto doubleClick = [&](int col, int row) {
+        const QPoint at = Grid()->CellRect(col, row).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    doubleClick(9, 1);
+    EXPECT_TRUE(Grid()->EditorMode());
+    EXPECT_EQ(Grid()->Col(), 9);
+    form->EndEdit();
+
+    form->OpenTable(doc->GetRoot());
+    form->RefreshView();
+    doubleClick(3, 1);
+    EXPECT_EQ(form->GetSheet(), direct);
+    EXPECT_FALSE(Grid()->EditorMode());
+}
+
+TEST_F(MitsumoriFormTest, FixingColumnsUpToTheCurrentOneAndBack)
+{
+    GoTo(4, 0);
+    ASSERT_TRUE(form->CanFixCols());
+    form->ToggleFixedCols();
+    EXPECT_EQ(Grid()->FixedCols(), 4);
+    EXPECT_EQ(form->gridHeader()->sectionSize(0), Grid()->BoxRect(0, 0, 3, 0).width() + 1);
+    form->ToggleFixedCols();
+    EXPECT_EQ(Grid()->FixedCols(), 1);
+    GoTo(1, 0);
+    EXPECT_FALSE(form->CanFixCols());
+}
+
+TEST_F(MitsumoriFormTest, ZoomInStopsAt28)
+{
+    form->SetZoom(27);
+    form->ZoomIn();
+    EXPECT_EQ(form->GetZoomSize(), 28);
+    const int width = Grid()->ColWidths(3);
+    form->ZoomIn();
+    EXPECT_EQ(form->GetZoomSize(), 28);
+    EXPECT_EQ(Grid()->ColWidths(3), width);
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 28 * 2 + 12);
 }
 
 }  // namespace
