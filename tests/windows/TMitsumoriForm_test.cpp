@@ -10,11 +10,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <map>
 
 #include "GridCanvas.h"
 #include "TMitsumoriForm.h"
+#include "TNodeTypeDialog.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"
 
@@ -438,12 +440,14 @@ public:
             if (name != QLatin1String("/"))
                 Add(name);
     }
+    QAction* Find(const QString& name) const
+    {
+        const auto found = actions_.find(name);
+        return found == actions_.end() ? nullptr : found->second.get();
+    }
     TWindowServices Install(TWindowServices services)
     {
-        services.mainAction = [this](const QString& name) {
-            const auto found = actions_.find(name);
-            return found == actions_.end() ? nullptr : found->second.get();
-        };
+        services.mainAction = [this](const QString& name) { return Find(name); };
         return services;
     }
     std::vector<QString> triggered;
@@ -653,6 +657,25 @@ TEST_F(MitsumoriFormTest, ZoomInStopsAt28)
     EXPECT_EQ(form->GetZoomSize(), 28);
     EXPECT_EQ(Grid()->ColWidths(3), width);
     EXPECT_EQ(Grid()->DefaultRowHeight(), 28 * 2 + 12);
+}
+
+TEST_F(MitsumoriFormTest, PickerClicksInChangeModeChangeConsecutiveRows)
+{
+    MainCommands commands;
+    QObject::connect(commands.Add(QStringLiteral("dxBarChangeToIssiki")), &QAction::triggered, form,
+                     [this] { form->ChangeKind(kIssikiNode); });
+    TNodeTypeDialog picker;
+    picker.SetCommands({[&commands](const QString& name) { return commands.Find(name); },
+                        [this] { return static_cast<QWidget*>(Grid()); }});
+    picker.UpdateButtons();
+    ASSERT_TRUE(picker.ChangeMode());
+    GoTo(3, 0);
+    picker.Button(kIssikiNode)->click();
+    picker.Button(kIssikiNode)->click();
+    EXPECT_EQ(direct->ChildNode(0)->GetKind(), kIssikiNode);
+    EXPECT_EQ(direct->ChildNode(1)->GetKind(), kIssikiNode);
+    EXPECT_EQ(direct->ChildNode(1)->NameText(), "鉄筋");
+    EXPECT_EQ(Grid()->Row(), 3) << "the cursor moved down after each click";
 }
 
 }  // namespace
