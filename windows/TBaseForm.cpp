@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -365,6 +367,29 @@ void TBaseForm::HideShowViewBtnClick(bool down)
         AnimateTreePanel(15, kTreeWidth);
         SetTreePanelWidth(kTreeWidth);
     }
+}
+
+bool TBaseForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        disconnect(frameActivation_);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            frameActivation_ = connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                                       [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                           if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                                               FormDeactivate();
+                                       });
+        }
+    }
+    return TChildForm::event(event);
+}
+
+void TBaseForm::FormDeactivate()
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    EndEdit();
+    if (focus && !focus->hasFocus())
+        focus->setFocus();
 }
 
 void TBaseForm::closeEvent(QCloseEvent* event)

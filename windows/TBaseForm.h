@@ -104,6 +104,10 @@ protected:
     void TreeViewChange(QTreeWidgetItem* item);
     void HideShowViewBtnClick(bool down);
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    // Another sheet window became active: editing here ends with the typed
+    // text kept, and the focus stays where the user put it.
+    void FormDeactivate();
     // Gives the window its component name, or that name with "_1", "_2"...
     // while another open window holds it.
     void AssignUniqueName(const QString& name);
@@ -139,6 +143,9 @@ private:
     void SetTreePanelWidth(int width);
     // Steps the dock's width toward target when the menu animation is on.
     void AnimateTreePanel(int step, int target);
+
+    // The MDI frame's state change that tells this window it was deactivated.
+    QMetaObject::Connection frameActivation_;
 };
 
 }  // namespace jq

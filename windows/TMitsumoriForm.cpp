@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QLabel>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -117,6 +119,30 @@ QString FromModel(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The main window's items of the sheet's right-click popups, "/" between
+// groups.
+constexpr const char* kChangeNodePopupItems =
+    "dxBarChangeToNode dxBarChangeToIssiki dxBarChangeToKeihi / dxBarChangeToTytle dxBarChangeToVoid / "
+    "dxBarChangeToSyokei dxBarChangeToRuikei / dxBarInsertNewPage";
+constexpr const char* kEditPopupItems =
+    "dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarMultiLineEdit / dxBarInsertLine dxBarEditDeleteLine / "
+    "dxBarEditChangeNode / dxBarInsertTytle dxBarSubItem1 / dxBarTani dxBarDentakuToValue";
+
+// The main window's command of that name when it is there and enabled.
+QAction* EnabledMainAction(const char* name)
+{
+    QAction* action = WindowServices().mainAction(QString::fromLatin1(name));
+    return action && action->isEnabled() ? action : nullptr;
+}
+
+bool RunMainCommand(const char* name)
+{
+    QAction* action = EnabledMainAction(name);
+    if (action)
+        action->trigger();
+    return action != nullptr;
+}
+
 }  // namespace
 
 TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
@@ -159,6 +185,11 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     PanelCenter->layout()->addWidget(RGridPanel);
 
     SetupGrid();
+    SetupPopups();
+    // The sections follow the columns shown, which change with the width.
+    GridHeader->installEventFilter(this);
+    GridFutter->installEventFilter(this);
+    UGrid->viewport()->installEventFilter(this);
     helpContext_ = FData->GetChangeNumber() != 0 ? 1010 : 1000;
     FInfoDirty = true;
 }
@@ -227,6 +258,105 @@ void TMitsumoriForm::SetupGrid()
         LayoutHeaders();
         UGrid->InvalidateCol(0);
     };
+}
+
+void TMitsumoriForm::SetupPopups()
+{
+    // The grid's own menu: its keys work while the sheet has the focus;
+    // each item runs the main window's command when that is enabled.
+    // Ctrl+Delete, the cut key of the original menu, stays with the main
+    // window's delete-line command: one key cannot serve both here.
+    UGridPopupMenu = new QMenu(UGrid);
+    UGridPopupMenu->setObjectName(QStringLiteral("UGridPopupMenu"));
+    struct GridItem { const char* objectName; const char* text; const char* command; QKeySequence keys; };
+    const GridItem gridItems[] = {
+        {"UGridEditUndo", "元に戻す", "dxBarEditUndo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {"UGridEditCut", "切り取り", "dxBarEditCut", QKeySequence()},
+        {"UGridEditCopy", "コピー", "dxBarEditCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"UGridEditPaste", "貼り付け", "dxBarEditPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+    };
+    for (const GridItem& item : gridItems) {
+        QAction* action = UGridPopupMenu->addAction(QString::fromUtf8(item.text));
+        action->setObjectName(QString::fromLatin1(item.objectName));
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const char* command = item.command;
+        connect(action, &QAction::triggered, this, [command] { RunMainCommand(command); });
+        UGrid->addAction(action);
+    }
+
+    dxBarChangeNodePopup = new QMenu(UGrid);
+    dxBarChangeNodePopup->setObjectName(QStringLiteral("dxBarChangeNodePopup"));
+    dxBarPopup = new QMenu(UGrid);
+    dxBarPopup->setObjectName(QStringLiteral("dxBarPopup"));
+
+    PopupMenu2 = new QMenu(TreeView);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2Item1 = PopupMenu2->addAction(QStringLiteral("内訳書(&U)"));
+    PopupMenu2Item2 = PopupMenu2->addAction(QStringLiteral("タイトルと小計(&G)"));
+    PopupMenu2Item3 = PopupMenu2->addAction(QStringLiteral("名前の変更(&N)"));
+    connect(PopupMenu2Item1, &QAction::triggered, this, [this] { PopupMenu2InsertClick("dxBarInsertUtiwake"); });
+    connect(PopupMenu2Item2, &QAction::triggered, this, [this] { PopupMenu2InsertClick("dxBarInsertTytle"); });
+    connect(PopupMenu2Item3, &QAction::triggered, this, &TMitsumoriForm::PopupMenu2Item3Click);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+        PopupMenu2Popup(pos);
+        PopupMenu2->popup(TreeView->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
+{
+    const bool changeNode = UGrid->Col() == 1;
+    QMenu* menu = barPopup(changeNode);
+    menu->clear();
+    const QStringList names =
+        QString::fromLatin1(changeNode ? kChangeNodePopupItems : kEditPopupItems).split(QLatin1Char(' '));
+    for (const QString& name : names) {
+        if (name == QLatin1String("/"))
+            menu->addSeparator();
+        else if (QAction* action = WindowServices().mainAction(name))
+            menu->addAction(action);
+    }
+    // Without the main window's items the grid's own menu stands in.
+    const QList<QAction*> items = menu->actions();
+    const bool empty =
+        std::none_of(items.begin(), items.end(), [](const QAction* action) { return !action->isSeparator(); });
+    (empty ? UGridPopupMenu : menu)->popup(globalPos);
+}
+
+void TMitsumoriForm::PopupMenu2Popup(QPoint pos)
+{
+    treePopupPoint_ = pos;
+    PopupMenu2Item1->setEnabled(EnabledMainAction("dxBarInsertUtiwake") != nullptr);
+    PopupMenu2Item2->setEnabled(EnabledMainAction("dxBarInsertTytle") != nullptr);
+}
+
+void TMitsumoriForm::PopupMenu2InsertClick(const char* command)
+{
+    if (!RunMainCommand(command))
+        return;
+    // The new row stands where the cursor is: let the tree and sheet
+    // refresh, then open its name for typing.
+    QCoreApplication::processEvents();
+    UGrid->setFocus();
+    UGrid->SetCol(3);
+    UGrid->SetOptions(UGrid->Options() | goEditing);
+    UGrid->SetEditorMode(true);
+}
+
+void TMitsumoriForm::PopupMenu2Item3Click()
+{
+    if (QTreeWidgetItem* item = TreeView->itemAt(treePopupPoint_))
+        TreeView->editItem(item);
+}
+
+bool TMitsumoriForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize &&
+        (watched == GridHeader || watched == GridFutter || (UGrid && watched == UGrid->viewport())))
+        LayoutHeaders();
+    return TBaseForm::eventFilter(watched, event);
 }
 
 void TMitsumoriForm::showEvent(QShowEvent* event)
@@ -505,8 +635,10 @@ void TMitsumoriForm::UGridKeyPress(QChar key)
 
 void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
 {
-    if (button != Qt::LeftButton)
+    if (button != Qt::LeftButton) {
+        ShowBarPopup(UGrid->mapToGlobal(pos));
         return;
+    }
     FRowSelecting = true;
     int col = -1;
     int row = -1;
@@ -643,7 +775,7 @@ bool TMitsumoriForm::CanEditSelection() const
     return false;
 }
 
-void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double widthFactor)
+void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double numerator, double denominator)
 {
     FZoomSize = newSize;
     QFont panelFont = TreeView->font();
@@ -657,7 +789,8 @@ void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double widthFactor)
         font.setPointSize(newSize);
         item->SetFont(font);
         item->SetTitleFont(font);
-        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * widthFactor));
+        // Multiplied before dividing, so 75 × 11 / 15 gives 55, not 54.
+        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * numerator / denominator));
     }
     LayoutHeaders();
 }
@@ -666,24 +799,24 @@ void TMitsumoriForm::SetZoom(int pointSize)
 {
     if (pointSize < 1)
         return;
-    ScaleZoom(pointSize, pointSize * 2 + 2, static_cast<double>(pointSize) / FZoomSize);
+    ScaleZoom(pointSize, pointSize * 2 + 2, pointSize, FZoomSize);
 }
 
 void TMitsumoriForm::ZoomIn()
 {
     if (FZoomSize <= 27)
-        ScaleZoom(FZoomSize + 1, (FZoomSize + 1) * 2 + 12, 1.1);
+        ScaleZoom(FZoomSize + 1, (FZoomSize + 1) * 2 + 12, 1.1, 1);
 }
 
 void TMitsumoriForm::ZoomOut()
 {
     if (FZoomSize >= 9)
-        ScaleZoom(FZoomSize - 1, (FZoomSize - 1) * 2 + 12, 0.9090909090909091);
+        ScaleZoom(FZoomSize - 1, (FZoomSize - 1) * 2 + 12, 0.9090909090909091, 1);
 }
 
 void TMitsumoriForm::ZoomDefault()
 {
-    ScaleZoom(kDefaultZoom, 34, static_cast<double>(kDefaultZoom) / FZoomSize);
+    ScaleZoom(kDefaultZoom, 34, kDefaultZoom, FZoomSize);
 }
 
 void TMitsumoriForm::UpdateInfoPanel()

@@ -11,8 +11,10 @@
 #include "GridTypes.h"
 #include "TBaseForm.h"
 
+class QAction;
 class QFrame;
 class QHeaderView;
+class QMenu;
 class QStandardItemModel;
 
 namespace jq {
@@ -76,6 +78,11 @@ public:
     QHeaderView* gridFooter() const { return GridFutter; }
     QString HeaderText(int section) const;
     QString FooterText(int section) const;
+    QMenu* gridPopupMenu() const { return UGridPopupMenu; }
+    QMenu* treePopupMenu() const { return PopupMenu2; }
+    // The main window's popup a right-click on the sheet opens: the
+    // kind-change items over column 1, the editing items elsewhere.
+    QMenu* barPopup(bool changeNode) const { return changeNode ? dxBarChangeNodePopup : dxBarPopup; }
 
     // ---- row, clipboard and find commands (TMitsumoriFormCommands.cpp) ----
     void PasteCells();
@@ -114,12 +121,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupGrid();
     void SetHeaderCaptions();
     void LayoutHeaders();
-    void ScaleZoom(int newSize, int rowHeight, double widthFactor);
+    // Every data column's width becomes width × numerator / denominator,
+    // truncated.
+    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
     void PostFor(int col);
 
     void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
@@ -131,6 +141,11 @@ private:
     void UGridMouseMove(QPoint pos);
     void UGridRowHeightsChanged();
     void TreeViewEdited(QTreeWidgetItem* item);
+    void SetupPopups();
+    void ShowBarPopup(QPoint globalPos);
+    void PopupMenu2Popup(QPoint pos);
+    void PopupMenu2InsertClick(const char* command);
+    void PopupMenu2Item3Click();
 
     QFrame* RGridPanel = nullptr;
     QHeaderView* GridHeader = nullptr;
@@ -138,6 +153,15 @@ private:
     QHeaderView* GridFutter = nullptr;
     QStandardItemModel* headerModel_ = nullptr;
     QStandardItemModel* footerModel_ = nullptr;
+    QMenu* UGridPopupMenu = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* PopupMenu2Item1 = nullptr;
+    QAction* PopupMenu2Item2 = nullptr;
+    QAction* PopupMenu2Item3 = nullptr;
+    QMenu* dxBarChangeNodePopup = nullptr;
+    QMenu* dxBarPopup = nullptr;
+    // Where the tree's popup was asked for, in the tree's coordinates.
+    QPoint treePopupPoint_;
 
     TVRGrid* FGrid = nullptr;
     bool FInfoDirty = true;

@@ -58,6 +58,7 @@ TWindowServices::TWindowServices()
       gridInputColor([] { return GridInputColor; }),
       menuAnimations([] { return 0; }),
       classIcon(DefaultClassIcon),
+      mainAction([](const QString&) { return static_cast<QAction*>(nullptr); }),
       confirm([](QWidget* parent, const QString& text, const QString& caption) {
           QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
           return box.exec() == QMessageBox::Yes;

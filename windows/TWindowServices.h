@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace jq {
@@ -34,6 +35,10 @@ struct TWindowServices {
 
     // Picture of a node kind (0..10), or of a selected one (kind + 11).
     std::function<QPixmap(int index)> classIcon;
+
+    // The main window's command item of that name (null when it has none):
+    // the sheet windows' popup menus list these items and run them.
+    std::function<QAction*(const QString& name)> mainAction;
 
     // ---- the estimate window's editing commands ----
     // A yes/no question with the exclamation icon; true for Yes.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -130,6 +133,53 @@ TEST_F(BaseFormTest, RenamingATreeItemRenamesTheTable)
     Top()->child(0)->setText(0, QStringLiteral("本体工事"));
     EXPECT_EQ(direct->Name(), "本体工事");
     EXPECT_EQ(recorded.modifiedPosts, 1);
+}
+
+// The last size a widget was given.
+class SizeSpy : public QObject {
+public:
+    QSize last;
+    int resizes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            last = static_cast<QResizeEvent*>(event)->size();
+            ++resizes;
+        }
+        return false;
+    }
+};
+
+TEST_F(BaseFormTest, ClosingShrinksTheWindowTheWayTheMenusAnimate)
+{
+    struct Case { int animation; bool width; bool height; };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
+        SCOPED_TRACE(c.animation);
+        TWindowServices services = recorded.Make();
+        services.menuAnimations = [&c] { return c.animation; };
+        SetWindowServices(services);
+        QMdiArea area;
+        area.resize(1600, 1200);
+        QMdiSubWindow* frame = area.addSubWindow(new TMitsumoriForm(doc.get()));
+        area.show();
+        frame->resize(1200, 1000);
+        const QSize start = frame->size();
+        SizeSpy spy;
+        frame->installEventFilter(&spy);
+        frame->close();
+        // Five steps of a quarter each leave about 24 %.
+        const QSize end = spy.resizes ? spy.last : start;
+        EXPECT_EQ(end.width() < start.width() * 3 / 10, c.width) << end.width();
+        EXPECT_EQ(end.height() < start.height() * 3 / 10, c.height) << end.height();
+        if (!c.width) {
+            EXPECT_EQ(end.width(), start.width());
+        }
+        if (!c.height) {
+            EXPECT_EQ(end.height(), start.height());
+        }
+    }
 }
 
 }  // namespace

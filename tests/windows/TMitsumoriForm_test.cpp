@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <map>
 
+#include "GridCanvas.h"
 #include "TMitsumoriForm.h"
+#include "TNodeTypeDialog.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"
 
@@ -371,6 +380,302 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
     EXPECT_EQ(rootWindow.GetSheet(), doc->GetRoot());
     EXPECT_EQ(rootWindow.FooterText(3), QStringLiteral("26,400.0"));
     EXPECT_EQ(rootWindow.CellText(11, *direct, 0), QStringLiteral("26,400.0"));
+}
+
+TEST_F(MitsumoriFormTest, BackToTheDefaultZoomScalesWidthsExactly)
+{
+    form->SetZoom(15);
+    Grid()->SetColWidths(3, 75);
+    form->ZoomDefault();
+    EXPECT_EQ(Grid()->ColWidths(3), 55);  // 75 × 11 / 15
+}
+
+TEST_F(MitsumoriFormTest, HeaderSectionsFollowANarrowedWindow)
+{
+    form->resize(600, 500);
+    QCoreApplication::processEvents();
+    const QHeaderView* header = form->gridHeader();
+    EXPECT_EQ(header->sectionSize(5), 0) << "the remarks column is out of view";
+    EXPECT_EQ(form->gridFooter()->sectionSize(5), 0);
+    EXPECT_EQ(header->sectionSize(1), Grid()->BoxRect(1, 0, 5, 0).width() + 1);
+}
+
+TEST_F(MitsumoriFormTest, ActivatingAnotherSheetWindowEndsEditingWithTheTypedText)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto* first = new TMitsumoriForm(doc.get());
+    QMdiSubWindow* firstFrame = area.addSubWindow(first);
+    QMdiSubWindow* secondFrame = area.addSubWindow(new TMitsumoriForm(doc.get()));
+    // The frame is not the active window, so the grid sees no focus change:
+    // only the window's own deactivation ends the edit.
+    area.show();
+    area.setActiveSubWindow(firstFrame);
+    first->OpenTable(direct);
+    first->RefreshView();
+    first->grid()->setFocus();
+    first->grid()->SetSelection({9, 1, 9, 1});
+    QTest::keyClick(first->grid(), '7');
+    ASSERT_TRUE(first->grid()->EditorMode());
+
+    area.setActiveSubWindow(secondFrame);
+    EXPECT_FALSE(first->grid()->EditorMode());
+    EXPECT_EQ(first->CellText(9, *direct->ChildNode(0), 0), QStringLiteral("7.0"));
+}
+
+// The main window's command items as the windows' popups reach them.
+class MainCommands {
+public:
+    QAction* Add(const QString& name, bool enabled = true)
+    {
+        auto action = std::make_unique<QAction>(name);
+        action->setObjectName(name);
+        action->setEnabled(enabled);
+        QObject::connect(action.get(), &QAction::triggered, [this, name] { triggered.push_back(name); });
+        return (actions_[name] = std::move(action)).get();
+    }
+    void AddAll(const QString& names)
+    {
+        for (const QString& name : names.split(QLatin1Char(' ')))
+            if (name != QLatin1String("/"))
+                Add(name);
+    }
+    QAction* Find(const QString& name) const
+    {
+        const auto found = actions_.find(name);
+        return found == actions_.end() ? nullptr : found->second.get();
+    }
+    TWindowServices Install(TWindowServices services)
+    {
+        services.mainAction = [this](const QString& name) { return Find(name); };
+        return services;
+    }
+    std::vector<QString> triggered;
+
+private:
+    std::map<QString, std::unique_ptr<QAction>> actions_;
+};
+
+// The menu's items by name, "/" for a separator.
+QString MenuLayout(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names.append(action->isSeparator() ? QStringLiteral("/") : action->objectName());
+    return names.join(QLatin1Char(' '));
+}
+
+TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
+{
+    const QString changeItems = QStringLiteral(
+        "dxBarChangeToNode dxBarChangeToIssiki dxBarChangeToKeihi / dxBarChangeToTytle dxBarChangeToVoid / "
+        "dxBarChangeToSyokei dxBarChangeToRuikei / dxBarInsertNewPage");
+    const QString editItems = QStringLiteral(
+        "dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarMultiLineEdit / dxBarInsertLine dxBarEditDeleteLine / "
+        "dxBarEditChangeNode / dxBarInsertTytle dxBarSubItem1 / dxBarTani");
+    MainCommands commands;
+    commands.AddAll(changeItems + QLatin1Char(' ') + editItems);  // no calculator item: it is left out
+    SetWindowServices(commands.Install(recorded.Make()));
+    QWidget* viewport = Grid()->viewport();
+    const QPoint at = Grid()->CellRect(5, 2).center();
+    // The popup opens on the press; it is closed before the release.
+    auto rightPress = [&] { QTest::mousePress(viewport, Qt::RightButton, {}, at); };
+    auto close = [&](QMenu* menu) {
+        menu->hide();
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+    };
+
+    GoTo(1, 0);
+    rightPress();
+    EXPECT_TRUE(form->barPopup(true)->isVisible());
+    EXPECT_EQ(MenuLayout(form->barPopup(true)), changeItems);
+    EXPECT_EQ(Grid()->Col(), 1) << "a right press does not move the cursor";
+    close(form->barPopup(true));
+
+    GoTo(3, 0);
+    rightPress();
+    EXPECT_TRUE(form->barPopup(false)->isVisible());
+    EXPECT_EQ(MenuLayout(form->barPopup(false)), editItems);
+    close(form->barPopup(false));
+
+    // Without the main window's items the grid's own menu stands in.
+    SetWindowServices(recorded.Make());
+    rightPress();
+    EXPECT_TRUE(form->gridPopupMenu()->isVisible());
+    EXPECT_EQ(MenuLayout(form->gridPopupMenu()), QStringLiteral("UGridEditUndo UGridEditCut UGridEditCopy UGridEditPaste"));
+    close(form->gridPopupMenu());
+}
+
+TEST_F(MitsumoriFormTest, GridMenuKeysRunTheMainWindowsEnabledCommands)
+{
+    MainCommands commands;
+    commands.Add(QStringLiteral("dxBarEditUndo"));
+    commands.Add(QStringLiteral("dxBarEditCopy"));
+    commands.Add(QStringLiteral("dxBarEditPaste"), false);
+    SetWindowServices(commands.Install(recorded.Make()));
+    GoTo(3, 0);
+    QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ShiftModifier);  // paste is disabled
+    EXPECT_EQ(commands.triggered, (std::vector<QString>{QStringLiteral("dxBarEditCopy"), QStringLiteral("dxBarEditUndo")}));
+}
+
+TEST_F(MitsumoriFormTest, TreePopupInsertsATableAndOpensItsNameOrRenamesAnItem)
+{
+    MainCommands commands;
+    QAction* insertTable = commands.Add(QStringLiteral("dxBarInsertUtiwake"));
+    QObject::connect(insertTable, &QAction::triggered, form, &TMitsumoriForm::InsertUtiwake);
+    commands.Add(QStringLiteral("dxBarInsertTytle"), false);
+    SetWindowServices(commands.Install(recorded.Make()));
+    QTreeWidget* tree = form->treeView();
+    const QPoint onRoot = tree->visualItemRect(tree->topLevelItem(0)).center();
+
+    emit tree->customContextMenuRequested(onRoot);
+    QMenu* menu = form->treePopupMenu();
+    ASSERT_TRUE(menu->isVisible());
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("内訳書(&U)"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("タイトルと小計(&G)"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("名前の変更(&N)"));
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled()) << "follows the main window's command";
+    menu->hide();
+
+    GoTo(5, 1);
+    items[0]->trigger();
+    EXPECT_EQ(direct->ChildNode(1)->GetKind(), kUtiwakeNode);
+    EXPECT_TRUE(Grid()->EditorMode()) << "the new table's name is open for typing";
+    EXPECT_EQ(Grid()->Col(), 3);
+    EXPECT_EQ(Grid()->Row(), 2);
+    form->EndEdit();
+
+    items[2]->trigger();
+    const QLineEdit* labelEditor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(labelEditor, nullptr);
+    EXPECT_TRUE(labelEditor->isVisible());
+    EXPECT_EQ(labelEditor->text(), tree->topLevelItem(0)->text(0));
+}
+
+// What the window's cell handler left for the grid to draw a cell with.
+struct DrawnCell {
+    QString text;
+    unsigned format = 0;
+    bool bold = false;
+    QColor color;
+    int indent = 0;
+};
+
+std::map<std::pair<int, int>, DrawnCell> DrawAll(TVRGrid* grid)
+{
+    std::map<std::pair<int, int>, DrawnCell> drawn;
+    const auto handler = grid->OnDrawCellText;
+    grid->OnDrawCellText = [&](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state,
+                               QString& value, unsigned& format, bool& draw) {
+        const int left = rect.left();
+        handler(sender, col, row, rect, state, value, format, draw);
+        drawn[{col, row}] = {value, format, sender->Canvas()->Font().bold(), sender->Canvas()->FontColor(),
+                             rect.left() - left};
+    };
+    grid->grab();
+    grid->OnDrawCellText = handler;
+    return drawn;
+}
+
+TEST_F(MitsumoriFormTest, RowKindsDrawTheirNames)
+{
+    direct->InsertChild(CreateNodeByType(kTytleNode), 0)->SetName("躯体");
+    direct->InsertChild(CreateNodeByType(kRuikeiNode), 3);
+    direct->ChildNode(1)->SetMonthQuantity(1, 1.0);  // 型枠 billed
+    direct->ChildNode(2)->TogglePageBreak();
+    doc->Recompute();
+    form->RefreshView();
+    Grid()->SetSelection({14, 1, 14, 1});
+    // Rows: 1 title, 2 型枠, 3 鉄筋, 4 running total, 5 仮設, 6 table total.
+    const auto drawn = DrawAll(Grid());
+    auto name = [&](int row) { return drawn.at({3, row}); };
+    const unsigned plain = name(3).format;
+
+    EXPECT_TRUE(name(1).bold);
+    EXPECT_EQ(name(1).indent, 0);
+    EXPECT_EQ(name(1).format, plain) << "a title is not centred";
+    EXPECT_FALSE(name(2).bold);
+    EXPECT_EQ(name(2).indent, 12);
+    EXPECT_EQ(name(2).color, QColor(0, 0, 0xFF)) << "billed items stand out";
+    EXPECT_NE(name(3).color, QColor(0, 0, 0xFF));
+    EXPECT_TRUE(name(4).bold);
+    EXPECT_EQ(name(4).format, DT_CENTER);
+    EXPECT_TRUE(name(6).bold);
+    EXPECT_EQ(name(6).indent, 0);
+    EXPECT_EQ(name(6).format, 0x2011u);
+    EXPECT_EQ(drawn.at({1, 3}).text, QStringLiteral("改"));
+    EXPECT_EQ(drawn.at({0, 3}).text, QStringLiteral("3"));
+}
+
+TEST_F(MitsumoriFormTest, DoubleClickOpensATableOrStartsEditing)
+{
+    QWidget* viewport = Grid()->viewport();
+    // A double-click reaches a widget as a click followed by the double-click.
+    auto doubleClick = [&](int col, int row) {
+        const QPoint at = Grid()->CellRect(col, row).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    doubleClick(9, 1);
+    EXPECT_TRUE(Grid()->EditorMode());
+    EXPECT_EQ(Grid()->Col(), 9);
+    form->EndEdit();
+
+    form->OpenTable(doc->GetRoot());
+    form->RefreshView();
+    doubleClick(3, 1);
+    EXPECT_EQ(form->GetSheet(), direct);
+    EXPECT_FALSE(Grid()->EditorMode());
+}
+
+TEST_F(MitsumoriFormTest, FixingColumnsUpToTheCurrentOneAndBack)
+{
+    GoTo(4, 0);
+    ASSERT_TRUE(form->CanFixCols());
+    form->ToggleFixedCols();
+    EXPECT_EQ(Grid()->FixedCols(), 4);
+    EXPECT_EQ(form->gridHeader()->sectionSize(0), Grid()->BoxRect(0, 0, 3, 0).width() + 1);
+    form->ToggleFixedCols();
+    EXPECT_EQ(Grid()->FixedCols(), 1);
+    GoTo(1, 0);
+    EXPECT_FALSE(form->CanFixCols());
+}
+
+TEST_F(MitsumoriFormTest, ZoomInStopsAt28)
+{
+    form->SetZoom(27);
+    form->ZoomIn();
+    EXPECT_EQ(form->GetZoomSize(), 28);
+    const int width = Grid()->ColWidths(3);
+    form->ZoomIn();
+    EXPECT_EQ(form->GetZoomSize(), 28);
+    EXPECT_EQ(Grid()->ColWidths(3), width);
+    EXPECT_EQ(Grid()->DefaultRowHeight(), 28 * 2 + 12);
+}
+
+TEST_F(MitsumoriFormTest, PickerClicksInChangeModeChangeConsecutiveRows)
+{
+    MainCommands commands;
+    QObject::connect(commands.Add(QStringLiteral("dxBarChangeToIssiki")), &QAction::triggered, form,
+                     [this] { form->ChangeKind(kIssikiNode); });
+    TNodeTypeDialog picker;
+    picker.SetCommands({[&commands](const QString& name) { return commands.Find(name); },
+                        [this] { return static_cast<QWidget*>(Grid()); }});
+    picker.UpdateButtons();
+    ASSERT_TRUE(picker.ChangeMode());
+    GoTo(3, 0);
+    picker.Button(kIssikiNode)->click();
+    picker.Button(kIssikiNode)->click();
+    EXPECT_EQ(direct->ChildNode(0)->GetKind(), kIssikiNode);
+    EXPECT_EQ(direct->ChildNode(1)->GetKind(), kIssikiNode);
+    EXPECT_EQ(direct->ChildNode(1)->NameText(), "鉄筋");
+    EXPECT_EQ(Grid()->Row(), 3) << "the cursor moved down after each click";
 }
 
 }  // namespace
