@@ -188,7 +188,11 @@ TMainForm::~TMainForm()
 QAction* TMainForm::Action(const QString& name) const
 {
     const auto found = actions_.find(name);
-    return found == actions_.end() ? nullptr : found->second;
+    if (found != actions_.end())
+        return found->second;
+    // A sub-menu answers with the item that opens it, so popups can list it.
+    const auto menu = menus_.find(name);
+    return menu == menus_.end() ? nullptr : menu->second->menuAction();
 }
 
 bool TMainForm::RuleAllows(const QString& name) const

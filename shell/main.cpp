@@ -56,6 +56,7 @@ int main(int argc, char* argv[])
             },
         });
         jq::TWindowServices windowServices = jq::WindowServices();
+        windowServices.mainAction = [&mainForm](const QString& name) { return mainForm.Action(name); };
         windowServices.pickNodeType = [nodeTypeDialog](bool changeMode) {
             if (changeMode)
                 nodeTypeDialog->ExecuteChange();
