@@ -37,49 +37,20 @@ public:
     // Every open sheet window, oldest first.
     static const std::vector<TBaseForm*>& OpenWindows();
 
-    // Rebuild rows, captions, header and footer from the current table.
-    virtual void RefreshView() = 0;
+    // The operations the main window drives are those of
+    // TBaseFormInterface; these are the ones the base itself answers.
     // Rebuild the tree of tables, then the sheet; after structural changes.
-    void RefreshAll();
+    void RefreshAll() override;
     // Make the node's row the current row; null does nothing.
     virtual void SelectNode(TNodeBase* node) = 0;
-
-    virtual void Preview() = 0;
-    virtual void Print() = 0;
-    virtual void Undo() = 0;
-    virtual void Cut() = 0;
-    virtual void Copy() = 0;
-    virtual void Paste() = 0;
-    virtual void ClearCells() = 0;
-    virtual void SelectAll() = 0;
-    virtual void PasteSpecial() = 0;
-    virtual void Find() = 0;
-    virtual void MultiLineEdit() = 0;
-    virtual void TogglePageBreak() = 0;
-    virtual void SetZoom(int pointSize) = 0;
-    virtual void ZoomIn() = 0;
-    virtual void ZoomOut() = 0;
-    virtual void ZoomDefault() = 0;
-    virtual void ToggleFixedCols() = 0;
     // The zoom as the percentage text of the zoom box (11 points: "100%").
-    virtual QString GetZoomText() const;
-    // Suffix of the Undo menu item, empty when nothing can be undone.
-    virtual QString GetUndoCaption() const = 0;
-    virtual bool CanFixCols() const = 0;
-    virtual bool CanEditSelection() const = 0;
-    virtual bool IsPageBreak() const = 0;
-    // End in-place editing, committing the typed text.
-    virtual void EndEdit() = 0;
-    virtual bool IsTextColumn() const = 0;
-    virtual QString GetCellNumberText() const = 0;
-    // Idle time: refill the figures panel when something marked it.
-    virtual void UpdateInfoPanel() = 0;
+    QString GetZoomText() const override;
+    int GetMonth() const override { return FMonth; }
 
     TJQData* GetData() const { return FData; }
     TNodeBase* GetSheet() const { return FSheet; }
     int GetRowCount() const;
     TNodeBase* GetRowNode(int index) const;
-    int GetMonth() const { return FMonth; }
     int GetZoomSize() const { return FZoomSize; }
 
     // Navigation between tables; false leaves the window unchanged.
