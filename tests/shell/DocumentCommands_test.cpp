@@ -338,6 +338,49 @@ TEST_F(DocumentCommandsTest, CommandLineReadsOlderFormatsAndSurvivesMissingFiles
     EXPECT_EQ(second->Document()->FileName(), "無題");
 }
 
+TEST_F(DocumentCommandsTest, CommandLineOpensEachKindByItsExtension)
+{
+    const struct {
+        const char* file;
+        bool readable;
+        Log calls;
+        const char* nameAfter;  // relative to the folder; "無題" when the start-up document stays
+        const char* caption;    // of the one message, "" for none
+        const char* text;       // its text, "" when only the caption matters
+    } kCases[] = {
+        {"old.jq3", true, {"import", "recompute"}, "old.JQ6", "読込結果", ""},
+        {"old.JQ3", false, {"import"}, "無題", "読込エラー", "DOS版のデータではありません"},
+        {"job.jq6_bak", true, {"load"}, "job.jq6_bak", "", ""},
+        {"job.Jq6", true, {"load"}, "job.Jq6", "", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        log_.clear();
+        questions_.clear();
+        windowModes_.clear();
+        const QString path = FilePath(c.file);
+        setup_.unreadable = c.readable ? std::set<QString>{} : std::set<QString>{path};
+        auto form = MakeForm({path});
+        PostPrivateMessage(UM_OPEN_COMMANDLINE);
+        QCoreApplication::sendPostedEvents();
+
+        EXPECT_EQ(log_, c.calls);
+        const QString expectedName = QString::fromUtf8(c.nameAfter) == "無題" ? "無題" : FilePath(c.nameAfter);
+        EXPECT_EQ(form->Document()->FileName(), expectedName);
+        EXPECT_EQ(windowModes_.size(), c.readable ? 1u : 0u);
+        EXPECT_FALSE(form->IsModified());
+        if (*c.caption) {
+            ASSERT_EQ(questions_.size(), 1u);
+            EXPECT_EQ(questions_[0].caption, QString::fromUtf8(c.caption));
+            if (*c.text) {
+                EXPECT_EQ(questions_[0].text, QString::fromUtf8(c.text));
+            }
+        } else {
+            EXPECT_TRUE(questions_.empty());
+        }
+    }
+}
+
 TEST(RecentFilesTest, ListAfterSaving)
 {
     const struct {

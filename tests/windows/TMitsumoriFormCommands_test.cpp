@@ -316,6 +316,31 @@ TEST_F(FormCommandsTest, PasteOfOneLineFillsEverySelectedRowAndClearEmptiesEdita
     EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), 3000.0);
 }
 
+TEST_F(FormCommandsTest, PastedCellsPastTheLastColumnOrRowAreDropped)
+{
+    const int last = TMitsumoriForm::kColumnCount - 1;  // 摘要
+    const struct {
+        const char* text;
+        int firstRow, lastRow;
+        std::vector<std::string> remarks;  // of the three data rows afterwards
+    } kCases[] = {
+        {"注\t余り\t更に", 0, 1, {"注", "注", ""}},
+        {"上\t余り\n中\n下\n外れ\n外れ", 1, 1, {"", "上", "中"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        for (int i = 0; i < 3; ++i)
+            direct->ChildNode(i)->SetRemarks("");
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        Select(form, last, c.firstRow, last, c.lastRow);
+        form->Paste();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(direct->ChildNode(i)->Remarks(), c.remarks[i]) << i;
+        EXPECT_EQ(direct->Count(), 4);
+        EXPECT_EQ(direct->ChildNode(3)->GetKind(), kGokeiNode);
+    }
+}
+
 // ---- find and two-line edit ----
 
 TEST_F(FormCommandsTest, FindMovesToTheMatchingRowAndTable)
