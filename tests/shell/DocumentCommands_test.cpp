@@ -15,7 +15,9 @@
 #include "DocumentFiles.h"
 #include "RecentFiles.h"
 #include "ShellTestSupport.h"
+#include "TJQDataDocument.h"
 #include "TMainForm.h"
+#include "Tables.h"
 
 namespace jq {
 namespace {
@@ -379,6 +381,53 @@ TEST_F(DocumentCommandsTest, CommandLineOpensEachKindByItsExtension)
             EXPECT_TRUE(questions_.empty());
         }
     }
+}
+
+TEST_F(DocumentCommandsTest, SavedJobReopensFromTheRecentFilesWithTheSameTotals)
+{
+    documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+    auto data = [](TMainForm& form) { return static_cast<TJQDataDocument*>(form.Document())->Data(); };
+    auto totals = [&](TMainForm& form) {
+        const TNodeBase* root = data(form)->GetRoot();
+        return std::vector<double>{root->Amount(0), root->Amount(1), root->MonthAmount(1)};
+    };
+    const QString path = FilePath("job.jq6");
+    auto form = MakeForm();
+    TNodeBase* direct = data(*form)->GetRoot()->ChildNode(0);
+    TNodeBase* item = direct->InsertChild(CreateNodeByType(kNode), 0);
+    item->SetQuantity(3.0);
+    item->SetUnitPrice(1500.0);
+    item->SetPrevQuantity(2.0);
+    item->SetPrevUnitPrice(1500.0);
+    item->SetMonthQuantity(1, 1.0);
+    data(*form)->Recompute();
+    const std::vector<double> saved = totals(*form);
+    ASSERT_EQ(saved, (std::vector<double>{4500.0, 3000.0, 1500.0}));
+
+    // The start-up document goes through Save As; the second save leaves a backup.
+    saveAnswer_ = path;
+    MarkModified(*form);
+    form->Action("dxBarFileSave")->trigger();
+    ASSERT_EQ(form->Document()->FileName(), path);
+    EXPECT_FALSE(form->IsModified());
+    MarkModified(*form);
+    form->Action("dxBarFileSave")->trigger();
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_TRUE(questions_.empty());
+    TJQData backup(BackupNameOf(path).toStdString());
+    ASSERT_TRUE(backup.Load());
+    backup.Recompute();
+    EXPECT_EQ(backup.GetRoot()->Amount(0), saved[0]);
+
+    form->Action("dxBarFileNew")->trigger();
+    ASSERT_NE(totals(*form), saved);
+    form->findChild<QMenu*>("FileItem")->aboutToShow();
+    const QList<QAction*> entries = form->ListEntries("dxBarListHisrty");
+    ASSERT_FALSE(entries.isEmpty());
+    entries[0]->trigger();
+    EXPECT_EQ(form->Document()->FileName(), path);
+    EXPECT_EQ(totals(*form), saved);
+    EXPECT_TRUE(questions_.empty());
 }
 
 TEST(RecentFilesTest, ListAfterSaving)

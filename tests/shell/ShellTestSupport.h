@@ -149,12 +149,16 @@ protected:
     // What the file dialogs answer ("" cancels) and what they were offered.
     QString openAnswer_, saveAnswer_;
     std::vector<QString> savesProposed_;
+    // Makes the documents instead of FakeDocument when set.
+    DocumentFactory documentFactory_;
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
     {
         TMainForm::Services services;
         if (withDocument) {
-            services.createDocument = [this](const QString& path) {
+            services.createDocument = [this](const QString& path) -> std::unique_ptr<JobDocument> {
+                if (documentFactory_)
+                    return documentFactory_(path);
                 return std::make_unique<FakeDocument>(path, setup_, log_);
             };
         }
