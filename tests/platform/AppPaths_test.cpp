@@ -10,30 +10,20 @@
 namespace jq {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(AppPaths, UserFileStartsAsTheShippedCopyAndKeepsTheUsersEdits) {
     test::EnsureQtApplication();
     const QString name = QStringLiteral("seed_test_%1.INI").arg(QCoreApplication::applicationPid());
     const QString shipped = QDir(ExecutableFolder()).filePath(name);
-    WriteAll(shipped, "[単位]");
+    ASSERT_TRUE(test::WriteAll(shipped, "[単位]"));
 
     const QString user = SeededUserFile(name);
     EXPECT_EQ(user, QDir(UserDataFolder()).filePath(name));
     EXPECT_NE(user, shipped);
-    EXPECT_EQ(ReadAll(user), QByteArray("[単位]"));
+    EXPECT_EQ(test::ReadAll(user), QByteArray("[単位]"));
 
-    WriteAll(user, "edited");
-    EXPECT_EQ(ReadAll(SeededUserFile(name)), QByteArray("edited")) << "the user's copy is never replaced";
+    ASSERT_TRUE(test::WriteAll(user, "edited"));
+    EXPECT_EQ(test::ReadAll(SeededUserFile(name)), QByteArray("edited")) << "the user's copy is never replaced";
 
     QFile::remove(shipped);
     QFile::remove(user);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Cp932.h"
+#include "QtTestEnvironment.h"
 
 namespace jq {
 namespace {
@@ -19,16 +20,6 @@ QByteArray Cp932(const std::string& utf8) {
     return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -46,7 +37,7 @@ TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932) {
     ini.WriteInteger(QStringLiteral("単位"), QStringLiteral("総数"), 100);
     ASSERT_TRUE(ini.Save()) << "the missing folder is made";
 
-    EXPECT_EQ(ReadAll(path), Cp932("[単位]\r\n1=ｍ３\r\n2=表ソ能\r\n総数=100\r\n"));
+    EXPECT_EQ(test::ReadAll(path), Cp932("[単位]\r\n1=ｍ３\r\n2=表ソ能\r\n総数=100\r\n"));
     IniFile again(path);
     ASSERT_TRUE(again.Load());
     EXPECT_EQ(again.ReadString(QStringLiteral("単位"), QStringLiteral("2")), QStringLiteral("表ソ能"));
@@ -57,7 +48,7 @@ TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932) {
 
 TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
     const QString path = PathOf(QStringLiteral("codes.txt"));
-    WriteAll(path, Cp932("; 各種コード\n"
+    ASSERT_TRUE(test::WriteAll(path, Cp932("; 各種コード\n"
                          "top=ignored\r\n"
                          " [ 負担先 ] \r\n"
                          "  Key  =  本社 \r\n"
@@ -69,7 +60,7 @@ TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
                          "huge=99999999999\n"
                          "empty=\n"
                          "[other]\n"
-                         "key=other"));  // no final line break
+                         "key=other")));  // no final line break
     IniFile ini(path);
     ASSERT_TRUE(ini.Load());
     const QString section = QStringLiteral("負担先");
@@ -98,30 +89,30 @@ TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
 
 TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
     const QString path = PathOf(QStringLiteral("units.INI"));
-    WriteAll(path, Cp932("; 説明\r\n[単位]\r\n1=m\r\n\r\n; 次\r\n[他]\r\nx=1\r\n"));
+    ASSERT_TRUE(test::WriteAll(path, Cp932("; 説明\r\n[単位]\r\n1=m\r\n\r\n; 次\r\n[他]\r\nx=1\r\n")));
     IniFile ini(path);
     ASSERT_TRUE(ini.Load());
     ini.WriteString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("kg"));
     ini.WriteString(QStringLiteral("単位"), QStringLiteral("2"), QStringLiteral("行\r\n替え"));
     ini.WriteString(QStringLiteral("新"), QStringLiteral("a"), QStringLiteral("b"));
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadAll(path), Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
+    EXPECT_EQ(test::ReadAll(path), Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
 }
 
 TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused) {
     const QString large = PathOf(QStringLiteral("large.INI"));
-    WriteAll(large, QByteArray(IniFile::kMaxFileBytes + 1, 'x'));
+    ASSERT_TRUE(test::WriteAll(large, QByteArray(IniFile::kMaxFileBytes + 1, 'x')));
     IniFile tooLarge(large);
     EXPECT_FALSE(tooLarge.Load());
     EXPECT_EQ(tooLarge.ReadInteger(QStringLiteral("単位"), QStringLiteral("総数"), 100), 100);
 
     // A folder cannot be made below a plain file.
     const QString blocker = PathOf(QStringLiteral("file"));
-    WriteAll(blocker, "x");
+    ASSERT_TRUE(test::WriteAll(blocker, "x"));
     IniFile unwritable(blocker + QStringLiteral("/units.INI"));
     unwritable.WriteString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
     EXPECT_FALSE(unwritable.Save());
-    EXPECT_EQ(ReadAll(blocker), QByteArray("x"));
+    EXPECT_EQ(test::ReadAll(blocker), QByteArray("x"));
 }
 
 }  // namespace

@@ -99,9 +99,7 @@ TEST_F(DocumentCommandsTest, OpenReadsEachKindByItsExtension)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        log_.clear();
-        questions_.clear();
-        windowModes_.clear();
+        ClearRecords();
         const QString path = FilePath(c.file);
         setup_.unreadable = c.readable ? std::set<QString>{} : std::set<QString>{path};
         openAnswer_ = path;
@@ -357,9 +355,7 @@ TEST_F(DocumentCommandsTest, CommandLineOpensEachKindByItsExtension)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        log_.clear();
-        questions_.clear();
-        windowModes_.clear();
+        ClearRecords();
         const QString path = FilePath(c.file);
         setup_.unreadable = c.readable ? std::set<QString>{} : std::set<QString>{path};
         auto form = MakeForm({path});

@@ -146,6 +146,14 @@ protected:
     std::vector<Question> questions_;
     QMessageBox::StandardButton answer_ = QMessageBox::No;
     std::vector<int> windowModes_;
+
+    // Forgets what earlier cases of a table recorded.
+    void ClearRecords()
+    {
+        log_.clear();
+        questions_.clear();
+        windowModes_.clear();
+    }
     // What the file dialogs answer ("" cancels) and what they were offered.
     QString openAnswer_, saveAnswer_;
     std::vector<QString> savesProposed_;
