@@ -6,17 +6,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ByteStream.h"
+#include "RoundTrip.h"
 #include "TJQData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     jq::TJQData::Today = [] { return 43936.0; };
     jq::TJQData doc("fuzz.JQ6");
     if (!doc.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
-    doc.Recompute();
-    jq::ByteStream saved;
-    if (!doc.WriteTo(saved)) std::abort();
-    jq::TJQData again("again.JQ6");
-    if (!again.LoadFromBytes(saved.View())) std::abort();
+    RequireSaveAndReload(doc);
     return 0;
 }

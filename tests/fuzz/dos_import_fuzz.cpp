@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "ByteStream.h"
 #include "ImportDosData.h"
+#include "RoundTrip.h"
 #include "TJQData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -21,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (error.empty() || doc.GetRoot()->Count() != defaultRows) std::abort();
         return 0;
     }
-    doc.Recompute();
-    jq::ByteStream saved;
-    if (!doc.WriteTo(saved)) std::abort();
-    jq::TJQData again("again.JQ6");
-    if (!again.LoadFromBytes(saved.View())) std::abort();
+    RequireSaveAndReload(doc);
     return 0;
 }
