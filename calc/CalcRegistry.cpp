@@ -121,7 +121,7 @@ int CalcDefineFunction(std::string_view name) {
     return static_cast<int>(CalcUserFunctions().size() - 1);
 }
 
-void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const CalcOp> body) {
+std::vector<int> CalcParameterVariables(const CalcOpList& parameters) {
     std::vector<int> parameterVariables;
     for (const CalcOp& op : parameters) {
         if (op.kind == ',') continue;
@@ -130,11 +130,19 @@ void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const
             CalcError("定義関数の定義時の引数部が異常です");
         parameterVariables.push_back(op.factors[0].index);
     }
+    return parameterVariables;
+}
+
+void CalcDefineFunction(int index, const std::vector<int>& parameterVariables, std::span<const CalcOp> body) {
     CalcOpList copy(body.begin(), body.end());
     BindParameters(copy, parameterVariables);
     CalcUserFunction& function = CalcUserFunctions()[static_cast<std::size_t>(index)];
     function.parameterCount = parameterVariables.size();
     function.body = std::move(copy);
+}
+
+void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const CalcOp> body) {
+    CalcDefineFunction(index, CalcParameterVariables(parameters), body);
 }
 
 void CalcClearNames() {
