@@ -47,8 +47,8 @@ struct CalcUserFunction {
 
 std::span<const CalcConstant> CalcConstants();
 std::span<const CalcBuiltin> CalcBuiltins();
-std::vector<CalcVariable>& CalcVariables();
-std::vector<CalcUserFunction>& CalcUserFunctions();
+const std::vector<CalcVariable>& CalcVariables();
+const std::vector<CalcUserFunction>& CalcUserFunctions();
 
 // Entry of the name in each table, or -1.
 int CalcFindConstant(std::string_view name);

@@ -252,6 +252,34 @@ TEST_F(CalcTest, AFailedStatementChangesNoName) {
     EXPECT_EQ(ErrorOf("rr(1)"), "定義関数rrは未定義です");
 }
 
+// n copies of piece joined by joint.
+std::string Repeated(std::string_view piece, std::string_view joint, int n) {
+    std::string text(piece);
+    for (int k = 1; k < n; ++k) (text += joint) += piece;
+    return text;
+}
+
+TEST_F(CalcTest, LongExpressionsGiveTheirValues) {
+    constexpr int n = 10000;
+    std::string distinctNames = "v0";
+    for (int k = 1; k < n; ++k) distinctNames += "+v" + std::to_string(k);
+    struct Case {
+        std::string text;
+        double value;
+    } cases[] = {
+        {Repeated("1", "*", n), 1},
+        {Repeated("1", "/", n), 1},
+        {Repeated("(1)", "", n), 1},
+        {Repeated("1", "+", n), n},
+        {Repeated("x", "+", n), n * 0.5},
+        {Repeated("x", " ", 1000), std::pow(0.5, 1000)},
+        {Repeated("1^2", "-", n), 2 - n},
+        {"(" + Repeated("y", ",", n) + ")", 3},
+        {distinctNames, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << c.text.substr(0, 40);
+}
+
 TEST_F(CalcTest, RecursionEndsWithAMessage) {
     ASSERT_EQ(ValueOf("r(t)=t"), 0);
     ASSERT_EQ(ValueOf("r(t)=r(t)+1"), 1);
