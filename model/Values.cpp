@@ -131,10 +131,8 @@ struct Pattern {
     bool percent = false;
 };
 
-bool IsNumberCharacter(char c) { return c == '0' || c == '#' || c == '.' || c == ','; }
-
-// Reads one section; nothing when it holds a second number or a second
-// decimal point, which would put figures into the literal text.
+// Reads one section; nothing when a digit placeholder follows the text
+// after the number, which would put figures into the literal text.
 std::optional<Pattern> ParseSection(std::string_view text) {
     Pattern p;
     enum { kBefore, kInNumber, kAfter } place = kBefore;
@@ -142,24 +140,28 @@ std::optional<Pattern> ParseSection(std::string_view text) {
     int integerPlaceholders = 0, firstZero = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (IsNumberCharacter(c)) {
+        if (c == '0' || c == '#') {
             if (place == kAfter) return std::nullopt;
             place = kInNumber;
-            if (c == '.') {
-                if (afterPoint) return std::nullopt;
-                afterPoint = true;
-            } else if (c == ',') {
-                p.grouping |= !afterPoint;
-            } else if (afterPoint) {
-                p.number = true;
+            p.number = true;
+            if (afterPoint) {
                 ++p.maxFraction;
                 if (c == '0') p.minFraction = p.maxFraction;
             } else {
-                p.number = true;
                 if (c == '0' && firstZero < 0) firstZero = integerPlaceholders;
                 ++integerPlaceholders;
             }
             continue;
+        }
+        // The first point and the commas belong to the number; after it
+        // (「0.0 No.」) they are text.
+        if ((c == '.' && !afterPoint) || c == ',') {
+            if (place != kAfter) {
+                place = kInNumber;
+                afterPoint |= c == '.';
+                p.grouping |= c == ',' && !afterPoint;
+                continue;
+            }
         }
         if (place == kInNumber) place = kAfter;
         std::string& literal = place == kBefore ? p.prefix : p.suffix;

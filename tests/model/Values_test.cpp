@@ -75,6 +75,7 @@ TEST(Values, FormatFloatSectionsForNegativeAndZero) {
         {"\"収入\"#,##0;\"支出\"#,##0", -300, "支出300"},
         {"0;\"a;b\"0", -3, "a;b3"},             // a quoted ";" divides nothing
         {"0\"円;△", -3, "-3円;△"},                // nor does one in an open quote
+        {"#,##0 No.;△0 No.,", -2, "△2 No.,"},    // a point or comma after the number is text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
@@ -85,6 +86,7 @@ TEST(Values, FormatFloatSectionsForNegativeAndZero) {
 TEST(Values, FormatFloatShowsAPatternItCannotReadInTheGeneralFormat) {
     const char* patterns[] = {
         "0.0.0",             // two decimal points
+        "0.0 .0",
         "0 0",               // two numbers
         "0.00E+00",          // scientific notation
         "#,##0;△#,##0;-;x",  // four sections
