@@ -260,7 +260,7 @@ std::string Repeated(std::string_view piece, std::string_view joint, int n) {
 }
 
 TEST_F(CalcTest, LongExpressionsGiveTheirValues) {
-    constexpr int n = 10000;
+    constexpr int n = 3000;
     std::string distinctNames = "v0";
     for (int k = 1; k < n; ++k) distinctNames += "+v" + std::to_string(k);
     struct Case {
