@@ -75,13 +75,15 @@ Complex Reciprocal(Complex z) {
     double b = z.imag();
     if (a == 0.0 && b == 0.0) CalcError("０で除算をしようとしました");
     // Very small or large values would underflow or overflow in a² + b²;
-    // they are scaled by a power of two, which changes no digit.
+    // they are scaled by a power of two, which changes no digit. The power
+    // itself may lie beyond the doubles (2^1030 for 1e-310), so the values
+    // are scaled by its exponent; a result beyond them is an overflow.
     double magnitude = std::max(std::fabs(a), std::fabs(b));
     if (std::isfinite(magnitude) && (magnitude < 0x1p-500 || magnitude > 0x1p500)) {
-        double scale = std::scalbn(1.0, -std::ilogb(magnitude));
-        Complex r = Reciprocal({a * scale, b * scale});
-        double re = r.real() * scale;
-        double im = r.imag() * scale;
+        int shift = -std::ilogb(magnitude);
+        Complex r = Reciprocal({std::scalbn(a, shift), std::scalbn(b, shift)});
+        double re = std::scalbn(r.real(), shift);
+        double im = std::scalbn(r.imag(), shift);
         CalcCheckArithmetic(re, im);
         return {re, im};
     }
@@ -156,30 +158,30 @@ Complex EvaluateStatement(const CalcOpList& ops, std::size_t start, std::size_t 
         if (ops[q].kind == '=') bodyStart = q + 1;
     std::span<const CalcOp> body(ops.data() + bodyStart, end - bodyStart);
 
+    // The value first: a statement that fails changes no name, so a failed
+    // redefinition keeps the function as it was.
     Complex value;
-    try {
-        for (const CalcOp& op : body)
-            if (op.kind == 'e') value = Add(value, CalcEvalTerm(op.factors));
-    } catch (const CalcAbort&) {
-        // 「f(x)=1/x」 evaluates its body with the global x, which may fail;
-        // the definition itself is still sound and is made before the error
-        // is reported.
-        for (std::size_t q = end; q-- > start;) {
-            const CalcFactor* target = ops[q].kind == '=' ? AssignmentTarget(ops, q, start) : nullptr;
-            if (target && target->kind == 'f') CalcDefineFunction(target->index, target->arguments, body);
-        }
-        throw;
-    }
+    for (const CalcOp& op : body)
+        if (op.kind == 'e') value = Add(value, CalcEvalTerm(op.factors));
 
+    // Every target is checked before the first one changes, right to left.
+    struct Assignment {
+        const CalcFactor* target;
+        std::vector<int> parameters;
+    };
+    std::vector<Assignment> assignments;
     for (std::size_t q = end; q-- > start;) {
         if (ops[q].kind != '=') continue;
         const CalcFactor* target = AssignmentTarget(ops, q, start);
-        if (target && target->kind == 'v')
-            CalcSetVariable(target->index, value);
-        else if (target && target->kind == 'f')
-            CalcDefineFunction(target->index, target->arguments, body);
+        if (!target || (target->kind != 'v' && target->kind != 'f')) CalcError("代入される側が異常です");
+        assignments.push_back({target, target->kind == 'f' ? CalcParameterVariables(target->arguments)
+                                                           : std::vector<int>{}});
+    }
+    for (const Assignment& a : assignments) {
+        if (a.target->kind == 'v')
+            CalcSetVariable(a.target->index, value);
         else
-            CalcError("代入される側が異常です");
+            CalcDefineFunction(a.target->index, a.parameters, body);
     }
     return value;
 }
@@ -235,10 +237,11 @@ Complex CalcCallBuiltin(const CalcFactor& call) {
 Complex CalcComplexLog(Complex z) {
     double a = z.real();
     double b = z.imag();
-    double norm = a * a + b * b;
-    CalcCheckArithmetic(norm);
-    if (norm == 0.0) CalcMathError(1, "clog");
-    return {CalcCheckLibrary(std::log(CalcCheckLibrary(std::sqrt(norm)))), CalcCheckLibrary(std::atan2(b, a))};
+    // |z| without squaring: a² + b² would underflow to 0 for 1e-200 and
+    // overflow for 1e200, whose logarithms are ordinary numbers.
+    double modulus = CalcCheckLibrary(std::hypot(a, b));
+    if (modulus == 0.0) CalcMathError(1, "clog");
+    return {CalcCheckLibrary(std::log(modulus)), CalcCheckLibrary(std::atan2(b, a))};
 }
 
 Complex CalcComplexExp(Complex z) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace jq {
 namespace {
@@ -46,6 +47,12 @@ char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::string LowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = Lower(c);
+    return lower;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -58,6 +65,46 @@ int FindByName(const Table& table, std::string_view name) {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (SameName(table[i].name, name)) return static_cast<int>(i);
     return -1;
+}
+
+// The user's names grow with every new name typed, so they are found
+// through an index rather than by walking the list: a long expression of
+// distinct names must not take time in the square of its length.
+template <typename Entry>
+class Registry {
+public:
+    std::vector<Entry>& Entries() { return entries_; }
+
+    int Find(std::string_view name) const {
+        auto found = index_.find(LowerName(name));
+        return found == index_.end() ? -1 : found->second;
+    }
+
+    int Append(Entry entry) {
+        int at = static_cast<int>(entries_.size());
+        index_.emplace(LowerName(entry.name), at);
+        entries_.push_back(std::move(entry));
+        return at;
+    }
+
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, int> index_;
+};
+
+Registry<CalcVariable>& Variables() {
+    static Registry<CalcVariable> variables;
+    return variables;
+}
+
+Registry<CalcUserFunction>& Functions() {
+    static Registry<CalcUserFunction> functions;
+    return functions;
 }
 
 // Parameter variables in a body become parameter factors, at every depth.
@@ -83,45 +130,33 @@ void BindParameters(CalcOpList& ops, const std::vector<int>& parameterVariables)
 std::span<const CalcConstant> CalcConstants() { return kConstants; }
 std::span<const CalcBuiltin> CalcBuiltins() { return kBuiltins; }
 
-std::vector<CalcVariable>& CalcVariables() {
-    static std::vector<CalcVariable> variables;
-    return variables;
-}
-
-std::vector<CalcUserFunction>& CalcUserFunctions() {
-    static std::vector<CalcUserFunction> functions;
-    return functions;
-}
+const std::vector<CalcVariable>& CalcVariables() { return Variables().Entries(); }
+const std::vector<CalcUserFunction>& CalcUserFunctions() { return Functions().Entries(); }
 
 int CalcFindConstant(std::string_view name) { return FindByName(kConstants, name); }
 int CalcFindBuiltin(std::string_view name) { return FindByName(kBuiltins, name); }
-int CalcFindVariable(std::string_view name) { return FindByName(CalcVariables(), name); }
-int CalcFindUserFunction(std::string_view name) { return FindByName(CalcUserFunctions(), name); }
+int CalcFindVariable(std::string_view name) { return Variables().Find(name); }
+int CalcFindUserFunction(std::string_view name) { return Functions().Find(name); }
 
 int CalcSetVariable(std::string_view name) {
     // Found without regard to case, as the reader finds names: a name given
     // in another case must not become a second, unreachable variable.
     int index = CalcFindVariable(name);
-    if (index < 0) {
-        CalcVariables().push_back({std::string(name), {}});
-        index = static_cast<int>(CalcVariables().size() - 1);
-    }
+    if (index < 0) index = Variables().Append({std::string(name), {}});
     CalcSetVariable(index, {});
     return index;
 }
 
 void CalcSetVariable(int index, std::complex<double> value) {
-    CalcVariables()[static_cast<std::size_t>(index)].value = value;
+    Variables().Entries()[static_cast<std::size_t>(index)].value = value;
 }
 
 int CalcDefineFunction(std::string_view name) {
     int index = CalcFindUserFunction(name);
-    if (index >= 0) return index;
-    CalcUserFunctions().push_back({std::string(name), 0, {}});
-    return static_cast<int>(CalcUserFunctions().size() - 1);
+    return index >= 0 ? index : Functions().Append({std::string(name), 0, {}});
 }
 
-void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const CalcOp> body) {
+std::vector<int> CalcParameterVariables(const CalcOpList& parameters) {
     std::vector<int> parameterVariables;
     for (const CalcOp& op : parameters) {
         if (op.kind == ',') continue;
@@ -130,16 +165,24 @@ void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const
             CalcError("定義関数の定義時の引数部が異常です");
         parameterVariables.push_back(op.factors[0].index);
     }
+    return parameterVariables;
+}
+
+void CalcDefineFunction(int index, const std::vector<int>& parameterVariables, std::span<const CalcOp> body) {
     CalcOpList copy(body.begin(), body.end());
     BindParameters(copy, parameterVariables);
-    CalcUserFunction& function = CalcUserFunctions()[static_cast<std::size_t>(index)];
+    CalcUserFunction& function = Functions().Entries()[static_cast<std::size_t>(index)];
     function.parameterCount = parameterVariables.size();
     function.body = std::move(copy);
 }
 
+void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const CalcOp> body) {
+    CalcDefineFunction(index, CalcParameterVariables(parameters), body);
+}
+
 void CalcClearNames() {
-    CalcVariables().clear();
-    CalcUserFunctions().clear();
+    Variables().Clear();
+    Functions().Clear();
 }
 
 }  // namespace jq

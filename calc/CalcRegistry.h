@@ -47,8 +47,8 @@ struct CalcUserFunction {
 
 std::span<const CalcConstant> CalcConstants();
 std::span<const CalcBuiltin> CalcBuiltins();
-std::vector<CalcVariable>& CalcVariables();
-std::vector<CalcUserFunction>& CalcUserFunctions();
+const std::vector<CalcVariable>& CalcVariables();
+const std::vector<CalcUserFunction>& CalcUserFunctions();
 
 // Entry of the name in each table, or -1.
 int CalcFindConstant(std::string_view name);
@@ -62,9 +62,13 @@ void CalcSetVariable(int index, std::complex<double> value);
 
 // Finds the function or appends it undefined; gives its entry.
 int CalcDefineFunction(std::string_view name);
-// Defines the function from the argument list of its call ("f(x, y)") and a
-// body; the body's uses of the parameters become parameter factors. A refused
-// definition leaves the function as it was.
+// The variables the argument list of a definition's call ("f(x, y)") names,
+// in order; any other argument refuses the definition.
+std::vector<int> CalcParameterVariables(const CalcOpList& parameters);
+// Defines the function with those parameters and a body; the body's uses of
+// the parameters become parameter factors.
+void CalcDefineFunction(int index, const std::vector<int>& parameterVariables, std::span<const CalcOp> body);
+// Both steps; a refused definition leaves the function as it was.
 void CalcDefineFunction(int index, const CalcOpList& parameters, std::span<const CalcOp> body);
 
 }  // namespace jq

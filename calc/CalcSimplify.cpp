@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace jq {
 namespace {
@@ -80,62 +83,66 @@ void Raise(CalcFactor& f) {
     f.exponent.clear();
 }
 
-// Numbers whose exponent is a number are raised and multiplied into one
-// leading constant.
+bool IsGatheredConstant(const CalcFactor& f) {
+    return f.kind == 'r' && (f.exponent.empty() || IsSingleConstant(f.exponent));
+}
+
+// Numbers whose exponent is a number are raised and multiplied, left to
+// right, into one leading constant; the other factors keep their order.
 bool GatherConstants(std::vector<CalcFactor>& factors) {
-    bool changed = false;
-    for (std::size_t j = 0; j < factors.size();) {
-        CalcFactor& f = factors[j];
-        if (f.kind != 'r' || !(f.exponent.empty() || IsSingleConstant(f.exponent))) {
-            ++j;
-            continue;
-        }
-        if (j == 0) {
-            changed |= !f.exponent.empty();
-            Raise(f);
-            ++j;
-        } else if (IsConstantFactor(factors[0])) {
-            Raise(f);
-            factors[0].value = Product(factors[0].value, f.value);
-            factors.erase(factors.begin() + static_cast<std::ptrdiff_t>(j));
+    auto first = std::find_if(factors.begin(), factors.end(), IsGatheredConstant);
+    if (first == factors.end()) return false;
+    bool changed = first != factors.begin() || !first->exponent.empty();
+    std::vector<CalcFactor> gathered;
+    gathered.reserve(factors.size());
+    Raise(*first);
+    gathered.push_back(std::move(*first));
+    for (auto f = factors.begin(); f != factors.end(); ++f) {
+        if (f == first) continue;
+        if (IsGatheredConstant(*f)) {
+            Raise(*f);
+            gathered.front().value = Product(gathered.front().value, f->value);
             changed = true;
         } else {
-            std::rotate(factors.begin(), factors.begin() + static_cast<std::ptrdiff_t>(j),
-                        factors.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-            Raise(factors[0]);
-            changed = true;
-            ++j;
+            gathered.push_back(std::move(*f));
         }
     }
+    factors = std::move(gathered);
     return changed;
 }
 
-// x^a·x^b becomes x^(a+b); a missing exponent counts as 1.
+// x^a·x^b becomes x^(a+b); a missing exponent counts as 1. Each factor
+// joins the first one of its variable, found through an index.
 bool MergeVariables(std::vector<CalcFactor>& factors) {
+    std::unordered_map<std::uint64_t, std::size_t> firstOf;  // (kind, index) -> place in merged
+    std::vector<CalcFactor> merged;
+    merged.reserve(factors.size());
     bool changed = false;
-    for (std::size_t i = 0; i < factors.size(); ++i) {
-        CalcFactor& a = factors[i];
-        if (a.kind != 'V' && a.kind != 'v') continue;
-        for (std::size_t j = i + 1; j < factors.size();) {
-            CalcFactor& b = factors[j];
-            if (b.kind != a.kind || b.index != a.index) {
-                ++j;
-                continue;
-            }
-            if (a.exponent.empty() && b.exponent.empty()) {
-                a.exponent.push_back(CalcNumberTerm(2.0));
-            } else if (b.exponent.empty()) {
-                a.exponent.push_back(CalcNumberTerm(1.0));
-            } else if (a.exponent.empty()) {
-                a.exponent = std::move(b.exponent);
-                a.exponent.push_back(CalcNumberTerm(1.0));
-            } else {
-                for (CalcOp& op : b.exponent) a.exponent.push_back(std::move(op));
-            }
-            factors.erase(factors.begin() + static_cast<std::ptrdiff_t>(j));
-            changed = true;
+    for (CalcFactor& b : factors) {
+        if (b.kind != 'V' && b.kind != 'v') {
+            merged.push_back(std::move(b));
+            continue;
         }
+        std::uint64_t key = (std::uint64_t(static_cast<unsigned char>(b.kind)) << 32) | std::uint32_t(b.index);
+        auto [at, isNew] = firstOf.try_emplace(key, merged.size());
+        if (isNew) {
+            merged.push_back(std::move(b));
+            continue;
+        }
+        CalcFactor& a = merged[at->second];
+        if (a.exponent.empty() && b.exponent.empty()) {
+            a.exponent.push_back(CalcNumberTerm(2.0));
+        } else if (b.exponent.empty()) {
+            a.exponent.push_back(CalcNumberTerm(1.0));
+        } else if (a.exponent.empty()) {
+            a.exponent = std::move(b.exponent);
+            a.exponent.push_back(CalcNumberTerm(1.0));
+        } else {
+            for (CalcOp& op : b.exponent) a.exponent.push_back(std::move(op));
+        }
+        changed = true;
     }
+    factors = std::move(merged);
     return changed;
 }
 
@@ -196,29 +203,63 @@ void CombineTerms(CalcOp& a, CalcOp& b) {
     }
 }
 
-// Like terms between separators are added up. The term right before an "="
-// is the target of the assignment and stays as it is.
-bool CombineLikeTerms(CalcOpList& ops) {
-    bool changed = false;
-    for (std::size_t start = 0; start < ops.size();) {
-        std::size_t end = start;
-        while (end < ops.size() && ops[end].kind == 'e') ++end;
-        std::size_t runEnd = (end < ops.size() && ops[end].kind == '=' && end > start) ? end - 1 : end;
-        for (std::size_t a = start; a < runEnd; ++a) {
-            for (std::size_t b = a + 1; b < runEnd;) {
-                if (!CalcSameFactors(Rest(ops[a]), Rest(ops[b]))) {
-                    ++b;
-                    continue;
-                }
-                CombineTerms(ops[a], ops[b]);
-                ops.erase(ops.begin() + static_cast<std::ptrdiff_t>(b));
-                --runEnd;
-                --end;
-                changed = true;
-            }
-        }
-        start = end + 1;
+// A hash that agrees with CalcSameFactors: equal factor lists hash alike.
+std::size_t HashOps(const CalcOpList& ops);
+
+std::size_t Mix(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t HashFactors(std::span<const CalcFactor> factors) {
+    std::size_t hash = factors.size();
+    for (const CalcFactor& f : factors) {
+        hash = Mix(hash, static_cast<unsigned char>(f.kind));
+        hash = Mix(hash, HashOps(f.exponent));
+        // 0 and -0 are equal numbers and must hash alike.
+        hash = Mix(hash, f.kind == 'r' ? std::hash<double>{}(f.value == 0.0 ? 0.0 : f.value)
+                                       : static_cast<std::size_t>(f.index));
+        if (f.kind == 'F' || f.kind == 'f') hash = Mix(hash, HashOps(f.arguments));
     }
+    return hash;
+}
+
+std::size_t HashOps(const CalcOpList& ops) {
+    std::size_t hash = ops.size();
+    for (const CalcOp& op : ops) hash = Mix(Mix(hash, static_cast<unsigned char>(op.kind)), HashFactors(op.factors));
+    return hash;
+}
+
+// Like terms between separators are added up, each into the first term
+// like it, found through a hash of its factors. The term right before an
+// "=" is the target of the assignment and stays as it is.
+bool CombineLikeTerms(CalcOpList& ops) {
+    CalcOpList combined;
+    combined.reserve(ops.size());
+    std::unordered_multimap<std::size_t, std::size_t> termsOf;  // hash of the rest -> place in combined
+    bool changed = false;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        CalcOp& b = ops[i];
+        bool target = i + 1 < ops.size() && ops[i + 1].kind == '=';
+        if (b.kind != 'e' || target) {
+            if (b.kind != 'e') termsOf.clear();  // a separator ends the run
+            combined.push_back(std::move(b));
+            continue;
+        }
+        std::size_t hash = HashFactors(Rest(b));
+        auto [from, to] = termsOf.equal_range(hash);
+        // Each kind of term is kept once, so at most one entry is like b.
+        auto like = std::find_if(from, to, [&](const auto& entry) {
+            return CalcSameFactors(Rest(combined[entry.second]), Rest(b));
+        });
+        if (like == to) {
+            termsOf.emplace(hash, combined.size());
+            combined.push_back(std::move(b));
+            continue;
+        }
+        CombineTerms(combined[like->second], b);
+        changed = true;
+    }
+    ops = std::move(combined);
     return changed;
 }
 

@@ -316,42 +316,50 @@ void TokenReader::ReadPostfix(CalcToken& operand) {
     }
 }
 
-// One level of the normalisation; the sub-lists are done by the caller.
+// One level of the normalisation; the sub-lists are done by the caller. The
+// level is written anew rather than changed in place: inserting or erasing
+// in the middle would take time in the square of a long expression.
 void RewriteLevel(CalcTokenList& list) {
+    CalcTokenList out;
+    out.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        switch (list[i].kind) {
+        CalcToken& token = list[i];
+        switch (token.kind) {
         case '-':
-            list[i].kind = '+';
+            token.kind = '+';
             if (i + 1 < list.size()) list[i + 1].sign = static_cast<signed char>(-list[i + 1].sign);
             break;
-        case '^':
+        case '^': {
             // 「-2^2」 is -(2^2). Inside a chain 「a^-b^c」 the sign stays with b
             // and the operation list makes the exponent -(b^c).
-            if (i > 0 && list[i - 1].sign < 0 && !(i >= 2 && list[i - 2].kind == '^')) {
-                list[i - 1].sign = 1;
-                list.insert(list.begin() + static_cast<std::ptrdiff_t>(i - 1), CalcToken{'n', 1, -1.0, 0, {}});
-                ++i;
+            std::size_t n = out.size();
+            if (n > 0 && out[n - 1].sign < 0 && !(n >= 2 && out[n - 2].kind == '^')) {
+                out[n - 1].sign = 1;
+                out.insert(out.end() - 1, CalcToken{'n', 1, -1.0, 0, {}});
             }
             break;
+        }
         case '*':
-            list[i] = CalcToken{};
+            token = CalcToken{};
             break;
         case '/': {
-            list[i] = CalcToken{};
-            if (i + 1 >= list.size()) break;
+            out.push_back(CalcToken{});
+            if (i + 1 >= list.size()) continue;
             std::size_t end = i + 2;
             while (end + 1 < list.size() && list[end].kind == '^') end += 2;
             CalcToken reciprocal{'F', 1, 0.0, kCalcReverse, {}};
             for (std::size_t k = i + 1; k < end; ++k) reciprocal.sub.push_back(std::move(list[k]));
             RewriteLevel(reciprocal.sub);
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i + 2), list.begin() + static_cast<std::ptrdiff_t>(end));
-            list[i + 1] = std::move(reciprocal);
-            break;
+            out.push_back(std::move(reciprocal));
+            i = end - 1;
+            continue;
         }
         default:
             break;
         }
+        out.push_back(std::move(token));
     }
+    list = std::move(out);
 }
 
 void DumpToken(const CalcToken& t, std::ostream& out) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 
 #include "Cp932.h"
@@ -118,9 +120,10 @@ std::string FormatGeneral(double value) {
     return text;
 }
 
-// The parts of a float-format pattern that the program uses.
+// One section of a float-format pattern: literal text, one number, literal text.
 struct Pattern {
     std::string prefix, suffix;  // literal text before and after the number
+    bool number = false;         // false: the section is literal text only
     int minInteger = 0;          // integer digits always shown ("0" placeholders)
     int minFraction = 0;         // fraction digits always shown
     int maxFraction = 0;         // fraction digits at most
@@ -128,14 +131,19 @@ struct Pattern {
     bool percent = false;
 };
 
-Pattern ParsePattern(std::string_view text) {
+// Reads one section; nothing when a digit placeholder follows the text
+// after the number, which would put figures into the literal text.
+std::optional<Pattern> ParseSection(std::string_view text) {
     Pattern p;
-    bool seenPlaceholder = false, afterPoint = false;
+    enum { kBefore, kInNumber, kAfter } place = kBefore;
+    bool afterPoint = false;
     int integerPlaceholders = 0, firstZero = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '0' || c == '#') {
-            seenPlaceholder = true;
+            if (place == kAfter) return std::nullopt;
+            place = kInNumber;
+            p.number = true;
             if (afterPoint) {
                 ++p.maxFraction;
                 if (c == '0') p.minFraction = p.maxFraction;
@@ -143,23 +151,99 @@ Pattern ParsePattern(std::string_view text) {
                 if (c == '0' && firstZero < 0) firstZero = integerPlaceholders;
                 ++integerPlaceholders;
             }
-        } else if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            seenPlaceholder = true;
-        } else if (c == ',' && !afterPoint) {
-            p.grouping = true;
-        } else if (c == '"' || c == '\'') {
-            std::size_t end = text.find(c, i + 1);
-            if (end == std::string_view::npos) end = text.size();
-            (seenPlaceholder ? p.suffix : p.prefix) += text.substr(i + 1, end - i - 1);
+            continue;
+        }
+        // The first point and the commas belong to the number; after it
+        // (「0.0 No.」) they are text.
+        if ((c == '.' && !afterPoint) || c == ',') {
+            if (place != kAfter) {
+                place = kInNumber;
+                afterPoint |= c == '.';
+                p.grouping |= c == ',' && !afterPoint;
+                continue;
+            }
+        }
+        if (place == kInNumber) place = kAfter;
+        std::string& literal = place == kBefore ? p.prefix : p.suffix;
+        if (c == '"' || c == '\'') {
+            std::size_t end = std::min(text.find(c, i + 1), text.size());
+            literal += text.substr(i + 1, end - i - 1);
             i = end;
         } else {
-            if (c == '%') p.percent = true;
-            (seenPlaceholder ? p.suffix : p.prefix) += c;
+            p.percent |= c == '%';
+            literal += c;
         }
     }
     if (firstZero >= 0) p.minInteger = integerPlaceholders - firstZero;
+    // "." alone holds no digit: a number section needs a placeholder.
+    if (place != kBefore && !p.number) return std::nullopt;
     return p;
+}
+
+// A whole pattern: the sections for positive, negative and zero values.
+struct Format {
+    Pattern positive;
+    std::optional<Pattern> negative;  // none: the positive section with a minus
+    std::optional<Pattern> zero;      // none: the positive section
+};
+
+std::optional<Format> ParseFormat(std::string_view text) {
+    std::vector<std::string_view> sections;
+    std::size_t start = 0;
+    char quote = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        char c = i < text.size() ? text[i] : ';';
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ';') {
+            sections.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (quote) sections.push_back(text.substr(start));  // an open quote runs to the end
+    if (sections.size() > 3) return std::nullopt;
+    Format format;
+    std::optional<Pattern> positive = ParseSection(sections[0]);
+    if (!positive || !positive->number) return std::nullopt;
+    format.positive = *positive;
+    if (sections.size() > 1 && !sections[1].empty()) {
+        format.negative = ParseSection(sections[1]);
+        if (!format.negative || !format.negative->number) return std::nullopt;
+    }
+    if (sections.size() > 2 && !sections[2].empty()) {
+        format.zero = ParseSection(sections[2]);
+        if (!format.zero) return std::nullopt;  // literal text alone is fine for zero ("-")
+    }
+    return format;
+}
+
+// The digits of |value| as the section shows them; `zero` tells whether
+// they show a zero. Empty for a section without a number.
+std::string NumberText(const Pattern& p, double value, bool& zero) {
+    zero = true;
+    if (!p.number) return {};
+    Decimal d = RoundDecimal(std::fabs(value), p.maxFraction);
+    zero = d.digits == "0";
+
+    std::string integer;
+    for (int i = 0; i < d.point; ++i) integer.push_back(DigitAt(d, i));
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+    if (static_cast<int>(integer.size()) < p.minInteger)
+        integer.insert(0, p.minInteger - integer.size(), '0');
+    if (p.grouping) integer = GroupThousands(integer);
+
+    std::string fraction;
+    for (int i = 0; i < p.maxFraction; ++i) fraction.push_back(DigitAt(d, d.point + i));
+    while (static_cast<int>(fraction.size()) > p.minFraction && fraction.back() == '0') fraction.pop_back();
+    return fraction.empty() ? integer : integer + "." + fraction;
+}
+
+// The section applied to 0, for values that show as zero.
+std::string ZeroText(const Pattern& p) {
+    bool zero = true;
+    return p.prefix + NumberText(p, 0.0, zero) + p.suffix;
 }
 
 // Number of bytes of the UTF-8 sequence that starts with `lead`, or 0 when
@@ -245,27 +329,21 @@ double RoundHalfAway(double x) {
 std::string FormatFloat(std::string_view pattern, double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (pattern.empty()) return FormatGeneral(value);
-    Pattern p = ParsePattern(pattern);
+    std::optional<Format> format = ParseFormat(pattern);
+    if (!format) return FormatGeneral(value);
+
+    bool negative = value < 0;
+    bool ownNegative = negative && format->negative;
+    const Pattern& p = ownNegative ? *format->negative : format->positive;
     double v = p.percent ? value * 100 : value;
     if (!std::isfinite(v)) return NonFiniteText(v);
-    Decimal d = RoundDecimal(std::fabs(v), p.maxFraction);
-
-    std::string integer;
-    for (int i = 0; i < d.point; ++i) integer.push_back(DigitAt(d, i));
-    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
-    if (static_cast<int>(integer.size()) < p.minInteger)
-        integer.insert(0, p.minInteger - integer.size(), '0');
-    if (p.grouping) integer = GroupThousands(integer);
-
-    std::string fraction;
-    for (int i = 0; i < p.maxFraction; ++i) fraction.push_back(DigitAt(d, d.point + i));
-    while (static_cast<int>(fraction.size()) > p.minFraction && fraction.back() == '0') fraction.pop_back();
-
-    bool negative = v < 0 && d.digits != "0";
-    std::string text = (negative ? "-" : "") + p.prefix + integer;
-    if (!fraction.empty()) text += "." + fraction;
-    return text + p.suffix;
+    bool zero = true;
+    std::string number = NumberText(p, v, zero);
+    if (zero) return ZeroText(format->zero ? *format->zero : format->positive);
+    return (negative && !ownNegative ? "-" : "") + p.prefix + number + p.suffix;
 }
+
+bool FloatFormatReadable(std::string_view pattern) { return pattern.empty() || ParseFormat(pattern).has_value(); }
 
 std::string ToHankaku(std::string_view text) {
     const auto& table = HalfWidthTable();

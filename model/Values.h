@@ -42,7 +42,19 @@ std::string FitNumberText(std::string_view text, int maxLength, bool& overflow);
 // "%" percent (value times 100). An empty pattern gives the general format:
 // shortest text with up to 15 significant digits, scientific only for more
 // than 15 integer digits or magnitudes below 0.00001.
+//
+// Up to three sections divided by ";" (outside quotes): positive and zero
+// values; negative values, shown without a minus ("#,##0;△#,##0" gives
+// "△1,234"); values that show as zero ("#,##0;△#,##0;-"). An empty second
+// or third section leaves those values to the first. Text before and after
+// the number, quoted or not, is shown as it is. A pattern the formatter
+// cannot read (two numbers in a section, a section without a number,
+// scientific notation, more than three sections) gives the general format,
+// so the figures are never garbled.
 std::string FormatFloat(std::string_view pattern, double value);
+
+// Whether FormatFloat reads the pattern as written (the empty pattern too).
+bool FloatFormatReadable(std::string_view pattern);
 
 // The three shared number formats; the settings store overwrites them.
 extern std::string SuryoFormat;   // billing quantities, "0.000"

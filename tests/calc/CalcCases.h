@@ -49,7 +49,11 @@ inline const std::vector<ValueCase>& ValueCases() {
         {"(3+4i)/(1+2i)", 2.2, -0.4}, {"e^(i pi)", -1, 1.2246467991473532e-16},
         {"2^i", std::cos(std::log(2.0)), std::sin(std::log(2.0))},
         // reciprocals of values whose square leaves the range of doubles
-        {"1/1e-200", 1e200}, {"1/1e200", 1e-200},
+        {"1/1e-200", 1e200}, {"1/1e200", 1e-200}, {"1/1e-308", 1e308}, {"1/-2.5e-308", -4e307},
+        {"1/1e308", 1e-308}, {"1/(1e308+1e308i)", 5e-309, -5e-309},
+        // powers of values whose square leaves the range of doubles
+        {"(1e-200)^i", std::cos(std::log(1e-200)), std::sin(std::log(1e-200))},
+        {"(1e200 i)^i", std::exp(-kPi / 2) * std::cos(std::log(1e200)), std::exp(-kPi / 2) * std::sin(std::log(1e200))},
         // constants
         {"pi", kPi}, {"PI", kPi}, {"e", kE}, {"deg", kPi / 180}, {"180deg", kPi},
         // built-in functions

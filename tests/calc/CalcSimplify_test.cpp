@@ -70,6 +70,11 @@ TEST_F(CalcSimplifyTest, RewritesIntoTheSmallestList) {
         {"y pi x 2", "2*x*y*pi"}, {"sin(x) sq(x) pi x", "x*pi*sq(x)*sin(x)"}, {"x^y x", "x^(y + 1)"},
         {"x x^y", "x^(y + 1)"}, {"x^y x^2", "x^(y + 2)"}, {"1+x=3", "1 + x = 3"}, {"x+x=3", "x + x = 3"},
         {"(1,2)", "nothing(1 , 2)"},
+        // like terms apart, in another order, around separators and targets
+        {"x+y+x+y", "2*x + 2*y"}, {"y x+x y+3", "2*x*y + 3"}, {"(x+x,x+x)", "nothing(2*x , 2*x)"},
+        {"sin(x)+2sin(x)+sin(y)", "3*sin(x) + sin(y)"}, {"x+x+x=3", "2*x + x = 3"}, {"x+x=y+y", "x + x = 2*y"},
+        {"0x+-0x", "0*x"}, {"2^x 3 4", "12*2^(x)"}, {"x y x y x", "x^(3)*y^(2)"},
+        {"1*1*1*1", "1"}, {"1/2/4", "0.125"}, {"(1)(2)(3)", "6"}, {"-2^2-2^2", "-8"}, {"1/2^2/2^2", "0.0625"},
     };
     for (const Case& c : cases) EXPECT_EQ(Simplified(c.text), c.simplified) << c.text;
 }

@@ -111,6 +111,10 @@ TEST_F(CalcTest, ReportsEveryErrorWithItsText) {
         {"0/0", "０で除算をしようとしました"},
         {"1/(x-x)", "０で除算をしようとしました"},
         {"171!", "オーバーフローです"},
+        {"1/1e-310", "オーバーフローです"},
+        {"1/-5e-324", "オーバーフローです"},
+        {"1/(1e-310i)", "オーバーフローです"},
+        {"1/(1e-320+1e-320i)", "オーバーフローです"},
         {"1e300 1e300", "オーバーフローです"},
         {"10^400", "オーバーフローです"},
         {"exp 1000", "オーバーフローです"},
@@ -216,10 +220,64 @@ TEST_F(CalcTest, UserFunctionsPersistAndTakeTheirArguments) {
     EXPECT_EQ(ValueOf("h2(x,y)=x y"), 60);
     EXPECT_EQ(ValueOf("h2(2,3)"), 6);
 
-    // A definition whose body fails with the global values is still made.
+    // A definition gives its body's value with the global x; when that fails,
+    // nothing is defined.
     EXPECT_EQ(ValueOf("x=0"), 0);
     EXPECT_EQ(ErrorOf("u(x)=1/x"), "０で除算をしようとしました");
-    EXPECT_EQ(ValueOf("u(4)"), 0.25);
+    EXPECT_EQ(ErrorOf("u(4)"), "定義関数uは未定義です");
+}
+
+TEST_F(CalcTest, AFailedStatementChangesNoName) {
+    ASSERT_EQ(ValueOf("p(t)=t+1"), 1);
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"p(x)=undefq(x)", "定義関数undefqは未定義です"},
+        {"p(x)=x/(y-y)", "０で除算をしようとしました"},
+        {"p(x)=1/0", "０で除算をしようとしました"},
+        {"p(x)=p(x,1)", "定義関数の引数の数が間違っています（本来1：現在2）"},
+        {"q(2)=p(x)=x", "定義関数の定義時の引数部が異常です"},
+        {"2=p(x)=x", "代入される側が異常です"},
+        {"2=x=p(x)=7", "代入される側が異常です"},
+        {"x=1e400-1e400", "浮動小数点エラーです"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+        EXPECT_EQ(ValueOf("p(3)"), 4) << c.text;
+        EXPECT_EQ(ValueOf("x"), 0.5) << c.text;
+    }
+    // A first definition that fails leaves the name undefined.
+    EXPECT_EQ(ErrorOf("rr(x)=rr(x)+1"), "定義関数rrは未定義です");
+    EXPECT_EQ(ErrorOf("rr(1)"), "定義関数rrは未定義です");
+}
+
+// n copies of piece joined by joint.
+std::string Repeated(std::string_view piece, std::string_view joint, int n) {
+    std::string text(piece);
+    for (int k = 1; k < n; ++k) (text += joint) += piece;
+    return text;
+}
+
+TEST_F(CalcTest, LongExpressionsGiveTheirValues) {
+    constexpr int n = 3000;
+    std::string distinctNames = "v0";
+    for (int k = 1; k < n; ++k) distinctNames += "+v" + std::to_string(k);
+    struct Case {
+        std::string text;
+        double value;
+    } cases[] = {
+        {Repeated("1", "*", n), 1},
+        {Repeated("1", "/", n), 1},
+        {Repeated("(1)", "", n), 1},
+        {Repeated("1", "+", n), n},
+        {Repeated("x", "+", n), n * 0.5},
+        {Repeated("x", " ", 1000), std::pow(0.5, 1000)},
+        {Repeated("1^2", "-", n), 2 - n},
+        {"(" + Repeated("y", ",", n) + ")", 3},
+        {distinctNames, 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << c.text.substr(0, 40);
 }
 
 TEST_F(CalcTest, RecursionEndsWithAMessage) {

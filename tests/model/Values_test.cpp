@@ -52,6 +52,60 @@ TEST(Values, FormatFloatAppliesThePatterns) {
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
+TEST(Values, FormatFloatSectionsForNegativeAndZero) {
+    struct Case { const char* pattern; double value; const char* text; } cases[] = {
+        {"#,##0;△#,##0", -1234, "△1,234"},
+        {"#,##0;△#,##0", 1234, "1,234"},
+        {"#,##0;△#,##0", 0, "0"},
+        {"#,##0;△#,##0", -0.4, "0"},            // shows as zero: no sign
+        {"#,##0;▲#,##0", -1234567.5, "▲1,234,568"},
+        {"#,##0;(#,##0)", -1234, "(1,234)"},
+        {"#,##0.0;-#,##0.0", -12.25, "-12.3"},
+        {"#,##0.0;△0", -0.6, "△1"},             // the negative section's own decimals
+        {"0.0;△0", -0.04, "0.0"},
+        {"#,##0;△#,##0;-", 0, "-"},
+        {"#,##0;△#,##0;-", 0.4, "-"},
+        {"#,##0;△#,##0;-", -0.4, "-"},
+        {"#,##0;△#,##0;\"ゼロ\"", 7, "7"},
+        {"#,##0;△#,##0;0.00", 0, "0.00"},
+        {"#,##0;;-", -5, "-5"},                 // empty negative section: the first with a minus
+        {"#,##0;△#,##0;", 0, "0"},              // empty zero section: the first
+        {"0%;△0%", -0.5, "△50%"},
+        {"#,##0円;△#,##0円", -1500, "△1,500円"},
+        {"\"収入\"#,##0;\"支出\"#,##0", -300, "支出300"},
+        {"0;\"a;b\"0", -3, "a;b3"},             // a quoted ";" divides nothing
+        {"0\"円;△", -3, "-3円;△"},                // nor does one in an open quote
+        {"#,##0 No.;△0 No.,", -2, "△2 No.,"},    // a point or comma after the number is text
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+        EXPECT_TRUE(FloatFormatReadable(c.pattern)) << c.pattern;
+    }
+}
+
+TEST(Values, FormatFloatShowsAPatternItCannotReadInTheGeneralFormat) {
+    const char* patterns[] = {
+        "0.0.0",             // two decimal points
+        "0.0 .0",
+        "0 0",               // two numbers
+        "0.00E+00",          // scientific notation
+        "#,##0;△#,##0;-;x",  // four sections
+        "abc",               // no number
+        ".",
+        "#,##0;負",          // a negative section without a number
+        ";△#,##0",           // an empty first section
+        "\"#,##0",           // an open quote
+        "0;\"#,##0",
+    };
+    for (const char* pattern : patterns) {
+        EXPECT_FALSE(FloatFormatReadable(pattern)) << pattern;
+        for (double value : {-1234.5, 0.0, 0.25, 1e20})
+            EXPECT_EQ(FormatFloat(pattern, value), FormatFloat("", value)) << pattern << " " << value;
+    }
+    EXPECT_TRUE(FloatFormatReadable(""));
+    EXPECT_TRUE(FloatFormatReadable(MoneyFormat));
+}
+
 TEST(Values, FormatFloatGeneralFormat) {
     struct Case { double value; const char* text; } cases[] = {
         {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {-2.25, "-2.25"}, {0.1 + 0.2, "0.3"},
