@@ -1,0 +1,113 @@
+// The month chooser: its rows, icons, preselection and how it closes.
+
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "TMonthChangeDlg.h"
+#include "Values.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+QString Money(double value)
+{
+    return QString::fromStdString(FormatFloat(MoneyFormat, value));
+}
+
+struct MonthChooserTest : ::testing::Test {
+    void SetUp() override
+    {
+        test::App();
+        doc = test::MakeDocument();
+        doc->SetStartMonth(TYearMonth(2020, 4));
+    }
+    // Presses a button of the chooser once it is shown.
+    static void PressLater(bool ok, int selectRow = -2)
+    {
+        QTimer::singleShot(0, [ok, selectRow] {
+            TMonthChangeDlg* dlg = MonthChooserInstance();
+            ASSERT_NE(dlg, nullptr);
+            if (selectRow == -1)
+                dlg->listBox()->clearSelection();
+            else if (selectRow >= 0)
+                dlg->listBox()->setCurrentItem(dlg->listBox()->topLevelItem(selectRow));
+            (ok ? dlg->okButton() : dlg->cancelButton())->click();
+        });
+    }
+    std::unique_ptr<TJQData> doc;
+};
+
+TEST_F(MonthChooserTest, NewDocumentRowsShowBillNumbersCaptionsAndZeroIcons)
+{
+    TMonthChangeDlg dlg;
+    dlg.Fill(*doc, 0);
+    QTreeWidget* list = dlg.listBox();
+    ASSERT_EQ(list->topLevelItemCount(), 60);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString()) << "the carry-over column has no bill number";
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("繰り越し"));
+    struct Case { int k; const char* number; const char* caption; };
+    for (const Case& c : {Case{1, "第1回", "令和 2年4月"}, Case{2, "第2回", "令和 2年5月"},
+                          Case{59, "第59回", "令和 7年2月"}}) {
+        EXPECT_EQ(list->topLevelItem(c.k)->text(0), QString::fromUtf8(c.number)) << c.k;
+        EXPECT_EQ(list->topLevelItem(c.k)->text(1), QString::fromUtf8(c.caption)) << c.k;
+    }
+    for (int k = 0; k < 60; ++k) {
+        for (int col = 2; col <= 6; ++col)
+            EXPECT_EQ(list->topLevelItem(k)->text(col), Money(0)) << "month " << k << " column " << col;
+        EXPECT_EQ(dlg.RowIcon(k), TMonthChangeDlg::kNothingBilled) << k;
+    }
+}
+
+TEST_F(MonthChooserTest, BilledMonthShowsItsFiguresAndTheBilledIcon)
+{
+    TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
+    ASSERT_TRUE(item->SetMonthAmount(3, 2000.0));
+    doc->Recompute();
+    ASSERT_TRUE(doc->SetMonthIndex(3, 7));
+    TMonthChangeDlg dlg;
+    dlg.Fill(*doc, 3);
+    QTreeWidget* list = dlg.listBox();
+    EXPECT_EQ(list->topLevelItem(3)->text(0), QStringLiteral("第7回"));
+    EXPECT_EQ(list->topLevelItem(3)->text(2), Money(2000));
+    EXPECT_EQ(list->topLevelItem(3)->text(5), Money(2000));
+    EXPECT_EQ(list->topLevelItem(4)->text(5), Money(2000)) << "the cumulative carries on";
+    EXPECT_EQ(dlg.RowIcon(3), TMonthChangeDlg::kBilled);
+    EXPECT_EQ(dlg.RowIcon(4), TMonthChangeDlg::kNothingBilled);
+    EXPECT_EQ(dlg.SelectedMonth(), 3);
+}
+
+TEST_F(MonthChooserTest, ExecuteReturnsTheChosenMonthOnlyOnOk)
+{
+    struct Case { const char* what; int start; bool ok; int selectRow; bool result; int month; };
+    const Case cases[] = {
+        {"OK untouched keeps the preselected row", 7, true, -2, true, 7},
+        {"OK on another row", 7, true, 12, true, 12},
+        {"Cancel leaves the month", 7, false, 12, false, 7},
+        {"OK without a selected row changes nothing", 4, true, -1, false, 4},
+    };
+    for (const Case& c : cases) {
+        int month = c.start;
+        PressLater(c.ok, c.selectRow);
+        EXPECT_EQ(SelectBillingMonth(doc.get(), month), c.result) << c.what;
+        EXPECT_EQ(month, c.month) << c.what;
+    }
+}
+
+TEST_F(MonthChooserTest, OneChooserForTheRunAndNoDocumentGivesFalse)
+{
+    int month = 5;
+    PressLater(true);
+    ASSERT_TRUE(SelectBillingMonth(doc.get(), month));
+    TMonthChangeDlg* first = MonthChooserInstance();
+    PressLater(false);
+    SelectBillingMonth(doc.get(), month);
+    EXPECT_EQ(MonthChooserInstance(), first) << "later calls reuse the chooser";
+    EXPECT_FALSE(SelectBillingMonth(nullptr, month));
+    EXPECT_EQ(month, 5);
+}
+
+}  // namespace
+}  // namespace jq
