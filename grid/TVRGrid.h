@@ -10,6 +10,8 @@
 // more with EditorMode() false when the editor closes: by moving to another
 // cell, Enter, a mouse press in the grid, the grid losing the focus or
 // SetEditorMode(false). Owners store a value only from that last call.
+// Ctrl+Enter types a line feed, not an Enter: in a text column's editor it
+// starts a second line (CR LF), elsewhere it does nothing.
 
 #include "GridLayout.h"
 #include "GridTypes.h"
