@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "DocumentFiles.h"
+#include "FileDialogColumns.h"
 #include "PathDisplay.h"
 #include "RecentFiles.h"
 #include "TMainForm.h"
@@ -143,6 +144,7 @@ void TMainForm::dxBarFileOpenClick()
     } else {
         QFileDialog dialog(this, QString(), proposed.isEmpty() ? QString() : QFileInfo(proposed).path());
         dialog.setNameFilters(OpenDialogFilters());
+        FitFileDialogColumns(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setDefaultSuffix(QStringLiteral("JQ6"));
@@ -251,6 +253,7 @@ bool TMainForm::SaveDocumentAs(const QString& proposed)
     } else {
         QFileDialog dialog(this, QString(), proposed);
         dialog.setNameFilters(SaveDialogFilters());
+        FitFileDialogColumns(dialog);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("JQ6"));

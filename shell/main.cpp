@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
+#include "QtTranslations.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
         QCoreApplication::setApplicationName(QLatin1String(jq::kSettingsApplication));
         QCoreApplication::setApplicationVersion(QStringLiteral(JQ_VERSION));
         jq::InstallFontSubstitutes();
+        jq::InstallQtTranslations(application);
 
         jq::TMainForm::Services services;
         services.arguments = QCoreApplication::arguments().mid(1);

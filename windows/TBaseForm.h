@@ -27,7 +27,7 @@ class TBaseForm : public TChildForm, public TBaseFormInterface {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;
-    static constexpr int kTreeWidth = 157;     // width of the shown tree panel
+    static constexpr int kTreeWidth = 157;     // width of a shown tree panel that has none of its own
     static constexpr int kHiddenTreeWidth = 5;
 
     // The window shows the document's root table first.
@@ -114,6 +114,9 @@ private:
     void SetTreePanelWidth(int width);
     // Steps the dock's width toward target when the menu animation is on.
     void AnimateTreePanel(int step, int target);
+
+    // The tree panel's width when it was last hidden; showing it brings it back.
+    int shownTreeWidth_ = kTreeWidth;
 
     // The MDI frame's state change that tells this window it was deactivated.
     QMetaObject::Connection frameActivation_;
