@@ -35,7 +35,6 @@
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
 #include "TOptionAccess.h"
-#include "TMitsumoriForm.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 
@@ -230,7 +229,7 @@ void TMainForm::BuildCommands()
             combo->lineEdit()->setReadOnly(true);
             combo->setEditText(QStringLiteral("100%"));
             combo->setFixedWidth(150);
-            connect(combo, &QComboBox::activated, this, [this] { RunCommand(QStringLiteral("dxBarZoomPercentCombo")); });
+            connect(combo, &QComboBox::activated, this, [this] { RunCommand(CommandId::ZoomBox); });
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuCombo")) {
             auto* combo = new QComboBox;
@@ -254,7 +253,7 @@ void TMainForm::BuildCommands()
         action->setCheckable(item.checkable);
         // A list shows its entries, not itself.
         action->setVisible(!item.hidden && !item.list);
-        connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
         actions_[name] = action;
     }
     for (const Glyph& glyph : kGlyphs)
@@ -395,17 +394,19 @@ void TMainForm::BuildStatusArea()
 
 // ---- commands and their state ----
 
-void TMainForm::RunCommand(const QString& name)
+void TMainForm::RunCommand(CommandId id)
 {
-    const CommandItem* found = FindCommandItem(name.toLatin1().constData());
-    const QString target = found && found->twin ? QString::fromLatin1(found->twin) : name;
+    const CommandItem& item = FindCommandItem(id);
+    const CommandItem& target = item.twin ? *FindCommandItem(item.twin) : item;
+    TBaseFormInterface* window = ActiveDocumentWindow();
     // Commands see the committed cell value, except the two that work on
     // the cell being edited itself.
-    if (TBaseFormInterface* window = ActiveDocumentWindow();
-        window && target != QLatin1String("dxBarInsertLine") && target != QLatin1String("dxBarEditClear"))
+    if (window && target.id != CommandId::InsertRow && target.id != CommandId::EditClear)
         window->EndEdit();
-    if (const auto handler = handlers_.find(target); handler != handlers_.end())
+    if (const auto handler = handlers_.find(target.id); handler != handlers_.end())
         handler->second();
+    else if (target.rule == EnableRule::ActiveWindow && window)
+        window->Run(target.id);
 }
 
 MenuStateInput TMainForm::CurrentMenuStateInput() const
@@ -414,26 +415,10 @@ MenuStateInput TMainForm::CurrentMenuStateInput() const
     if (const TBaseFormInterface* window = ActiveDocumentWindow()) {
         input.window = true;
         input.kind = window->Kind();
-        input.undoCaption = window->GetUndoCaption();
-        input.canEditSelection = window->CanEditSelection();
-        input.textColumn = window->IsTextColumn();
-        input.canFixCols = window->CanFixCols();
-        input.pageBreak = window->IsPageBreak();
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        input.clipboardText = data && data->hasText();
-    }
-    if (const TMitsumoriForm* estimate = ActiveEstimateWindow()) {
-        EstimateQueries& q = input.estimate;
-        q.insertByDialog = estimate->CanInsertByDialog();
-        q.insertNode = estimate->CanInsertNode();
-        q.insertIssiki = estimate->CanInsertIssiki();
-        q.insertUtiwake = estimate->CanInsertUtiwake();
-        q.insertTytle = estimate->CanInsertTytle();
-        q.insertSyokei = estimate->CanInsertSyokei();
-        q.insertRuikei = estimate->CanInsertRuikei();
-        q.insertVoid = estimate->CanInsertVoid();
-        q.insertKeihi = estimate->CanInsertKeihi();
-        q.changeKind = estimate->CanChangeKind();
+        for (const CommandItem& item : CommandItems()) {
+            if (item.rule == EnableRule::ActiveWindow && window->Enabled(item.id))
+                input.windowEnabled.insert(item.id);
+        }
     }
     input.documentMode = document_ ? document_->Mode() : -1;
     return input;
@@ -441,13 +426,14 @@ MenuStateInput TMainForm::CurrentMenuStateInput() const
 
 void TMainForm::UpdateMenuState()
 {
-    // A command is offered when it can run here and now; a command whose
-    // handler is not connected yet stays disabled.
+    // A command is offered when it can run here and now; a command of the
+    // main window whose handler is not connected yet stays disabled.
     const auto states = MenuStates(CurrentMenuStateInput());
     for (const CommandItem& item : CommandItems()) {
         const QString name = QString::fromLatin1(item.name);
-        const QString runs = item.twin ? QString::fromLatin1(item.twin) : name;
-        const bool runnable = handlers_.count(runs) > 0 || item.dropDown != nullptr || item.list;
+        const CommandItem& runs = item.twin ? *FindCommandItem(item.twin) : item;
+        const bool runnable = handlers_.count(runs.id) > 0 || runs.rule == EnableRule::ActiveWindow ||
+                              item.dropDown != nullptr || item.list;
         actions_.at(name)->setEnabled(runnable && states.at(name));
     }
     const TBaseFormInterface* window = ActiveDocumentWindow();
@@ -684,7 +670,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         switch (AskSave()) {
         case QMessageBox::Yes:
             // Saved, and the program stays open with the saved document.
-            RunCommand(QStringLiteral("dxBarFileSave"));
+            RunCommand(CommandId::FileSave);
             event->ignore();
             return;
         case QMessageBox::No:

@@ -28,7 +28,6 @@ class QWidget;
 
 namespace jq {
 
-class TMitsumoriForm;
 class TOptionDlg;
 
 class TMainForm : public QMainWindow {
@@ -110,7 +109,7 @@ private:
     void BuildToolBars();
     void BuildStatusArea();
     void FillContainer(QWidget* container, const char* items);
-    void RunCommand(const QString& name);
+    void RunCommand(CommandId id);
     void FillHistoryList();
     void FillWindowList();
     void ClearListEntries(const QString& listName);
@@ -125,8 +124,6 @@ private:
     void WMOpenCommandLine();
     void WMProgress(int position, int maximum);
     std::vector<TBaseFormInterface*> DocumentWindows() const;
-    // The active window when it is an estimate window, else null.
-    TMitsumoriForm* ActiveEstimateWindow() const;
 
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                     QMessageBox::StandardButtons buttons);
@@ -177,7 +174,7 @@ private:
     TOptionDlg* optionDialog_ = nullptr;
 
     std::map<QString, QAction*> actions_;
-    std::map<QString, Handler> handlers_;
+    std::map<CommandId, Handler> handlers_;  // the main window's own commands
     std::map<QString, QMenu*> menus_;
     std::map<QString, QList<QAction*>> listEntries_;
     // A converted older file carries a ".JQ6" name it was not read from; it

@@ -15,7 +15,6 @@
 #include "TMitsumoriForm.h"
 #include "TNodeTypeDialog.h"
 #include "TOptionDlg.h"
-#include "TVRGrid.h"
 #include "TWindowServices.h"
 
 int main(int argc, char* argv[])
@@ -51,8 +50,8 @@ int main(int argc, char* argv[])
         nodeTypeDialog->SetCommands({
             [&mainForm](const QString& name) { return mainForm.Action(name); },
             [&mainForm]() -> QWidget* {
-                auto* estimate = dynamic_cast<jq::TMitsumoriForm*>(mainForm.ActiveDocumentWindow());
-                return estimate ? static_cast<QWidget*>(estimate->grid()) : nullptr;
+                const jq::TBaseFormInterface* window = mainForm.ActiveDocumentWindow();
+                return window ? window->InputControl() : nullptr;
             },
         });
         jq::TWindowServices windowServices = jq::WindowServices();

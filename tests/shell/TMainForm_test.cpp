@@ -265,8 +265,8 @@ TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)
     EXPECT_TRUE(form->RuleAllows("dxBarOptionCreateHenkoMitsumori"));
     EXPECT_FALSE(form->RuleAllows("dxBarVR"));
 
-    AddWindow(*form, DocumentWindowKind::Billing, "bill");
-    AddWindow(*form, DocumentWindowKind::Billing, "bill2");
+    AddWindow(*form, DocumentWindowKind::Billing, "bill", {CommandId::ExtractVrData});
+    AddWindow(*form, DocumentWindowKind::Billing, "bill2", {CommandId::ExtractVrData});
     EXPECT_FALSE(form->RuleAllows("dxBarEditDeleteLine"));
     EXPECT_TRUE(form->RuleAllows("dxBarVR"));
     EXPECT_TRUE(form->RuleAllows("dxBarExportExcelSeikyu"));
