@@ -34,7 +34,7 @@
 #include "PathDisplay.h"
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 
@@ -148,8 +148,10 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     setFont(formFont);
     resize(898, 735);
 
-    if (services_.createDocument)
+    if (services_.createDocument) {
         document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
+        document_->SetNoUndo(CurrentSettings().noUndo);
+    }
     modified_ = false;
 
     RegisterHandlers();
@@ -518,7 +520,7 @@ void TMainForm::UpdateStatusBar()
     QString mode;
     if (document_->Mode() == 0) {
         mode = document_->ChangeNumber() == 0 ? QStringLiteral("見積り") : QStringLiteral("変更契約");
-        if (OptionDlg->GetMitsumoriStyle() == 0)
+        if (CurrentSettings().mitsumoriStyle == 0)
             mode += QStringLiteral("(汎用)");
     } else if (document_->Mode() == 1) {
         mode = QStringLiteral("請求書");
@@ -697,15 +699,37 @@ void TMainForm::dxBarFileExitClick()
     close();
 }
 
+void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
+{
+    if (settings_)
+        disconnect(settings_, nullptr, this, nullptr);
+    settings_ = store;
+    optionDialog_ = dialog;
+    if (!settings_)
+        return;
+    connect(settings_, &SettingsStore::Changed, this, &TMainForm::SettingsChanged);
+    if (document_)
+        document_->SetNoUndo(settings_->Value().noUndo);
+}
+
 void TMainForm::dxBarOptionKankyoClick()
 {
-    if (!optionDialog_ || !optionDialog_->Execute())
+    if (!settings_ || !optionDialog_)
         return;
+    UserSettings value = settings_->Value();
+    if (optionDialog_->Execute(value))
+        settings_->Save(value);
+}
+
+void TMainForm::SettingsChanged(const UserSettings& value)
+{
+    if (document_)
+        document_->SetNoUndo(value.noUndo);
+    // The formats and colours show at once.
     for (TBaseFormInterface* window : DocumentWindows())
         window->RefreshView();
-    if (document_)
-        document_->SetNoUndo(optionDialog_->GetNoUndo());
     UpdateStatusBar();
+    UpdateMenuState();
 }
 
 void TMainForm::dxBarHelpAboutClick()

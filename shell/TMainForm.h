@@ -28,7 +28,9 @@ class QWidget;
 
 namespace jq {
 
+class SettingsStore;
 class TOptionDlg;
+struct UserSettings;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -58,7 +60,10 @@ public:
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    void SetOptionDialog(TOptionDlg* optionDialog) { optionDialog_ = optionDialog; }
+    // The settings store and the dialog that edits its value; the main
+    // window follows every change of the value (the document's undo, the
+    // windows' texts, the status bar).
+    void SetSettings(SettingsStore* store, TOptionDlg* dialog);
 
     JobDocument* Document() const { return document_.get(); }
     bool IsModified() const { return modified_; }
@@ -144,6 +149,7 @@ private:
     // Backup, then the write; false after the message.
     bool WriteDocument();
     void ShowWriteFailure();
+    void SettingsChanged(const UserSettings& value);
 
     // Command handlers.
     void dxBarFileNewClick();
@@ -171,6 +177,7 @@ private:
     Services services_;
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
     bool modified_ = false;
+    SettingsStore* settings_ = nullptr;
     TOptionDlg* optionDialog_ = nullptr;
 
     std::map<QString, QAction*> actions_;

@@ -13,6 +13,7 @@
 #include "DocumentFiles.h"
 #include "PathDisplay.h"
 #include "RecentFiles.h"
+#include "SettingsStore.h"
 #include "TMainForm.h"
 #include "TWaitCursor.h"
 
@@ -52,6 +53,9 @@ void TMainForm::TakeDocument(std::unique_ptr<JobDocument> document)
     // Windows hold pointers into the document: they go first.
     CloseDocumentWindows();
     document_ = std::move(document);
+    // Every document follows the undo setting, not only the first one.
+    if (document_)
+        document_->SetNoUndo(CurrentSettings().noUndo);
     convertedName_ = false;
 }
 

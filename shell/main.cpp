@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
+#include "SettingsStore.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
@@ -63,8 +64,9 @@ int main(int argc, char* argv[])
                 nodeTypeDialog->ExecuteInsert();
         };
         jq::SetWindowServices(std::move(windowServices));
-        auto* optionDlg = new jq::TOptionDlg(&mainForm);
-        mainForm.SetOptionDialog(optionDlg);
+        auto* settings = new jq::SettingsStore(&mainForm);
+        settings->Load();
+        mainForm.SetSettings(settings, new jq::TOptionDlg(&mainForm));
 
         mainForm.show();
         jq::PostPrivateMessage(jq::UM_OPEN_COMMANDLINE);

@@ -19,7 +19,7 @@
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 
 namespace jq {
 namespace {
@@ -45,19 +45,6 @@ public:
 
 private:
     Log& log_;
-};
-
-class StyleOption : public TOptionAccess {
-public:
-    int style = 1;
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return false; }
-    bool GetMitsumoriPrint() const override { return true; }
-    bool GetKaiteiPrint() const override { return true; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return false; }
 };
 
 TEST_F(TMainFormTest, BurstOfRecalcCostsOneRecomputation)
@@ -132,9 +119,7 @@ TEST_F(TMainFormTest, ProgressMessageShowsAndHidesTheBar)
 
 TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
 {
-    StyleOption option;
-    TOptionAccess* saved = OptionDlg;
-    OptionDlg = &option;
+    SettingsStore settings;
     const struct {
         int mode, changeNumber, style;
         const char* shown;
@@ -146,13 +131,14 @@ TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
     for (const auto& c : kCases) {
         setup_.mode = c.mode;
         setup_.changeNumber = c.changeNumber;
-        option.style = c.style;
+        UserSettings value;
+        value.mitsumoriStyle = c.style;
+        settings.Save(value);
         auto form = MakeForm();
         form->UpdateStatusBar();
         EXPECT_EQ(form->StatusPanelText(2), QString::fromUtf8(c.shown)) << c.mode << " " << c.changeNumber;
         EXPECT_EQ(form->StatusPanelText(1), "");
     }
-    OptionDlg = saved;
 }
 
 TEST_F(TMainFormTest, StartWithoutArgumentShowsAnEmptyFrame)
