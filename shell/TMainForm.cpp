@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "AppSettings.h"
 #include "DocumentFiles.h"
@@ -541,17 +542,11 @@ void TMainForm::UpdateCaption()
 bool TMainForm::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (draining_.count(type))
-        return true;  // a copy that arrived while its queue was being emptied
     switch (static_cast<int>(type)) {
     case UM_RECALC:
     case UM_RECALC_TREE:
-        WMRecalc(type);
-        ScheduleIdle();
-        return true;
     case UM_MODIFIED:
-        WMModified();
-        ScheduleIdle();
+        NoteDocumentMessage(type);
         return true;
     case UM_OPEN_COMMANDLINE:
         WMOpenCommandLine();
@@ -569,46 +564,53 @@ bool TMainForm::event(QEvent* event)
     }
 }
 
-// Empties the queue before a document message is handled: the waiting
-// copies of it are dropped and every other waiting event is delivered, so
-// a burst of edits costs one recalculation. False when the document went
-// away meanwhile.
-bool TMainForm::DrainQueue(QEvent::Type type)
+void TMainForm::NoteDocumentMessage(QEvent::Type type)
 {
-    draining_.insert(type);
-    QCoreApplication::removePostedEvents(this, type);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::removePostedEvents(this, type);
-    draining_.erase(type);
-    return document_ != nullptr;
+    // Without a document the messages mean nothing.
+    if (!document_)
+        return;
+    pending_ |= type == UM_RECALC ? kPendingRecalc : type == UM_RECALC_TREE ? kPendingTree : kPendingModified;
+    if (flushQueued_)
+        return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FlushDocumentMessages, Qt::QueuedConnection);
 }
 
-void TMainForm::WMRecalc(QEvent::Type type)
+void TMainForm::FlushDocumentMessages()
 {
-    if (!document_ || !DrainQueue(type))
+    // Copies posted to this window meanwhile join this flush; nothing else
+    // in the queue is delivered from here.
+    for (int type : {UM_RECALC, UM_RECALC_TREE, UM_MODIFIED})
+        QCoreApplication::sendPostedEvents(this, type);
+    flushQueued_ = false;
+    const int work = std::exchange(pending_, 0);
+    if (!document_ || work == 0)
         return;
-    statusPanels_[0]->setText(QStringLiteral("計算"));
-    TWaitCursor hourglass;
     modified_ = true;
-    document_->Recompute();
-    TWaitCursor refreshing(Qt::BusyCursor);
-    for (TBaseFormInterface* window : DocumentWindows()) {
-        if (type == UM_RECALC_TREE)
-            window->RefreshAll();
-        else
+    if (work & (kPendingRecalc | kPendingTree)) {
+        statusPanels_[0]->setText(QStringLiteral("計算"));
+        TWaitCursor hourglass;
+        document_->Recompute();
+        TWaitCursor refreshing(Qt::BusyCursor);
+        for (TBaseFormInterface* window : DocumentWindows()) {
+            if (work & kPendingTree)
+                window->RefreshAll();
+            else
+                window->RefreshView();
+        }
+    } else {
+        for (TBaseFormInterface* window : DocumentWindows())
             window->RefreshView();
     }
     UpdateStatusBar();
+    ScheduleIdle();
 }
 
-void TMainForm::WMModified()
+void TMainForm::CommitPendingEdits()
 {
-    if (!document_ || !DrainQueue(UM_MODIFIED))
-        return;
-    modified_ = true;
-    for (TBaseFormInterface* window : DocumentWindows())
-        window->RefreshView();
-    UpdateStatusBar();
+    if (TBaseFormInterface* window = ActiveDocumentWindow())
+        window->EndEdit();
+    FlushDocumentMessages();
 }
 
 void TMainForm::WMOpenCommandLine()
@@ -623,11 +625,7 @@ void TMainForm::WMOpenCommandLine()
     if (!opened)
         return;  // the start-up document stays, so nothing names the unread file
     TakeDocument(std::move(opened));
-    // A converted file's figures were never worked out by this program.
-    if (IsConvertedKind(FileKindOf(path))) {
-        convertedName_ = true;
-        document_->Recompute();
-    }
+    convertedName_ = IsConvertedKind(FileKindOf(path));
     UpdateStatusBar();
     UpdateCaption();
     OpenDocumentWindow();
@@ -668,6 +666,7 @@ QMessageBox::StandardButton TMainForm::AskSave()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    CommitPendingEdits();
     if (modified_) {
         switch (AskSave()) {
         case QMessageBox::Yes:
@@ -694,7 +693,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::dxBarFileExitClick()
 {
     // As every command that gives up the document, Exit closes the windows
-    // first; closing the main window then asks the one save prompt.
+    // first; closing the main window then asks the one save prompt. A value
+    // still being typed is committed and counted before the windows go.
+    CommitPendingEdits();
     CloseDocumentWindows();
     close();
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
@@ -122,10 +121,13 @@ private:
     void ScheduleIdle();
     void AppIdle();
 
-    // Private messages.
-    bool DrainQueue(QEvent::Type type);
-    void WMRecalc(QEvent::Type type);
-    void WMModified();
+    // Private messages. The document messages only note what is pending;
+    // one queued flush then recomputes and refreshes once for a burst.
+    void NoteDocumentMessage(QEvent::Type type);
+    void FlushDocumentMessages();
+    // Before a save prompt: the active window's open cell edit is
+    // committed and the messages it posted are counted.
+    void CommitPendingEdits();
     void WMOpenCommandLine();
     void WMProgress(int position, int maximum);
     std::vector<TBaseFormInterface*> DocumentWindows() const;
@@ -187,7 +189,10 @@ private:
     // A converted older file carries a ".JQ6" name it was not read from; it
     // must not replace a file of that name unasked.
     bool convertedName_ = false;
-    std::set<int> draining_;  // private messages whose queue is being emptied
+    // Document messages noted and not flushed yet.
+    enum PendingWork { kPendingRecalc = 1, kPendingTree = 2, kPendingModified = 4 };
+    int pending_ = 0;
+    bool flushQueued_ = false;
     bool idlePending_ = false;
 
     QMdiArea* mdiArea_ = nullptr;

@@ -30,6 +30,8 @@ constexpr char kWriteErrorText[] =
 
 bool TMainForm::MayReplaceDocument()
 {
+    // A value still being typed counts as a change to save.
+    CommitPendingEdits();
     if (!modified_)
         return true;
     switch (AskSave()) {
@@ -96,6 +98,9 @@ std::unique_ptr<JobDocument> TMainForm::ReadDocumentFile(const QString& path, Do
         opened->SetFileName(asCurrent);
         opened->ConvertTaxRow();
     }
+    // Whatever wrote the file, the figures shown are worked out here: stored
+    // totals may be stale or missing.
+    opened->Recompute();
     return opened;
 }
 
@@ -105,11 +110,10 @@ void TMainForm::OpenDocumentWindow()
         AddDocumentWindow(services_.createDocumentWindow(document_->Mode()));
 }
 
-// After Open and Open Recent: the figures recomputed, the window of the
-// document's mode maximised, nothing to save yet.
+// After Open and Open Recent: the window of the document's mode maximised,
+// nothing to save yet.
 void TMainForm::ShowOpenedDocument()
 {
-    document_->Recompute();
     OpenDocumentWindow();
     modified_ = false;
     if (QMdiSubWindow* active = mdiArea_->activeSubWindow())

@@ -16,6 +16,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentWindow.h"
@@ -28,6 +29,14 @@
 namespace jq::test {
 
 using Log = std::vector<std::string>;
+
+// Delivers what is posted, then what that posted in turn (the main
+// window's queued flush of the document messages).
+inline void DeliverPosted()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
 
 struct DocumentSetup {
     enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
@@ -81,9 +90,10 @@ public:
     }
     QString FileErrorText() const override { return {}; }
     void Recompute() override { log_.push_back("recompute"); }
-    void SetNoUndo(bool) override {}
+    void SetNoUndo(bool value) override { noUndo = value; }
 
     QString content = QStringLiteral("job");
+    bool noUndo = false;
 
 private:
     QString path_;
@@ -135,7 +145,14 @@ public:
     void RefreshView() override { log_.push_back("view:" + name_); }
     void RefreshAll() override { log_.push_back("all:" + name_); }
     void UpdateInfoPanel() override {}
-    void EndEdit() override { log_.push_back("endedit:" + name_); }
+    void EndEdit() override
+    {
+        log_.push_back("endedit:" + name_);
+        // As the real windows: a committed edit posts its message, it does
+        // not mark the document itself.
+        if (std::exchange(editOpen, false))
+            PostPrivateMessage(UM_MODIFIED);
+    }
     void Preview() override {}
     void Print() override {}
     void Undo() override {}
@@ -164,6 +181,7 @@ public:
 
     QString undoCaption;
     bool canEditSelection = false;
+    bool editOpen = false;  // a cell edit is open; ending it commits a text
     std::set<CommandId> own;  // the window's own commands, always enabled
 
 private:
@@ -198,6 +216,8 @@ protected:
     std::vector<QString> savesProposed_;
     // Makes the documents instead of FakeDocument when set.
     DocumentFactory documentFactory_;
+    // Makes the document windows instead of FakeWindow when set.
+    std::function<QWidget*(int mode)> windowFactory_;
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
     {
@@ -211,6 +231,8 @@ protected:
         }
         services.createDocumentWindow = [this](int mode) -> QWidget* {
             windowModes_.push_back(mode);
+            if (windowFactory_)
+                return windowFactory_(mode);
             return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
         };
         services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
