@@ -10,13 +10,10 @@
 #include "AppSettings.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
-#include "SettingsStore.h"
+#include "StartUp.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
-#include "TNodeTypeDialog.h"
-#include "TOptionDlg.h"
-#include "TWindowServices.h"
 
 int main(int argc, char* argv[])
 {
@@ -43,36 +40,13 @@ int main(int argc, char* argv[])
         };
         jq::TMainForm mainForm(std::move(services));
         form = &mainForm;
-        // The settings store lives as long as the main window; creating it
-        // loads the settings.
-        // The item-kind picker lives as long as the main window; its
-        // buttons run the main window's insert and change-kind commands.
-        auto* nodeTypeDialog = new jq::TNodeTypeDialog(&mainForm);
-        nodeTypeDialog->SetCommands({
-            [&mainForm](const QString& name) { return mainForm.Action(name); },
-            [&mainForm]() -> QWidget* {
-                const jq::TBaseFormInterface* window = mainForm.ActiveDocumentWindow();
-                return window ? window->InputControl() : nullptr;
-            },
-        });
-        jq::TWindowServices windowServices = jq::WindowServices();
-        windowServices.mainAction = [&mainForm](const QString& name) { return mainForm.Action(name); };
-        windowServices.pickNodeType = [nodeTypeDialog](bool changeMode) {
-            if (changeMode)
-                nodeTypeDialog->ExecuteChange();
-            else
-                nodeTypeDialog->ExecuteInsert();
-        };
-        jq::SetWindowServices(std::move(windowServices));
-        auto* settings = new jq::SettingsStore(&mainForm);
-        settings->Load();
-        mainForm.SetSettings(settings, new jq::TOptionDlg(&mainForm));
+        jq::CreateStartUpForms(mainForm);
 
         mainForm.show();
         jq::PostPrivateMessage(jq::UM_OPEN_COMMANDLINE);
         QApplication::exec();
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(error.what()));
+        jq::EscapedErrorBox(QString::fromLocal8Bit(error.what()))->exec();
     }
     return 0;
 }
