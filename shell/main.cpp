@@ -8,12 +8,12 @@
 #include <exception>
 
 #include "AppSettings.h"
+#include "DocumentWindowFactory.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
 #include "StartUp.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
-#include "TMitsumoriForm.h"
 
 int main(int argc, char* argv[])
 {
@@ -32,11 +32,7 @@ int main(int argc, char* argv[])
         jq::TMainForm* form = nullptr;
         services.createDocumentWindow = [&form](int mode) -> QWidget* {
             auto* document = form ? dynamic_cast<jq::TJQDataDocument*>(form->Document()) : nullptr;
-            // The billing window comes with bill mode; until then a job in
-            // bill mode opens without a sheet window.
-            if (!document || mode != 0)
-                return nullptr;
-            return new jq::TMitsumoriForm(document->Data());
+            return jq::CreateDocumentWindow(document ? document->Data() : nullptr, mode);
         };
         jq::TMainForm mainForm(std::move(services));
         form = &mainForm;

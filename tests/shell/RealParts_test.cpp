@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DocumentWindowFactory.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int) -> QWidget* { return new TMitsumoriForm(Data()); };
+        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
         settings_.Load();
     }
 
