@@ -41,6 +41,11 @@ public:
     // TBaseFormInterface; these are the ones the base itself answers.
     // Rebuild the tree of tables, then the sheet; after structural changes.
     void RefreshAll() override;
+    // The commands every sheet window has (undo, clipboard, select all,
+    // find, two-line edit, page break, fixed columns); a derived window
+    // answers its own first and hands the rest to these.
+    bool Enabled(CommandId id) const override;
+    bool Run(CommandId id) override;
     // Make the node's row the current row; null does nothing.
     virtual void SelectNode(TNodeBase* node) = 0;
     // The zoom as the percentage text of the zoom box (11 points: "100%").
