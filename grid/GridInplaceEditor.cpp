@@ -22,20 +22,37 @@ GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()
     setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
+namespace {
+const QString kLineBreak = QStringLiteral("\r\n");
+}  // namespace
+
+QVariant GridInplaceEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return isEnabled() && testAttribute(Qt::WA_InputMethodEnabled);
+    return QLineEdit::inputMethodQuery(query);
+}
+
 bool GridInplaceEditor::OfferCharacter(QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.isEmpty() || text[0] == QChar(0x7F)) {
+    const QChar typed = TVRGrid::TypedCharacter(event);
+    if (typed.isNull()) {
         // Keys without a character: only paste and cut need the modify check.
         if ((event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) && !grid_->CanEditModify())
             return false;
         return true;
     }
-    const QChar typed = text[0];
     QChar key = typed;
     grid_->KeyPress(key);
     if (key.isNull() || !grid_->EditorMode())
         return false;
     const char16_t code = key.unicode();
+    if (code == u'\n') {
+        // Ctrl+Enter: a second line in a text cell; numbers have none.
+        if (!grid_->AcceptsLineBreak())
+            QApplication::beep();
+        else if (grid_->CanEditModify())
+            insert(kLineBreak);
+        return false;
+    }
     if (code >= 32 && !grid_->CanEditAcceptKey(key)) {
         QApplication::beep();
         return false;
@@ -56,7 +73,29 @@ bool GridInplaceEditor::OfferCharacter(QKeyEvent* event) {
 
 void GridInplaceEditor::TypeKey(QKeyEvent* event) {
     if (OfferCharacter(event))
-        QLineEdit::keyPressEvent(event);
+        EditKey(event);
+}
+
+void GridInplaceEditor::EditKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    const bool plain = (shift & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !hasSelectedText()) {
+        const int at = cursorPosition();
+        if (event->key() == Qt::Key_Backspace && at >= 2 && text().mid(at - 2, 2) == kLineBreak)
+            setSelection(at, -2);
+        else if (event->key() == Qt::Key_Delete && text().mid(at, 2) == kLineBreak)
+            setSelection(at, 2);
+    }
+    QLineEdit::keyPressEvent(event);
+    const int at = cursorPosition();
+    if (at > 0 && at < text().size() && text()[at - 1] == u'\r' && text()[at] == u'\n') {
+        const bool mark = shift & Qt::ShiftModifier;
+        const int key = event->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Home || key == Qt::Key_Backspace)
+            cursorBackward(mark, 1);
+        else
+            cursorForward(mark, 1);
+    }
 }
 
 void GridInplaceEditor::keyPressEvent(QKeyEvent* event) {
@@ -102,7 +141,7 @@ void GridInplaceEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (OfferCharacter(event))
-        QLineEdit::keyPressEvent(event);
+        EditKey(event);
 }
 
 void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event) {

@@ -19,6 +19,11 @@ public:
     // stage runs here, its key-down stage has run on the grid.
     void TypeKey(QKeyEvent* event);
 
+    using QLineEdit::inputMethodQuery;
+    // The input method is on only where the grid switched it on: a line
+    // edit would report it on in every column.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -30,6 +35,9 @@ private:
     // Runs a typed character through the grid; false when it was taken or
     // refused, so the editor must not insert it.
     bool OfferCharacter(QKeyEvent* event);
+    // Runs a key the grid let through; a line break (CR LF) is deleted
+    // whole and the cursor never rests inside one.
+    void EditKey(QKeyEvent* event);
 
     TVRGrid* grid_;
 };

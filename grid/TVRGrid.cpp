@@ -321,6 +321,7 @@ void TVRGrid::TopLeftChanged() {
     UpdateScrollBars();
     PlaceEditor();
     InvalidateGrid();
+    TellInputMethod();
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
 }
@@ -408,6 +409,7 @@ void TVRGrid::SetSelection(const TGridRect& rect) {
     col_ = rect.Right;
     row_ = rect.Bottom;
     ClampCurrent();
+    ApplyInputMethod();
     InvalidateGrid();
 }
 
@@ -447,6 +449,7 @@ bool TVRGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
         if (LeftCol() != oldLeft || TopRow() != oldTop)
             TopLeftChanged();
     }
+    ApplyInputMethod();
     InvalidateGrid();
     return true;
 }
@@ -466,6 +469,10 @@ void TVRGrid::MoveAnchor(int col, int row) {
     if (LeftCol() != oldLeft || TopRow() != oldTop)
         TopLeftChanged();
     InvalidateGrid();
+}
+
+void TVRGrid::MoveToCell(int ACol, int ARow) {
+    FocusCell(ACol, ARow, true);
 }
 
 void TVRGrid::FocusCell(int col, int row, bool moveAnchor) {
@@ -909,10 +916,27 @@ QLineEdit* TVRGrid::InplaceEditor() const {
 }
 
 void TVRGrid::SetInputMethodOpen(bool open) {
+    inputMethodWanted_ = open;
+    ApplyInputMethod();
+}
+
+void TVRGrid::ApplyInputMethod() {
+    const TColumnItem* item = columns_->Find(col_);
+    const bool number = item && (item->DataType() == dtInt || item->DataType() == dtDouble);
+    const bool open = inputMethodWanted_ && !number;
     setAttribute(Qt::WA_InputMethodEnabled, open);
     editor_->setAttribute(Qt::WA_InputMethodEnabled, open);
+    TellInputMethod();
+}
+
+void TVRGrid::TellInputMethod() {
     if (IsActiveControl())
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImHints);
+}
+
+bool TVRGrid::AcceptsLineBreak() const {
+    const TColumnItem* item = columns_->Find(editCol_);
+    return !item || item->DataType() == dtString;
 }
 
 void TVRGrid::SetEditorMode(bool value) {
@@ -969,6 +993,9 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor) {
         TopLeftChanged();
     PlaceEditor();
     editor_->show();
+    // Owners switch the input method per column on the way in; number
+    // columns keep it off in the editor as well.
+    ApplyInputMethod();
     if (selectAll)
         editor_->selectAll();
     else
@@ -1164,15 +1191,15 @@ void TVRGrid::KeyPress(QChar& Key) {
     }
 }
 
-namespace {
-// The character a key event types, as the grid's key-press handling sees it.
-QChar TypedCharacter(const QKeyEvent* event) {
+QChar TVRGrid::TypedCharacter(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return (event->modifiers() & Qt::ControlModifier) ? QChar(u'\n') : QChar(u'\r');
     const QString text = event->text();
     if (text.isEmpty() || text[0] == QChar(0x7F))
         return {};
     return text[0];
 }
-}  // namespace
 
 void TVRGrid::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
@@ -1203,6 +1230,7 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event) {
             waitForImCommit_ = false;
             editor_->setFocus(Qt::OtherFocusReason);
         }
+        TellInputMethod();
         return;
     }
     if (!commit && !preedit) {
@@ -1218,12 +1246,15 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event) {
     }
     waitForImCommit_ = preedit;
     QCoreApplication::sendEvent(editor_, event);
+    // The composition now sits in the editor over the cell.
+    TellInputMethod();
 }
 
 QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (waitForImCommit_ && editorMode_) {
+        // Rectangles come back in the editor's coordinates, as QRect or QRectF.
         QVariant value = editor_->inputMethodQuery(query);
-        if (value.typeId() == QMetaType::QRectF)
+        if (value.typeId() == QMetaType::QRectF || value.typeId() == QMetaType::QRect)
             return value.toRectF().translated(editor_->mapTo(this, QPoint(0, 0)));
         return value;
     }

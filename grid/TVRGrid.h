@@ -10,6 +10,8 @@
 // more with EditorMode() false when the editor closes: by moving to another
 // cell, Enter, a mouse press in the grid, the grid losing the focus or
 // SetEditorMode(false). Owners store a value only from that last call.
+// Ctrl+Enter types a line feed, not an Enter: in a text column's editor it
+// starts a second line (CR LF), elsewhere it does nothing.
 
 #include "GridLayout.h"
 #include "GridTypes.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace jq {
@@ -115,6 +118,10 @@ public:
     int Row() const { return row_; }
     void SetCol(int col);
     void SetRow(int row);
+    // Moves the current cell as a click or an arrow key does: the editor
+    // closes with its text stored, the selection collapses onto the cell,
+    // the cell is scrolled into view and OnClick follows.
+    void MoveToCell(int ACol, int ARow);
     TGridRect Selection() const;
     // The block's top-left becomes the anchor, its bottom-right the current cell.
     void SetSelection(const TGridRect& rect);
@@ -133,8 +140,11 @@ public:
     // The drawing surface, valid only while the grid paints.
     GridCanvas* Canvas() const { return canvas_; }
     // Turns input-method composition on or off for typing into the grid and
-    // its editor (text columns on, number columns off).
+    // its editor (owners switch it per column). Cells of number columns
+    // (dtInt, dtDouble) keep it off whatever the owner asked, however they
+    // are reached or opened.
     void SetInputMethodOpen(bool open);
+    bool InputMethodOpen() const { return testAttribute(Qt::WA_InputMethodEnabled); }
 
     void InvalidateCol(int ACol);
     void InvalidateRow(int ARow);
@@ -219,6 +229,18 @@ private:
     void PlaceEditor();
     void EditorTextChanged(const QString& text);
     void FocusLeft(Qt::FocusReason reason);
+    // The input method's state for the current cell, then TellInputMethod.
+    void ApplyInputMethod();
+    // Hands the input method the enabled state and the rectangle of the
+    // current cell (or of the composition in its editor), so its candidate
+    // window opens at the cell.
+    void TellInputMethod();
+    // Ctrl+Enter starts a new line in the editor of a text column.
+    bool AcceptsLineBreak() const;
+    // The character a key event types as the grid's key-press handling sees
+    // it: Ctrl+Enter types a line feed, Enter a carriage return; null for
+    // keys that type nothing.
+    static QChar TypedCharacter(const QKeyEvent* event);
     void MoveColumn(int fromIndex, int toIndex);
     void MoveRow(int fromIndex, int toIndex);
 
@@ -252,6 +274,8 @@ private:
     // here until it is committed so the input method is not interrupted.
     bool waitForImCommit_ = false;
     bool focusWithin_ = false;
+    // The owner's SetInputMethodOpen.
+    bool inputMethodWanted_ = true;
 
     MouseState mouseState_ = MouseState::None;
     int mouseIndex_ = -1;

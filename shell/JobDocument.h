@@ -35,6 +35,8 @@ public:
     // The system's reason for the last failed Load or Save, when it had one.
     virtual QString FileErrorText() const = 0;
     virtual void Recompute() = 0;
+    // Undo recording on or off; switching it off also drops what was
+    // recorded, so that nothing recorded before can be replayed later.
     virtual void SetNoUndo(bool noUndo) = 0;
 };
 

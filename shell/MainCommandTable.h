@@ -8,39 +8,28 @@
 
 #include <span>
 
+#include "CommandId.h"
+
 namespace jq {
 
 // When a command is enabled. "Window" is the active document window.
 enum class EnableRule {
     Always,
-    Window,             // a document window is active
-    EstimateWindow,     // the active window is an estimate window
-    BillingWindow,      // the active window is a billing window
-    Undo,               // the active window has something to undo
-    EditableSelection,  // the active window's selection may be cut or cleared
-    ClipboardText,      // a window is active and the clipboard holds text
-    TextColumn,         // the current column of the active window holds text
-    FixCols,            // the active window can fix its columns
-    PageBreak,          // the active window shows the page-break command
-    EstimateMode,       // the document is in estimate mode
-    BillMode,           // the document is in bill mode
-    // An estimate window whose current table takes a row of the kind, or
-    // whose current row may change its kind.
-    InsertByDialog,
-    InsertNode,
-    InsertIssiki,
-    InsertUtiwake,
-    InsertTytle,
-    InsertSyokei,
-    InsertRuikei,
-    InsertVoid,
-    InsertKeihi,
-    ChangeKind,
-    AsTwin,  // a large button: enabled as the item it runs
+    Window,          // a document window is active; the main window runs it
+    EstimateWindow,  // the active window is an estimate window
+    BillingWindow,   // the active window is a billing window
+    // The active window's own command: the window tells whether it is
+    // enabled now and runs it.
+    ActiveWindow,
+    EstimateMode,  // the document is in estimate mode
+    BillMode,      // the document is in bill mode
+    AsTwin,        // a large button: enabled as the item it runs
     Never,
 };
 
 struct CommandItem {
+    CommandId id;
+    // The action's object name; stored toolbar layouts refer to it.
     const char* name;
     const char* caption;
     const char* shortcut = nullptr;
@@ -75,6 +64,7 @@ struct BarLayout {
 std::span<const CommandItem> CommandItems();
 // The entry of the named item, or null.
 const CommandItem* FindCommandItem(const char* name);
+const CommandItem& FindCommandItem(CommandId id);
 // The main menu's menus in order, then the sub-menus and drop-downs.
 std::span<const MenuLayout> MainMenus();
 std::span<const MenuLayout> SubMenus();

@@ -24,7 +24,12 @@ public:
     bool Save() override { return data_->Save(); }
     QString FileErrorText() const override { return QString::fromStdString(data_->FileErrorText()); }
     void Recompute() override { data_->Recompute(); }
-    void SetNoUndo(bool noUndo) override { data_->NoUndo = noUndo; }
+    void SetNoUndo(bool noUndo) override
+    {
+        if (noUndo)
+            data_->ClearUndo();
+        data_->NoUndo = noUndo;
+    }
 
 private:
     std::unique_ptr<TJQData> data_;

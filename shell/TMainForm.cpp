@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "AppSettings.h"
 #include "DocumentFiles.h"
@@ -34,8 +35,7 @@
 #include "PathDisplay.h"
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
-#include "TOptionAccess.h"
-#include "TMitsumoriForm.h"
+#include "SettingsStore.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 
@@ -149,8 +149,10 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     setFont(formFont);
     resize(898, 735);
 
-    if (services_.createDocument)
+    if (services_.createDocument) {
         document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
+        document_->SetNoUndo(CurrentSettings().noUndo);
+    }
     modified_ = false;
 
     RegisterHandlers();
@@ -230,7 +232,7 @@ void TMainForm::BuildCommands()
             combo->lineEdit()->setReadOnly(true);
             combo->setEditText(QStringLiteral("100%"));
             combo->setFixedWidth(150);
-            connect(combo, &QComboBox::activated, this, [this] { RunCommand(QStringLiteral("dxBarZoomPercentCombo")); });
+            connect(combo, &QComboBox::activated, this, [this] { RunCommand(CommandId::ZoomBox); });
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuCombo")) {
             auto* combo = new QComboBox;
@@ -254,7 +256,7 @@ void TMainForm::BuildCommands()
         action->setCheckable(item.checkable);
         // A list shows its entries, not itself.
         action->setVisible(!item.hidden && !item.list);
-        connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
         actions_[name] = action;
     }
     for (const Glyph& glyph : kGlyphs)
@@ -395,17 +397,19 @@ void TMainForm::BuildStatusArea()
 
 // ---- commands and their state ----
 
-void TMainForm::RunCommand(const QString& name)
+void TMainForm::RunCommand(CommandId id)
 {
-    const CommandItem* found = FindCommandItem(name.toLatin1().constData());
-    const QString target = found && found->twin ? QString::fromLatin1(found->twin) : name;
+    const CommandItem& item = FindCommandItem(id);
+    const CommandItem& target = item.twin ? *FindCommandItem(item.twin) : item;
+    TBaseFormInterface* window = ActiveDocumentWindow();
     // Commands see the committed cell value, except the two that work on
     // the cell being edited itself.
-    if (TBaseFormInterface* window = ActiveDocumentWindow();
-        window && target != QLatin1String("dxBarInsertLine") && target != QLatin1String("dxBarEditClear"))
+    if (window && target.id != CommandId::InsertRow && target.id != CommandId::EditClear)
         window->EndEdit();
-    if (const auto handler = handlers_.find(target); handler != handlers_.end())
+    if (const auto handler = handlers_.find(target.id); handler != handlers_.end())
         handler->second();
+    else if (target.rule == EnableRule::ActiveWindow && window)
+        window->Run(target.id);
 }
 
 MenuStateInput TMainForm::CurrentMenuStateInput() const
@@ -414,26 +418,10 @@ MenuStateInput TMainForm::CurrentMenuStateInput() const
     if (const TBaseFormInterface* window = ActiveDocumentWindow()) {
         input.window = true;
         input.kind = window->Kind();
-        input.undoCaption = window->GetUndoCaption();
-        input.canEditSelection = window->CanEditSelection();
-        input.textColumn = window->IsTextColumn();
-        input.canFixCols = window->CanFixCols();
-        input.pageBreak = window->IsPageBreak();
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        input.clipboardText = data && data->hasText();
-    }
-    if (const TMitsumoriForm* estimate = ActiveEstimateWindow()) {
-        EstimateQueries& q = input.estimate;
-        q.insertByDialog = estimate->CanInsertByDialog();
-        q.insertNode = estimate->CanInsertNode();
-        q.insertIssiki = estimate->CanInsertIssiki();
-        q.insertUtiwake = estimate->CanInsertUtiwake();
-        q.insertTytle = estimate->CanInsertTytle();
-        q.insertSyokei = estimate->CanInsertSyokei();
-        q.insertRuikei = estimate->CanInsertRuikei();
-        q.insertVoid = estimate->CanInsertVoid();
-        q.insertKeihi = estimate->CanInsertKeihi();
-        q.changeKind = estimate->CanChangeKind();
+        for (const CommandItem& item : CommandItems()) {
+            if (item.rule == EnableRule::ActiveWindow && window->Enabled(item.id))
+                input.windowEnabled.insert(item.id);
+        }
     }
     input.documentMode = document_ ? document_->Mode() : -1;
     return input;
@@ -441,13 +429,14 @@ MenuStateInput TMainForm::CurrentMenuStateInput() const
 
 void TMainForm::UpdateMenuState()
 {
-    // A command is offered when it can run here and now; a command whose
-    // handler is not connected yet stays disabled.
+    // A command is offered when it can run here and now; a command of the
+    // main window whose handler is not connected yet stays disabled.
     const auto states = MenuStates(CurrentMenuStateInput());
     for (const CommandItem& item : CommandItems()) {
         const QString name = QString::fromLatin1(item.name);
-        const QString runs = item.twin ? QString::fromLatin1(item.twin) : name;
-        const bool runnable = handlers_.count(runs) > 0 || item.dropDown != nullptr || item.list;
+        const CommandItem& runs = item.twin ? *FindCommandItem(item.twin) : item;
+        const bool runnable = handlers_.count(runs.id) > 0 || runs.rule == EnableRule::ActiveWindow ||
+                              item.dropDown != nullptr || item.list;
         actions_.at(name)->setEnabled(runnable && states.at(name));
     }
     const TBaseFormInterface* window = ActiveDocumentWindow();
@@ -532,7 +521,7 @@ void TMainForm::UpdateStatusBar()
     QString mode;
     if (document_->Mode() == 0) {
         mode = document_->ChangeNumber() == 0 ? QStringLiteral("見積り") : QStringLiteral("変更契約");
-        if (OptionDlg->GetMitsumoriStyle() == 0)
+        if (CurrentSettings().mitsumoriStyle == 0)
             mode += QStringLiteral("(汎用)");
     } else if (document_->Mode() == 1) {
         mode = QStringLiteral("請求書");
@@ -553,17 +542,11 @@ void TMainForm::UpdateCaption()
 bool TMainForm::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (draining_.count(type))
-        return true;  // a copy that arrived while its queue was being emptied
     switch (static_cast<int>(type)) {
     case UM_RECALC:
     case UM_RECALC_TREE:
-        WMRecalc(type);
-        ScheduleIdle();
-        return true;
     case UM_MODIFIED:
-        WMModified();
-        ScheduleIdle();
+        NoteDocumentMessage(type);
         return true;
     case UM_OPEN_COMMANDLINE:
         WMOpenCommandLine();
@@ -581,46 +564,53 @@ bool TMainForm::event(QEvent* event)
     }
 }
 
-// Empties the queue before a document message is handled: the waiting
-// copies of it are dropped and every other waiting event is delivered, so
-// a burst of edits costs one recalculation. False when the document went
-// away meanwhile.
-bool TMainForm::DrainQueue(QEvent::Type type)
+void TMainForm::NoteDocumentMessage(QEvent::Type type)
 {
-    draining_.insert(type);
-    QCoreApplication::removePostedEvents(this, type);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::removePostedEvents(this, type);
-    draining_.erase(type);
-    return document_ != nullptr;
+    // Without a document the messages mean nothing.
+    if (!document_)
+        return;
+    pending_ |= type == UM_RECALC ? kPendingRecalc : type == UM_RECALC_TREE ? kPendingTree : kPendingModified;
+    if (flushQueued_)
+        return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FlushDocumentMessages, Qt::QueuedConnection);
 }
 
-void TMainForm::WMRecalc(QEvent::Type type)
+void TMainForm::FlushDocumentMessages()
 {
-    if (!document_ || !DrainQueue(type))
+    // Copies posted to this window meanwhile join this flush; nothing else
+    // in the queue is delivered from here.
+    for (int type : {UM_RECALC, UM_RECALC_TREE, UM_MODIFIED})
+        QCoreApplication::sendPostedEvents(this, type);
+    flushQueued_ = false;
+    const int work = std::exchange(pending_, 0);
+    if (!document_ || work == 0)
         return;
-    statusPanels_[0]->setText(QStringLiteral("計算"));
-    TWaitCursor hourglass;
     modified_ = true;
-    document_->Recompute();
-    TWaitCursor refreshing(Qt::BusyCursor);
-    for (TBaseFormInterface* window : DocumentWindows()) {
-        if (type == UM_RECALC_TREE)
-            window->RefreshAll();
-        else
+    if (work & (kPendingRecalc | kPendingTree)) {
+        statusPanels_[0]->setText(QStringLiteral("計算"));
+        TWaitCursor hourglass;
+        document_->Recompute();
+        TWaitCursor refreshing(Qt::BusyCursor);
+        for (TBaseFormInterface* window : DocumentWindows()) {
+            if (work & kPendingTree)
+                window->RefreshAll();
+            else
+                window->RefreshView();
+        }
+    } else {
+        for (TBaseFormInterface* window : DocumentWindows())
             window->RefreshView();
     }
     UpdateStatusBar();
+    ScheduleIdle();
 }
 
-void TMainForm::WMModified()
+void TMainForm::CommitPendingEdits()
 {
-    if (!document_ || !DrainQueue(UM_MODIFIED))
-        return;
-    modified_ = true;
-    for (TBaseFormInterface* window : DocumentWindows())
-        window->RefreshView();
-    UpdateStatusBar();
+    if (TBaseFormInterface* window = ActiveDocumentWindow())
+        window->EndEdit();
+    FlushDocumentMessages();
 }
 
 void TMainForm::WMOpenCommandLine()
@@ -635,11 +625,7 @@ void TMainForm::WMOpenCommandLine()
     if (!opened)
         return;  // the start-up document stays, so nothing names the unread file
     TakeDocument(std::move(opened));
-    // A converted file's figures were never worked out by this program.
-    if (IsConvertedKind(FileKindOf(path))) {
-        convertedName_ = true;
-        document_->Recompute();
-    }
+    convertedName_ = IsConvertedKind(FileKindOf(path));
     UpdateStatusBar();
     UpdateCaption();
     OpenDocumentWindow();
@@ -680,11 +666,12 @@ QMessageBox::StandardButton TMainForm::AskSave()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    CommitPendingEdits();
     if (modified_) {
         switch (AskSave()) {
         case QMessageBox::Yes:
             // Saved, and the program stays open with the saved document.
-            RunCommand(QStringLiteral("dxBarFileSave"));
+            RunCommand(CommandId::FileSave);
             event->ignore();
             return;
         case QMessageBox::No:
@@ -706,20 +693,44 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::dxBarFileExitClick()
 {
     // As every command that gives up the document, Exit closes the windows
-    // first; closing the main window then asks the one save prompt.
+    // first; closing the main window then asks the one save prompt. A value
+    // still being typed is committed and counted before the windows go.
+    CommitPendingEdits();
     CloseDocumentWindows();
     close();
 }
 
+void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
+{
+    if (settings_)
+        disconnect(settings_, nullptr, this, nullptr);
+    settings_ = store;
+    optionDialog_ = dialog;
+    if (!settings_)
+        return;
+    connect(settings_, &SettingsStore::Changed, this, &TMainForm::SettingsChanged);
+    if (document_)
+        document_->SetNoUndo(settings_->Value().noUndo);
+}
+
 void TMainForm::dxBarOptionKankyoClick()
 {
-    if (!optionDialog_ || !optionDialog_->Execute())
+    if (!settings_ || !optionDialog_)
         return;
+    UserSettings value = settings_->Value();
+    if (optionDialog_->Execute(value))
+        settings_->Save(value);
+}
+
+void TMainForm::SettingsChanged(const UserSettings& value)
+{
+    if (document_)
+        document_->SetNoUndo(value.noUndo);
+    // The formats and colours show at once.
     for (TBaseFormInterface* window : DocumentWindows())
         window->RefreshView();
-    if (document_)
-        document_->SetNoUndo(optionDialog_->GetNoUndo());
     UpdateStatusBar();
+    UpdateMenuState();
 }
 
 void TMainForm::dxBarHelpAboutClick()

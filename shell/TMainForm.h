@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
@@ -28,8 +27,9 @@ class QWidget;
 
 namespace jq {
 
-class TMitsumoriForm;
+class SettingsStore;
 class TOptionDlg;
+struct UserSettings;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,7 +59,10 @@ public:
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    void SetOptionDialog(TOptionDlg* optionDialog) { optionDialog_ = optionDialog; }
+    // The settings store and the dialog that edits its value; the main
+    // window follows every change of the value (the document's undo, the
+    // windows' texts, the status bar).
+    void SetSettings(SettingsStore* store, TOptionDlg* dialog);
 
     JobDocument* Document() const { return document_.get(); }
     bool IsModified() const { return modified_; }
@@ -110,7 +113,7 @@ private:
     void BuildToolBars();
     void BuildStatusArea();
     void FillContainer(QWidget* container, const char* items);
-    void RunCommand(const QString& name);
+    void RunCommand(CommandId id);
     void FillHistoryList();
     void FillWindowList();
     void ClearListEntries(const QString& listName);
@@ -118,15 +121,16 @@ private:
     void ScheduleIdle();
     void AppIdle();
 
-    // Private messages.
-    bool DrainQueue(QEvent::Type type);
-    void WMRecalc(QEvent::Type type);
-    void WMModified();
+    // Private messages. The document messages only note what is pending;
+    // one queued flush then recomputes and refreshes once for a burst.
+    void NoteDocumentMessage(QEvent::Type type);
+    void FlushDocumentMessages();
+    // Before a save prompt: the active window's open cell edit is
+    // committed and the messages it posted are counted.
+    void CommitPendingEdits();
     void WMOpenCommandLine();
     void WMProgress(int position, int maximum);
     std::vector<TBaseFormInterface*> DocumentWindows() const;
-    // The active window when it is an estimate window, else null.
-    TMitsumoriForm* ActiveEstimateWindow() const;
 
     QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                     QMessageBox::StandardButtons buttons);
@@ -147,6 +151,7 @@ private:
     // Backup, then the write; false after the message.
     bool WriteDocument();
     void ShowWriteFailure();
+    void SettingsChanged(const UserSettings& value);
 
     // Command handlers.
     void dxBarFileNewClick();
@@ -174,16 +179,20 @@ private:
     Services services_;
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
     bool modified_ = false;
+    SettingsStore* settings_ = nullptr;
     TOptionDlg* optionDialog_ = nullptr;
 
     std::map<QString, QAction*> actions_;
-    std::map<QString, Handler> handlers_;
+    std::map<CommandId, Handler> handlers_;  // the main window's own commands
     std::map<QString, QMenu*> menus_;
     std::map<QString, QList<QAction*>> listEntries_;
     // A converted older file carries a ".JQ6" name it was not read from; it
     // must not replace a file of that name unasked.
     bool convertedName_ = false;
-    std::set<int> draining_;  // private messages whose queue is being emptied
+    // Document messages noted and not flushed yet.
+    enum PendingWork { kPendingRecalc = 1, kPendingTree = 2, kPendingModified = 4 };
+    int pending_ = 0;
+    bool flushQueued_ = false;
     bool idlePending_ = false;
 
     QMdiArea* mdiArea_ = nullptr;

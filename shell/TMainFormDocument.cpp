@@ -11,8 +11,10 @@
 #include <exception>
 
 #include "DocumentFiles.h"
+#include "FileDialogColumns.h"
 #include "PathDisplay.h"
 #include "RecentFiles.h"
+#include "SettingsStore.h"
 #include "TMainForm.h"
 #include "TWaitCursor.h"
 
@@ -29,6 +31,8 @@ constexpr char kWriteErrorText[] =
 
 bool TMainForm::MayReplaceDocument()
 {
+    // A value still being typed counts as a change to save.
+    CommitPendingEdits();
     if (!modified_)
         return true;
     switch (AskSave()) {
@@ -52,6 +56,9 @@ void TMainForm::TakeDocument(std::unique_ptr<JobDocument> document)
     // Windows hold pointers into the document: they go first.
     CloseDocumentWindows();
     document_ = std::move(document);
+    // Every document follows the undo setting, not only the first one.
+    if (document_)
+        document_->SetNoUndo(CurrentSettings().noUndo);
     convertedName_ = false;
 }
 
@@ -92,6 +99,9 @@ std::unique_ptr<JobDocument> TMainForm::ReadDocumentFile(const QString& path, Do
         opened->SetFileName(asCurrent);
         opened->ConvertTaxRow();
     }
+    // Whatever wrote the file, the figures shown are worked out here: stored
+    // totals may be stale or missing.
+    opened->Recompute();
     return opened;
 }
 
@@ -101,11 +111,10 @@ void TMainForm::OpenDocumentWindow()
         AddDocumentWindow(services_.createDocumentWindow(document_->Mode()));
 }
 
-// After Open and Open Recent: the figures recomputed, the window of the
-// document's mode maximised, nothing to save yet.
+// After Open and Open Recent: the window of the document's mode maximised,
+// nothing to save yet.
 void TMainForm::ShowOpenedDocument()
 {
-    document_->Recompute();
     OpenDocumentWindow();
     modified_ = false;
     if (QMdiSubWindow* active = mdiArea_->activeSubWindow())
@@ -143,6 +152,7 @@ void TMainForm::dxBarFileOpenClick()
     } else {
         QFileDialog dialog(this, QString(), proposed.isEmpty() ? QString() : QFileInfo(proposed).path());
         dialog.setNameFilters(OpenDialogFilters());
+        FitFileDialogColumns(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setDefaultSuffix(QStringLiteral("JQ6"));
@@ -251,6 +261,7 @@ bool TMainForm::SaveDocumentAs(const QString& proposed)
     } else {
         QFileDialog dialog(this, QString(), proposed);
         dialog.setNameFilters(SaveDialogFilters());
+        FitFileDialogColumns(dialog);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("JQ6"));

@@ -1,5 +1,6 @@
-// The main window's editing, view and window commands, each passed to the
-// active document window, and the lists the menus fill when they open.
+// The main window's own view, window and units commands, and the lists the
+// menus fill when they open. The active document window runs its own
+// commands (TMainForm::RunCommand).
 
 #include <QAction>
 #include <QComboBox>
@@ -9,116 +10,34 @@
 #include <QWidgetAction>
 
 #include "TMainForm.h"
-#include "TMitsumoriForm.h"
-#include "TVRGrid.h"
 #include "TaniDialog.h"
 
 namespace jq {
 
-namespace {
-
-// A command of every document window, run on the active one.
-using WindowOperation = void (TBaseFormInterface::*)();
-struct WindowCommand {
-    const char* name;
-    WindowOperation run;
-};
-constexpr WindowCommand kWindowCommands[] = {
-    {"dxBarEditUndo", &TBaseFormInterface::Undo},
-    {"dxBarEditCut", &TBaseFormInterface::Cut},
-    {"dxBarEditCopy", &TBaseFormInterface::Copy},
-    {"dxBarEditPaste", &TBaseFormInterface::Paste},
-    {"dxBarEditPasteAs", &TBaseFormInterface::PasteSpecial},
-    {"dxBarEditClear", &TBaseFormInterface::ClearCells},
-    {"dxBarMultiLineEdit", &TBaseFormInterface::MultiLineEdit},
-    {"dxBarEditSelectAll", &TBaseFormInterface::SelectAll},
-    {"dxBarEditFind", &TBaseFormInterface::Find},
-    {"dxBarInsertNewPage", &TBaseFormInterface::TogglePageBreak},
-    {"dxBarWindowKotei", &TBaseFormInterface::ToggleFixedCols},
-};
-
-// A command of the estimate window only.
-using EstimateOperation = void (TMitsumoriForm::*)();
-struct EstimateCommand {
-    const char* name;
-    EstimateOperation run;
-};
-constexpr EstimateCommand kEstimateCommands[] = {
-    {"dxBarEditDeleteLine", &TMitsumoriForm::DeleteRows},
-    {"dxBarEditChangeNode", &TMitsumoriForm::ChangeKindByDialog},
-    {"dxBarInsertLine", &TMitsumoriForm::InsertNode},
-    {"dxBarInsSelect", &TMitsumoriForm::InsertByDialog},
-    {"dxBarInsertUtiwake", &TMitsumoriForm::InsertUtiwake},
-    {"dxBarInsertTytle", &TMitsumoriForm::InsertTitleAndSubtotal},
-    {"dxBarInsertTytleOnly", &TMitsumoriForm::InsertTytleOnly},
-    {"dxBarInsertNode", &TMitsumoriForm::InsertNode},
-    {"dxBarInsertIssiki", &TMitsumoriForm::InsertIssiki},
-    {"dxBarInsertKeihi", &TMitsumoriForm::InsertKeihi},
-    {"dxBarInsertSyokei", &TMitsumoriForm::InsertSyokei},
-    {"dxBarInsertRuikei", &TMitsumoriForm::InsertRuikei},
-    {"dxBarInsertVoid", &TMitsumoriForm::InsertVoid},
-};
-
-// The change-kind items and the row kind each makes.
-struct KindCommand {
-    const char* name;
-    uint8_t kind;
-};
-constexpr KindCommand kKindCommands[] = {
-    {"dxBarChangeToNode", 1},   {"dxBarChangeToIssiki", 2}, {"dxBarChangeToSyokei", 4}, {"dxBarChangeToRuikei", 5},
-    {"dxBarChangeToTytle", 6},  {"dxBarChangeToVoid", 7},   {"dxBarChangeToKeihi", 10},
-};
-
-}  // namespace
-
 void TMainForm::RegisterHandlers()
 {
     using Own = void (TMainForm::*)();
-    const std::pair<const char*, Own> own[] = {
-        {"dxBarFileNew", &TMainForm::dxBarFileNewClick},
-        {"dxBarFileOpen", &TMainForm::dxBarFileOpenClick},
-        {"dxBarFileSave", &TMainForm::dxBarFileSaveClick},
-        {"dxBarFileSaveAs", &TMainForm::dxBarFileSaveAsClick},
-        {"dxBarFileExit", &TMainForm::dxBarFileExitClick},
-        {"dxBarOptionKankyo", &TMainForm::dxBarOptionKankyoClick},
-        {"dxBarHelpAbout", &TMainForm::dxBarHelpAboutClick},
-        {"dxBarZoomZoomIn", &TMainForm::dxBarZoomZoomInClick},
-        {"dxBarZoomout", &TMainForm::dxBarZoomoutClick},
-        {"dxBarZoomDefault", &TMainForm::dxBarZoomDefaultClick},
-        {"dxBarZoomPercentCombo", &TMainForm::dxBarZoomPercentComboChange},
-        {"dxBarWindowMitsumoriCreate", &TMainForm::dxBarWindowMitsumoriCreateClick},
-        {"dxBarWindowCascade", &TMainForm::dxBarWindowCascadeClick},
-        {"dxBarWindowTileH", &TMainForm::dxBarWindowTileHClick},
-        {"dxBarWindowTileV", &TMainForm::dxBarWindowTileVClick},
-        {"dxBarWindowAllClose", &TMainForm::dxBarWindowAllCloseClick},
-        {"dxBarTani", &TMainForm::dxBarTaniClick},
+    const std::pair<CommandId, Own> own[] = {
+        {CommandId::FileNew, &TMainForm::dxBarFileNewClick},
+        {CommandId::FileOpen, &TMainForm::dxBarFileOpenClick},
+        {CommandId::FileSave, &TMainForm::dxBarFileSaveClick},
+        {CommandId::FileSaveAs, &TMainForm::dxBarFileSaveAsClick},
+        {CommandId::FileExit, &TMainForm::dxBarFileExitClick},
+        {CommandId::Settings, &TMainForm::dxBarOptionKankyoClick},
+        {CommandId::HelpAbout, &TMainForm::dxBarHelpAboutClick},
+        {CommandId::ZoomIn, &TMainForm::dxBarZoomZoomInClick},
+        {CommandId::ZoomOut, &TMainForm::dxBarZoomoutClick},
+        {CommandId::ZoomDefault, &TMainForm::dxBarZoomDefaultClick},
+        {CommandId::ZoomBox, &TMainForm::dxBarZoomPercentComboChange},
+        {CommandId::NewEstimateWindow, &TMainForm::dxBarWindowMitsumoriCreateClick},
+        {CommandId::WindowCascade, &TMainForm::dxBarWindowCascadeClick},
+        {CommandId::WindowTileSideBySide, &TMainForm::dxBarWindowTileHClick},
+        {CommandId::WindowTileStacked, &TMainForm::dxBarWindowTileVClick},
+        {CommandId::WindowCloseAll, &TMainForm::dxBarWindowAllCloseClick},
+        {CommandId::Units, &TMainForm::dxBarTaniClick},
     };
-    for (const auto& [name, run] : own)
-        handlers_[QString::fromLatin1(name)] = [this, run = run] { (this->*run)(); };
-    // A forwarded command does nothing when its window is not active.
-    for (const WindowCommand& command : kWindowCommands) {
-        handlers_[QString::fromLatin1(command.name)] = [this, run = command.run] {
-            if (TBaseFormInterface* window = ActiveDocumentWindow())
-                (window->*run)();
-        };
-    }
-    for (const EstimateCommand& command : kEstimateCommands) {
-        handlers_[QString::fromLatin1(command.name)] = [this, run = command.run] {
-            if (TMitsumoriForm* estimate = ActiveEstimateWindow())
-                (estimate->*run)();
-        };
-    }
-    for (const KindCommand& command : kKindCommands) {
-        handlers_[QString::fromLatin1(command.name)] = [this, kind = command.kind] {
-            if (TMitsumoriForm* estimate = ActiveEstimateWindow())
-                estimate->ChangeKind(kind);
-        };
-    }
-}
-
-TMitsumoriForm* TMainForm::ActiveEstimateWindow() const
-{
-    return dynamic_cast<TMitsumoriForm*>(ActiveDocumentWindow());
+    for (const auto& [id, run] : own)
+        handlers_[id] = [this, run = run] { (this->*run)(); };
 }
 
 // ---- lists in the menus ----
@@ -276,20 +195,11 @@ void TMainForm::dxBarWindowAllCloseClick()
 void TMainForm::dxBarTaniClick()
 {
     TTaniDlg dialog(this);
-    TMitsumoriForm* estimate = ActiveEstimateWindow();
-    if (!estimate) {
-        QString unit;
-        dialog.Execute(unit);
-        return;
-    }
+    TBaseFormInterface* window = ActiveDocumentWindow();
     // The chosen unit goes into the current cell as if typed there.
-    TVRGrid* grid = estimate->grid();
-    const int col = grid->Col();
-    const int row = grid->Row();
-    const TNodeBase* node = estimate->GetRowNode(row - grid->FixedRows());
-    QString unit = node ? estimate->CellText(col, *node, row - grid->FixedRows()) : QString();
-    if (dialog.Execute(unit))
-        estimate->CommitCell(col, row, unit, true);
+    QString unit = window ? window->CurrentCellText() : QString();
+    if (dialog.Execute(unit) && window)
+        window->TypeIntoCurrentCell(unit);
 }
 
 }  // namespace jq

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -24,19 +23,16 @@
 
 #include "AppSettings.h"
 #include "GridColors.h"
+#include "SettingsStore.h"
 #include "Values.h"
 
 namespace jq {
 
 namespace {
 
-constexpr char kMitsumoriFormKey[] = "MitsumoriForm";
-constexpr char kPrintScaleKey[] = "PrintScale";
 constexpr int kHistoryCount = 5;
-// The scale percentage read when none is stored, and its bounds.
+// The scale a typed text that is no number gives.
 constexpr double kPrintScaleUnset = 100.0;
-constexpr double kPrintScaleMin = 10.0;
-constexpr double kPrintScaleMax = 400.0;
 constexpr double kFormatSample = 12345.5678;
 
 QLabel* NewNote(const QStringList& lines)
@@ -59,36 +55,36 @@ double ParseScale(const QString& text)
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return kPrintScaleUnset;
-    return std::clamp(value, kPrintScaleMin, kPrintScaleMax);
+    return StoredPrintScale(value);
 }
 
 }  // namespace
 
-std::span<const TOptionDlg::BoolSetting> TOptionDlg::BoolSettings()
+std::span<const TOptionDlg::BoolControl> TOptionDlg::BoolControls()
 {
-    static const BoolSetting kSettings[] = {
-        {"NoMoneyPrint", &TOptionDlg::NoMoneyPrintChk, OptionDefault::kNoMoneyPrint},
-        {"MitsumoriPrint", &TOptionDlg::MitsumoriPrintChk, OptionDefault::kMitsumoriPrint},
-        {"KaiteiPrint", &TOptionDlg::KaiteiPrintChk, OptionDefault::kKaiteiPrint},
-        {"GridColor", &TOptionDlg::GridColorChk, OptionDefault::kGridColor},
-        {"NoUndo", &TOptionDlg::NoUndoChk, OptionDefault::kNoUndo},
-        {"NoTreeCopy", &TOptionDlg::NoTreeCopyChk, OptionDefault::kNoTreeCopy},
-        {"EnterMove", &TOptionDlg::EnterMoveChk, OptionDefault::kEnterMove},
-        {"UseStanderPrinter", &TOptionDlg::UseStanderPrinterCheck, OptionDefault::kUseStanderPrinter},
-        {"SeikyuDispKikaku", &TOptionDlg::SeikyuDispKikakuChk, OptionDefault::kSeikyuDispKikaku},
-        {"PrintScaleCheck", &TOptionDlg::PrintScaleCheck, OptionDefault::kPrintScaleCheck},
+    static const BoolControl kControls[] = {
+        {&TOptionDlg::NoMoneyPrintChk, &UserSettings::noMoneyPrint},
+        {&TOptionDlg::MitsumoriPrintChk, &UserSettings::mitsumoriPrint},
+        {&TOptionDlg::KaiteiPrintChk, &UserSettings::kaiteiPrint},
+        {&TOptionDlg::GridColorChk, &UserSettings::gridColor},
+        {&TOptionDlg::NoUndoChk, &UserSettings::noUndo},
+        {&TOptionDlg::NoTreeCopyChk, &UserSettings::noTreeCopy},
+        {&TOptionDlg::EnterMoveChk, &UserSettings::enterMove},
+        {&TOptionDlg::UseStanderPrinterCheck, &UserSettings::useStanderPrinter},
+        {&TOptionDlg::SeikyuDispKikakuChk, &UserSettings::seikyuDispKikaku},
+        {&TOptionDlg::PrintScaleCheck, &UserSettings::printScaleCheck},
     };
-    return kSettings;
+    return kControls;
 }
 
-std::span<const TOptionDlg::FormatSetting> TOptionDlg::FormatSettings()
+std::span<const TOptionDlg::FormatControl> TOptionDlg::FormatControls()
 {
-    static const FormatSetting kSettings[] = {
-        {"SuryoFormat", &TOptionDlg::SuryoFormatEdit, OptionDefault::kSuryoFormat, &SuryoFormat},
-        {"MSuryoFormat", &TOptionDlg::MSuryoFormatEdit, OptionDefault::kMSuryoFormat, &MSuryoFormat},
-        {"MoneyFormat", &TOptionDlg::MoneyFormatEdit, OptionDefault::kMoneyFormat, &MoneyFormat},
+    static const FormatControl kControls[] = {
+        {&TOptionDlg::SuryoFormatEdit, &UserSettings::suryoFormat},
+        {&TOptionDlg::MSuryoFormatEdit, &UserSettings::mSuryoFormat},
+        {&TOptionDlg::MoneyFormatEdit, &UserSettings::moneyFormat},
     };
-    return kSettings;
+    return kControls;
 }
 
 TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent)
@@ -101,91 +97,43 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent)
 
     BuildPages();
     pages_->setCurrentIndex(0);
-    LoadSettings();
-    OptionDlg = this;
+    SetValue(UserSettings());
 }
 
-TOptionDlg::~TOptionDlg()
+TOptionDlg::~TOptionDlg() = default;
+
+bool TOptionDlg::Execute(UserSettings& value)
 {
-    if (OptionDlg == this)
-        OptionDlg = DefaultOptions();
+    SetValue(value);
+    if (exec() != QDialog::Accepted)
+        return false;
+    value = Value();
+    return true;
 }
 
-bool TOptionDlg::Execute()
+void TOptionDlg::SetValue(const UserSettings& value)
 {
-    return exec() == QDialog::Accepted;
-}
-
-int TOptionDlg::GetMitsumoriStyle() const { return KeldoranRadio->isChecked() ? 1 : 0; }
-bool TOptionDlg::GetNoMoneyPrint() const { return NoMoneyPrintChk->isChecked(); }
-bool TOptionDlg::GetMitsumoriPrint() const { return MitsumoriPrintChk->isChecked(); }
-bool TOptionDlg::GetKaiteiPrint() const { return KaiteiPrintChk->isChecked(); }
-bool TOptionDlg::GetNoUndo() const { return NoUndoChk->isChecked(); }
-bool TOptionDlg::GetNoTreeCopy() const { return NoTreeCopyChk->isChecked(); }
-bool TOptionDlg::GetEnterMove() const { return EnterMoveChk->isChecked(); }
-bool TOptionDlg::GetSeikyuDispKikaku() const { return SeikyuDispKikakuChk->isChecked(); }
-
-void TOptionDlg::LoadSettings()
-{
-    auto settings = OpenAppSettings();
-    if (!settings->childGroups().contains(QLatin1String(kEnvGroup))) {
-        // First run: the controls still hold the design defaults; store them.
-        SaveSettings();
-    } else {
-        settings->beginGroup(QLatin1String(kEnvGroup));
-        ReadValues(*settings);
-        settings->endGroup();
-        GridColorEnabled = GridColorChk->isChecked();
-    }
+    (value.mitsumoriStyle == 0 ? HanyoRadio : KeldoranRadio)->setChecked(true);
+    for (const BoolControl& control : BoolControls())
+        (this->*control.box)->setChecked(value.*control.member);
+    for (const FormatControl& control : FormatControls())
+        (this->*control.combo)->setEditText(QString::fromStdString(value.*control.member));
+    PrintScaleEdit->setText(ScaleText(value.printScale));
     MitsumoriRadioClick();
     NoMoneyPrintChkClick();
     UseStanderPrinterCheckClick();
 }
 
-// A value that is missing, of another type or out of range counts as not
-// stored and its design default is used, so a damaged settings file can
-// never stop the program or leave a control in a state it cannot have.
-void TOptionDlg::ReadValues(const QSettings& settings)
+UserSettings TOptionDlg::Value() const
 {
-    const std::optional<int> style = ReadInteger(settings, QLatin1String(kMitsumoriFormKey));
-    const bool styleValid = style && (*style == 0 || *style == 1);
-    const int mitsumoriStyle = styleValid ? *style : OptionDefault::kMitsumoriStyle;
-    (mitsumoriStyle == 0 ? HanyoRadio : KeldoranRadio)->setChecked(true);
-
-    for (const BoolSetting& setting : BoolSettings()) {
-        const std::optional<int> stored = ReadInteger(settings, QLatin1String(setting.key));
-        (this->*setting.box)->setChecked(stored ? *stored != 0 : setting.byDefault);
-    }
-    for (const FormatSetting& setting : FormatSettings()) {
-        const std::optional<QString> stored = ReadText(settings, QLatin1String(setting.key));
-        QComboBox* combo = this->*setting.combo;
-        combo->setEditText(stored.value_or(QString::fromUtf8(setting.byDefault)));
-        *setting.shared = combo->currentText().toStdString();
-    }
-    const std::optional<double> scale = ReadBinaryDouble(settings, QLatin1String(kPrintScaleKey));
-    PrintScaleEdit->setText(ScaleText(scale.value_or(kPrintScaleUnset)));
-}
-
-void TOptionDlg::SaveSettings()
-{
-    auto settings = OpenAppSettings();
-    settings->beginGroup(QLatin1String(kEnvGroup));
-    WriteValues(*settings);
-    settings->endGroup();
-    settings->sync();
-}
-
-void TOptionDlg::WriteValues(QSettings& settings)
-{
-    settings.setValue(QLatin1String(kMitsumoriFormKey), GetMitsumoriStyle());
-    for (const BoolSetting& setting : BoolSettings())
-        settings.setValue(QLatin1String(setting.key), (this->*setting.box)->isChecked() ? 1 : 0);
-    for (const FormatSetting& setting : FormatSettings()) {
-        const QString text = (this->*setting.combo)->currentText();
-        settings.setValue(QLatin1String(setting.key), text);
-        *setting.shared = text.toStdString();
-    }
-    WriteBinaryDouble(settings, QLatin1String(kPrintScaleKey), ParseScale(PrintScaleEdit->text()));
+    UserSettings value;
+    value.mitsumoriStyle = KeldoranRadio->isChecked() ? 1 : 0;
+    for (const BoolControl& control : BoolControls())
+        value.*control.member = (this->*control.box)->isChecked();
+    for (const FormatControl& control : FormatControls())
+        value.*control.member = (this->*control.combo)->currentText().toStdString();
+    value.printScale = ParseScale(PrintScaleEdit->text());
+    return value;
 }
 
 void TOptionDlg::SetSampleColor(const QColor& color)
@@ -197,8 +145,9 @@ void TOptionDlg::SetSampleColor(const QColor& color)
 
 void TOptionDlg::ResetFormats()
 {
-    for (const FormatSetting& setting : FormatSettings())
-        (this->*setting.combo)->setEditText(QString::fromUtf8(setting.byDefault));
+    const UserSettings defaults;
+    for (const FormatControl& control : FormatControls())
+        (this->*control.combo)->setEditText(QString::fromStdString(defaults.*control.member));
 }
 
 void TOptionDlg::ClearHistory()
@@ -214,16 +163,9 @@ void TOptionDlg::ClearHistory()
 
 void TOptionDlg::accept()
 {
-    SaveSettings();
+    // The colour lasts for the run and is no stored setting.
     GridInputColor = sampleColor_;
-    GridColorEnabled = GridColorChk->isChecked();
     QDialog::accept();
-}
-
-void TOptionDlg::reject()
-{
-    LoadSettings();
-    QDialog::reject();
 }
 
 void TOptionDlg::showEvent(QShowEvent* event)
@@ -402,8 +344,6 @@ QWidget* TOptionDlg::BuildPrintPage()
     auto* styleGroup = new QGroupBox(QStringLiteral("見積書の書式"));
     HanyoRadio = new QRadioButton(QStringLiteral("汎用見積書"));
     KeldoranRadio = new QRadioButton(QStringLiteral("ケルドラン組形式"));
-    KeldoranRadio->setChecked(OptionDefault::kMitsumoriStyle == 1);
-    HanyoRadio->setChecked(OptionDefault::kMitsumoriStyle == 0);
     auto* styleButtons = new QButtonGroup(this);
     styleButtons->addButton(HanyoRadio, 0);
     styleButtons->addButton(KeldoranRadio, 1);
@@ -413,9 +353,7 @@ QWidget* TOptionDlg::BuildPrintPage()
     styleLayout->addWidget(KeldoranRadio);
 
     MitsumoriPrintChk = new QCheckBox(QStringLiteral("見積り明細を印刷する。"));
-    MitsumoriPrintChk->setChecked(OptionDefault::kMitsumoriPrint);
     KaiteiPrintChk = new QCheckBox(QStringLiteral("改定明細を印刷する。"));
-    KaiteiPrintChk->setChecked(OptionDefault::kKaiteiPrint);
     auto* columnsGroup = new QGroupBox;
     auto* columnsLayout = new QVBoxLayout(columnsGroup);
     columnsLayout->addWidget(new QLabel(QStringLiteral("(空白にしたい時)")));
@@ -428,7 +366,7 @@ QWidget* TOptionDlg::BuildPrintPage()
     // of this program acts on them, so they are not shown.
     UseStanderPrinterCheck = new QCheckBox(QStringLiteral("標準のプリンターに直接印刷する。（特別）"), this);
     PrintScaleCheck = new QCheckBox(QStringLiteral("余白を大きくしたいので、縮小して印刷する。"), this);
-    PrintScaleEdit = new QLineEdit(ScaleText(OptionDefault::kPrintScale), this);
+    PrintScaleEdit = new QLineEdit(this);
     PrintScaleEdit->setToolTip(QStringLiteral("倍率(%)"));
     for (QWidget* hidden : {static_cast<QWidget*>(UseStanderPrinterCheck), static_cast<QWidget*>(PrintScaleCheck),
                             static_cast<QWidget*>(PrintScaleEdit)})
@@ -456,7 +394,6 @@ QWidget* TOptionDlg::BuildPrintPage()
 QWidget* TOptionDlg::BuildColorPage()
 {
     GridColorChk = new QCheckBox(QStringLiteral("入力可能なセルの背景を別の色で表示する。"));
-    GridColorChk->setChecked(OptionDefault::kGridColor);
     SampleColorLabel = new QLabel(QStringLiteral("色見本"));
     SampleColorLabel->setAlignment(Qt::AlignCenter);
     SampleColorLabel->setMinimumSize(120, 32);
@@ -477,7 +414,7 @@ QWidget* TOptionDlg::BuildColorPage()
     return page;
 }
 
-QComboBox* TOptionDlg::NewFormatCombo(QLabel* preview, const QString& initialText)
+QComboBox* TOptionDlg::NewFormatCombo(QLabel* preview)
 {
     auto* combo = new QComboBox;
     combo->setEditable(true);
@@ -489,8 +426,7 @@ QComboBox* TOptionDlg::NewFormatCombo(QLabel* preview, const QString& initialTex
                          QString::fromStdString(FormatFloat(pattern.toStdString(), kFormatSample)));
     };
     connect(combo, &QComboBox::editTextChanged, preview, showPreview);
-    combo->setEditText(initialText);
-    showPreview(initialText);
+    showPreview(combo->currentText());
     return combo;
 }
 
@@ -516,16 +452,15 @@ QWidget* TOptionDlg::BuildFormatPage()
     const struct {
         const char* caption;
         QComboBox* TOptionDlg::*combo;
-        const char* byDefault;
     } kGroups[] = {
-        {"数量の表示形式（見積り入力時）", &TOptionDlg::MSuryoFormatEdit, OptionDefault::kMSuryoFormat},
-        {"数量の表示形式（請求書入力時）", &TOptionDlg::SuryoFormatEdit, OptionDefault::kSuryoFormat},
-        {"金額の表示形式", &TOptionDlg::MoneyFormatEdit, OptionDefault::kMoneyFormat},
+        {"数量の表示形式（見積り入力時）", &TOptionDlg::MSuryoFormatEdit},
+        {"数量の表示形式（請求書入力時）", &TOptionDlg::SuryoFormatEdit},
+        {"金額の表示形式", &TOptionDlg::MoneyFormatEdit},
     };
     for (const auto& group : kGroups) {
         auto* box = new QGroupBox(QString::fromUtf8(group.caption));
         auto* preview = new QLabel;
-        QComboBox* combo = NewFormatCombo(preview, QString::fromUtf8(group.byDefault));
+        QComboBox* combo = NewFormatCombo(preview);
         this->*group.combo = combo;
         auto* row = new QHBoxLayout(box);
         row->addWidget(combo);

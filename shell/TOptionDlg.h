@@ -1,8 +1,6 @@
 #pragma once
-// The settings dialog "環境設定", which is also the store of the user's
-// settings: its controls hold the settings in force, its creation loads
-// them, OK stores them and Cancel loads them again. Everything else reads
-// a setting through the accessors (the global OptionDlg of the platform).
+// The settings dialog "環境設定": it edits a copy of the settings value and
+// hands it back on OK; the settings store (platform) keeps the value.
 
 #include <QColor>
 #include <QDialog>
@@ -11,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "TOptionAccess.h"
+#include "UserSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,35 +18,24 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSettings;
 class QTabWidget;
 
 namespace jq {
 
-class TOptionDlg : public QDialog, public TOptionAccess {
+class TOptionDlg : public QDialog {
     Q_OBJECT
 
 public:
     explicit TOptionDlg(QWidget* parent = nullptr);
     ~TOptionDlg() override;
 
-    // Shows the dialog modally; true when it was closed with OK.
-    bool Execute();
+    // Shows the dialog modally on the value; on OK the value takes the
+    // dialog's settings and the result is true, otherwise it is untouched.
+    bool Execute(UserSettings& value);
 
-    int GetMitsumoriStyle() const override;
-    bool GetNoMoneyPrint() const override;
-    bool GetMitsumoriPrint() const override;
-    bool GetKaiteiPrint() const override;
-    bool GetNoUndo() const override;
-    bool GetNoTreeCopy() const override;
-    bool GetEnterMove() const override;
-    bool GetSeikyuDispKikaku() const override;
-
-    // Reads the stored settings into the controls and the shared format
-    // texts; a first run (nothing stored) stores the design defaults.
-    void LoadSettings();
-    // Stores the controls and assigns the shared format texts.
-    void SaveSettings();
+    // The controls from a value, and the value the controls hold.
+    void SetValue(const UserSettings& value);
+    UserSettings Value() const;
 
     // The colour sample of the grid-colour page.
     QColor SampleColor() const { return sampleColor_; }
@@ -62,26 +49,22 @@ public:
     void ClearHistory();
 
     void accept() override;  // OK
-    void reject() override;  // Cancel and Escape
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The stored check boxes and format texts, in the order they are stored.
-    struct BoolSetting {
-        const char* key;
+    // The check boxes and format boxes and the members they show.
+    struct BoolControl {
         QCheckBox* TOptionDlg::*box;
-        bool byDefault;
+        bool UserSettings::*member;
     };
-    struct FormatSetting {
-        const char* key;
+    struct FormatControl {
         QComboBox* TOptionDlg::*combo;
-        const char* byDefault;
-        std::string* shared;
+        std::string UserSettings::*member;
     };
-    static std::span<const BoolSetting> BoolSettings();
-    static std::span<const FormatSetting> FormatSettings();
+    static std::span<const BoolControl> BoolControls();
+    static std::span<const FormatControl> FormatControls();
 
     void BuildPages();
     QWidget* BuildToolBarPage();
@@ -93,10 +76,8 @@ private:
     QWidget* BuildGridPage();
     QWidget* BuildModulePage();
     QWidget* BuildAssociationPage();
-    QComboBox* NewFormatCombo(QLabel* preview, const QString& initialText);
+    QComboBox* NewFormatCombo(QLabel* preview);
 
-    void ReadValues(const QSettings& settings);
-    void WriteValues(QSettings& settings);
     void RefreshHistoryList();
     void ChooseColor();
 

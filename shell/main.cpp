@@ -8,15 +8,13 @@
 #include <exception>
 
 #include "AppSettings.h"
+#include "DocumentWindowFactory.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
+#include "QtTranslations.h"
+#include "StartUp.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
-#include "TMitsumoriForm.h"
-#include "TNodeTypeDialog.h"
-#include "TOptionDlg.h"
-#include "TVRGrid.h"
-#include "TWindowServices.h"
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +24,7 @@ int main(int argc, char* argv[])
         QCoreApplication::setApplicationName(QLatin1String(jq::kSettingsApplication));
         QCoreApplication::setApplicationVersion(QStringLiteral(JQ_VERSION));
         jq::InstallFontSubstitutes();
+        jq::InstallQtTranslations(application);
 
         jq::TMainForm::Services services;
         services.arguments = QCoreApplication::arguments().mid(1);
@@ -35,43 +34,17 @@ int main(int argc, char* argv[])
         jq::TMainForm* form = nullptr;
         services.createDocumentWindow = [&form](int mode) -> QWidget* {
             auto* document = form ? dynamic_cast<jq::TJQDataDocument*>(form->Document()) : nullptr;
-            // The billing window comes with bill mode; until then a job in
-            // bill mode opens without a sheet window.
-            if (!document || mode != 0)
-                return nullptr;
-            return new jq::TMitsumoriForm(document->Data());
+            return jq::CreateDocumentWindow(document ? document->Data() : nullptr, mode);
         };
         jq::TMainForm mainForm(std::move(services));
         form = &mainForm;
-        // The settings store lives as long as the main window; creating it
-        // loads the settings.
-        // The item-kind picker lives as long as the main window; its
-        // buttons run the main window's insert and change-kind commands.
-        auto* nodeTypeDialog = new jq::TNodeTypeDialog(&mainForm);
-        nodeTypeDialog->SetCommands({
-            [&mainForm](const QString& name) { return mainForm.Action(name); },
-            [&mainForm]() -> QWidget* {
-                auto* estimate = dynamic_cast<jq::TMitsumoriForm*>(mainForm.ActiveDocumentWindow());
-                return estimate ? static_cast<QWidget*>(estimate->grid()) : nullptr;
-            },
-        });
-        jq::TWindowServices windowServices = jq::WindowServices();
-        windowServices.mainAction = [&mainForm](const QString& name) { return mainForm.Action(name); };
-        windowServices.pickNodeType = [nodeTypeDialog](bool changeMode) {
-            if (changeMode)
-                nodeTypeDialog->ExecuteChange();
-            else
-                nodeTypeDialog->ExecuteInsert();
-        };
-        jq::SetWindowServices(std::move(windowServices));
-        auto* optionDlg = new jq::TOptionDlg(&mainForm);
-        mainForm.SetOptionDialog(optionDlg);
+        jq::CreateStartUpForms(mainForm);
 
         mainForm.show();
         jq::PostPrivateMessage(jq::UM_OPEN_COMMANDLINE);
         QApplication::exec();
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(error.what()));
+        jq::EscapedErrorBox(QString::fromLocal8Bit(error.what()))->exec();
     }
     return 0;
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include "CommandId.h"
+
+class QWidget;
+
 namespace jq {
 
 enum class DocumentWindowKind { Estimate, Billing, Monthly };
@@ -16,6 +20,20 @@ public:
     // The window's class; commands meant for one kind of window test this,
     // so every window of a kind gets them.
     virtual DocumentWindowKind Kind() const = 0;
+
+    // The window's own commands (those of the command table whose rule is
+    // "the active window answers"): whether the command is enabled now, and
+    // running it; Run gives false for a command the window does not have.
+    virtual bool Enabled(CommandId id) const = 0;
+    virtual bool Run(CommandId id) = 0;
+
+    // The text the current cell's editor would start with, and a text put
+    // into the current cell as if typed there (the units list hands over
+    // its choice this way). A window without such a cell ignores both.
+    virtual QString CurrentCellText() const { return {}; }
+    virtual void TypeIntoCurrentCell(const QString& text) { (void)text; }
+    // The control that takes the keys of the window (its sheet), or null.
+    virtual QWidget* InputControl() const { return nullptr; }
 
     // Rebuild the rows, captions and headers of the current table;
     // RefreshAll first rebuilds the tree of tables.

@@ -359,13 +359,15 @@ void TBaseForm::HideShowViewBtnClick(bool down)
 {
     HideShowViewBtn->setIcon(style()->standardIcon(down ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
     if (down) {
+        if (TreePanelWidth() > kHiddenTreeWidth)
+            shownTreeWidth_ = TreePanelWidth();
         PanelLeft->hide();
         AnimateTreePanel(-15, kHiddenTreeWidth);
         SetTreePanelWidth(kHiddenTreeWidth);
     } else {
         PanelLeft->show();
-        AnimateTreePanel(15, kTreeWidth);
-        SetTreePanelWidth(kTreeWidth);
+        AnimateTreePanel(15, shownTreeWidth_);
+        SetTreePanelWidth(shownTreeWidth_);
     }
 }
 

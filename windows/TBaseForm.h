@@ -27,7 +27,7 @@ class TBaseForm : public TChildForm, public TBaseFormInterface {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;
-    static constexpr int kTreeWidth = 157;     // width of the shown tree panel
+    static constexpr int kTreeWidth = 157;     // width of a shown tree panel that has none of its own
     static constexpr int kHiddenTreeWidth = 5;
 
     // The window shows the document's root table first.
@@ -41,6 +41,11 @@ public:
     // TBaseFormInterface; these are the ones the base itself answers.
     // Rebuild the tree of tables, then the sheet; after structural changes.
     void RefreshAll() override;
+    // The commands every sheet window has (undo, clipboard, select all,
+    // find, two-line edit, page break, fixed columns); a derived window
+    // answers its own first and hands the rest to these.
+    bool Enabled(CommandId id) const override;
+    bool Run(CommandId id) override;
     // Make the node's row the current row; null does nothing.
     virtual void SelectNode(TNodeBase* node) = 0;
     // The zoom as the percentage text of the zoom box (11 points: "100%").
@@ -114,6 +119,9 @@ private:
     void SetTreePanelWidth(int width);
     // Steps the dock's width toward target when the menu animation is on.
     void AnimateTreePanel(int step, int target);
+
+    // The tree panel's width when it was last hidden; showing it brings it back.
+    int shownTreeWidth_ = kTreeWidth;
 
     // The MDI frame's state change that tells this window it was deactivated.
     QMetaObject::Connection frameActivation_;

@@ -622,9 +622,9 @@ void TMitsumoriForm::UGridKeyPress(QChar key)
     const int fixed = UGrid->FixedCols();
     // The row above the table's total row is the last one Enter moves down from.
     auto nextRow = [&] { return row < UGrid->RowCount() - 2 ? row + 1 : row; };
-    auto moveTo = [this](int newCol, int newRow) {
-        UGrid->SetSelection({newCol, newRow, newCol, newRow});
-    };
+    // The move a click makes: the input method follows the new column, the
+    // figures panel is refilled and the cell comes into view.
+    auto moveTo = [this](int newCol, int newRow) { UGrid->MoveToCell(newCol, newRow); };
     if (col <= 7 || col == 9 || col == 10 || col == 12 || col == 13)
         moveTo(col + 1, row);
     else if (col == 8 || col == 14)

@@ -31,6 +31,13 @@ public:
     explicit TMitsumoriForm(TJQData* data, QWidget* parent = nullptr);
 
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Estimate; }
+    // The row commands (TMitsumoriFormCommands.cpp), then those of every
+    // sheet window.
+    bool Enabled(CommandId id) const override;
+    bool Run(CommandId id) override;
+    QString CurrentCellText() const override;
+    void TypeIntoCurrentCell(const QString& text) override;
+    QWidget* InputControl() const override;
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
     void Preview() override {}

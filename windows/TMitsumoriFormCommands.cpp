@@ -299,4 +299,87 @@ void TMitsumoriForm::MultiLineEdit()
     CommitCell(col, row, text, false);
 }
 
+// ---- the window's commands by id ----
+
+namespace {
+
+// The estimate window's own row commands: when each is enabled and what it
+// runs. The change-kind items carry the kind they make.
+struct RowCommand {
+    CommandId id;
+    bool (TMitsumoriForm::*enabled)() const;
+    void (TMitsumoriForm::*run)();
+    uint8_t kind = 0;
+};
+
+const RowCommand* FindRowCommand(CommandId id)
+{
+    using F = TMitsumoriForm;
+    static const RowCommand kCommands[] = {
+        {CommandId::DeleteRows, nullptr, &F::DeleteRows},
+        {CommandId::ChangeKindByDialog, nullptr, &F::ChangeKindByDialog},
+        {CommandId::InsertRow, &F::CanInsertNode, &F::InsertNode},
+        {CommandId::InsertByDialog, &F::CanInsertByDialog, &F::InsertByDialog},
+        {CommandId::InsertBreakdown, &F::CanInsertUtiwake, &F::InsertUtiwake},
+        {CommandId::InsertTitleAndSubtotal, &F::CanInsertTytle, &F::InsertTitleAndSubtotal},
+        {CommandId::InsertTitle, &F::CanInsertTytle, &F::InsertTytleOnly},
+        {CommandId::InsertItem, &F::CanInsertNode, &F::InsertNode},
+        {CommandId::InsertLumpSum, &F::CanInsertIssiki, &F::InsertIssiki},
+        {CommandId::InsertExpense, &F::CanInsertKeihi, &F::InsertKeihi},
+        {CommandId::InsertSubtotal, &F::CanInsertSyokei, &F::InsertSyokei},
+        {CommandId::InsertRunningTotal, &F::CanInsertRuikei, &F::InsertRuikei},
+        {CommandId::InsertBlank, &F::CanInsertVoid, &F::InsertVoid},
+        {CommandId::ChangeToItem, &F::CanChangeKind, nullptr, kNode},
+        {CommandId::ChangeToLumpSum, &F::CanChangeKind, nullptr, kIssikiNode},
+        {CommandId::ChangeToSubtotal, &F::CanChangeKind, nullptr, kSyokeiNode},
+        {CommandId::ChangeToRunningTotal, &F::CanChangeKind, nullptr, kRuikeiNode},
+        {CommandId::ChangeToTitle, &F::CanChangeKind, nullptr, kTytleNode},
+        {CommandId::ChangeToBlank, &F::CanChangeKind, nullptr, kVoidNode},
+        {CommandId::ChangeToExpense, &F::CanChangeKind, nullptr, kKeihiNode},
+    };
+    for (const RowCommand& command : kCommands) {
+        if (command.id == id)
+            return &command;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TMitsumoriForm::Enabled(CommandId id) const
+{
+    if (const RowCommand* command = FindRowCommand(id))
+        return !command->enabled || (this->*command->enabled)();
+    return TBaseForm::Enabled(id);
+}
+
+bool TMitsumoriForm::Run(CommandId id)
+{
+    const RowCommand* command = FindRowCommand(id);
+    if (!command)
+        return TBaseForm::Run(id);
+    if (command->run)
+        (this->*command->run)();
+    else
+        ChangeKind(command->kind);
+    return true;
+}
+
+QString TMitsumoriForm::CurrentCellText() const
+{
+    const int index = UGrid->Row() - UGrid->FixedRows();
+    const TNodeBase* node = GetRowNode(index);
+    return node ? CellText(UGrid->Col(), *node, index) : QString();
+}
+
+void TMitsumoriForm::TypeIntoCurrentCell(const QString& text)
+{
+    CommitCell(UGrid->Col(), UGrid->Row(), text, true);
+}
+
+QWidget* TMitsumoriForm::InputControl() const
+{
+    return UGrid;
+}
+
 }  // namespace jq

@@ -8,7 +8,7 @@
 #include "GridColors.h"
 #include "PrivateMessageEvent.h"
 #include "TMultiEditDialog.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TPasteSpecialDialog.h"
 
 namespace jq {
@@ -53,7 +53,7 @@ TWindowServices::TWindowServices()
           QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
           box.exec();
       }),
-      enterMove([] { return OptionDlg->GetEnterMove(); }),
+      enterMove([] { return CurrentSettings().enterMove; }),
       gridColorEnabled([] { return GridColorEnabled; }),
       gridInputColor([] { return GridInputColor; }),
       menuAnimations([] { return 0; }),
@@ -63,7 +63,7 @@ TWindowServices::TWindowServices()
           QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
           return box.exec() == QMessageBox::Yes;
       }),
-      noTreeCopy([] { return OptionDlg->GetNoTreeCopy(); }),
+      noTreeCopy([] { return CurrentSettings().noTreeCopy; }),
       pickNodeType([](bool) {}),
       editTwoLines([](QWidget* parent, QString& text) {
           TMultiEditDialog dialog(parent);

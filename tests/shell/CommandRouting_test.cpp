@@ -47,6 +47,36 @@ TEST_F(CommandRoutingTest, CommandsEndTheCellEditFirstExceptInsertLineAndClear)
     }
 }
 
+// A window kind the shell has never heard of: it answers for two commands
+// of the table as its own, and the main window offers and runs them.
+TEST_F(CommandRoutingTest, AnyWindowKindAnswersForItsOwnCommands)
+{
+    auto form = MakeForm();
+    form->Action("dxBarFileNew")->trigger();  // an estimate window, as the program opens one
+    form->UpdateMenuState();
+    for (const char* name : {"dxBarVR", "dxBarWindowKotei"})
+        EXPECT_FALSE(form->Action(name)->isEnabled()) << "the estimate window has no " << name;
+
+    FakeWindow* ledger = AddWindow(*form, DocumentWindowKind::Monthly, "ledger",
+                                   {CommandId::ExtractVrData, CommandId::FixColumns});
+    form->UpdateMenuState();
+    EXPECT_TRUE(form->Action("dxBarVR")->isEnabled());
+    EXPECT_TRUE(form->Action("dxBarWindowKotei")->isEnabled());
+    EXPECT_FALSE(form->Action("dxBarEditDeleteLine")->isEnabled()) << "an estimate window's command";
+    EXPECT_FALSE(form->Action("dxBarInsertNode")->isEnabled());
+    ClearRecords();
+    form->Action("dxBarVR")->trigger();
+    form->Action("dxBarWindowKotei")->trigger();
+    EXPECT_EQ(log_, (Log{"endedit:ledger", "run:dxBarVR:ledger", "endedit:ledger", "run:dxBarWindowKotei:ledger"}));
+
+    // The window's answer is asked each time: a command it stops offering
+    // is greyed at the next update.
+    ledger->own.erase(CommandId::FixColumns);
+    form->UpdateMenuState();
+    EXPECT_FALSE(form->Action("dxBarWindowKotei")->isEnabled());
+    EXPECT_TRUE(form->Action("dxBarVR")->isEnabled());
+}
+
 TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
 {
     auto form = MakeForm();

@@ -32,7 +32,7 @@ protected:
     void MarkModified(TMainForm& form)
     {
         Post(UM_MODIFIED, 1);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
         ASSERT_TRUE(form.IsModified());
     }
 
@@ -318,7 +318,7 @@ TEST_F(DocumentCommandsTest, CommandLineReadsOlderFormatsAndSurvivesMissingFiles
     const QString v1 = FilePath("v1.jq5");
     auto form = MakeForm({v1});
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_EQ(log_, (Log{"load", "convert", "recompute"}));
     EXPECT_EQ(form->Document()->FileName(), FilePath("v1.JQ6"));
     EXPECT_FALSE(form->IsModified());
@@ -332,7 +332,7 @@ TEST_F(DocumentCommandsTest, CommandLineReadsOlderFormatsAndSurvivesMissingFiles
     questions_.clear();
     auto second = MakeForm({missing});
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].text, missing + " を読み込むことができませんでした。");
     EXPECT_EQ(second->Document()->FileName(), "無題");
@@ -350,8 +350,8 @@ TEST_F(DocumentCommandsTest, CommandLineOpensEachKindByItsExtension)
     } kCases[] = {
         {"old.jq3", true, {"import", "recompute"}, "old.JQ6", "読込結果", ""},
         {"old.JQ3", false, {"import"}, "無題", "読込エラー", "DOS版のデータではありません"},
-        {"job.jq6_bak", true, {"load"}, "job.jq6_bak", "", ""},
-        {"job.Jq6", true, {"load"}, "job.Jq6", "", ""},
+        {"job.jq6_bak", true, {"load", "recompute"}, "job.jq6_bak", "", ""},
+        {"job.Jq6", true, {"load", "recompute"}, "job.Jq6", "", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -360,7 +360,7 @@ TEST_F(DocumentCommandsTest, CommandLineOpensEachKindByItsExtension)
         setup_.unreadable = c.readable ? std::set<QString>{} : std::set<QString>{path};
         auto form = MakeForm({path});
         PostPrivateMessage(UM_OPEN_COMMANDLINE);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
 
         EXPECT_EQ(log_, c.calls);
         const QString expectedName = QString::fromUtf8(c.nameAfter) == "無題" ? "無題" : FilePath(c.nameAfter);

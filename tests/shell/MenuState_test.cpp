@@ -16,14 +16,14 @@ MenuStateInput NoWindow()
     return in;
 }
 
+// An estimate window that enables copying, deleting and a few inserts.
 MenuStateInput Estimate()
 {
     MenuStateInput in = NoWindow();
     in.window = true;
     in.kind = DocumentWindowKind::Estimate;
-    in.estimate.insertNode = true;
-    in.estimate.insertKeihi = true;
-    in.estimate.changeKind = true;
+    in.windowEnabled = {CommandId::EditCopy, CommandId::DeleteRows, CommandId::InsertRow, CommandId::InsertItem,
+                        CommandId::InsertExpense, CommandId::ChangeToLumpSum};
     return in;
 }
 
@@ -33,23 +33,22 @@ MenuStateInput Billing()
     in.window = true;
     in.kind = DocumentWindowKind::Billing;
     in.documentMode = 1;
+    in.windowEnabled = {CommandId::EditCopy};
     return in;
 }
 
 TEST(MenuStateTest, EnableMatrix)
 {
     MenuStateInput withClipboard = Estimate();
-    withClipboard.clipboardText = true;
-    withClipboard.undoCaption = QStringLiteral(" -行の削除");
-    withClipboard.canEditSelection = true;
-    withClipboard.textColumn = true;
+    for (CommandId id : {CommandId::EditPaste, CommandId::EditPasteSpecial, CommandId::EditUndo, CommandId::EditCut,
+                         CommandId::EditClear, CommandId::EditTwoLines})
+        withClipboard.windowEnabled.insert(id);
     MenuStateInput pageBreak = Billing();
-    pageBreak.pageBreak = true;
-    pageBreak.canFixCols = true;
+    pageBreak.windowEnabled.insert({CommandId::ExtractVrData, CommandId::TogglePageBreak, CommandId::FixColumns});
     MenuStateInput noDocument;
-    // Estimate queries answered for a billing window count for nothing.
-    MenuStateInput billingWithQueries = Billing();
-    billingWithQueries.estimate.insertNode = true;
+    // What a window enables counts only while it is the active window.
+    MenuStateInput noActiveWindow = Estimate();
+    noActiveWindow.window = false;
 
     const struct {
         const char* moment;
@@ -70,10 +69,11 @@ TEST(MenuStateTest, EnableMatrix)
         {"estimate window, clipboard empty", Estimate(),
          {"dxBarEditCopy", "dxBarEditDeleteLine", "dxBarOptionCreateHenkoMitsumori", "dxBarInsertNode",
           "dxBarInsertLine", "dxBarInsertKeihi", "dxBarChangeToIssiki", "dxBarBigInsert", "dxBarZoom2",
-          "dxBarWindowCascade", "dxBarLoadFromDB", "dxBarEditCopy2"},
+          "dxBarWindowCascade", "dxBarEditCopy2"},
          {"dxBarEditPaste", "dxBarEditPasteAs", "dxBarEditPaste2", "dxBarEditUndo", "dxBarEditCut", "dxBarEditClear",
           "dxBarMultiLineEdit", "dxBarInsertIssiki", "dxBarInsSelect", "dxBarInsertTytleOnly", "dxBarVR",
-          "dxBarExportExcelSeikyu", "dxBarInsertNewPage", "dxBarWindowKotei", "dxBarWindowSeikyuCreate"}},
+          "dxBarExportExcelSeikyu", "dxBarInsertNewPage", "dxBarWindowKotei", "dxBarWindowSeikyuCreate",
+          "dxBarLoadFromDB", "dxBarChangeToNode"}},
         {"estimate window, clipboard text, undo", withClipboard,
          {"dxBarEditPaste", "dxBarEditPasteAs", "dxBarEditPaste2", "dxBarEditUndo", "dxBarEditCut", "dxBarEditCut2",
           "dxBarEditClear", "dxBarMultiLineEdit"},
@@ -83,7 +83,8 @@ TEST(MenuStateTest, EnableMatrix)
           "dxBarWindowSeikyuCreate", "dxBarWindowTukibetsuCreate", "dxBarlargeTsukibetsu"},
          {"dxBarInsertLine", "dxBarInsertNode", "dxBarInsSelect", "dxBarEditDeleteLine", "dxBarChangeToNode",
           "dxBarBigInsert", "dxBarOptionCreateHenkoMitsumori", "dxBarWindowMitsumoriCreate", "dxBarEditPaste"}},
-        {"billing window answering estimate queries", billingWithQueries, {}, {"dxBarInsertNode", "dxBarInsertLine"}},
+        {"no active window", noActiveWindow, {"dxBarFileNew"},
+         {"dxBarInsertNode", "dxBarInsertLine", "dxBarEditCopy", "dxBarEditDeleteLine"}},
         {"no document", noDocument, {"dxBarFileNew", "dxBarLargeZoomIn"},
          {"dxBarWindowMitsumoriCreate", "dxBarWindowTukibetsuCreate", "dxBarlargeTsukibetsu"}},
     };
@@ -93,6 +94,14 @@ TEST(MenuStateTest, EnableMatrix)
             EXPECT_TRUE(states.at(name)) << c.moment << ": " << name << " should be enabled";
         for (const char* name : c.disabled)
             EXPECT_FALSE(states.at(name)) << c.moment << ": " << name << " should be disabled";
+    }
+}
+
+TEST(MenuStateTest, EveryCommandIsFoundByItsId)
+{
+    for (const CommandItem& item : CommandItems()) {
+        EXPECT_EQ(&FindCommandItem(item.id), &item) << item.name;
+        EXPECT_EQ(FindCommandItem(item.name), &item) << item.name;
     }
 }
 

@@ -16,10 +16,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentWindow.h"
 #include "JobDocument.h"
+#include "MainCommandTable.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "TMainForm.h"
@@ -27,6 +29,14 @@
 namespace jq::test {
 
 using Log = std::vector<std::string>;
+
+// Delivers what is posted, then what that posted in turn (the main
+// window's queued flush of the document messages).
+inline void DeliverPosted()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
 
 struct DocumentSetup {
     enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
@@ -80,9 +90,10 @@ public:
     }
     QString FileErrorText() const override { return {}; }
     void Recompute() override { log_.push_back("recompute"); }
-    void SetNoUndo(bool) override {}
+    void SetNoUndo(bool value) override { noUndo = value; }
 
     QString content = QStringLiteral("job");
+    bool noUndo = false;
 
 private:
     QString path_;
@@ -90,21 +101,65 @@ private:
     Log& log_;
 };
 
+// A document window that answers for the commands every sheet window has
+// and for the commands given as its own, and logs what it is asked to run.
 class FakeWindow : public QWidget, public TBaseFormInterface {
 public:
-    FakeWindow(DocumentWindowKind kind, std::string name, Log& log) : kind_(kind), name_(std::move(name)), log_(log) {}
+    FakeWindow(DocumentWindowKind kind, std::string name, Log& log, std::set<CommandId> own = {})
+        : own(std::move(own)), kind_(kind), name_(std::move(name)), log_(log)
+    {
+        // The row commands of an estimate window, as the real one has them.
+        if (kind == DocumentWindowKind::Estimate && this->own.empty())
+            this->own = {CommandId::DeleteRows, CommandId::InsertRow, CommandId::InsertItem};
+    }
     DocumentWindowKind Kind() const override { return kind_; }
+    bool Enabled(CommandId id) const override
+    {
+        switch (id) {
+        case CommandId::EditUndo:
+            return !undoCaption.isEmpty();
+        case CommandId::EditCut:
+        case CommandId::EditClear:
+            return canEditSelection;
+        case CommandId::EditCopy:
+        case CommandId::EditSelectAll:
+            return true;
+        default:
+            return own.count(id) > 0;
+        }
+    }
+    bool Run(CommandId id) override
+    {
+        switch (id) {
+        case CommandId::EditUndo: log_.push_back("undo:" + name_); return true;
+        case CommandId::EditCut: log_.push_back("cut:" + name_); return true;
+        case CommandId::EditCopy: log_.push_back("copy:" + name_); return true;
+        case CommandId::EditClear: log_.push_back("clear:" + name_); return true;
+        default:
+            if (!own.count(id))
+                return false;
+            log_.push_back(std::string("run:") + FindCommandItem(id).name + ":" + name_);
+            return true;
+        }
+    }
     void RefreshView() override { log_.push_back("view:" + name_); }
     void RefreshAll() override { log_.push_back("all:" + name_); }
     void UpdateInfoPanel() override {}
-    void EndEdit() override { log_.push_back("endedit:" + name_); }
+    void EndEdit() override
+    {
+        log_.push_back("endedit:" + name_);
+        // As the real windows: a committed edit posts its message, it does
+        // not mark the document itself.
+        if (std::exchange(editOpen, false))
+            PostPrivateMessage(UM_MODIFIED);
+    }
     void Preview() override {}
     void Print() override {}
-    void Undo() override { log_.push_back("undo:" + name_); }
-    void Cut() override { log_.push_back("cut:" + name_); }
-    void Copy() override { log_.push_back("copy:" + name_); }
+    void Undo() override {}
+    void Cut() override {}
+    void Copy() override {}
     void Paste() override {}
-    void ClearCells() override { log_.push_back("clear:" + name_); }
+    void ClearCells() override {}
     void SelectAll() override {}
     void PasteSpecial() override {}
     void Find() override {}
@@ -126,6 +181,8 @@ public:
 
     QString undoCaption;
     bool canEditSelection = false;
+    bool editOpen = false;  // a cell edit is open; ending it commits a text
+    std::set<CommandId> own;  // the window's own commands, always enabled
 
 private:
     DocumentWindowKind kind_;
@@ -159,6 +216,8 @@ protected:
     std::vector<QString> savesProposed_;
     // Makes the documents instead of FakeDocument when set.
     DocumentFactory documentFactory_;
+    // Makes the document windows instead of FakeWindow when set.
+    std::function<QWidget*(int mode)> windowFactory_;
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
     {
@@ -172,6 +231,8 @@ protected:
         }
         services.createDocumentWindow = [this](int mode) -> QWidget* {
             windowModes_.push_back(mode);
+            if (windowFactory_)
+                return windowFactory_(mode);
             return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
         };
         services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -191,9 +252,10 @@ protected:
         return form;
     }
 
-    FakeWindow* AddWindow(TMainForm& form, DocumentWindowKind kind, const std::string& name)
+    FakeWindow* AddWindow(TMainForm& form, DocumentWindowKind kind, const std::string& name,
+                          std::set<CommandId> own = {})
     {
-        auto* window = new FakeWindow(kind, name, log_);
+        auto* window = new FakeWindow(kind, name, log_, std::move(own));
         form.AddDocumentWindow(window);
         return window;
     }

@@ -19,7 +19,7 @@
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 
 namespace jq {
 namespace {
@@ -47,19 +47,6 @@ private:
     Log& log_;
 };
 
-class StyleOption : public TOptionAccess {
-public:
-    int style = 1;
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return false; }
-    bool GetMitsumoriPrint() const override { return true; }
-    bool GetKaiteiPrint() const override { return true; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return false; }
-};
-
 TEST_F(TMainFormTest, BurstOfRecalcCostsOneRecomputation)
 {
     auto form = MakeForm();
@@ -69,13 +56,31 @@ TEST_F(TMainFormTest, BurstOfRecalcCostsOneRecomputation)
     Post(UM_RECALC, 5);
     QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
     Post(UM_RECALC, 5);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
 
     EXPECT_EQ(log_, (Log{"other", "recompute", "view:A", "view:B"}));
     EXPECT_TRUE(form->IsModified());
     EXPECT_EQ(form->StatusPanelText(0), "");
     EXPECT_EQ(form->StatusPanelText(1), "変更");
+}
+
+TEST_F(TMainFormTest, DocumentMessagesOnlyNoteTheWorkAndOneQueuedFlushDoesIt)
+{
+    auto form = MakeForm();
+    AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    OtherReceiver other(log_);
+    QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
+    Post(UM_MODIFIED, 2);
+    Post(UM_RECALC_TREE, 1);
+    Post(UM_RECALC, 2);
+    // Handling the messages themselves delivers nothing else and does no work.
+    QCoreApplication::sendPostedEvents(form.get(), UM_MODIFIED);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_FALSE(form->IsModified());
+
+    // A burst of mixed messages: one recomputation, the tree rebuilt once.
+    test::DeliverPosted();
+    EXPECT_EQ(log_, (Log{"other", "recompute", "all:A"})) << "the copy posted meanwhile joins the flush";
 }
 
 TEST_F(TMainFormTest, DocumentMessagesRefreshEveryWindowInCreationOrder)
@@ -93,7 +98,7 @@ TEST_F(TMainFormTest, DocumentMessagesRefreshEveryWindowInCreationOrder)
         AddWindow(*form, DocumentWindowKind::Estimate, "A");
         AddWindow(*form, DocumentWindowKind::Estimate, "B");
         Post(c.type, 4);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
         EXPECT_EQ(log_, c.expected) << c.type;
         EXPECT_TRUE(form->IsModified());
         EXPECT_EQ(form->StatusPanelText(0), "");
@@ -108,7 +113,7 @@ TEST_F(TMainFormTest, DocumentMessagesWithoutDocumentDoNothing)
     Post(UM_RECALC, 2);
     Post(UM_RECALC_TREE, 1);
     Post(UM_MODIFIED, 1);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_TRUE(log_.empty());
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(form->StatusPanelText(1), "");
@@ -119,22 +124,20 @@ TEST_F(TMainFormTest, ProgressMessageShowsAndHidesTheBar)
     auto form = MakeForm();
     EXPECT_FALSE(form->IsProgressShown());
     PostPrivateMessage(UM_PROGRESS, 3, 12);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_TRUE(form->IsProgressShown());
     EXPECT_EQ(form->ProgressBar()->text(), "25%");
     PostPrivateMessage(UM_PROGRESS, 5, -1);  // a maximum below 0 is ignored
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_EQ(form->ProgressBar()->maximum(), 12);
     PostPrivateMessage(UM_PROGRESS, 0, 0);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_FALSE(form->IsProgressShown());
 }
 
 TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
 {
-    StyleOption option;
-    TOptionAccess* saved = OptionDlg;
-    OptionDlg = &option;
+    SettingsStore settings;
     const struct {
         int mode, changeNumber, style;
         const char* shown;
@@ -146,20 +149,21 @@ TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
     for (const auto& c : kCases) {
         setup_.mode = c.mode;
         setup_.changeNumber = c.changeNumber;
-        option.style = c.style;
+        UserSettings value;
+        value.mitsumoriStyle = c.style;
+        settings.Save(value);
         auto form = MakeForm();
         form->UpdateStatusBar();
         EXPECT_EQ(form->StatusPanelText(2), QString::fromUtf8(c.shown)) << c.mode << " " << c.changeNumber;
         EXPECT_EQ(form->StatusPanelText(1), "");
     }
-    OptionDlg = saved;
 }
 
 TEST_F(TMainFormTest, StartWithoutArgumentShowsAnEmptyFrame)
 {
     auto form = MakeForm();
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
     EXPECT_EQ(form->windowTitle(), "RErazo");
     for (int panel = 0; panel < 3; ++panel)
         EXPECT_EQ(form->StatusPanelText(panel), "") << panel;
@@ -173,9 +177,9 @@ TEST_F(TMainFormTest, CommandLineOpensTheWindowOfTheDocumentsMode)
     setup_.mode = 1;
     auto form = MakeForm({"/data/東棟.jq6", "ignored"});
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
-    QCoreApplication::sendPostedEvents();
+    test::DeliverPosted();
 
-    EXPECT_EQ(log_, (Log{"load"})) << "no recalculation";
+    EXPECT_EQ(log_, (Log{"load", "recompute"})) << "the figures are worked out after every read";
     EXPECT_EQ(windowModes_, (std::vector<int>{1}));
     ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(form->MdiArea()->subWindowList().first()->isMaximized());
@@ -193,7 +197,7 @@ TEST_F(TMainFormTest, UnreadableCommandLineFileLeavesAFreshUntitledDocument)
         setup_.reading = reading;
         auto form = MakeForm({"/data/壊れた.jq6"});
         PostPrivateMessage(UM_OPEN_COMMANDLINE);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
 
         ASSERT_EQ(questions_.size(), 1u);
         EXPECT_EQ(questions_[0].icon, QMessageBox::Critical);
@@ -216,7 +220,7 @@ TEST_F(TMainFormTest, ClosingAModifiedDocumentAsksFirst)
         answer_ = c.answer;
         auto form = MakeForm();
         PostPrivateMessage(UM_MODIFIED);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
         EXPECT_EQ(form->close(), c.closes) << c.answer;
         ASSERT_EQ(questions_.size(), 1u);
         EXPECT_EQ(questions_[0].caption, "ZOvazozi");
@@ -242,7 +246,7 @@ TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
         form->show();
         AddWindow(*form, DocumentWindowKind::Estimate, "A");
         PostPrivateMessage(UM_MODIFIED);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
 
         form->Action("dxBarFileExit")->trigger();
 
@@ -265,8 +269,8 @@ TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)
     EXPECT_TRUE(form->RuleAllows("dxBarOptionCreateHenkoMitsumori"));
     EXPECT_FALSE(form->RuleAllows("dxBarVR"));
 
-    AddWindow(*form, DocumentWindowKind::Billing, "bill");
-    AddWindow(*form, DocumentWindowKind::Billing, "bill2");
+    AddWindow(*form, DocumentWindowKind::Billing, "bill", {CommandId::ExtractVrData});
+    AddWindow(*form, DocumentWindowKind::Billing, "bill2", {CommandId::ExtractVrData});
     EXPECT_FALSE(form->RuleAllows("dxBarEditDeleteLine"));
     EXPECT_TRUE(form->RuleAllows("dxBarVR"));
     EXPECT_TRUE(form->RuleAllows("dxBarExportExcelSeikyu"));

@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ namespace {
 class TOptionDlgTest : public ::testing::Test {
 protected:
     test::ScopedSettingsFolder folder_;
+    std::string savedMoney_ = MoneyFormat;
+
+    void SetUp() override { MoneyFormat = "?"; }
+    void TearDown() override { MoneyFormat = savedMoney_; }
 
     template <typename T>
     static T* Control(const TOptionDlg& dialog, const char* name)
@@ -34,169 +40,87 @@ protected:
         return control;
     }
 
-    static void Store(const std::vector<std::pair<const char*, QVariant>>& values)
-    {
-        auto settings = OpenAppSettings();
-        settings->beginGroup(kEnvGroup);
-        for (const auto& [key, value] : values)
-            settings->setValue(key, value);
-    }
-
-    static QVariant Stored(const char* key)
-    {
-        auto settings = OpenAppSettings();
-        return settings->value(QLatin1String(kEnvGroup) + QLatin1Char('/') + QLatin1String(key));
-    }
-
-    static bool Exists(const char* key)
-    {
-        return OpenAppSettings()->contains(QLatin1String(kEnvGroup) + QLatin1Char('/') + QLatin1String(key));
-    }
-
-    static void ExpectDefaults(const TOptionDlg& dialog)
-    {
-        EXPECT_EQ(dialog.GetMitsumoriStyle(), 1);
-        EXPECT_FALSE(dialog.GetNoMoneyPrint());
-        EXPECT_TRUE(dialog.GetMitsumoriPrint());
-        EXPECT_TRUE(dialog.GetKaiteiPrint());
-        EXPECT_FALSE(dialog.GetNoUndo());
-        EXPECT_FALSE(dialog.GetNoTreeCopy());
-        EXPECT_FALSE(dialog.GetEnterMove());
-        EXPECT_FALSE(dialog.GetSeikyuDispKikaku());
-        EXPECT_EQ(SuryoFormat, "0.000");
-        EXPECT_EQ(MSuryoFormat, "0.0");
-        EXPECT_EQ(MoneyFormat, "#,##0");
-    }
 };
 
-TEST_F(TOptionDlgTest, FirstRunStoresTheDesignDefaults)
+// Presses a button of the modal dialog once it is shown.
+void WhenShown(TOptionDlg& dialog, std::function<void()> action)
 {
-    ASSERT_FALSE(OpenAppSettings()->childGroups().contains(kEnvGroup));
-    SuryoFormat = MSuryoFormat = MoneyFormat = "?";
-    {
-        TOptionDlg dialog;
-        EXPECT_EQ(OptionDlg, &dialog);
-        ExpectDefaults(dialog);
-    }
-    EXPECT_EQ(OptionDlg, DefaultOptions());
-
-    const struct {
-        const char* key;
-        QString value;
-    } kExpected[] = {
-        {"MitsumoriForm", "1"},    {"NoMoneyPrint", "0"},     {"MitsumoriPrint", "1"},  {"KaiteiPrint", "1"},
-        {"GridColor", "1"},        {"NoUndo", "0"},           {"NoTreeCopy", "0"},      {"EnterMove", "0"},
-        {"SuryoFormat", "0.000"},  {"MSuryoFormat", "0.0"},   {"MoneyFormat", "#,##0"}, {"UseStanderPrinter", "0"},
-        {"SeikyuDispKikaku", "0"}, {"PrintScaleCheck", "0"},
-    };
-    for (const auto& e : kExpected)
-        EXPECT_EQ(Stored(e.key).toString(), e.value) << e.key;
-    auto settings = OpenAppSettings();
-    settings->beginGroup(kEnvGroup);
-    EXPECT_EQ(ReadBinaryDouble(*settings, "PrintScale"), 98.5);
-}
-
-TEST_F(TOptionDlgTest, ConfirmedValuesComeBackAtTheNextStart)
-{
-    {
-        TOptionDlg dialog;
-        Control<QRadioButton>(dialog, "HanyoRadio")->click();
-        for (const char* name : {"NoMoneyPrintChk", "NoUndoChk", "NoTreeCopyChk", "EnterMoveChk", "SeikyuDispKikakuChk"})
-            Control<QCheckBox>(dialog, name)->setChecked(true);
-        Control<QCheckBox>(dialog, "KaiteiPrintChk")->setChecked(false);
-        Control<QCheckBox>(dialog, "GridColorChk")->setChecked(false);
-        Control<QComboBox>(dialog, "SuryoFormatEdit")->setEditText("0.00");
-        Control<QComboBox>(dialog, "MSuryoFormatEdit")->setEditText("#,##0.000");
-        Control<QComboBox>(dialog, "MoneyFormatEdit")->setEditText("#,##0.0");
-        dialog.SetSampleColor(QColor(200, 220, 255));
-        dialog.accept();
-        EXPECT_EQ(GridInputColor, QColor(200, 220, 255));
-        EXPECT_FALSE(GridColorEnabled);
-        EXPECT_EQ(MoneyFormat, "#,##0.0");
-    }
-    SuryoFormat = MSuryoFormat = MoneyFormat = "?";
-    GridColorEnabled = true;
-    TOptionDlg dialog;
-    EXPECT_EQ(dialog.GetMitsumoriStyle(), 0);
-    EXPECT_TRUE(dialog.GetNoMoneyPrint());
-    EXPECT_TRUE(dialog.GetMitsumoriPrint());
-    EXPECT_FALSE(dialog.GetKaiteiPrint());
-    EXPECT_TRUE(dialog.GetNoUndo());
-    EXPECT_TRUE(dialog.GetNoTreeCopy());
-    EXPECT_TRUE(dialog.GetEnterMove());
-    EXPECT_TRUE(dialog.GetSeikyuDispKikaku());
-    EXPECT_EQ(SuryoFormat, "0.00");
-    EXPECT_EQ(MSuryoFormat, "#,##0.000");
-    EXPECT_EQ(MoneyFormat, "#,##0.0");
-    // A stored "GridColor" of 0 takes effect from start-up on.
-    EXPECT_FALSE(GridColorEnabled);
-}
-
-TEST_F(TOptionDlgTest, DamagedOrMissingValuesFallBackToTheirDefaults)
-{
-    Store({
-        {"MitsumoriForm", "abc"},
-        {"NoMoneyPrint", "yes"},
-        {"MitsumoriPrint", QByteArray("\x00", 1)},
-        {"KaiteiPrint", QStringList{"1", "0"}},
-        {"NoUndo", ""},
-        // NoTreeCopy, EnterMove and GridColor missing
-        {"SuryoFormat", QByteArray("0.00")},
-        {"MSuryoFormat", QStringList{"0.0", "0.00"}},
-        {"MoneyFormat", 5},
-        {"PrintScale", "98.5"},
+    QTimer::singleShot(0, &dialog, [&dialog, action = std::move(action)] {
+        if (dialog.isVisible())
+            action();
     });
-    SuryoFormat = MSuryoFormat = MoneyFormat = "?";
-    TOptionDlg dialog;
-    ExpectDefaults(dialog);
-    EXPECT_EQ(Control<QLineEdit>(dialog, "PrintScaleEdit")->text(), "100.0");
 }
 
-TEST_F(TOptionDlgTest, StyleOutsideTheTwoFormsIsTheContractorsForm)
+TEST_F(TOptionDlgTest, ControlsShowTheValueAndGiveItBack)
 {
-    for (const QVariant& stored : {QVariant(7), QVariant(-1), QVariant("1.5"), QVariant(0)}) {
-        Store({{"MitsumoriForm", stored}});
+    UserSettings changed;
+    changed.mitsumoriStyle = 0;
+    changed.noMoneyPrint = changed.noUndo = changed.noTreeCopy = changed.enterMove = changed.seikyuDispKikaku = true;
+    changed.gridColor = false;
+    changed.suryoFormat = "0.00";
+    changed.mSuryoFormat = "#,##0.000";
+    changed.moneyFormat = "#,##0.0";
+    changed.useStanderPrinter = changed.printScaleCheck = true;
+    changed.printScale = 75.0;
+    for (const UserSettings& value : {UserSettings(), changed}) {
         TOptionDlg dialog;
-        EXPECT_EQ(dialog.GetMitsumoriStyle(), stored == QVariant(0) ? 0 : 1) << stored.toString().toStdString();
+        dialog.SetValue(value);
+        EXPECT_EQ(dialog.Value(), value);
+        EXPECT_EQ(Control<QCheckBox>(dialog, "NoUndoChk")->isChecked(), value.noUndo);
+        EXPECT_EQ(Control<QComboBox>(dialog, "MoneyFormatEdit")->currentText().toStdString(), value.moneyFormat);
+        EXPECT_EQ(Control<QRadioButton>(dialog, "HanyoRadio")->isChecked(), value.mitsumoriStyle == 0);
     }
 }
 
-TEST_F(TOptionDlgTest, PrintScaleIsKeptWithinItsBoundsWhenStored)
+TEST_F(TOptionDlgTest, OkHandsBackTheEditedCopyAndCancelLeavesTheValue)
 {
-    const struct {
-        double stored;
-        const char* shown;
-        double written;
-    } kCases[] = {{5.0, "5.0", 10.0}, {1000.0, "1000.0", 400.0}, {98.5, "98.5", 98.5}};
-    for (const auto& c : kCases) {
-        {
-            auto settings = OpenAppSettings();
-            settings->beginGroup(kEnvGroup);
-            WriteBinaryDouble(*settings, "PrintScale", c.stored);
-        }
-        TOptionDlg dialog;
-        EXPECT_EQ(Control<QLineEdit>(dialog, "PrintScaleEdit")->text(), c.shown);
+    TOptionDlg dialog;
+    UserSettings value;
+    value.enterMove = true;
+    const UserSettings before = value;
+    const auto edit = [&dialog] {
+        Control<QRadioButton>(dialog, "HanyoRadio")->click();
+        Control<QCheckBox>(dialog, "NoUndoChk")->setChecked(true);
+        Control<QCheckBox>(dialog, "EnterMoveChk")->setChecked(false);
+        Control<QComboBox>(dialog, "MoneyFormatEdit")->setEditText("0.0");
+    };
+    WhenShown(dialog, [&] {
+        edit();
+        dialog.reject();
+    });
+    EXPECT_FALSE(dialog.Execute(value));
+    EXPECT_EQ(value, before);
+    EXPECT_EQ(MoneyFormat, "?") << "the dialog changes no shared text";
+
+    WhenShown(dialog, [&] {
+        EXPECT_TRUE(Control<QCheckBox>(dialog, "EnterMoveChk")->isChecked()) << "opens on the value, not on the last edit";
+        EXPECT_FALSE(Control<QCheckBox>(dialog, "NoUndoChk")->isChecked());
+        edit();
         dialog.accept();
-        auto settings = OpenAppSettings();
-        settings->beginGroup(kEnvGroup);
-        EXPECT_EQ(ReadBinaryDouble(*settings, "PrintScale"), c.written) << c.stored;
-    }
+    });
+    EXPECT_TRUE(dialog.Execute(value));
+    EXPECT_EQ(value.mitsumoriStyle, 0);
+    EXPECT_TRUE(value.noUndo);
+    EXPECT_FALSE(value.enterMove);
+    EXPECT_EQ(value.moneyFormat, "0.0");
+    EXPECT_EQ(MoneyFormat, "?");
+    EXPECT_FALSE(OpenAppSettings()->childGroups().contains(kEnvGroup)) << "the store writes, not the dialog";
 }
 
-TEST_F(TOptionDlgTest, CancelRestoresTheStoredValues)
+TEST_F(TOptionDlgTest, ResetPutsTheFormatsBackToTheirOneDefault)
 {
     TOptionDlg dialog;
-    Control<QRadioButton>(dialog, "HanyoRadio")->click();
-    Control<QCheckBox>(dialog, "NoUndoChk")->setChecked(true);
-    Control<QCheckBox>(dialog, "EnterMoveChk")->setChecked(true);
-    Control<QComboBox>(dialog, "SuryoFormatEdit")->setEditText("#,##0");
+    UserSettings value;
+    value.suryoFormat = value.mSuryoFormat = value.moneyFormat = "#,##0.000";
+    value.noUndo = true;
+    dialog.SetValue(value);
     dialog.ResetFormats();
-    Control<QComboBox>(dialog, "MoneyFormatEdit")->setEditText("0.0");
-    EXPECT_EQ(MoneyFormat, "#,##0") << "the shared texts change only on OK";
-    dialog.reject();
-    ExpectDefaults(dialog);
-    EXPECT_EQ(Control<QComboBox>(dialog, "MoneyFormatEdit")->currentText(), "#,##0");
-    EXPECT_EQ(Stored("NoUndo").toString(), "0");
+    const UserSettings reset = dialog.Value();
+    const UserSettings defaults;
+    EXPECT_EQ(reset.suryoFormat, defaults.suryoFormat);
+    EXPECT_EQ(reset.mSuryoFormat, defaults.mSuryoFormat);
+    EXPECT_EQ(reset.moneyFormat, defaults.moneyFormat);
+    EXPECT_TRUE(reset.noUndo) << "only the formats";
 }
 
 TEST_F(TOptionDlgTest, DependentPrintControlsFollowTheirMasters)
@@ -215,7 +139,7 @@ TEST_F(TOptionDlgTest, DependentPrintControlsFollowTheirMasters)
     Control<QRadioButton>(dialog, "HanyoRadio")->click();
     EXPECT_FALSE(estimate->isEnabled());
     EXPECT_FALSE(revised->isEnabled());
-    EXPECT_TRUE(dialog.GetMitsumoriPrint() && dialog.GetKaiteiPrint()) << "greyed-out choices still count";
+    EXPECT_TRUE(dialog.Value().mitsumoriPrint && dialog.Value().kaiteiPrint) << "greyed-out choices still count";
     Control<QRadioButton>(dialog, "KeldoranRadio")->click();
     EXPECT_TRUE(estimate->isEnabled() && revised->isEnabled());
 

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -112,18 +113,30 @@ TEST_F(BaseFormTest, FolderUpSelectsTheTableJustLeft)
     EXPECT_EQ(form->GetSheet(), root);
 }
 
+// The panel comes back at the width it had when it was hidden: the one it
+// opened with, or the one the user dragged it to.
 TEST_F(BaseFormTest, HideAndShowTheTreePanel)
 {
+    const int opened = form->TreePanelWidth();
+    ASSERT_GT(opened, TBaseForm::kHiddenTreeWidth);
+    ASSERT_NE(opened, 300);
     for (int animation : {0, 1}) {
-        SCOPED_TRACE(animation);
-        recorded.Reset();
-        TWindowServices services = recorded.Make();
-        services.menuAnimations = [animation] { return animation; };
-        SetWindowServices(services);
-        form->hideShowViewButton()->click();
-        EXPECT_EQ(form->TreePanelWidth(), TBaseForm::kHiddenTreeWidth);
-        form->hideShowViewButton()->click();
-        EXPECT_EQ(form->TreePanelWidth(), TBaseForm::kTreeWidth);
+        for (int width : {opened, 300}) {
+            SCOPED_TRACE(testing::Message() << "animation " << animation << " width " << width);
+            recorded.Reset();
+            TWindowServices services = recorded.Make();
+            services.menuAnimations = [animation] { return animation; };
+            SetWindowServices(services);
+            for (QSplitter* splitter : form->findChildren<QSplitter*>()) {
+                if (splitter->orientation() == Qt::Horizontal)
+                    splitter->setSizes({width, splitter->width() - width});
+            }
+            ASSERT_EQ(form->TreePanelWidth(), width);
+            form->hideShowViewButton()->click();
+            EXPECT_EQ(form->TreePanelWidth(), TBaseForm::kHiddenTreeWidth);
+            form->hideShowViewButton()->click();
+            EXPECT_EQ(form->TreePanelWidth(), width);
+        }
     }
 }
 

@@ -390,3 +390,102 @@ TEST_F(FormCommandsTest, TwoLineEditCommitsCrLfTextAsAnUndoableEdit)
 
 }  // namespace
 }  // namespace jq
+
+namespace jq {
+namespace {
+
+// ---- the window's commands by id ----
+
+TEST_F(FormCommandsTest, RowCommandsAreEnabledAsTheirRulesSay)
+{
+    Select(form, 3, 1, 3, 1);  // a unit-priced item of the breakdown table
+    using Query = bool (TMitsumoriForm::*)() const;
+    const struct {
+        CommandId id;
+        Query query;
+    } kCases[] = {
+        {CommandId::InsertRow, &TMitsumoriForm::CanInsertNode},
+        {CommandId::InsertItem, &TMitsumoriForm::CanInsertNode},
+        {CommandId::InsertByDialog, &TMitsumoriForm::CanInsertByDialog},
+        {CommandId::InsertBreakdown, &TMitsumoriForm::CanInsertUtiwake},
+        {CommandId::InsertTitleAndSubtotal, &TMitsumoriForm::CanInsertTytle},
+        {CommandId::InsertTitle, &TMitsumoriForm::CanInsertTytle},
+        {CommandId::InsertLumpSum, &TMitsumoriForm::CanInsertIssiki},
+        {CommandId::InsertExpense, &TMitsumoriForm::CanInsertKeihi},
+        {CommandId::InsertSubtotal, &TMitsumoriForm::CanInsertSyokei},
+        {CommandId::InsertRunningTotal, &TMitsumoriForm::CanInsertRuikei},
+        {CommandId::InsertBlank, &TMitsumoriForm::CanInsertVoid},
+        {CommandId::ChangeToItem, &TMitsumoriForm::CanChangeKind},
+        {CommandId::ChangeToExpense, &TMitsumoriForm::CanChangeKind},
+        {CommandId::TogglePageBreak, &TMitsumoriForm::IsPageBreak},
+        {CommandId::FixColumns, &TMitsumoriForm::CanFixCols},
+        {CommandId::EditTwoLines, &TMitsumoriForm::IsTextColumn},
+        {CommandId::EditCut, &TMitsumoriForm::CanEditSelection},
+    };
+    // On the root table (which takes only breakdown tables) and on the
+    // total row the answers differ from those on an item.
+    for (TNodeBase* table : {direct, root}) {
+        form->OpenTable(table);
+        form->RefreshView();
+        for (int row : {1, 3}) {
+            Select(form, 3, row, 3, row);
+            for (const auto& c : kCases)
+                EXPECT_EQ(form->Enabled(c.id), (form->*c.query)())
+                    << table->Name() << " row " << row << " command " << static_cast<int>(c.id);
+        }
+    }
+    for (CommandId always : {CommandId::DeleteRows, CommandId::ChangeKindByDialog, CommandId::EditCopy,
+                             CommandId::EditSelectAll, CommandId::EditFind})
+        EXPECT_TRUE(form->Enabled(always)) << static_cast<int>(always);
+    // Commands of other windows and those not built yet are not offered.
+    for (CommandId other : {CommandId::ExtractVrData, CommandId::InsertFromCatalogue, CommandId::CopyToLeft,
+                            CommandId::FileSave})
+        EXPECT_FALSE(form->Enabled(other)) << static_cast<int>(other);
+    EXPECT_FALSE(form->Run(CommandId::ExtractVrData));
+}
+
+TEST_F(FormCommandsTest, RunningByIdDoesWhatTheCommandNames)
+{
+    SelectRows(form, 1, 1);
+    EXPECT_TRUE(form->Run(CommandId::InsertLumpSum));
+    EXPECT_EQ(direct->ChildNode(1)->GetKind(), kIssikiNode);
+    EXPECT_EQ(direct->ChildNode(2)->Name(), "鉄筋");
+    RefreshEveryWindow();
+
+    Select(form, 3, 2, 3, 2);
+    EXPECT_TRUE(form->Run(CommandId::ChangeToExpense));
+    EXPECT_EQ(direct->ChildNode(2)->GetKind(), kKeihiNode);
+    RefreshEveryWindow();
+
+    EXPECT_TRUE(form->Enabled(CommandId::EditUndo));
+    EXPECT_TRUE(form->Run(CommandId::EditUndo));
+    RefreshEveryWindow();
+    EXPECT_EQ(direct->ChildNode(2)->GetKind(), kNode);
+    EXPECT_EQ(recorded.treePosts, 3);
+}
+
+TEST_F(FormCommandsTest, UndoIsNotOfferedWhileUndoIsSwitchedOff)
+{
+    SelectRows(form, 1, 1);
+    form->InsertNode();
+    RefreshEveryWindow();
+    ASSERT_TRUE(form->Enabled(CommandId::EditUndo));
+    doc->NoUndo = true;
+    EXPECT_FALSE(form->Enabled(CommandId::EditUndo));
+    doc->NoUndo = false;
+    EXPECT_TRUE(form->Enabled(CommandId::EditUndo));
+}
+
+TEST_F(FormCommandsTest, UnitsGoIntoTheCurrentCellAsTyped)
+{
+    Select(form, 5, 0, 5, 0);  // the unit column of 型枠
+    direct->ChildNode(0)->SetUnit("m2");
+    form->RefreshView();
+    EXPECT_EQ(form->CurrentCellText(), "m2");
+    form->TypeIntoCurrentCell(QStringLiteral("本"));
+    EXPECT_EQ(direct->ChildNode(0)->UnitText(), "本");
+    EXPECT_EQ(form->InputControl(), form->grid());
+}
+
+}  // namespace
+}  // namespace jq

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -279,6 +281,60 @@ TEST_F(MitsumoriFormTest, EnterMovesAlongTheEditableColumns)
         EXPECT_EQ(Grid()->Row(), m.toRow + 1);
         form->EndEdit();
     }
+}
+
+// Enter moves as a click does: the input method follows the new column and
+// hears where the cell is, the figures panel is marked, the cell is in view.
+TEST_F(MitsumoriFormTest, EnterMovesAsAClickDoes)
+{
+    recorded.enterMove = true;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    struct Move { int width; int col; int row; int toCol; int toRow; bool text; };
+    const Move moves[] = {
+        {1400, 5, 0, 6, 0, false},  // unit → quantity
+        {1400, 8, 0, 3, 1, true},   // estimate amount → next row's name
+        {1400, 11, 0, 9, 1, false}, // amount → next row's quantity
+        {600, 13, 0, 14, 0, true},  // out of view to the right
+        {600, 14, 0, 3, 1, true},   // back to the left
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.col);
+        form->resize(m.width, 700);
+        GoTo(m.col, m.row);
+        form->EndEdit();
+        Grid()->SetLeftCol(m.toCol > m.col ? Grid()->FixedCols() : Grid()->ColCount() - 1);
+        form->UpdateInfoPanel();
+        ASSERT_FALSE(form->InfoDirty());
+        Press(Qt::Key_Return);
+        ASSERT_EQ(Grid()->Col(), m.toCol);
+        ASSERT_EQ(Grid()->Row(), m.toRow + 1);
+        EXPECT_TRUE(form->InfoDirty());
+        const QRect cell = Grid()->CellRect(m.toCol, m.toRow + 1);
+        ASSERT_FALSE(cell.isEmpty()) << "scrolled into view";
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        ASSERT_EQ(QGuiApplication::focusObject(), KeyTarget());
+        QCoreApplication::sendEvent(KeyTarget(), &query);
+        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), m.text);
+        const QRect inWindow(Grid()->viewport()->mapTo(Grid()->window(), cell.topLeft()), cell.size());
+        EXPECT_TRUE(inWindow.contains(QGuiApplication::inputMethod()->cursorRectangle().center().toPoint()));
+        form->EndEdit();
+    }
+}
+
+// Ctrl+Enter is the two-line editor's key in the sheet itself.
+TEST_F(MitsumoriFormTest, CtrlEnterStoresATwoLineName)
+{
+    recorded.enterMove = true;
+    GoTo(3, 0);
+    Type("abc");
+    QTest::keyClick(KeyTarget(), Qt::Key_Return, Qt::ControlModifier);
+    Type("def");
+    EXPECT_EQ(Grid()->Col(), 3);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(direct->ChildNode(0)->Name(), "abc\r\ndef");
+    EXPECT_EQ(Text(5, 0).contains(QStringLiteral("def")), false) << "nothing lands in the unit";
+    EXPECT_EQ(recorded.modifiedPosts, 1);
 }
 
 TEST_F(MitsumoriFormTest, HeaderAndFooterTexts)

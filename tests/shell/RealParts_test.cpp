@@ -1,0 +1,165 @@
+// The main window over the real document and the real estimate window:
+// what a user types must count before any save prompt, the undo setting
+// must reach the document's undo, and every read shows worked-out figures.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "DocumentWindowFactory.h"
+#include "SettingsStore.h"
+#include "ShellTestSupport.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TMainForm.h"
+#include "TMitsumoriForm.h"
+#include "TNodeBase.h"
+#include "TVRGrid.h"
+
+namespace jq {
+namespace {
+
+class RealPartsTest : public test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        settings_.Load();
+    }
+
+    std::unique_ptr<TMainForm> MakeRealForm(QStringList arguments = {})
+    {
+        auto form = MakeForm(std::move(arguments));
+        form_ = form.get();
+        form->SetSettings(&settings_, nullptr);
+        return form;
+    }
+
+    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
+    TMitsumoriForm* Estimate() const { return dynamic_cast<TMitsumoriForm*>(form_->ActiveDocumentWindow()); }
+
+    // Types into the name of the first row of the open table, leaving the
+    // cell's editor open.
+    void TypeIntoName(const char* text)
+    {
+        TVRGrid* grid = Estimate()->grid();
+        grid->setFocus();
+        grid->SetSelection({3, grid->FixedRows(), 3, grid->FixedRows()});
+        QTest::keyClicks(grid, QString::fromLatin1(text));
+        ASSERT_TRUE(grid->EditorMode());
+    }
+
+    SettingsStore settings_;
+    TMainForm* form_ = nullptr;
+};
+
+TEST_F(RealPartsTest, AnOpenCellEditIsAskedAboutBeforeTheDocumentIsGivenUp)
+{
+    const struct {
+        const char* command;
+        std::function<void(TMainForm&)> run;
+    } kCases[] = {
+        {"open", [](TMainForm& form) { form.Action("dxBarFileOpen")->trigger(); }},
+        {"open recent", [](TMainForm& form) { form.OpenHistoryFile(1); }},
+        {"new", [](TMainForm& form) { form.Action("dxBarFileNew")->trigger(); }},
+        {"exit", [](TMainForm& form) { form.Action("dxBarFileExit")->trigger(); }},
+        {"close box", [](TMainForm& form) { form.close(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.command);
+        auto form = MakeRealForm();
+        form->Action("dxBarFileNew")->trigger();
+        ASSERT_NE(Estimate(), nullptr);
+        ASSERT_FALSE(form->IsModified());
+        TypeIntoName("East");
+        ClearRecords();
+        answer_ = QMessageBox::Cancel;
+        c.run(*form);
+        ASSERT_EQ(questions_.size(), 1u) << "the save prompt";
+        EXPECT_EQ(questions_[0].caption, "ZOvazozi");
+        EXPECT_TRUE(form->IsModified());
+        EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->Name(), "East") << "the typed value is kept";
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_F(RealPartsTest, ExitAnsweredNoEndsWithoutAskingAgain)
+{
+    auto form = MakeRealForm();
+    form->Action("dxBarFileNew")->trigger();
+    TypeIntoName("West");
+    answer_ = QMessageBox::No;
+    form->Action("dxBarFileExit")->trigger();
+    EXPECT_EQ(questions_.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(RealPartsTest, SwitchingUndoOffDropsWhatWasRecorded)
+{
+    auto form = MakeRealForm();
+    form->Action("dxBarFileNew")->trigger();
+    TVRGrid* grid = Estimate()->grid();
+    grid->SetSelection({3, grid->FixedRows(), 3, grid->FixedRows()});
+    form->UpdateMenuState();
+    ASSERT_TRUE(form->Action("dxBarInsertUtiwake")->isEnabled());
+    form->Action("dxBarInsertUtiwake")->trigger();
+    test::DeliverPosted();
+    form->UpdateMenuState();
+    ASSERT_TRUE(form->Action("dxBarEditUndo")->isEnabled());
+
+    UserSettings value = settings_.Value();
+    value.noUndo = true;
+    settings_.Save(value);
+    EXPECT_TRUE(Data()->NoUndo);
+    EXPECT_EQ(Data()->UndoCaption(), "") << "the inserted table is no longer recorded";
+    EXPECT_FALSE(form->Action("dxBarEditUndo")->isEnabled());
+
+    // Switched on again, nothing from before can be replayed over rows
+    // that may have gone meanwhile.
+    value.noUndo = false;
+    settings_.Save(value);
+    EXPECT_FALSE(Data()->NoUndo);
+    EXPECT_FALSE(form->Action("dxBarEditUndo")->isEnabled());
+}
+
+TEST_F(RealPartsTest, EveryNewDocumentFollowsTheUndoSetting)
+{
+    UserSettings value;
+    value.noUndo = true;
+    settings_.Save(value);
+    auto form = MakeRealForm();
+    EXPECT_TRUE(Data()->NoUndo) << "the start-up document";
+    form->Action("dxBarFileNew")->trigger();
+    EXPECT_TRUE(Data()->NoUndo) << "a new document";
+}
+
+TEST_F(RealPartsTest, CommandLineOpenShowsTheComputedTotals)
+{
+    // A file whose stored totals are stale: written without working them out.
+    const QString path = FilePath("stale.jq6");
+    {
+        TJQData job(path.toStdString());
+        TNodeBase* item = job.GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
+        item->SetQuantity(4.0);
+        item->SetUnitPrice(2500.0);
+        ASSERT_TRUE(job.Save());
+        TJQData check(path.toStdString());
+        ASSERT_TRUE(check.Load());
+        ASSERT_EQ(check.GetRoot()->Amount(0), 0.0) << "the file holds stale totals";
+    }
+    auto form = MakeRealForm({path});
+    PostPrivateMessage(UM_OPEN_COMMANDLINE);
+    test::DeliverPosted();
+    ASSERT_EQ(form->Document()->FileName(), path);
+    EXPECT_EQ(Data()->GetRoot()->Amount(0), 10000.0);
+    EXPECT_FALSE(form->IsModified());
+    ASSERT_NE(Estimate(), nullptr);
+}
+
+}  // namespace
+}  // namespace jq
