@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EstimateSheet.h"
 #include "GridTypes.h"
 #include "TNodeBase.h"
 
@@ -148,8 +149,8 @@ struct FindHit {
 };
 
 // The columns a find looks at, in the order it tries them.
-inline constexpr int kFindFirstCol = 2;
-inline constexpr int kFindLastCol = 14;
+inline constexpr int kFindFirstCol = sheets::estimate::kCode;
+inline constexpr int kFindLastCol = sheets::estimate::kRemarks;
 
 // Searches the rows after (down) or before (up) the current one, without
 // wrapping, for the first whose texts contain the text; case-sensitive,

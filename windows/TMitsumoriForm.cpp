@@ -487,7 +487,7 @@ void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawS
         canvas.FillRect(rect);
     }
     if (col < UGrid->FixedCols()) {
-        if (col == 0) {
+        if (col == cols::kRowNumber) {
             const TGridRect selection = UGrid->Selection();
             if (row >= selection.Top && row <= selection.Bottom) {
                 canvas.BrushColor() = Qt::white;
@@ -639,7 +639,7 @@ void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
     int col = -1;
     int row = -1;
     UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col == 0 && row >= UGrid->FixedRows()) {
+    if (col == cols::kRowNumber && row >= UGrid->FixedRows()) {
         FAnchorRow = row;
         UGrid->SetSelection({UGrid->FixedCols(), row, UGrid->ColCount() - 1, row});
         UGrid->InvalidateRow(row);
@@ -654,7 +654,7 @@ void TMitsumoriForm::UGridMouseMove(QPoint pos)
     int col = -1;
     int row = -1;
     UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col != 0 || row < UGrid->FixedRows())
+    if (col != cols::kRowNumber || row < UGrid->FixedRows())
         return;
     TGridRect selection = UGrid->Selection();
     selection.Top = std::min(FAnchorRow, row);
