@@ -714,8 +714,8 @@ void TMitsumoriForm::Undo()
         UGrid->InplaceEditor()->undo();
         return;
     }
-    // Windows showing a table the replay takes out close first.
-    if (!mitsumori::Undo(*FData, CloseWindowsShowing))
+    // Windows showing a table the replay takes out hear of it and close.
+    if (!mitsumori::Undo(*FData))
         return;
     WindowServices().postRecalcTree();
 }

@@ -126,9 +126,6 @@ public:
     // One press of the find dialog's find button.
     void FindDialogFind(const QString& text, bool down);
     TFindDialog* findDialog() const { return FindDialog; }
-    // Closes every sheet window whose table is the row or lies below it;
-    // called before the row leaves the tree.
-    static void CloseWindowsShowing(TNodeBase* leaving);
 
 protected:
     void showEvent(QShowEvent* event) override;
