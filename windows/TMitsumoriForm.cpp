@@ -13,15 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
+#include "EstimateSheet.h"
 #include "GridCanvas.h"
 #include "MitsumoriCommands.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
-#include "EstimateSheet.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "Values.h"

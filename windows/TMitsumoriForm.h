@@ -1,9 +1,10 @@
 #pragma once
 // The estimate window: the rows of the current table in a 15-column sheet,
 // the estimate values (previous contract) beside the revised ones (current
-// contract) and their difference. Every cell text comes from the row's node
-// and every edit goes through the node's capability flag and setter, leaves
-// an undo entry and asks the main window to recalculate or repaint.
+// contract) and their difference. Cell texts, edit gates and commits come
+// from the estimate sheet definition (sheets/); the window draws, records
+// the undo entry, turns a commit's outcome into its message box and asks
+// the main window to recalculate or repaint.
 
 #include <QString>
 #include <cstdint>
