@@ -95,10 +95,11 @@ void TJQData::Record(uint8_t kind, TNodeBase* row) {
         snapshot.reset(row->CloneValues());
     else if (kind == kUndoDelete || kind == kUndoKindChange)
         snapshot.reset(static_cast<TNodeBase*>(row->Clone()));
-    if (kind == kUndoDelete || kind == kUndoKindChange) {
+    if ((kind == kUndoDelete || kind == kUndoKindChange) && row->Count() > 0) {
         // Entries of this group inside the row point into a table that is
         // about to be freed; the replay puts the copy back first, so they
-        // take the same place inside the copy.
+        // take the same place inside the copy. A row without rows holds no
+        // entry's place.
         for (TUndoPlace& place : UndoPlaces)
             if (Within(place.Parent, row))
                 place.Parent = snapshot ? Counterpart(row, snapshot.get(), place.Parent) : nullptr;
