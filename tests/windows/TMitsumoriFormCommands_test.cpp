@@ -238,6 +238,25 @@ TEST_F(FormCommandsTest, NestedDeletesCloseTheirWindowsAndOneUndoRestoresAll)
     EXPECT_EQ(onRoot->GetUndoCaption(), QString());
 }
 
+TEST_F(FormCommandsTest, LoadingOverTheDocumentClosesEveryWindowBeforeTheOldTreeGoes)
+{
+    ByteStream saved;
+    ASSERT_TRUE(doc->WriteTo(saved));
+    QPointer<TMitsumoriForm> onRoot = Open(root);
+    QPointer<TMitsumoriForm> onDirect = form;
+    RefreshEveryWindow();
+
+    ASSERT_TRUE(doc->LoadFromBytes(saved.View()));
+    // Until they are freed the windows show no table at all.
+    ASSERT_TRUE(onRoot);
+    EXPECT_EQ(onRoot->GetSheet(), nullptr);
+    EXPECT_EQ(onDirect->GetSheet(), nullptr);
+    EXPECT_EQ(onRoot->GetRowNode(0), nullptr);
+    FlushDeletes();
+    EXPECT_FALSE(onRoot);
+    EXPECT_FALSE(onDirect);
+}
+
 TEST_F(FormCommandsTest, DeleteOfBilledRowsAsksFirst)
 {
     direct->ChildNode(2)->SetMonthAmount(1, 100.0);
