@@ -1,5 +1,6 @@
 #include "DocumentWindowFactory.h"
 
+#include "TDekidakaForm.h"
 #include "TMitsumoriForm.h"
 
 namespace jq {
@@ -11,9 +12,9 @@ QWidget* CreateDocumentWindow(TJQData* data, int mode)
     switch (mode) {
     case 0:
         return new TMitsumoriForm(data);
+    case 1:
+        return new TDekidakaForm(data);
     default:
-        // The billing window comes with bill mode; until then a job in bill
-        // mode opens without a sheet window.
         return nullptr;
     }
 }

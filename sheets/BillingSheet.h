@@ -1,0 +1,48 @@
+#pragma once
+// The billing sheet: the rows of one table with their contract values and
+// their progress before, in, up to and after one month column. Only the
+// progress of that month can be typed, as a month or a cumulative figure,
+// quantity or amount.
+
+#include <string>
+
+#include "SheetDefinition.h"
+
+namespace jq::sheets {
+
+namespace billing {
+enum Col : int {
+    kRowNumber = 0,
+    kKind = 1,  // kind icon, child count, page-break mark
+    kName = 2,
+    kSpec = 3,
+    kUnit = 4,
+    kQuantity = 5,
+    kUnitPrice = 6,
+    kAmount = 7,
+    kPrevCumulativeQuantity = 8,  // up to the month before
+    kPrevCumulativeAmount = 9,
+    kMonthQuantity = 10,
+    kMonthAmount = 11,
+    kCumulativeQuantity = 12,
+    kCumulativeAmount = 13,
+    kRemainingQuantity = 14,
+    kRemainingAmount = 15,
+    kColumnCount = 16,
+};
+// Header sections over the columns; the window adds one more, empty, after
+// the last.
+inline constexpr int kGroupCount = 7;
+inline constexpr int kFixedColumns = 3;
+inline constexpr const char* kPageBreakMark = "改";
+}  // namespace billing
+
+const SheetDefinition& BillingSheet();
+
+// Columns 10-15: drawn red while the row's progress passes its contract.
+bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx);
+// The name as the sheet draws it: with the spec in parentheses when asked
+// and there is one. Copy and the editor take the name alone.
+std::string BillingNameDisplay(const TNodeBase& row, bool withSpec);
+
+}  // namespace jq::sheets

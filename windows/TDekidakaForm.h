@@ -1,0 +1,173 @@
+#pragma once
+// The billing window: the rows of the current table with their contract
+// values and their progress before, in, up to and after one month column
+// of the document, and the figures of the current row beside them. Only the
+// progress of the window's month can be typed; every edit goes through the
+// row's capability flag and month setter, leaves an undo entry and asks
+// the main window to recalculate.
+
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "GridTypes.h"
+#include "SheetDefinition.h"
+#include "TBaseForm.h"
+#include "YearMonth.h"
+
+class QComboBox;
+class QFrame;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QStandardItemModel;
+class QToolBar;
+class QToolButton;
+
+namespace jq {
+
+class TFindDialog;
+class TVRGrid;
+
+class TDekidakaForm : public TBaseForm {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderSections = 8;
+    static constexpr int kHelpContext = 2000;
+    // The entries of the history selector, in the order of the list.
+    static const QStringList& HistoryKinds();
+
+    // The window opens on today's month column; today comes from Clock(),
+    // which tests replace.
+    explicit TDekidakaForm(TJQData* data, QWidget* parent = nullptr);
+
+    static std::function<TYearMonth()>& Clock();
+    // The month column today falls in, counted from the start month: 1 for
+    // the start month up to 59; 0 (the carry-over) before the start month
+    // and from 59 months after it.
+    static int InitialMonth(const TYearMonth& start, TYearMonth today);
+
+    // The extraction list's entry: the main window's extraction command
+    // hands it the window's month and the current row (null on an empty
+    // sheet). Set by whoever owns the list.
+    using ExtractionFn = std::function<void(TDekidakaForm& window, int month, TNodeBase* row)>;
+    static ExtractionFn& ExtractionHandler();
+    // The row the extraction command picks: the current row's node, or null.
+    TNodeBase* PickedRow() const;
+    void VRDataItemClick();
+
+    DocumentWindowKind Kind() const override { return DocumentWindowKind::Billing; }
+    bool Enabled(CommandId id) const override;
+    bool Run(CommandId id) override;
+    QString CurrentCellText() const override;
+    QWidget* InputControl() const override;
+
+    void RefreshView() override;
+    void SelectNode(TNodeBase* node) override;
+    // Printing of the bill comes with the printed forms.
+    void Preview() override {}
+    void Print() override {}
+    void Undo() override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+    void ClearCells() override;
+    void SelectAll() override;
+    void PasteSpecial() override {}
+    void Find() override;
+    void MultiLineEdit() override {}
+    void TogglePageBreak() override;
+    void SetZoom(int pointSize) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ZoomDefault() override;
+    void ToggleFixedCols() override;
+    QString GetUndoCaption() const override;
+    bool CanFixCols() const override;
+    bool CanEditSelection() const override;
+    bool IsPageBreak() const override;
+    void EndEdit() override;
+    bool IsTextColumn() const override { return false; }
+    QString GetCellNumberText() const override;
+    void UpdateInfoPanel() override { FillInfoPanel(); }
+
+    // Months outside 0..59 are ignored.
+    void SetMonth(int month);
+    void MonthBeforBtnClick();
+    void MonthAfterBtnClick();
+    void MonthChangeBtnClick();
+    // The bill number typed into the spin for the window's month.
+    void SpinEditChange(int value);
+
+    void MarkInfoDirty() { FInfoDirty = true; }
+    bool InfoDirty() const { return FInfoDirty; }
+    void FillInfoPanel();
+    // The figures panel by row name ("RowKSuryo", ..., "H0".."H9",
+    // "RowSelect"): its caption and its value.
+    QString InfoCaption(const QString& row) const;
+    QString InfoValue(const QString& row) const;
+    void SetHistoryKind(const QString& kind);
+
+    sheets::SheetContext SheetContext() const;
+    // The text of a data cell as the editor, copy and the calculator take it.
+    QString EditText(int col, int row) const;
+    // The text a data cell shows.
+    QString DisplayText(int col, int row) const;
+    // Commits a cell's text. Interactive commits (typed in the grid) record
+    // undo and show the boxes; paste and clear do neither.
+    void CommitCell(int col, int row, const QString& text, bool interactive);
+    void FindDialogFind(const QString& text, bool down);
+
+    TVRGrid* grid() const { return UGrid; }
+    QHeaderView* gridHeader() const { return GridHeader; }
+    QString HeaderText(int section) const;
+    QSpinBox* spinEdit() const { return SpinEdit; }
+    QToolButton* monthChangeButton() const { return MonthChangeBtn; }
+    QComboBox* historySelector() const { return RowSelect; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetupGrid();
+    void SetupMonthBar();
+    void SetupInfoPanel();
+    void LayoutHeaders();
+    void RefreshSheetTexts();
+    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
+
+    void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
+    bool UGridGetEditMask(int col, int row);
+    void UGridDblClick();
+    void UGridKeyPress(QChar key);
+    void UGridMouseDown(Qt::MouseButton button, QPoint pos);
+    void UGridMouseMove(QPoint pos);
+    void UGridRowHeightsChanged();
+
+    QSpinBox* SpinEdit = nullptr;
+    QToolBar* MonthToolBar = nullptr;
+    QToolButton* MonthBeforBtn = nullptr;
+    QToolButton* MonthChangeBtn = nullptr;
+    QToolButton* MonthAfterBtn = nullptr;
+    QFrame* Panel1 = nullptr;
+    QHeaderView* GridHeader = nullptr;
+    QStandardItemModel* headerModel_ = nullptr;
+    TVRGrid* UGrid = nullptr;
+    TVRGrid* FGrid = nullptr;
+    QMenu* dxBarPopup = nullptr;
+    TFindDialog* FindDialog = nullptr;
+    QComboBox* RowSelect = nullptr;
+    std::map<QString, QTreeWidgetItem*> infoRows_;
+
+    bool FInfoDirty = true;
+    bool shownOnce_ = false;
+    // The text the editor opened with: leaving a cell unchanged writes
+    // nothing back (and repeats no warning).
+    int editCol_ = -1;
+    int editRow_ = -1;
+    QString editStartText_;
+};
+
+}  // namespace jq
