@@ -267,7 +267,7 @@ void TDekidakaForm::SetupGrid()
                                                               : taLeftJustify);
         item->SetWordWrap(spec.wrap || col <= cols::kSpec);
         item->SetDataType(spec.numeric ? dtDouble : dtString);
-        item->SetReadonly(true);
+        item->SetReadonly(!spec.canEdit);
         item->SetTitleFont(titleFont);
         item->SetFont(cellFont);
         if (spec.lineRight)

@@ -1,0 +1,350 @@
+// The billing window driven as a user drives it: the month it opens on, the
+// month controls and bill number, typed progress with its boxes, the
+// figures panel and the commands that change the document.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "BillingSheet.h"
+#include "TDekidakaForm.h"
+#include "TVRGrid.h"
+#include "Values.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+namespace cols = sheets::billing;
+
+QString Money(double value)
+{
+    return QString::fromStdString(FormatFloat(MoneyFormat, value));
+}
+
+QString Quantity(double value, const char* unit = " m2")
+{
+    return QString::fromStdString(FormatFloat(SuryoFormat, value)) + QString::fromUtf8(unit);
+}
+
+TEST(DekidakaInitialMonth, TodaysColumnWithinTheFiftyNineMonthsElseCarryOver)
+{
+    const TYearMonth start(2000, 4);
+    struct Case { const char* what; TYearMonth today; int month; };
+    const Case cases[] = {
+        {"the start month", TYearMonth(2000, 4, 15), 1},
+        {"the month after", TYearMonth(2000, 5, 20), 2},
+        {"across a year", TYearMonth(2001, 1, 1), 10},
+        {"58 months later", TYearMonth(2005, 2, 10), 59},
+        {"59 months later", TYearMonth(2005, 3, 10), 0},
+        {"years later", TYearMonth(2026, 12, 17), 0},
+        {"the month before the start", TYearMonth(2000, 3, 10), 0},
+        {"a year before", TYearMonth(1999, 4, 1), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDekidakaForm::InitialMonth(start, c.today), c.month) << c.what;
+}
+
+class DekidakaFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App();
+        SetWindowServices(recorded.Make());
+        doc = test::MakeDocument();
+        doc->SetMode(1);
+        doc->SetStartMonth(TYearMonth(2020, 4));
+        direct = doc->GetRoot()->ChildNode(0);
+        direct->ChildNode(0)->SetUnit("m2");
+        TDekidakaForm::Clock() = [] { return TYearMonth(2020, 6, 17); };  // month column 3
+        form = new TDekidakaForm(doc.get());
+        form->resize(1400, 700);
+        form->show();
+        QApplication::setActiveWindow(form);
+        form->OpenTable(direct);
+        form->RefreshView();
+        form->grid()->setFocus();
+        recorded.Reset();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        SetWindowServices(TWindowServices());
+    }
+
+    TVRGrid* Grid() const { return form->grid(); }
+    QWidget* KeyTarget() const
+    {
+        return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
+    }
+    void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
+    // Types a value into a cell and leaves it with Down, as a user does.
+    void Enter(int col, int dataRow, const QString& text)
+    {
+        GoTo(col, dataRow);
+        for (QChar c : text)
+            QTest::keyClick(KeyTarget(), c.toLatin1());
+        QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    }
+    QString Shown(int col, int dataRow) const { return form->DisplayText(col, dataRow + 1); }
+
+    test::RecordedServices recorded;
+    std::unique_ptr<TJQData> doc;
+    TNodeBase* direct = nullptr;
+    TDekidakaForm* form = nullptr;
+};
+
+TEST_F(DekidakaFormTest, OpensOnTodaysMonthWithItsCaptions)
+{
+    EXPECT_EQ(form->GetMonth(), 3);
+    EXPECT_EQ(form->monthChangeButton()->text(), QStringLiteral("令和 2年6月"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("請求書 直接工事費"));
+    EXPECT_EQ(form->spinEdit()->value(), 3);
+}
+
+TEST_F(DekidakaFormTest, HeaderAndPreviousColumnsFollowTheMonth)
+{
+    ASSERT_TRUE(direct->ChildNode(0)->SetMonthQuantity(0, 1.0));
+    struct Case { int month; const char* before; const char* now; QString prevAmount; };
+    const Case cases[] = {
+        {0, "", "繰り越し出来高", QString()},
+        {1, "繰り越し出来高", "今回出来高", Money(1000)},
+        {2, "前回までの出来高", "今回出来高", Money(1000)},
+    };
+    for (const Case& c : cases) {
+        form->SetMonth(c.month);
+        form->RefreshView();
+        EXPECT_EQ(form->HeaderText(3), QString::fromUtf8(c.before)) << c.month;
+        EXPECT_EQ(form->HeaderText(4), QString::fromUtf8(c.now)) << c.month;
+        EXPECT_EQ(form->HeaderText(2), QStringLiteral("契約金額"));
+        EXPECT_EQ(Shown(cols::kPrevCumulativeAmount, 0), c.prevAmount) << c.month;
+        EXPECT_EQ(Shown(cols::kPrevCumulativeQuantity, 0).isEmpty(), c.month == 0) << c.month;
+    }
+}
+
+TEST_F(DekidakaFormTest, MonthButtonsStopAtTheEnds)
+{
+    struct Case { int from; bool next; int to; };
+    for (const Case& c : {Case{0, false, 0}, Case{0, true, 1}, Case{59, true, 59}, Case{59, false, 58}}) {
+        form->SetMonth(c.from);
+        c.next ? form->MonthAfterBtnClick() : form->MonthBeforBtnClick();
+        EXPECT_EQ(form->GetMonth(), c.to) << c.from << (c.next ? " next" : " previous");
+    }
+    form->SetMonth(60);
+    form->SetMonth(-1);
+    EXPECT_EQ(form->GetMonth(), 58) << "months outside 0..59 are ignored";
+}
+
+TEST_F(DekidakaFormTest, ViewingNeverRewritesAStoredBillNumber)
+{
+    ASSERT_TRUE(doc->SetMonthIndex(3, 150));
+    for (int step = 0; step < 3; ++step) {
+        form->MonthAfterBtnClick();
+        form->MonthBeforBtnClick();
+    }
+    form->RefreshView();
+    EXPECT_EQ(form->spinEdit()->value(), 150);
+    EXPECT_EQ(doc->GetMonthIndex(3), 150);
+    EXPECT_EQ(doc->GetMonthIndex(4), 151);
+    EXPECT_EQ(recorded.modifiedPosts, 0) << "viewing changes nothing";
+
+    form->SetMonth(0);
+    form->RefreshView();
+    form->spinEdit()->setValue(5);
+    EXPECT_EQ(doc->GetMonthIndex(0), 0) << "the carry-over column has no bill";
+    EXPECT_EQ(form->spinEdit()->value(), 0) << "the spin shows the stored number again";
+    EXPECT_EQ(recorded.modifiedPosts, 0);
+
+    form->SetMonth(2);
+    form->RefreshView();
+    form->spinEdit()->setValue(200);
+    EXPECT_EQ(doc->GetMonthIndex(2), 200);
+    EXPECT_EQ(doc->GetMonthIndex(3), 201) << "later numbers stay above";
+    EXPECT_EQ(recorded.modifiedPosts, 1) << "a new bill number is a change to save";
+}
+
+TEST_F(DekidakaFormTest, TypedProgressWithItsBoxes)
+{
+    struct Case {
+        const char* what;
+        int row;  // 0 型枠 10 m2 × 1,000; 2 仮設 3,000
+        int col;
+        const char* typed;
+        QString cumulativeAmount;  // column 13 afterwards
+        const char* caption;       // the one box shown, "" for none
+        int recalcPosts;
+    };
+    const Case cases[] = {
+        {"month quantity", 0, cols::kMonthQuantity, "3", Money(3000), "", 1},
+        {"month amount", 0, cols::kMonthAmount, "2000", Money(2000), "", 1},
+        {"cumulative quantity", 0, cols::kCumulativeQuantity, "4", Money(4000), "", 1},
+        {"cumulative amount", 0, cols::kCumulativeAmount, "5000", Money(5000), "", 1},
+        {"refused", 0, cols::kMonthQuantity, "1-2", Money(0), "入力エラー", 1},
+        {"past the contract", 0, cols::kCumulativeQuantity, "12", Money(12000), "警告", 1},
+        {"lump sum amount", 2, cols::kMonthAmount, "1500", Money(1500), "", 1},
+        {"lump sum past the contract", 2, cols::kCumulativeAmount, "3001", Money(3001), "警告", 1},
+        {"lump sum has no quantity to type", 2, cols::kMonthQuantity, "1", Money(0), "", 0},
+        {"contract columns are not typed into", 0, cols::kAmount, "1", Money(0), "", 0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Enter(c.col, c.row, QString::fromUtf8(c.typed));
+        EXPECT_EQ(Shown(cols::kCumulativeAmount, c.row), c.cumulativeAmount) << c.what;
+        const std::size_t boxes = *c.caption ? 1 : 0;
+        ASSERT_EQ(recorded.boxes.size(), boxes) << c.what;
+        if (boxes) {
+            EXPECT_EQ(recorded.boxes[0].caption, QString::fromUtf8(c.caption)) << c.what;
+            EXPECT_EQ(recorded.boxes[0].icon, QMessageBox::Critical) << c.what;
+        }
+        EXPECT_EQ(recorded.recalcPosts, c.recalcPosts) << c.what;
+        EXPECT_EQ(doc->UndoCaption().empty(), c.recalcPosts == 0) << c.what << ": an edit can be undone";
+    }
+}
+
+TEST_F(DekidakaFormTest, OverContractRowDrawsItsProgressRed)
+{
+    TNodeBase* item = direct->ChildNode(0);
+    ASSERT_TRUE(item->SetCumulativeQuantity(3, 10.0));
+    const sheets::SheetContext ctx = form->SheetContext();
+    EXPECT_FALSE(sheets::ShowsOverContract(cols::kMonthAmount, *item, ctx)) << "reaching the contract is not over";
+    ASSERT_TRUE(item->SetCumulativeQuantity(3, 10.001));
+    EXPECT_TRUE(sheets::ShowsOverContract(cols::kMonthAmount, *item, ctx)) << "one yen past it is";
+}
+
+TEST_F(DekidakaFormTest, PasteOfFourFiguresFillsTheEditableColumns)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t1000\t2\t3000"));
+    Grid()->SetSelection({cols::kMonthQuantity, 1, cols::kCumulativeAmount, 3});
+    form->Paste();
+    EXPECT_EQ(Shown(cols::kCumulativeAmount, 0), Money(3000)) << "the last figure that fits wins";
+    EXPECT_EQ(Shown(cols::kMonthAmount, 2), Money(3000)) << "a lump sum takes only the amounts";
+    EXPECT_TRUE(recorded.boxes.empty()) << "paste shows no box";
+    form->Undo();
+    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(Shown(cols::kCumulativeAmount, 0), Money(0)) << "undo restores the rows";
+}
+
+TEST_F(DekidakaFormTest, PageBreakMarksTheJobModifiedAndUndoes)
+{
+    GoTo(cols::kName, 1);
+    ASSERT_TRUE(form->IsPageBreak());
+    form->TogglePageBreak();
+    EXPECT_TRUE(direct->ChildNode(1)->IsPageBreak());
+    EXPECT_EQ(Shown(cols::kKind, 1), QStringLiteral("改"));
+    EXPECT_EQ(recorded.modifiedPosts, 1);
+    form->Undo();
+    EXPECT_FALSE(direct->ChildNode(1)->IsPageBreak());
+}
+
+TEST_F(DekidakaFormTest, CopyTakesTheNameAloneAndTheEditTexts)
+{
+    QGuiApplication::clipboard()->clear();
+    TNodeBase* item = direct->ChildNode(0);
+    item->SetSpec("t=12");
+    ASSERT_TRUE(item->SetMonthQuantity(3, 1.5));
+    Grid()->SetSelection({cols::kSpec, 1, cols::kUnit, 2});
+    form->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("t=12\tm2\n\t"));
+    EXPECT_EQ(form->EditText(cols::kName, 1), QStringLiteral("型枠")) << "the name without its spec";
+    Grid()->SetSelection({cols::kMonthQuantity, 1, cols::kMonthAmount, 1});
+    EXPECT_EQ(form->GetCellNumberText(), QStringLiteral("1.5+1500.0"));
+}
+
+TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
+{
+    TNodeBase* item = direct->ChildNode(0);
+    ASSERT_TRUE(item->SetMonthQuantity(0, 1.0));
+    ASSERT_TRUE(item->SetMonthQuantity(3, 2.0));
+    ASSERT_TRUE(item->SetMonthQuantity(5, 1.0));
+    GoTo(cols::kName, 0);
+
+    // Per selector entry, history rows 0.. of month 5 (months 5 down to 0).
+    struct Case { const char* entry; std::vector<QString> month5; QString month0; };
+    const Case cases[] = {
+        {"金額", {Money(1000), Money(0), Money(2000), Money(0), Money(0), Money(1000)}, Money(1000)},
+        {"金額Σ", {Money(4000), Money(3000), Money(3000), Money(1000), Money(1000), Money(1000)}, Money(1000)},
+        {"残金額", {Money(6000), Money(7000), Money(7000), Money(9000), Money(9000), Money(9000)}, Money(9000)},
+        {"数量", {Quantity(1), Quantity(0), Quantity(2), Quantity(0), Quantity(0), Quantity(1)}, Quantity(1)},
+        {"数量Σ", {Quantity(4), Quantity(3), Quantity(3), Quantity(1), Quantity(1), Quantity(1)}, Quantity(1)},
+        {"残数量", {Quantity(6), Quantity(7), Quantity(7), Quantity(9), Quantity(9), Quantity(9)}, Quantity(9)},
+    };
+    for (const Case& c : cases) {
+        form->SetHistoryKind(QString::fromUtf8(c.entry));
+        form->SetMonth(5);
+        form->RefreshView();
+        form->UpdateInfoPanel();
+        EXPECT_FALSE(form->InfoDirty());
+        for (int i = 0; i < 10; ++i) {
+            const QString row = QStringLiteral("H%1").arg(i);
+            EXPECT_EQ(form->InfoCaption(row), i <= 5 ? QString::fromStdString(doc->MonthCaptionShort(5 - i)) : "")
+                << c.entry << " " << i;
+            EXPECT_EQ(form->InfoValue(row), i <= 5 ? c.month5[static_cast<std::size_t>(i)] : QString())
+                << c.entry << " month 5 row " << i;
+        }
+        form->SetMonth(0);
+        form->RefreshView();
+        form->UpdateInfoPanel();
+        EXPECT_EQ(form->InfoCaption(QStringLiteral("H0")), QStringLiteral("繰り越し"));
+        EXPECT_EQ(form->InfoValue(QStringLiteral("H0")), c.month0) << c.entry;
+        EXPECT_EQ(form->InfoCaption(QStringLiteral("H1")), QString());
+        EXPECT_EQ(form->InfoValue(QStringLiteral("H1")), QString()) << c.entry;
+    }
+
+    // The fixed rows at month 5 and month 0.
+    form->SetMonth(5);
+    form->RefreshView();
+    form->UpdateInfoPanel();
+    struct Fixed { const char* row; QString month5; QString month0; };
+    const Fixed fixedRows[] = {
+        {"RowKSuryo", QStringLiteral("10.0 m2"), QStringLiteral("10.0 m2")},
+        {"RowKTanka", Money(1000), Money(1000)},
+        {"RowKMoney", Money(10000), Money(10000)},
+        {"RowBSuryo", Quantity(3), QString()},
+        {"RowBMoney", Money(3000), QString()},
+        {"RowTSuryo", Quantity(4), Quantity(1)},
+        {"RowTMoney", Money(4000), Money(1000)},
+        {"RowZSuryo", Quantity(6), Quantity(9)},
+        {"RowZMoney", Money(6000), Money(9000)},
+    };
+    for (const Fixed& f : fixedRows)
+        EXPECT_EQ(form->InfoValue(QString::fromLatin1(f.row)), f.month5) << f.row << " month 5";
+    form->SetMonth(0);
+    form->RefreshView();
+    form->UpdateInfoPanel();
+    for (const Fixed& f : fixedRows)
+        EXPECT_EQ(form->InfoValue(QString::fromLatin1(f.row)), f.month0) << f.row << " month 0";
+
+    // A lump sum's quantity is one set.
+    GoTo(cols::kName, 2);
+    form->MarkInfoDirty();
+    form->UpdateInfoPanel();
+    EXPECT_EQ(form->InfoValue(QStringLiteral("RowKSuryo")), QStringLiteral("1 式"));
+}
+
+TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
+{
+    int month = -1;
+    TNodeBase* picked = nullptr;
+    TDekidakaForm::ExtractionHandler() = [&](TDekidakaForm&, int m, TNodeBase* row) {
+        month = m;
+        picked = row;
+    };
+    GoTo(cols::kName, 1);
+    EXPECT_TRUE(form->Enabled(CommandId::ExtractVrData));
+    EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
+    TDekidakaForm::ExtractionHandler() = nullptr;
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(picked, direct->ChildNode(1));
+    EXPECT_FALSE(form->Enabled(CommandId::FilePreview)) << "printing comes with the printed forms";
+}
+
+}  // namespace
+}  // namespace jq
