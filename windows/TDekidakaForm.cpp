@@ -148,8 +148,11 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
 {
     AssignUniqueName(QStringLiteral("DekidakaForm"));
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    TopText->setFixedWidth(341);
-    TopMoneyText->setFixedWidth(158);
+    // Their design widths, narrower only when the window is.
+    TopText->setMinimumWidth(60);
+    TopText->setMaximumWidth(341);
+    TopMoneyText->setMinimumWidth(80);
+    TopMoneyText->setMaximumWidth(158);
     dxfLabel2->setText(QStringLiteral("請求内訳書 "));
     dxfLabel2->setStyleSheet(QStringLiteral("color: purple;"));
     TreeView->setContextMenuPolicy(Qt::NoContextMenu);
@@ -170,7 +173,8 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
     GridHeader->setSectionsClickable(false);
     GridHeader->setHighlightSections(false);
     GridHeader->setStretchLastSection(false);
-    GridHeader->setEnabled(false);
+    // Captions only: no clicks, no resizing, but not greyed out either.
+    GridHeader->setFocusPolicy(Qt::NoFocus);
     UGrid = new TVRGrid(Panel1);
     UGrid->setObjectName(QStringLiteral("UGrid"));
     panelLayout->addWidget(GridHeader);
@@ -220,14 +224,13 @@ void TDekidakaForm::SetupMonthBar()
     MonthChangeBtn = makeButton(QStringLiteral("MonthChangeBtn"), Qt::NoArrow, 146);
     MonthChangeBtn->setToolTip(QStringLiteral("月の変更"));
     MonthAfterBtn = makeButton(QStringLiteral("MonthAfterBtn"), Qt::RightArrow, 16);
+    MonthToolBar->setMinimumWidth(MonthToolBar->sizeHint().width());
     connect(MonthBeforBtn, &QToolButton::clicked, this, &TDekidakaForm::MonthBeforBtnClick);
     connect(MonthChangeBtn, &QToolButton::clicked, this, &TDekidakaForm::MonthChangeBtnClick);
     connect(MonthAfterBtn, &QToolButton::clicked, this, &TDekidakaForm::MonthAfterBtnClick);
 
-    // The money of the month stands beside the table's name; the month
-    // controls go to the right.
-    bar->removeWidget(TopMoneyText);
-    bar->addWidget(TopMoneyText);
+    // After the table's name and its money of the month: the bill number,
+    // then the month controls at the right.
     bar->addSpacing(8);
     bar->addWidget(Label1);
     bar->addWidget(SpinEdit);

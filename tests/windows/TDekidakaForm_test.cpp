@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 
 #include "BillingSheet.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
 #include "TDekidakaForm.h"
 #include "TVRGrid.h"
 #include "Values.h"
@@ -327,6 +330,61 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
     form->MarkInfoDirty();
     form->UpdateInfoPanel();
     EXPECT_EQ(form->InfoValue(QStringLiteral("RowKSuryo")), QStringLiteral("1 式"));
+}
+
+TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
+{
+    // A small job billed over three months, one row past its contract.
+    struct Row { uint8_t kind; const char* name; const char* spec; const char* unit; double quantity; double price;
+                 double months[3]; };
+    const Row rows[] = {
+        {kNode, "コンクリート打設", "Fc24 S15", "m3", 45, 12000, {0, 0, 20}},
+        {kNode, "鉄筋工", "SD345 D13-D22", "t", 8.5, 98000, {0, 3.2, 5.8}},
+        {kNode, "型枠工", "普通合板 t=12", "m2", 1200, 4500, {400, 500, 350}},
+        {kIssikiNode, "共通仮設", "足場・養生", "式", 0, 350000, {150000, 100000, 120000}},
+    };
+    for (const Row& r : rows) {
+        TNodeBase* row = direct->InsertChild(CreateNodeByType(r.kind), 0);
+        row->SetName(r.name);
+        row->SetSpec(r.spec);
+        row->SetUnit(r.unit);
+        if (r.kind == kNode) {
+            row->SetQuantity(r.quantity);
+            row->SetUnitPrice(r.price);
+            for (int k = 0; k < 3; ++k)
+                row->SetMonthQuantity(k + 1, r.months[k]);
+        } else {
+            row->SetAmount(r.price);
+            for (int k = 0; k < 3; ++k)
+                row->SetMonthAmount(k + 1, r.months[k]);
+        }
+    }
+    direct->ChildNode(2)->TogglePageBreak();
+    doc->Recompute();
+    form->resize(1280, 900);
+    form->RefreshView();
+    GoTo(cols::kMonthQuantity, 2);
+    form->MarkInfoDirty();
+    form->UpdateInfoPanel();
+    QCoreApplication::processEvents();
+
+    const QToolButton* month = form->monthChangeButton();
+    EXPECT_LE(month->fontMetrics().horizontalAdvance(month->text()), month->width() - 4) << "month caption clipped";
+    for (int section = 3; section <= 6; ++section)
+        EXPECT_LE(form->gridHeader()->fontMetrics().horizontalAdvance(form->HeaderText(section)),
+                  form->gridHeader()->sectionSize(section))
+            << "header section " << section;
+    for (int row = 0; row < direct->Count(); ++row) {
+        for (int col = cols::kQuantity; col < cols::kColumnCount; ++col) {
+            QFont font = Grid()->Columns()->GetItem(col)->Font();
+            font.setBold(true);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(Shown(col, row)) + 6, Grid()->ColWidths(col))
+                << "column " << col << " cannot show " << Shown(col, row).toStdString();
+        }
+    }
+    // JQ_SHOT_DIR=dir keeps a picture of the window for a look by eye.
+    if (const QByteArray dir = qgetenv("JQ_SHOT_DIR"); !dir.isEmpty())
+        form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/billing-month3.png"));
 }
 
 TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
