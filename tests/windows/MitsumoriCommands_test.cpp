@@ -326,12 +326,13 @@ TEST_F(CommandsTest, CopyLeavesANestedAggregateTableOutOfTheRows)
 TEST_F(CommandsTest, BadRowRecordsAreRefusedWithoutChange)
 {
     const std::string good = *EncodeRows(*direct, 0, 3);
-    // Nested tables deeper than the reader allows.
+    // Nested tables deeper than the reader allows, built past the tables'
+    // own nesting rule as a foreign program could.
     TUtiwakeNode deep;
     deep.ClearChildren();
-    TNodeBase* level = &deep;
+    TTree* level = &deep;
     for (int i = 0; i < TTableNode::kMaxReadDepth + 2; ++i)
-        level = level->InsertChild(CreateNodeByType(kUtiwakeNode), 0);
+        level = level->Insert(CreateNodeByType(kUtiwakeNode), 0);
     std::string wrongKind = good;
     wrongKind[0] = static_cast<char>(kSyukeiNode);
     const std::vector<std::string> blobs = {
