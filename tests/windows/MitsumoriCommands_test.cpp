@@ -356,6 +356,38 @@ TEST_F(CommandsTest, BadRowRecordsAreRefusedWithoutChange)
     EXPECT_EQ(PasteRows(*doc, direct, 0, good + std::string(16, '\0')), 3);
 }
 
+TEST_F(CommandsTest, PastedTablesGoNoDeeperThanTheNestingAllows)
+{
+    // Breakdown tables down to three levels above the deepest allowed.
+    TNodeBase* deepest = direct;
+    for (int level = 2; level <= TTableNode::kMaxNesting - 3; ++level)
+        deepest = Add(deepest, kUtiwakeNode, "下位");
+    // Rows on the clipboard: an item and a table with `levels` levels.
+    auto clipboard = [&](int levels) {
+        TUtiwakeNode source;
+        Add(&source, kIssikiNode, "一式");
+        TNodeBase* table = Add(&source, kUtiwakeNode, "表");
+        for (int i = 1; i < levels; ++i)
+            table = Add(table, kUtiwakeNode, "表");
+        return *EncodeRows(source, 0, 2);
+    };
+    const struct {
+        int levels;
+        int inserted;
+        const char* message;
+    } kCases[] = {
+        {3, 2, ""},
+        {4, 1, TTableNode::kNestingMessage},  // the item goes in, the table is left out
+    };
+    for (const auto& c : kCases) {
+        const int before = deepest->Count();
+        LastMessage = "stale";
+        EXPECT_EQ(PasteRows(*doc, deepest, 0, clipboard(c.levels)), c.inserted) << c.levels;
+        EXPECT_EQ(LastMessage, c.message) << c.levels;
+        EXPECT_EQ(deepest->Count(), before + c.inserted);
+    }
+}
+
 TEST(ClipboardText, BlockTextAndMimeData)
 {
     // Two rows, columns 1..3: column 1 copies as an empty cell.
