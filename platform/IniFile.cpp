@@ -67,6 +67,7 @@ bool IniFile::Load() {
     if (bytes.size() > kMaxFileBytes) return false;
     // Split the bytes before decoding: line breaks are single bytes in code
     // page 932 and never the second byte of a character.
+    lines_.reserve(static_cast<std::size_t>(bytes.count('\n')) + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
