@@ -182,6 +182,7 @@ private:
 
     // ---- commands' own state ----
     void InsertKind(uint8_t kind);
+    void TellNestingRefusal();
     bool CanInsert(uint8_t kind) const;
     int SelectedTop() const;
     int SelectedCount() const;

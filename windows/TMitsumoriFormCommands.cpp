@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MitsumoriCommands.h"
+#include "Tables.h"
 #include "TFindDialog.h"
 #include "TJQData.h"
 #include "TMitsumoriForm.h"
@@ -22,6 +23,7 @@
 #include "TVRGrid.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
+#include "Values.h"
 
 namespace jq {
 
@@ -79,7 +81,15 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
     if (!CanInsert(kind))
         return;
     mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
+    TellNestingRefusal();
     WindowServices().postRecalcTree();
+}
+
+// Tables refused for going too deep are named; other refusals stay silent.
+void TMitsumoriForm::TellNestingRefusal()
+{
+    if (GetLastMessage() == TTableNode::kNestingMessage)
+        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"), QMessageBox::Warning);
 }
 
 void TMitsumoriForm::InsertNode() { InsertKind(kNode); }
@@ -230,6 +240,7 @@ void TMitsumoriForm::PasteRows()
     if (!rows)
         return;
     mitsumori::PasteRows(*FData, FSheet, index, *rows);
+    TellNestingRefusal();
 }
 
 void TMitsumoriForm::PasteSpecial()
