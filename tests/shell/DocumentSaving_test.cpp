@@ -66,7 +66,7 @@ protected:
     bool Save(TMainForm& form)
     {
         PostPrivateMessage(UM_MODIFIED);
-        QCoreApplication::sendPostedEvents();
+        test::DeliverPosted();
         form.Action("dxBarFileSave")->trigger();
         return !form.IsModified();
     }
