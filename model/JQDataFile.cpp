@@ -163,6 +163,7 @@ bool TJQData::LoadFromStream(ByteStream& stream) {
     if (!fresh.ReadFrom(stream)) return false;
     ClearUndo();
     CopyValuesFrom(fresh);
+    NotifyLeaving(Root.get());
     Root = std::move(fresh.Root);
     return true;
 }
@@ -212,7 +213,7 @@ void TJQData::ConvertTaxRow() {
         const TNodeBase* row = Root->ChildNode(i);
         if (row->NameText() != "消費税") continue;
         for (int32_t m = 0; m < kMonthCount; ++m) MonthTax[m] = row->MonthAmount(m);
-        Root->DeleteChild(i);
+        RemoveRow(Root.get(), i);
         return;
     }
 }

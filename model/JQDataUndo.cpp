@@ -1,9 +1,81 @@
 // The document's one undo group: copies of the rows touched by the latest
-// run of edits of one kind, with the place of each row.
+// run of edits of one kind, with the place of each row; and the one path
+// by which rows leave the tree, with its notice.
+
+#include <algorithm>
 
 #include "TJQData.h"
 
 namespace jq {
+
+namespace {
+
+bool IsTable(const TNodeBase& node)
+{
+    return node.GetKind() == kSyukeiNode || node.GetKind() == kUtiwakeNode;
+}
+
+void CollectTables(TNodeBase* node, std::vector<TNodeBase*>& tables)
+{
+    if (IsTable(*node))
+        tables.push_back(node);
+    for (int32_t i = 0; i < node->Count(); ++i)
+        CollectTables(node->ChildNode(i), tables);
+}
+
+// Whether node is top or lies below it.
+bool Within(const TNodeBase* node, const TNodeBase* top)
+{
+    for (const TNodeBase* n = node; n; n = n->ParentNode())
+        if (n == top) return true;
+    return false;
+}
+
+// The node standing in copy where node stands below row; null when the
+// copy has no such place.
+TNodeBase* Counterpart(const TNodeBase* row, TNodeBase* copy, const TNodeBase* node)
+{
+    std::vector<int32_t> path;
+    for (const TNodeBase* n = node; n != row; n = n->ParentNode()) {
+        if (!n) return nullptr;
+        path.push_back(n->IndexInParent());
+    }
+    TNodeBase* at = copy;
+    for (auto index = path.rbegin(); index != path.rend() && at; ++index) at = at->ChildNode(*index);
+    return at;
+}
+
+}  // namespace
+
+TObserverSubscription TJQData::Observe(TDocumentObserver* observer)
+{
+    if (!observer) return {};
+    observers_->push_back(observer);
+    return TObserverSubscription(observers_, observer);
+}
+
+void TJQData::NotifyLeaving(TNodeBase* row)
+{
+    if (!row || observers_->empty()) return;
+    std::vector<TNodeBase*> tables;
+    CollectTables(row, tables);
+    // An observer may let go of the document while it is told (a window
+    // closing): only those still listening hear of the row.
+    const TObserverList listening = *observers_;
+    for (TDocumentObserver* observer : listening) {
+        if (std::find(observers_->begin(), observers_->end(), observer) != observers_->end())
+            observer->RowLeaving(row, tables);
+    }
+}
+
+bool TJQData::RemoveRow(TNodeBase* table, int32_t index)
+{
+    TNodeBase* row = table ? table->ChildNode(index) : nullptr;
+    if (!row) return false;
+    NotifyLeaving(row);
+    table->DeleteChild(index);
+    return true;
+}
 
 void TJQData::RecordChange(TNodeBase* row) { Record(kUndoChange, row); }
 void TJQData::RecordInsert(TNodeBase* row) { Record(kUndoInsert, row); }
@@ -23,6 +95,15 @@ void TJQData::Record(uint8_t kind, TNodeBase* row) {
         snapshot.reset(row->CloneValues());
     else if (kind == kUndoDelete || kind == kUndoKindChange)
         snapshot.reset(static_cast<TNodeBase*>(row->Clone()));
+    if ((kind == kUndoDelete || kind == kUndoKindChange) && row->Count() > 0) {
+        // Entries of this group inside the row point into a table that is
+        // about to be freed; the replay puts the copy back first, so they
+        // take the same place inside the copy. A row without rows holds no
+        // entry's place.
+        for (TUndoPlace& place : UndoPlaces)
+            if (Within(place.Parent, row))
+                place.Parent = snapshot ? Counterpart(row, snapshot.get(), place.Parent) : nullptr;
+    }
     UndoRows.push_back(std::move(snapshot));
     UndoPlaces.push_back({row->ParentNode(), row->IndexInParent()});
 }
@@ -33,35 +114,44 @@ void TJQData::ClearUndo() {
     UndoKind = kUndoNone;
 }
 
-void TJQData::Undo() {
-    if (NoUndo || UndoKind == kUndoNone) return;
+bool TJQData::Undo() {
+    if (NoUndo || UndoKind == kUndoNone) return false;
     while (!UndoRows.empty()) {
         std::unique_ptr<TNodeBase> snapshot = std::move(UndoRows.back());
         const TUndoPlace place = UndoPlaces.back();
         UndoRows.pop_back();
         UndoPlaces.pop_back();
-        TNodeBase& parent = *place.Parent;
-        switch (UndoKind) {
-        case kUndoChange:
-        case kUndoEdit:
-            if (TNodeBase* row = parent.ChildNode(place.Index); row && snapshot) row->Assign(*snapshot);
-            break;
-        case kUndoKindChange:
-            parent.DeleteChild(place.Index);
-            [[fallthrough]];
-        case kUndoDelete:
-            // A refused snapshot stays ours and goes with the unique_ptr.
-            if (snapshot && parent.InsertChild(snapshot.get(), place.Index)) snapshot.release();
-            break;
-        case kUndoInsert:
-            parent.DeleteChild(place.Index);
-            break;
-        default:
-            break;
+        if (place.Parent) {
+            TNodeBase& parent = *place.Parent;
+            switch (UndoKind) {
+            case kUndoChange:
+            case kUndoEdit:
+                if (TNodeBase* row = parent.ChildNode(place.Index); row && snapshot) row->Assign(*snapshot);
+                break;
+            case kUndoKindChange:
+                RemoveRow(&parent, place.Index);
+                [[fallthrough]];
+            case kUndoDelete:
+                if (snapshot && parent.InsertChild(snapshot.get(), place.Index)) {
+                    snapshot.release();
+                } else if (snapshot) {
+                    // The copy stays ours and goes with the unique_ptr: the
+                    // entries inside it have nowhere to go.
+                    for (TUndoPlace& inner : UndoPlaces)
+                        if (Within(inner.Parent, snapshot.get())) inner.Parent = nullptr;
+                }
+                break;
+            case kUndoInsert:
+                RemoveRow(&parent, place.Index);
+                break;
+            default:
+                break;
+            }
         }
         if (UndoKind == kUndoEdit) break;
     }
     if (UndoRows.empty()) ClearUndo();
+    return true;
 }
 
 std::string TJQData::UndoCaption() const {

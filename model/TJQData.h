@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DocumentObserver.h"
 #include "TKanjyos.h"
 #include "TNodeBase.h"
 #include "YearMonth.h"
@@ -126,8 +127,16 @@ public:
     void RecordKindChange(TNodeBase* row);
     void RecordEdit(TNodeBase* row);
     void ClearUndo();
-    void Undo();
+    // Replays the undo group; false when there was nothing to replay.
+    bool Undo();
     std::string UndoCaption() const;
+
+    // Removal notices. The observer hears of every row about to leave the
+    // tree until the subscription goes.
+    [[nodiscard]] TObserverSubscription Observe(TDocumentObserver* observer);
+    // Takes the table's row at index out of the tree and frees it, telling
+    // the observers first; false when there is no such row.
+    bool RemoveRow(TNodeBase* table, int32_t index);
 
     // Data file. Save writes the whole file to a temporary file beside
     // FileName and renames it into place, so a failed save leaves the old
@@ -213,8 +222,11 @@ private:
     double MonthProgress(int32_t m) const;
     std::string PercentText(int32_t m, const MonthArray& part) const;
 
+    void NotifyLeaving(TNodeBase* row);
+
     std::string fileError_;
     std::string saveRefusal_;
+    std::shared_ptr<TObserverList> observers_ = std::make_shared<TObserverList>();
 };
 
 }  // namespace jq

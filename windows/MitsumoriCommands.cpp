@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "ByteStream.h"
 #include "TCellText.h"
@@ -155,8 +154,7 @@ bool HasBilledProgress(const TNodeBase& row)
     return row.CumulativeAmount(kMonthCount - 1) != 0;
 }
 
-KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, const ConfirmFn& confirmBilled,
-                      const RemovalFn& beforeRemove)
+KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, const ConfirmFn& confirmBilled)
 {
     if (!CanChangeKind(table, index) || !IsChangeTarget(kind))
         return KindChange::NotAllowed;
@@ -173,20 +171,17 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
         return KindChange::Refused;
     fresh.release();
     if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
-        table->DeleteChild(index + 1);
+        data.RemoveRow(table, index + 1);
         return KindChange::Declined;
     }
     data.RecordKindChange(old);
-    if (beforeRemove)
-        beforeRemove(old);
-    table->DeleteChild(index);
+    data.RemoveRow(table, index);
     return KindChange::Changed;
 }
 
 // ---- deleting rows ----
 
-int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled,
-               const RemovalFn& beforeRemove)
+int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled)
 {
     if (!table || count <= 0)
         return 0;
@@ -207,10 +202,8 @@ int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const Conf
         TNodeBase* row = table->ChildNode(index);
         if (!row || index == table->Count() - 1)
             continue;
-        if (beforeRemove)
-            beforeRemove(row);
         data.RecordDelete(row);
-        table->DeleteChild(index);
+        data.RemoveRow(table, index);
         ++deleted;
     }
     return deleted;
@@ -227,67 +220,9 @@ bool TogglePageBreak(TJQData& data, TNodeBase* row)
     return true;
 }
 
-std::vector<TNodeBase*> RowsUndoRemoves(const TJQData& data)
+bool Undo(TJQData& data)
 {
-    std::vector<TNodeBase*> removed;
-    if (data.NoUndo || data.UndoKind == kUndoNone)
-        return removed;
-    // The child lists as the replay will change them, last entry first.
-    std::map<TNodeBase*, std::vector<TNodeBase*>> lists;
-    auto listOf = [&lists](TNodeBase* parent) -> std::vector<TNodeBase*>& {
-        auto [it, fresh] = lists.try_emplace(parent);
-        if (fresh)
-            for (int i = 0; i < parent->Count(); ++i)
-                it->second.push_back(parent->ChildNode(i));
-        return it->second;
-    };
-    // A table never deletes its last row; the replay asks the table.
-    auto remove = [&](TNodeBase* parent, int index) {
-        std::vector<TNodeBase*>& list = listOf(parent);
-        if (index < 0 || index >= static_cast<int>(list.size()) - 1)
-            return;
-        removed.push_back(list[index]);
-        list.erase(list.begin() + index);
-    };
-    auto insert = [&](TNodeBase* parent, int index, TNodeBase* node) {
-        std::vector<TNodeBase*>& list = listOf(parent);
-        list.insert(list.begin() + std::clamp(index, 0, static_cast<int>(list.size())), node);
-    };
-    for (std::size_t k = data.UndoPlaces.size(); k-- > 0;) {
-        const TUndoPlace& place = data.UndoPlaces[k];
-        if (!place.Parent)
-            continue;
-        TNodeBase* snapshot = k < data.UndoRows.size() ? data.UndoRows[k].get() : nullptr;
-        switch (data.UndoKind) {
-        case kUndoInsert:
-            remove(place.Parent, place.Index);
-            break;
-        case kUndoKindChange:
-            remove(place.Parent, place.Index);
-            insert(place.Parent, place.Index, snapshot);
-            break;
-        case kUndoDelete:
-            insert(place.Parent, place.Index, snapshot);
-            break;
-        default:
-            break;
-        }
-        if (data.UndoKind == kUndoEdit)
-            break;
-    }
-    return removed;
-}
-
-bool Undo(TJQData& data, const RemovalFn& beforeRemove)
-{
-    if (data.NoUndo || data.UndoKind == kUndoNone)
-        return false;
-    if (beforeRemove)
-        for (TNodeBase* row : RowsUndoRemoves(data))
-            if (row)
-                beforeRemove(row);
-    data.Undo();
-    return true;
+    return data.Undo();
 }
 
 // ---- rows on the clipboard ----

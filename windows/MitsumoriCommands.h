@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EstimateSheet.h"
 #include "GridTypes.h"
 #include "TNodeBase.h"
 
@@ -25,11 +26,9 @@ class TJQData;
 
 namespace mitsumori {
 
-// Asks the user whether to go on; true goes on.
+// Asks the user whether to go on; true goes on. Rows leave the tree
+// through TJQData::RemoveRow, which tells the document's observers first.
 using ConfirmFn = std::function<bool()>;
-// Called with a row just before it leaves the tree (deleted, replaced or
-// undone), so that windows showing it or a table below it can let go.
-using RemovalFn = std::function<void(TNodeBase* leaving)>;
 
 // ---- inserting rows ----
 
@@ -62,8 +61,7 @@ enum class KindChange { Changed, NotAllowed, Refused, Declined };
 // over as their display texts. Refused when the table does not take the
 // kind (nothing changes); a row with billed progress loses it, so the user
 // is asked first.
-KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, const ConfirmFn& confirmBilled,
-                      const RemovalFn& beforeRemove);
+KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, const ConfirmFn& confirmBilled);
 
 inline constexpr const char* kKindChangeCaption = "種類の変更の確認";
 inline constexpr const char* kKindChangeBilledText =
@@ -80,21 +78,16 @@ inline constexpr const char* kDeleteBilledText =
 // Deletes count rows from index, never the table's total row. When one of
 // them has billed progress the user is asked once; declining deletes
 // nothing and gives -1. Otherwise gives the number deleted.
-int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled,
-               const RemovalFn& beforeRemove);
+int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled);
 
 // ---- page break and undo ----
 
 // Flips the row's page-break mark with a change entry; false without a row.
 bool TogglePageBreak(TJQData& data, TNodeBase* row);
 
-// The rows that replaying the document's undo group would take out of the
-// tree, worked out without touching it.
-std::vector<TNodeBase*> RowsUndoRemoves(const TJQData& data);
-
-// Replays the undo group, first handing every row it will remove to
-// beforeRemove. False when there was nothing to replay.
-bool Undo(TJQData& data, const RemovalFn& beforeRemove);
+// Replays the undo group; the rows it takes out are announced to the
+// document's observers. False when there was nothing to replay.
+bool Undo(TJQData& data);
 
 // ---- rows on the clipboard ----
 
@@ -148,8 +141,8 @@ struct FindHit {
 };
 
 // The columns a find looks at, in the order it tries them.
-inline constexpr int kFindFirstCol = 2;
-inline constexpr int kFindLastCol = 14;
+inline constexpr int kFindFirstCol = sheets::estimate::kCode;
+inline constexpr int kFindLastCol = sheets::estimate::kRemarks;
 
 // Searches the rows after (down) or before (up) the current one, without
 // wrapping, for the first whose texts contain the text; case-sensitive,

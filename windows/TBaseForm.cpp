@@ -63,6 +63,7 @@ constexpr int kSelectedIconOffset = 11;
 TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData(data)
 {
     FSheet = FData->GetRoot();
+    removalNotices_ = FData->Observe(this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "DocumentObserver.h"
 #include "DocumentWindow.h"
 #include "TChildForm.h"
 
@@ -23,7 +24,7 @@ namespace jq {
 class TJQData;
 class TNodeBase;
 
-class TBaseForm : public TChildForm, public TBaseFormInterface {
+class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocumentObserver {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;
@@ -62,6 +63,10 @@ public:
     bool OpenChild(int index);
     bool GoUp();
     bool OpenTable(TNodeBase* node);
+
+    // A window whose table leaves the tree shows the root at once and
+    // closes (TBaseFormRemoval.cpp).
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
 
     void FillTree();
     void RefreshTreeItems();
@@ -125,6 +130,7 @@ private:
 
     // The MDI frame's state change that tells this window it was deactivated.
     QMetaObject::Connection frameActivation_;
+    TObserverSubscription removalNotices_;
 };
 
 }  // namespace jq

@@ -1,6 +1,7 @@
 #include "TMitsumoriForm.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,9 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
-#include <string_view>
+#include <cmath>
 
+#include "EstimateSheet.h"
 #include "GridCanvas.h"
 #include "MitsumoriCommands.h"
 #include "TColumnItem.h"
@@ -29,59 +30,21 @@ namespace jq {
 
 namespace {
 
-enum class AfterCommit { None, Modified, Recalc };
-enum class Warning { None, Exclamation, NoIconInFirstContract };
+namespace cols = sheets::estimate;
 
-using TextGetter = std::string (TNodeBase::*)() const;
-using EditFlag = bool (TNodeBase::*)() const;
-using Setter = bool (*)(TNodeBase&, std::string_view);
+const sheets::SheetDefinition& Sheet()
+{
+    return sheets::EstimateSheet();
+}
 
-struct SheetColumn {
-    const char* title;
-    int group;
-    int width;
-    TAlignment align;
-    bool wrap;
-    TColumnDataType type;
-    TextGetter text;
-    EditFlag canEdit;
-    Setter set;
-    AfterCommit after;
-    Warning warning;
-};
-
-// Columns 0 and 1 are drawn by the window itself (row number, kind icon).
-const std::array<SheetColumn, TMitsumoriForm::kColumnCount> kColumns = {{
-    {"", 0, 30, taCenter, false, dtString, nullptr, nullptr, nullptr, AfterCommit::None, Warning::None},
-    {"", 1, 44, taRightJustify, false, dtString, nullptr, nullptr, nullptr, AfterCommit::None, Warning::None},
-    {"ｺｰﾄﾞ", 1, 40, taLeftJustify, true, dtString, &TNodeBase::CodeText, &TNodeBase::CanEditCode,
-     [](TNodeBase& n, std::string_view t) { return n.SetCode(t); }, AfterCommit::Modified, Warning::None},
-    {"名称", 1, 174, taLeftJustify, true, dtString, &TNodeBase::NameText, &TNodeBase::CanEditName,
-     [](TNodeBase& n, std::string_view t) { return n.SetName(t); }, AfterCommit::Modified, Warning::None},
-    {"規格", 1, 128, taLeftJustify, true, dtString, &TNodeBase::SpecText, &TNodeBase::CanEditSpec,
-     [](TNodeBase& n, std::string_view t) { return n.SetSpec(t); }, AfterCommit::Modified, Warning::None},
-    {"単位", 1, 38, taCenter, true, dtString, &TNodeBase::UnitText, &TNodeBase::CanEditUnit,
-     [](TNodeBase& n, std::string_view t) { return n.SetUnit(t); }, AfterCommit::Modified, Warning::None},
-    {"数量", 2, 73, taRightJustify, false, dtDouble, &TNodeBase::PrevQuantityText, &TNodeBase::CanEditPrevQuantity,
-     [](TNodeBase& n, std::string_view t) { return n.SetPrevQuantity(t); }, AfterCommit::Recalc, Warning::None},
-    {"単価", 2, 74, taRightJustify, false, dtDouble, &TNodeBase::PrevUnitPriceText, &TNodeBase::CanEditPrevUnitPrice,
-     [](TNodeBase& n, std::string_view t) { return n.SetPrevUnitPrice(t); }, AfterCommit::Recalc, Warning::None},
-    {"金額", 2, 99, taRightJustify, false, dtDouble, &TNodeBase::PrevAmountText, &TNodeBase::CanEditPrevAmount,
-     [](TNodeBase& n, std::string_view t) { return n.SetPrevAmount(t); }, AfterCommit::Recalc, Warning::None},
-    {"数量", 3, 71, taRightJustify, false, dtDouble, &TNodeBase::QuantityText, &TNodeBase::CanEditQuantity,
-     [](TNodeBase& n, std::string_view t) { return n.SetQuantity(t); }, AfterCommit::Recalc, Warning::Exclamation},
-    {"単価", 3, 72, taRightJustify, false, dtDouble, &TNodeBase::UnitPriceText, &TNodeBase::CanEditUnitPrice,
-     [](TNodeBase& n, std::string_view t) { return n.SetUnitPrice(t); }, AfterCommit::Recalc, Warning::Exclamation},
-    {"金額", 3, 117, taRightJustify, false, dtDouble, &TNodeBase::AmountText, &TNodeBase::CanEditAmount,
-     [](TNodeBase& n, std::string_view t) { return n.SetAmount(t); }, AfterCommit::Recalc,
-     Warning::NoIconInFirstContract},
-    {"数量", 4, 69, taRightJustify, false, dtDouble, &TNodeBase::QuantityDiffText, nullptr, nullptr, AfterCommit::None,
-     Warning::None},
-    {"金額", 4, 135, taRightJustify, false, dtDouble, &TNodeBase::AmountDiffText, nullptr, nullptr, AfterCommit::None,
-     Warning::None},
-    {"摘要", 5, 142, taLeftJustify, true, dtString, &TNodeBase::RemarksText, &TNodeBase::CanEditRemarks,
-     [](TNodeBase& n, std::string_view t) { return n.SetRemarks(t); }, AfterCommit::Modified, Warning::None},
-}};
+TAlignment ToAlignment(sheets::Align align)
+{
+    switch (align) {
+    case sheets::Align::Center: return taCenter;
+    case sheets::Align::Right: return taRightJustify;
+    default: return taLeftJustify;
+    }
+}
 
 // Delphi colours are $00BBGGRR.
 const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
@@ -94,25 +57,20 @@ constexpr unsigned kRunningNameFormat = DT_CENTER;
 
 bool IsShadedColumn(int col)
 {
-    return col == 6 || col == 7 || col == 8 || col == 12 || col == 13;
+    const sheets::Column* column = Sheet().At(col);
+    return column && column->shaded;
 }
 
 bool IsTextCol(int col)
 {
-    return (col >= 2 && col <= 5) || col == 14;
+    const sheets::Column* column = Sheet().At(col);
+    return column && column->textInput;
 }
 
 bool IsTotalKind(uint8_t kind)
 {
     return kind == kGokeiNode || kind == kSyokeiNode || kind == kRuikeiNode;
 }
-
-// The first and last grid column under each header section (section 0 is
-// the fixed columns, whatever their number).
-struct ColumnGroup { int first; int last; };
-constexpr std::array<ColumnGroup, TMitsumoriForm::kGroupCount> kGroups = {{
-    {0, 0}, {1, 5}, {6, 8}, {9, 11}, {12, 13}, {14, 14},
-}};
 
 QString FromModel(const std::string& text)
 {
@@ -194,6 +152,48 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     FInfoDirty = true;
 }
 
+std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int iconWidth)
+{
+    // The font of the default zoom, as the zoom sets it, and the design
+    // pixel size, whichever is larger; bold, as the total rows draw.
+    QFont zoomed = cellFont;
+    zoomed.setPointSize(kDefaultZoom);
+    zoomed.setBold(true);
+    QFont designed = cellFont;
+    designed.setBold(true);
+    auto textWidth = [&](const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        int width = 0;
+        for (const QFont& font : {zoomed, designed})
+            width = std::max(width, QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, shown).width());
+        return width;
+    };
+    // The grid keeps 3 pixels free on either side of a cell's text; the
+    // kind column's text stands right of the icon drawn 2 pixels in.
+    constexpr int kCellMargins = 6;
+    const sheets::SheetContext ctx{nullptr, 0, sheets::NumberFormats::FromModel(), {}};
+    const sheets::SheetDefinition& sheet = Sheet();
+    std::vector<int> needed(static_cast<std::size_t>(kColumnCount), 0);
+    double factor = 1;
+    for (int c = 0; c < kColumnCount; ++c) {
+        const std::string widest = sheet.WidestText(c, ctx);
+        if (widest.empty())
+            continue;
+        int need = textWidth(widest) + kCellMargins;
+        if (c == cols::kKind)
+            need += 2 + iconWidth;
+        needed[static_cast<std::size_t>(c)] = need;
+        if (sheet.At(c)->numeric)
+            factor = std::max(factor, static_cast<double>(need) / sheet.At(c)->width);
+    }
+    std::vector<int> widths;
+    for (int c = 0; c < kColumnCount; ++c) {
+        const int scaled = static_cast<int>(std::ceil(sheet.At(c)->width * factor));
+        widths.push_back(std::max(scaled, needed[static_cast<std::size_t>(c)]));
+    }
+    return widths;
+}
+
 void TMitsumoriForm::SetupGrid()
 {
     UGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
@@ -206,21 +206,22 @@ void TMitsumoriForm::SetupGrid()
     UGrid->SetDefaultRowHeight(34);
     QFont cellFont(QStringLiteral("Yu Gothic UI Semilight"));
     cellFont.setPixelSize(15);
-    for (int col = 0; col < kColumnCount; ++col) {
-        const SheetColumn& spec = kColumns[col];
-        TColumnItem* item = UGrid->Columns()->GetItem(col);
-        item->SetTitle(QString::fromUtf8(spec.title));
-        item->SetAlignH(spec.align);
+    const std::vector<int> widths = DefaultColumnWidths(cellFont, WindowServices().classIcon(kNode).width());
+    for (int c = 0; c < kColumnCount; ++c) {
+        const sheets::Column& spec = *Sheet().At(c);
+        TColumnItem* item = UGrid->Columns()->GetItem(c);
+        item->SetTitle(QString::fromStdString(spec.title));
+        item->SetAlignH(ToAlignment(spec.align));
         item->SetWordWrap(spec.wrap);
-        item->SetDataType(spec.type);
-        item->SetReadonly(col <= 1);
+        item->SetDataType(spec.numeric ? dtDouble : dtString);
+        item->SetReadonly(c <= cols::kKind);
         item->SetTitleFont(cellFont);
         item->SetFont(cellFont);
-        if (col == 2 || col == 4 || col == 5 || col == 8 || col == 11 || col == 13)
+        if (spec.lineRight)
             item->SetLineRight(0);
-        if (col == 9)
+        if (c == cols::kQuantity)
             item->SetColor(kShadedColumn);
-        UGrid->SetColWidths(col, spec.width);
+        UGrid->SetColWidths(c, widths[static_cast<std::size_t>(c)]);
     }
 
     UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -307,7 +308,7 @@ void TMitsumoriForm::SetupPopups()
 
 void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
 {
-    const bool changeNode = UGrid->Col() == 1;
+    const bool changeNode = UGrid->Col() == cols::kKind;
     QMenu* menu = barPopup(changeNode);
     menu->clear();
     const QStringList names =
@@ -340,7 +341,7 @@ void TMitsumoriForm::PopupMenu2InsertClick(const char* command)
     // refresh, then open its name for typing.
     QCoreApplication::processEvents();
     UGrid->setFocus();
-    UGrid->SetCol(3);
+    UGrid->SetCol(cols::kName);
     UGrid->SetOptions(UGrid->Options() | goEditing);
     UGrid->SetEditorMode(true);
 }
@@ -373,18 +374,9 @@ void TMitsumoriForm::showEvent(QShowEvent* event)
 
 void TMitsumoriForm::SetHeaderCaptions()
 {
-    const int change = FData->GetChangeNumber();
-    const QString captions[kGroupCount] = {
-        QString(),
-        QString(),
-        change == 0 ? QStringLiteral("見積明細") : QStringLiteral("前契約"),
-        change == 0 ? QStringLiteral("改定明細")
-                    : QStringLiteral("変更契約(第") + QString::number(change) + QStringLiteral("回)"),
-        QStringLiteral("増減"),
-        QString(),
-    };
+    const sheets::SheetContext ctx = SheetContext();
     for (int section = 0; section < kGroupCount; ++section)
-        headerModel_->setHeaderData(section, Qt::Horizontal, captions[section]);
+        headerModel_->setHeaderData(section, Qt::Horizontal, FromModel(Sheet().GroupCaption(section, ctx)));
 }
 
 QString TMitsumoriForm::HeaderText(int section) const
@@ -403,8 +395,9 @@ void TMitsumoriForm::LayoutHeaders()
         return;
     const int fixed = UGrid->FixedCols();
     for (int section = 0; section < kGroupCount; ++section) {
-        int first = section == 0 ? 0 : kGroups[section].first;
-        int last = section == 0 ? fixed - 1 : kGroups[section].last;
+        const sheets::ColumnGroup& group = *Sheet().Group(section);
+        int first = section == 0 ? 0 : group.first;
+        int last = section == 0 ? fixed - 1 : group.last;
         if (section > 0) {
             // Columns the user fixed belong to section 0.
             first = std::max(first, fixed);
@@ -457,20 +450,23 @@ void TMitsumoriForm::SelectNode(TNodeBase* node)
     UGrid->SetRow(UGrid->FixedRows() + index);
 }
 
-bool TMitsumoriForm::CanEditColumn(int col, const TNodeBase& node)
+sheets::SheetContext TMitsumoriForm::SheetContext() const
 {
-    if (col < 0 || col >= kColumnCount || !kColumns[col].canEdit)
-        return false;
-    return (node.*kColumns[col].canEdit)();
+    sheets::SheetContext ctx;
+    ctx.data = FData;
+    ctx.formats = sheets::NumberFormats::FromModel();
+    ctx.display.colorInputCells = WindowServices().gridColorEnabled();
+    return ctx;
+}
+
+bool TMitsumoriForm::CanEditColumn(int col, const TNodeBase& node) const
+{
+    return Sheet().CanEdit(col, node, SheetContext());
 }
 
 QString TMitsumoriForm::CellText(int col, const TNodeBase& node, int rowIndex) const
 {
-    if (col == 0)
-        return QString::number(rowIndex + 1);
-    if (col < 0 || col >= kColumnCount || !kColumns[col].text)
-        return {};
-    return FromModel((node.*kColumns[col].text)());
+    return FromModel(Sheet().Text(col, node, rowIndex, SheetContext()));
 }
 
 void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -489,7 +485,7 @@ void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawS
         canvas.FillRect(rect);
     }
     if (col < UGrid->FixedCols()) {
-        if (col == 0) {
+        if (col == cols::kRowNumber) {
             const TGridRect selection = UGrid->Selection();
             if (row >= selection.Top && row <= selection.Bottom) {
                 canvas.BrushColor() = Qt::white;
@@ -508,7 +504,7 @@ void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawS
             canvas.BrushColor() = buttonFace;
             canvas.FrameRect(rect);
         }
-    } else if (WindowServices().gridColorEnabled() && CanEditColumn(col, *node) && !selected) {
+    } else if (SheetContext().display.colorInputCells && CanEditColumn(col, *node) && !selected) {
         canvas.BrushColor() = WindowServices().gridInputColor();
         canvas.FillRect(rect);
     }
@@ -522,19 +518,17 @@ void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawS
         canvas.Pen() = QPen(Qt::black, 0, Qt::DotLine);
         canvas.Line(topLeft, topRight);
         canvas.Pen().setStyle(Qt::SolidLine);
-        if (col == 3)
+        if (col == cols::kName)
             format = kind == kRuikeiNode ? kRunningNameFormat : kTotalNameFormat;
     }
 
     value = CellText(col, *node, row - UGrid->FixedRows());
-    if (col == 1) {
+    if (col == cols::kKind) {
         const QPixmap icon = WindowServices().classIcon(kind);
         const int y = (rect.top() + rect.top() + rect.height()) / 2 - icon.height() / 2;
         canvas.Painter().drawPixmap(rect.left() + 2, y, icon);
-        value = node->Count() > 0 ? QString::number(node->Count()) : QString();
-        if (node->IsPageBreak())
-            value += QStringLiteral("改");
-    } else if (col == 3) {
+        value = FromModel(sheets::EstimateKindCellText(*node));
+    } else if (col == cols::kName) {
         if (!IsTotalKind(kind) && kind != kTytleNode)
             rect.setLeft(rect.left() + kNameIndent);
         if (node->CumulativeAmount(kMonthCount - 1) != 0)
@@ -551,22 +545,20 @@ bool TMitsumoriForm::UGridGetEditMask(int col, int row)
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     if (!node)
         return false;
-    if (col == 1) {
+    if (col == cols::kKind) {
         // A key on a table's kind cell opens the table instead of editing.
         if (OpenChild(row - UGrid->FixedRows()))
             RefreshView();
         return false;
     }
-    if (FData->GetMode() == 1)
-        return false;
-    return CanEditColumn(col, *node);
+    return Sheet().CanOpenEditor(col, *node, SheetContext());
 }
 
-void TMitsumoriForm::PostFor(int col)
+void TMitsumoriForm::PostFor(sheets::AfterCommit after)
 {
-    if (kColumns[col].after == AfterCommit::Modified)
+    if (after == sheets::AfterCommit::Modified)
         WindowServices().postModified();
-    else if (kColumns[col].after == AfterCommit::Recalc)
+    else if (after == sheets::AfterCommit::Recalc)
         WindowServices().postRecalc();
 }
 
@@ -579,21 +571,23 @@ void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool inte
     if (interactive && sameCell)
         editCol_ = editRow_ = -1;
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    if (!node || !CanEditColumn(col, *node) || unchanged)
+    const sheets::SheetContext ctx = SheetContext();
+    if (!node || !Sheet().CanEdit(col, *node, ctx) || unchanged)
         return;
 
     if (interactive)
         FData->RecordEdit(node);
-    const bool accepted = kColumns[col].set(*node, text.toStdString());
-    const QString message = FromModel(GetLastMessage());
-    if (interactive && accepted && !message.isEmpty()) {
-        if (kColumns[col].warning == Warning::Exclamation)
+    const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
+    const QString message = FromModel(outcome.message);
+    using Status = sheets::CommitOutcome::Status;
+    if (interactive && outcome.status == Status::StoredWithWarning) {
+        if (outcome.notice == sheets::WarningNotice::Exclamation)
             WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
-        else if (kColumns[col].warning == Warning::NoIconInFirstContract && FData->GetChangeNumber() == 0)
+        else if (outcome.notice == sheets::WarningNotice::Plain)
             WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
     }
-    PostFor(col);
-    if (interactive && !accepted)
+    PostFor(outcome.after);
+    if (interactive && outcome.status == Status::Refused)
         WindowServices().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
 }
 
@@ -643,7 +637,7 @@ void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
     int col = -1;
     int row = -1;
     UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col == 0 && row >= UGrid->FixedRows()) {
+    if (col == cols::kRowNumber && row >= UGrid->FixedRows()) {
         FAnchorRow = row;
         UGrid->SetSelection({UGrid->FixedCols(), row, UGrid->ColCount() - 1, row});
         UGrid->InvalidateRow(row);
@@ -658,7 +652,7 @@ void TMitsumoriForm::UGridMouseMove(QPoint pos)
     int col = -1;
     int row = -1;
     UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col != 0 || row < UGrid->FixedRows())
+    if (col != cols::kRowNumber || row < UGrid->FixedRows())
         return;
     TGridRect selection = UGrid->Selection();
     selection.Top = std::min(FAnchorRow, row);
@@ -718,8 +712,8 @@ void TMitsumoriForm::Undo()
         UGrid->InplaceEditor()->undo();
         return;
     }
-    // Windows showing a table the replay takes out close first.
-    if (!mitsumori::Undo(*FData, CloseWindowsShowing))
+    // Windows showing a table the replay takes out hear of it and close.
+    if (!mitsumori::Undo(*FData))
         return;
     WindowServices().postRecalcTree();
 }
@@ -752,7 +746,7 @@ bool TMitsumoriForm::IsPageBreak() const
 
 bool TMitsumoriForm::CanFixCols() const
 {
-    return UGrid->Col() != 1;
+    return UGrid->Col() != cols::kKind;
 }
 
 void TMitsumoriForm::ToggleFixedCols()
@@ -783,7 +777,7 @@ void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double numerator, dou
     TreeView->setFont(panelFont);
     cxVerticalGrid1->setFont(panelFont);
     UGrid->SetDefaultRowHeight(rowHeight);
-    for (int col = 1; col < kColumnCount; ++col) {
+    for (int col = cols::kKind; col < kColumnCount; ++col) {
         TColumnItem* item = UGrid->Columns()->GetItem(col);
         QFont font = item->Font();
         font.setPointSize(newSize);

@@ -1,13 +1,17 @@
 #pragma once
 // The estimate window: the rows of the current table in a 15-column sheet,
 // the estimate values (previous contract) beside the revised ones (current
-// contract) and their difference. Every cell text comes from the row's node
-// and every edit goes through the node's capability flag and setter, leaves
-// an undo entry and asks the main window to recalculate or repaint.
+// contract) and their difference. Cell texts, edit gates and commits come
+// from the estimate sheet definition (sheets/); the window draws, records
+// the undo entry, turns a commit's outcome into its message box and asks
+// the main window to recalculate or repaint.
 
 #include <QString>
 #include <cstdint>
 
+#include <vector>
+
+#include "EstimateSheet.h"
 #include "GridTypes.h"
 #include "TBaseForm.h"
 
@@ -25,8 +29,8 @@ class TVRGrid;
 class TMitsumoriForm : public TBaseForm {
     Q_OBJECT
 public:
-    static constexpr int kColumnCount = 15;
-    static constexpr int kGroupCount = 6;
+    static constexpr int kColumnCount = sheets::estimate::kColumnCount;
+    static constexpr int kGroupCount = sheets::estimate::kGroupCount;
 
     explicit TMitsumoriForm(TJQData* data, QWidget* parent = nullptr);
 
@@ -70,11 +74,19 @@ public:
     bool InfoDirty() const { return FInfoDirty; }
     int HelpContext() const { return helpContext_; }
 
+    // What the sheet's column functions see: this document, the number
+    // formats and display options in force.
+    sheets::SheetContext SheetContext() const;
     // The text a data cell shows (and its in-place editor starts with);
-    // column 1 shows its child count only when painted.
+    // the kind column shows its child count only when painted.
     QString CellText(int col, const TNodeBase& node, int rowIndex) const;
     // Whether the node lets the user change the column.
-    static bool CanEditColumn(int col, const TNodeBase& node);
+    bool CanEditColumn(int col, const TNodeBase& node) const;
+    // The columns' widths at the default zoom: the sheet's design widths
+    // widened by one factor until the widest figures fit in the cell font
+    // (bold, as totals draw), and the code and kind columns until their
+    // widest texts fit beside the kind icon of iconWidth pixels.
+    static std::vector<int> DefaultColumnWidths(const QFont& cellFont, int iconWidth);
     // Commits a cell's text through the column's setter. Interactive commits
     // (from the grid) record undo and show the message boxes; the two-line
     // editor commits without either.
@@ -122,9 +134,6 @@ public:
     // One press of the find dialog's find button.
     void FindDialogFind(const QString& text, bool down);
     TFindDialog* findDialog() const { return FindDialog; }
-    // Closes every sheet window whose table is the row or lies below it;
-    // called before the row leaves the tree.
-    static void CloseWindowsShowing(TNodeBase* leaving);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -137,7 +146,7 @@ private:
     // Every data column's width becomes width × numerator / denominator,
     // truncated.
     void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
-    void PostFor(int col);
+    void PostFor(sheets::AfterCommit after);
 
     void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
     bool UGridGetEditMask(int col, int row);

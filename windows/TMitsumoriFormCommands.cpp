@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMimeData>
 #include <optional>
 #include <string>
@@ -37,26 +36,6 @@ mitsumori::ConfirmFn Ask(QWidget* parent, const char* text, const char* caption)
 }
 
 }  // namespace
-
-void TMitsumoriForm::CloseWindowsShowing(TNodeBase* leaving)
-{
-    if (!leaving)
-        return;
-    const std::vector<TBaseForm*> windows = TBaseForm::OpenWindows();
-    for (TBaseForm* window : windows) {
-        TNodeBase* sheet = window->GetSheet();
-        if (!sheet || !leaving->IsDescendant(sheet))
-            continue;
-        // The window is freed only once control returns to the event loop:
-        // until then it shows the root, never the freed table.
-        window->OpenTable(window->GetData()->GetRoot());
-        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        if (frame)
-            frame->close();
-        else
-            window->close();
-    }
-}
 
 int TMitsumoriForm::SelectedTop() const
 {
@@ -144,7 +123,7 @@ void TMitsumoriForm::ChangeKind(uint8_t kind)
 {
     const auto result = mitsumori::ChangeKind(
         *FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
-        Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption), CloseWindowsShowing);
+        Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
     if (result == mitsumori::KindChange::Changed)
         WindowServices().postRecalcTree();
 }
@@ -153,7 +132,7 @@ void TMitsumoriForm::DeleteRows()
 {
     const int deleted =
         mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
-                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption), CloseWindowsShowing);
+                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
     if (deleted >= 0)
         WindowServices().postRecalcTree();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocTestSupport.h"
 #include "TJQData.h"
@@ -187,4 +188,101 @@ TEST(Undo, RowsWithoutAPlaceRecordNothing) {
     EXPECT_EQ(doc.UndoKind, kUndoNone);
     EXPECT_TRUE(doc.UndoRows.empty());
     doc.Undo();
+}
+
+namespace {
+
+// Listens to the document's removal notices.
+struct Leaving : TDocumentObserver {
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override {
+        rows.push_back(row);
+        for (TNodeBase* table : tables) tableNames.push_back(table->Name());
+    }
+    std::vector<TNodeBase*> rows;
+    std::vector<std::string> tableNames;
+};
+
+}  // namespace
+
+// Rows deleted (or replaced) inside a table, then the table itself, all in
+// one undo group: the replay puts the table back first and the inner rows
+// into it, never into the freed table.
+TEST(Undo, NestedRemovalsComeBackWhole) {
+    struct Case { const char* name; uint8_t kind; bool replaceInner; bool replaceTable; } cases[] = {
+        {"deletes", kUndoDelete, false, false},
+        {"kind changes", kUndoKindChange, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        s.ReplaceKind(3, kUtiwakeNode);
+        TNodeBase* table = s.Row(3);
+        table->SetName("T");
+        AddRow(*table, kIssikiNode, "x");
+        TNodeBase* inner = AddRow(*table, kUtiwakeNode, "U");
+        AddRow(*inner, kIssikiNode, "u0");
+        AddRow(*inner, kIssikiNode, "u1");
+        AddRow(*table, kIssikiNode, "y");
+        const std::string before = RecordBytes(*s.doc.GetRoot());
+        s.doc.ClearUndo();
+
+        auto remove = [&](TNodeBase* parent, int index, bool replace) {
+            TNodeBase* row = parent->ChildNode(index);
+            if (replace) {
+                s.doc.RecordKindChange(row);
+                ASSERT_TRUE(parent->InsertChild(CreateNodeByType(kVoidNode), index + 1));
+            } else {
+                s.doc.RecordDelete(row);
+            }
+            ASSERT_TRUE(s.doc.RemoveRow(parent, index));
+        };
+        remove(inner, 1, c.replaceInner);  // u1, two levels down
+        remove(table, 0, c.replaceInner);  // x
+        remove(s.table, 3, c.replaceTable);  // T with what is left of it
+        EXPECT_EQ(s.doc.UndoKind, c.kind);
+
+        Leaving leaving;
+        const TObserverSubscription listening = s.doc.Observe(&leaving);
+        EXPECT_TRUE(s.doc.Undo());
+        EXPECT_EQ(RecordBytes(*s.doc.GetRoot()), before);
+        EXPECT_EQ(s.doc.UndoKind, kUndoNone);
+        // Only the replacing rows leave on the way back.
+        EXPECT_EQ(leaving.rows.size(), c.replaceTable ? 3u : 0u);
+        EXPECT_TRUE(leaving.tableNames.empty());
+    }
+}
+
+TEST(Undo, RemovalsTellWhichTablesLeave) {
+    Sheet s;
+    TNodeBase* table = AddRow(*s.table, kUtiwakeNode, "T");
+    AddRow(*AddRow(*table, kUtiwakeNode, "U"), kUtiwakeNode, "V");
+    Leaving leaving;
+    TObserverSubscription listening = s.doc.Observe(&leaving);
+
+    EXPECT_TRUE(s.doc.RemoveRow(s.table, 0));  // a plain row
+    EXPECT_EQ(leaving.rows.size(), 1u);
+    EXPECT_TRUE(leaving.tableNames.empty());
+    EXPECT_TRUE(s.doc.RemoveRow(s.table, 7));  // T
+    EXPECT_EQ(leaving.tableNames, (std::vector<std::string>{"T", "U", "V"}));
+    EXPECT_FALSE(s.doc.RemoveRow(s.table, 99));
+    EXPECT_FALSE(s.doc.RemoveRow(nullptr, 0));
+    EXPECT_EQ(leaving.rows.size(), 2u);
+
+    // Loading over the document takes the whole tree away.
+    const std::string bytes = FileBytes(s.doc);
+    leaving.tableNames.clear();
+    ASSERT_TRUE(s.doc.LoadFromBytes(bytes));
+    EXPECT_EQ(leaving.tableNames, (std::vector<std::string>{"工事費", "直接工事費", "間接工事費", "sheet"}));
+
+    // A subscription that went hears nothing more, even when the document
+    // outlives it; one that outlives the document lets go quietly.
+    listening.Reset();
+    leaving.rows.clear();
+    s.doc.RemoveRow(s.doc.GetRoot()->ChildNode(0), 0);
+    EXPECT_TRUE(leaving.rows.empty());
+    TObserverSubscription outliving;
+    {
+        TJQData gone("y");
+        outliving = gone.Observe(&leaving);
+    }
 }

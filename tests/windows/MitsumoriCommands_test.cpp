@@ -1,6 +1,6 @@
 // The estimate window's row, clipboard and find commands on a document's
 // tree: what they insert, replace and delete, the undo entries they leave,
-// which rows they hand over before freeing them, and the refusals.
+// which rows the document announces before freeing them, and the refusals.
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,23 @@ void Bill(TNodeBase& row)
     ASSERT_TRUE(HasBilledProgress(row));
 }
 
+// Listens to the document's removal notices.
+struct LeavingRows : TDocumentObserver {
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& leavingTables) override
+    {
+        rows.push_back(row);
+        tables.insert(tables.end(), leavingTables.begin(), leavingTables.end());
+    }
+    std::vector<TNodeBase*> rows;
+    std::vector<TNodeBase*> tables;
+};
+
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         doc = test::MakeDocument();
+        notices = doc->Observe(&leaving);
         direct = doc->GetRoot()->ChildNode(0);  // 型枠, 鉄筋, 仮設, total
         // A breakdown table cannot hold an aggregate table: this one stands
         // alone, as the root of an aggregate tree would.
@@ -72,6 +84,8 @@ protected:
     }
 
     std::unique_ptr<TJQData> doc;
+    LeavingRows leaving;
+    TObserverSubscription notices;
     std::unique_ptr<TNodeBase> aggregateTree;
     TNodeBase* direct = nullptr;
     TNodeBase* aggregate = nullptr;
@@ -149,7 +163,7 @@ TEST_F(CommandsTest, KindChangeCarriesTheDisplayTextsAndUndoBringsTheRowBack)
     item->SetRemarks("注");
     const std::string before = RecordOf(*item);
 
-    EXPECT_EQ(ChangeKind(*doc, direct, 0, kIssikiNode, nullptr, nullptr), KindChange::Changed);
+    EXPECT_EQ(ChangeKind(*doc, direct, 0, kIssikiNode, nullptr), KindChange::Changed);
     TNodeBase* lump = direct->ChildNode(0);
     EXPECT_EQ(lump->GetKind(), kIssikiNode);
     EXPECT_EQ(lump->Name(), "型枠");
@@ -185,7 +199,7 @@ TEST_F(CommandsTest, KindChangeIsRefusedWhereItWouldBreakATable)
         {aggregate, 1, kKeihiNode, KindChange::Refused},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChangeKind(*doc, c.table, c.index, c.kind, nullptr, nullptr), c.result) << c.index;
+        EXPECT_EQ(ChangeKind(*doc, c.table, c.index, c.kind, nullptr), c.result) << c.index;
     EXPECT_EQ(GetLastMessage(), "集計表の中には作ることができません");
     EXPECT_FALSE(CanChangeKind(direct, 4));
     EXPECT_TRUE(CanChangeKind(direct, 0));
@@ -199,17 +213,16 @@ TEST_F(CommandsTest, KindChangeOfABilledRowAsksFirst)
     TNodeBase* lump = direct->ChildNode(2);
     Bill(*lump);
     int asked = 0;
-    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return false; }, nullptr), KindChange::Declined);
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return false; }), KindChange::Declined);
     EXPECT_EQ(direct->ChildNode(2), lump);
     EXPECT_EQ(direct->Count(), 4);
     EXPECT_EQ(doc->UndoKind, kUndoNone);
 
-    TNodeBase* removed = nullptr;
-    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return true; },
-                         [&](TNodeBase* row) { removed = row; }),
-              KindChange::Changed);
+    leaving.rows.clear();
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return true; }), KindChange::Changed);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(removed, lump);
+    EXPECT_EQ(leaving.rows, (std::vector<TNodeBase*>{lump}));
+    EXPECT_TRUE(leaving.tables.empty());
     EXPECT_EQ(direct->ChildNode(2)->GetKind(), kNode);
 }
 
@@ -217,11 +230,11 @@ TEST_F(CommandsTest, KindChangeOfABilledRowAsksFirst)
 
 TEST_F(CommandsTest, DeleteKeepsTheTotalRowAndHandsOverEveryRowFirst)
 {
-    std::vector<TNodeBase*> handed;
-    EXPECT_EQ(DeleteRows(*doc, direct, 1, 3, nullptr, [&](TNodeBase* row) { handed.push_back(row); }), 2);
+    const std::vector<TNodeBase*> going = {direct->ChildNode(1), direct->ChildNode(2)};
+    EXPECT_EQ(DeleteRows(*doc, direct, 1, 3, nullptr), 2);
     EXPECT_EQ(Names(*direct), (std::vector<std::string>{"型枠", ""}));
     EXPECT_EQ(direct->ChildNode(1)->GetKind(), kGokeiNode);
-    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(leaving.rows, going);
     EXPECT_EQ(doc->UndoCaption(), " -行の削除");
 
     doc->Undo();
@@ -233,42 +246,55 @@ TEST_F(CommandsTest, DeleteAsksOnceWhenProgressWasBilled)
     Bill(*direct->ChildNode(1));
     Bill(*direct->ChildNode(2));
     int asked = 0;
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return false; }, nullptr), -1);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return false; }), -1);
     EXPECT_EQ(direct->Count(), 4);
     EXPECT_EQ(doc->UndoKind, kUndoNone);
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return true; }, nullptr), 3);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return true; }), 3);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(direct->Count(), 1);
 
     // Without billed rows nobody is asked.
     doc = test::MakeDocument();
     direct = doc->GetRoot()->ChildNode(0);
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 1, [&] { ++asked; return false; }, nullptr), 1);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 1, [&] { ++asked; return false; }), 1);
     EXPECT_EQ(asked, 2);
 }
 
 // ---- undo and page break ----
 
-TEST_F(CommandsTest, UndoHandsOverTheRowsItWillRemove)
+TEST_F(CommandsTest, UndoTellsWhichRowsAndTablesItRemoves)
 {
     InsertRows(*doc, direct, kUtiwakeNode, 0, 2);
+    // Both went in at index 0: the later one stands first.
     const std::vector<TNodeBase*> inserted = {direct->ChildNode(0), direct->ChildNode(1)};
-    EXPECT_EQ(RowsUndoRemoves(*doc), inserted) << "last inserted first";
+    TNodeBase* inner = Add(inserted[1], kUtiwakeNode, "内側");
 
-    std::vector<TNodeBase*> handed;
-    EXPECT_TRUE(Undo(*doc, [&](TNodeBase* row) { handed.push_back(row); }));
-    EXPECT_EQ(handed.size(), 2u);
+    // The insert group's replay: the later insert first, each announced
+    // with the tables going with it.
+    leaving.rows.clear();
+    EXPECT_TRUE(Undo(*doc));
+    EXPECT_EQ(leaving.rows, inserted);
+    EXPECT_EQ(leaving.tables, (std::vector<TNodeBase*>{inserted[0], inserted[1], inner}));
     EXPECT_EQ(direct->Count(), 4);
-    EXPECT_FALSE(Undo(*doc, nullptr)) << "nothing left";
+    EXPECT_FALSE(Undo(*doc)) << "nothing left";
 
     // A delete's undo removes nothing; a kind change's removes the new row.
-    DeleteRows(*doc, direct, 0, 1, nullptr, nullptr);
-    EXPECT_TRUE(RowsUndoRemoves(*doc).empty());
+    DeleteRows(*doc, direct, 0, 1, nullptr);
+    leaving.rows.clear();
     doc->Undo();
-    ChangeKind(*doc, direct, 0, kVoidNode, nullptr, nullptr);
-    EXPECT_EQ(RowsUndoRemoves(*doc), (std::vector<TNodeBase*>{direct->ChildNode(0)}));
+    EXPECT_TRUE(leaving.rows.empty());
+    ChangeKind(*doc, direct, 0, kVoidNode, nullptr);
+    TNodeBase* changed = direct->ChildNode(0);
+    leaving.rows.clear();
+    doc->Undo();
+    EXPECT_EQ(leaving.rows, (std::vector<TNodeBase*>{changed}));
+
+    // Without undo nothing is replayed and nothing announced.
+    InsertRows(*doc, direct, kNode, 0, 1);
     doc->NoUndo = true;
-    EXPECT_TRUE(RowsUndoRemoves(*doc).empty());
+    leaving.rows.clear();
+    EXPECT_FALSE(Undo(*doc));
+    EXPECT_TRUE(leaving.rows.empty());
 }
 
 TEST_F(CommandsTest, PageBreakIsAnUndoableChange)

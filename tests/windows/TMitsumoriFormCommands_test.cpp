@@ -198,6 +198,65 @@ TEST_F(FormCommandsTest, DeleteClosesTheWindowsOfDeletedTablesAndUndoBringsThemB
     EXPECT_EQ(root->ChildNode(0)->ChildNode(0)->Name(), "内訳");
 }
 
+// Rows deleted inside a table, then the table itself, in one undo group:
+// each delete closes the windows of the tables it frees, and the undo
+// brings the whole table back.
+TEST_F(FormCommandsTest, NestedDeletesCloseTheirWindowsAndOneUndoRestoresAll)
+{
+    TNodeBase* inner = direct->InsertChild(CreateNodeByType(kUtiwakeNode), 0);
+    inner->SetName("内訳");
+    inner->InsertChild(CreateNodeByType(kUtiwakeNode), 0)->SetName("明細");
+    TMitsumoriForm* onRoot = Open(root);
+    QPointer<TMitsumoriForm> onInner = Open(inner);
+    QPointer<TMitsumoriForm> onDetail = Open(inner->ChildNode(0));
+    QPointer<TMitsumoriForm> onDirect = form;
+    RefreshEveryWindow();
+
+    SelectRows(form, 0, 1);  // 内訳 and 型枠
+    form->DeleteRows();
+    FlushDeletes();
+    EXPECT_FALSE(onInner);
+    EXPECT_FALSE(onDetail);
+    ASSERT_TRUE(onDirect);
+    RefreshEveryWindow();
+
+    SelectRows(onRoot, 0, 0);  // the table the first delete was in
+    onRoot->DeleteRows();
+    FlushDeletes();
+    EXPECT_FALSE(onDirect);
+    EXPECT_EQ(onRoot->GetUndoCaption(), QStringLiteral(" -行の削除"));
+    RefreshEveryWindow();
+
+    onRoot->Undo();
+    RefreshEveryWindow();
+    TNodeBase* back = root->ChildNode(0);
+    ASSERT_EQ(back->Name(), "直接工事費");
+    ASSERT_EQ(back->Count(), 5);
+    EXPECT_EQ(back->ChildNode(0)->Name(), "内訳");
+    EXPECT_EQ(back->ChildNode(0)->ChildNode(0)->Name(), "明細");
+    EXPECT_EQ(back->ChildNode(1)->Name(), "型枠");
+    EXPECT_EQ(onRoot->GetUndoCaption(), QString());
+}
+
+TEST_F(FormCommandsTest, LoadingOverTheDocumentClosesEveryWindowBeforeTheOldTreeGoes)
+{
+    ByteStream saved;
+    ASSERT_TRUE(doc->WriteTo(saved));
+    QPointer<TMitsumoriForm> onRoot = Open(root);
+    QPointer<TMitsumoriForm> onDirect = form;
+    RefreshEveryWindow();
+
+    ASSERT_TRUE(doc->LoadFromBytes(saved.View()));
+    // Until they are freed the windows show no table at all.
+    ASSERT_TRUE(onRoot);
+    EXPECT_EQ(onRoot->GetSheet(), nullptr);
+    EXPECT_EQ(onDirect->GetSheet(), nullptr);
+    EXPECT_EQ(onRoot->GetRowNode(0), nullptr);
+    FlushDeletes();
+    EXPECT_FALSE(onRoot);
+    EXPECT_FALSE(onDirect);
+}
+
 TEST_F(FormCommandsTest, DeleteOfBilledRowsAsksFirst)
 {
     direct->ChildNode(2)->SetMonthAmount(1, 100.0);

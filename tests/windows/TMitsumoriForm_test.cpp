@@ -17,6 +17,8 @@
 #include <map>
 
 #include "GridCanvas.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
 #include "TMitsumoriForm.h"
 #include "TNodeTypeDialog.h"
 #include "TVRGrid.h"
@@ -701,6 +703,33 @@ TEST_F(MitsumoriFormTest, FixingColumnsUpToTheCurrentOneAndBack)
     EXPECT_EQ(Grid()->FixedCols(), 1);
     GoTo(1, 0);
     EXPECT_FALSE(form->CanFixCols());
+}
+
+// The widest figures each column must show whole at 100 %, measured as the
+// grid measures a cell's text (3 pixels free either side), in the column's
+// own font; the kind column also holds its 16-pixel icon 2 pixels in.
+TEST_F(MitsumoriFormTest, HundredMillionYenFitsTheNumberColumnsAtTheDefaultZoom)
+{
+    ASSERT_EQ(form->GetZoomSize(), TBaseForm::kDefaultZoom);
+    struct Case { int col; const char* widest; int besides; };
+    const Case cases[] = {
+        {6, "9999999.9", 0},       {7, "99,999,999.0", 0},  {8, "99,999,999.0", 0},
+        {9, "9999999.9", 0},       {10, "99,999,999.0", 0}, {11, "99,999,999.0", 0},
+        {12, "-9999999.9", 0},     {13, "-99,999,999.0", 0}, {2, "0101", 0},
+        {1, "99改", 2 + 16},
+    };
+    for (const Case& c : cases) {
+        const QFontMetrics metrics(Grid()->Columns()->GetItem(c.col)->Font());
+        const int text = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, QString::fromUtf8(c.widest)).width();
+        EXPECT_GE(Grid()->ColWidths(c.col), text + 6 + c.besides) << c.col << " " << c.widest;
+    }
+    // Widened by one factor: the name column stays the widest, and each
+    // column keeps its share of the name column's width.
+    const int design[] = {30, 44, 40, 174, 128, 38, 73, 74, 99, 71, 72, 117, 69, 135, 142};
+    const double factor = static_cast<double>(Grid()->ColWidths(3)) / design[3];
+    EXPECT_GT(factor, 1.0);
+    for (int col : {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+        EXPECT_NEAR(Grid()->ColWidths(col), design[col] * factor, 1.5) << col;
 }
 
 TEST_F(MitsumoriFormTest, ZoomInStopsAt28)

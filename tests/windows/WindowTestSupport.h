@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FontSubstitutes.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "TWindowServices.h"
@@ -21,7 +22,13 @@ inline QApplication& App()
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit it would outlive the input devices QTest
     // creates, and tearing it down then crashes.
-    static QApplication* app = new QApplication(argc, argv);
+    // The windows draw with the fonts the program installs in place of the
+    // Windows font names, so measured widths are the program's.
+    static QApplication* app = [] {
+        auto* created = new QApplication(argc, argv);
+        InstallFontSubstitutes();
+        return created;
+    }();
     return *app;
 }
 

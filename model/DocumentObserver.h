@@ -1,0 +1,43 @@
+#pragma once
+// Removal notices: the document tells whoever shows a table that the table
+// is about to leave the tree and be freed, so that nobody keeps pointing
+// at it. Deleting rows, changing a row's kind, undo and loading all go
+// through the document's one removal path, which sends the notice.
+
+#include <memory>
+#include <vector>
+
+namespace jq {
+
+class TNodeBase;
+
+class TDocumentObserver {
+public:
+    virtual ~TDocumentObserver() = default;
+    // Called just before row leaves the tree; tables are the row itself
+    // when it is a table and every table below it (empty for a plain row).
+    virtual void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) = 0;
+};
+
+using TObserverList = std::vector<TDocumentObserver*>;
+
+// Holds an observer on a document's list until it goes; whichever of the
+// document and the observer goes first, nothing dangles.
+class TObserverSubscription {
+public:
+    TObserverSubscription() = default;
+    TObserverSubscription(std::weak_ptr<TObserverList> list, TDocumentObserver* observer);
+    TObserverSubscription(TObserverSubscription&& other) noexcept;
+    TObserverSubscription& operator=(TObserverSubscription&& other) noexcept;
+    TObserverSubscription(const TObserverSubscription&) = delete;
+    TObserverSubscription& operator=(const TObserverSubscription&) = delete;
+    ~TObserverSubscription();
+
+    void Reset();
+
+private:
+    std::weak_ptr<TObserverList> list_;
+    TDocumentObserver* observer_ = nullptr;
+};
+
+}  // namespace jq

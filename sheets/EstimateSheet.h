@@ -1,0 +1,43 @@
+#pragma once
+// The estimate sheet: the rows of one table with the previous contract's
+// values beside the current ones and their difference.
+
+#include <string>
+
+#include "SheetDefinition.h"
+
+namespace jq::sheets {
+
+// The estimate sheet's columns, by what they show.
+namespace estimate {
+enum Col : int {
+    kRowNumber = 0,
+    kKind = 1,  // kind icon, child count, page-break mark
+    kCode = 2,
+    kName = 3,
+    kSpec = 4,
+    kUnit = 5,
+    kPrevQuantity = 6,
+    kPrevUnitPrice = 7,
+    kPrevAmount = 8,
+    kQuantity = 9,
+    kUnitPrice = 10,
+    kAmount = 11,
+    kQuantityDiff = 12,
+    kAmountDiff = 13,
+    kRemarks = 14,
+    kColumnCount = 15,
+};
+inline constexpr int kGroupCount = 6;
+// The page-break mark after the child count in the kind column.
+inline constexpr const char* kPageBreakMark = "改";
+}  // namespace estimate
+
+const SheetDefinition& EstimateSheet();
+
+// What the kind column writes beside the kind icon: the number of the row's
+// own rows when it has any, then the page-break mark. Drawn only; the
+// column's text (copied, edited) stays empty.
+std::string EstimateKindCellText(const TNodeBase& row);
+
+}  // namespace jq::sheets

@@ -1,0 +1,109 @@
+#include "SheetDefinition.h"
+
+#include <string>
+
+#include "TJQData.h"
+#include "Values.h"
+
+namespace jq::sheets {
+
+NumberFormats NumberFormats::FromModel()
+{
+    return {SuryoFormat, MSuryoFormat, MoneyFormat};
+}
+
+bool SheetContext::BillMode() const
+{
+    return data && data->GetMode() == 1;
+}
+
+bool SheetContext::FirstContract() const
+{
+    return !data || data->GetChangeNumber() == 0;
+}
+
+SheetDefinition::SheetDefinition(std::vector<Column> columns, std::vector<ColumnGroup> groups)
+    : columns_(std::move(columns)), groups_(std::move(groups))
+{
+}
+
+const Column* SheetDefinition::At(int col) const
+{
+    return col >= 0 && col < ColumnCount() ? &columns_[static_cast<std::size_t>(col)] : nullptr;
+}
+
+const ColumnGroup* SheetDefinition::Group(int group) const
+{
+    return group >= 0 && group < GroupCount() ? &groups_[static_cast<std::size_t>(group)] : nullptr;
+}
+
+std::string SheetDefinition::GroupCaption(int group, const SheetContext& ctx) const
+{
+    const ColumnGroup* g = Group(group);
+    return g && g->caption ? g->caption(ctx) : std::string();
+}
+
+std::string SheetDefinition::WidestText(int col, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    return column && column->widestText ? column->widestText(ctx) : std::string();
+}
+
+bool SheetDefinition::CanEdit(int col, const TNodeBase& row, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    return column && column->canEdit && column->set && column->canEdit(row, ctx);
+}
+
+bool SheetDefinition::CanOpenEditor(int col, const TNodeBase& row, const SheetContext& ctx) const
+{
+    return !ctx.BillMode() && CanEdit(col, row, ctx);
+}
+
+std::string SheetDefinition::Text(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    if (!column)
+        return {};
+    if (column->rowNumber)
+        return std::to_string(rowIndex + 1);
+    return column->text ? column->text(row, ctx) : std::string();
+}
+
+CellValue SheetDefinition::Value(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    if (!column)
+        return {};
+    if (column->rowNumber)
+        return CellValue::Number(rowIndex + 1, "0");
+    if (column->value)
+        return column->value(row, ctx);
+    std::string text = Text(col, row, rowIndex, ctx);
+    return text.empty() ? CellValue::Empty() : CellValue::Text(std::move(text));
+}
+
+CommitOutcome SheetDefinition::Commit(int col, TNodeBase& row, std::string_view text, const SheetContext& ctx) const
+{
+    CommitOutcome outcome;
+    if (!CanEdit(col, row, ctx))
+        return outcome;
+    const Column& column = columns_[static_cast<std::size_t>(col)];
+    // Only this setter's words count: a message left by an earlier edit
+    // must not come back as this cell's warning.
+    LastMessage.clear();
+    const bool stored = column.set(row, text, ctx);
+    outcome.message = GetLastMessage();
+    outcome.after = column.after;
+    if (!stored) {
+        outcome.status = CommitOutcome::Status::Refused;
+    } else if (outcome.message.empty()) {
+        outcome.status = CommitOutcome::Status::Stored;
+    } else {
+        outcome.status = CommitOutcome::Status::StoredWithWarning;
+        outcome.notice = column.notice ? column.notice(ctx) : WarningNotice::None;
+    }
+    return outcome;
+}
+
+}  // namespace jq::sheets

@@ -1,0 +1,30 @@
+// What a sheet window does when the document says its table is leaving.
+
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "TBaseForm.h"
+#include "TJQData.h"
+
+namespace jq {
+
+void TBaseForm::RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables)
+{
+    (void)row;
+    if (!FSheet || std::find(tables.begin(), tables.end(), FSheet) == tables.end())
+        return;
+    // The window is freed only once control returns to the event loop:
+    // until then it shows the root, never the freed table; when the root
+    // itself goes (a load into this document), nothing.
+    const bool rootLeaving = std::find(tables.begin(), tables.end(), FData->GetRoot()) != tables.end();
+    if (rootLeaving)
+        FSheet = nullptr;
+    else
+        OpenTable(FData->GetRoot());
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+}  // namespace jq
