@@ -57,6 +57,10 @@ constexpr EstimateCommand kEstimateCommands[] = {
     {"dxBarInsertSyokei", &TMitsumoriForm::InsertSyokei},
     {"dxBarInsertRuikei", &TMitsumoriForm::InsertRuikei},
     {"dxBarInsertVoid", &TMitsumoriForm::InsertVoid},
+    {"dxBarMoveLeft", &TMitsumoriForm::CopyToEstimate},
+    {"dxBarMoveRight", &TMitsumoriForm::CopyToRevised},
+    {"dxBarLoadFromDB", &TMitsumoriForm::InsertFromDatabase},
+    {"dxBarAppendDB", &TMitsumoriForm::RegisterToDatabase},
 };
 
 // The change-kind items and the row kind each makes.

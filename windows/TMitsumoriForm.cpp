@@ -819,11 +819,4 @@ void TMitsumoriForm::ZoomDefault()
     ScaleZoom(kDefaultZoom, 34, kDefaultZoom, FZoomSize);
 }
 
-void TMitsumoriForm::UpdateInfoPanel()
-{
-    if (!FInfoDirty)
-        return;
-    FInfoDirty = false;
-}
-
 }  // namespace jq

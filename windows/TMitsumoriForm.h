@@ -7,11 +7,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "GridTypes.h"
 #include "TBaseForm.h"
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QHeaderView;
 class QMenu;
@@ -56,7 +58,7 @@ public:
     bool IsPageBreak() const override;
     void EndEdit() override;
     bool IsTextColumn() const override;
-    QString GetCellNumberText() const override { return {}; }
+    QString GetCellNumberText() const override;
     void UpdateInfoPanel() override;
 
     void MarkInfoDirty() { FInfoDirty = true; }
@@ -119,6 +121,23 @@ public:
     // called before the row leaves the tree.
     static void CloseWindowsShowing(TNodeBase* leaving);
 
+    // ---- figures panel and hand-overs (TMitsumoriFormPanel.cpp) ----
+    // Refills the figures panel from the current row when it is marked.
+    void FillInfoPanel();
+    // The panel's value of the row captioned so under the group; empty
+    // when there is no such row.
+    QString InfoValue(int group, const QString& caption) const;
+    QString InfoGroupCaption(int group) const;
+    QComboBox* monthChooser() const { return cxRowSelectMonth; }
+    // 右へコピー: the estimate values of the selected rows become their
+    // revised values; 左へコピー the other way. One change entry per row.
+    void CopyToRevised();
+    void CopyToEstimate();
+    // The catalogue: records into the current table at the current row, and
+    // the selected rows into the catalogue.
+    void InsertFromDatabase();
+    void RegisterToDatabase();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -172,6 +191,13 @@ private:
     int editCol_ = -1;
     int editRow_ = -1;
     QString editStartText_;
+
+    // ---- figures panel ----
+    void SetupInfoPanel();
+    void CopyBetweenGroups(bool toRevised);
+    // The nodes of the selected rows, top to bottom.
+    std::vector<TNodeBase*> SelectedNodes() const;
+    QComboBox* cxRowSelectMonth = nullptr;
 
     // ---- commands' own state ----
     void InsertKind(uint8_t kind);
