@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -563,7 +564,14 @@ bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
     {
         CatalogueDatabase db(building);
         std::vector<CatalogueRecord> records = ReadSeedRecords(seedFile);
-        ok = db.Open() && db.AppendRecords(records);
+        // The categories in the order the starter catalogue gives them.
+        std::vector<CategoryPair> categories;
+        for (const CatalogueRecord& record : records) {
+            const CategoryPair pair{record.type1, record.type2};
+            if (std::find(categories.begin(), categories.end(), pair) == categories.end())
+                categories.push_back(pair);
+        }
+        ok = db.Open() && db.AppendRecords(records) && db.ReplaceCategoryRows(categories);
     }
     if (ok)
         ok = QFile::rename(building, databaseFile);

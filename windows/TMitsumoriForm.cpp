@@ -191,6 +191,7 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     GridFutter->installEventFilter(this);
     UGrid->viewport()->installEventFilter(this);
     helpContext_ = FData->GetChangeNumber() != 0 ? 1010 : 1000;
+    SetupInfoPanel();
     FInfoDirty = true;
 }
 

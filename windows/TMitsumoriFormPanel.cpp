@@ -131,8 +131,6 @@ void TMitsumoriForm::UpdateInfoPanel()
 
 void TMitsumoriForm::FillInfoPanel()
 {
-    if (!cxRowSelectMonth)
-        SetupInfoPanel();
     if (!FInfoDirty)
         return;
     FInfoDirty = false;

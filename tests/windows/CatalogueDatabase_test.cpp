@@ -417,6 +417,8 @@ TEST(CatalogueSeed, StarterCatalogueSeedsTheUsersFileOnce)
         ASSERT_TRUE(db.Open());
         ASSERT_EQ(db.CountRecords({}), 2);
         EXPECT_EQ(db.Records({}).at(0).money, 3086.4195);
+        const std::vector<CategoryPair> order = {{"仮設", "足場"}, {"仮設", ""}};
+        EXPECT_EQ(db.CategoryRows(), order) << "the categories in the starter catalogue's order";
         db.DeleteCategory(QStringLiteral("仮設"), QStringLiteral(""));
     }
     ASSERT_TRUE(SeedCatalogue(path, seed));
