@@ -388,7 +388,12 @@ void TDataBaseDialog::SetupUi()
             [this](QPoint pos) { PopupMenu2->exec(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &QTableView::clicked, this, &TDataBaseDialog::GridCellClick);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowRecord(); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { ShowRecord(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        ShowRecord();
+        // A category typed into a record joins the tree.
+        if (const CatalogueRecord* record = model_->RecordAt(topLeft.row()))
+            NoteCategory({record->type1, record->type2});
+    });
     connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason) {
         WindowServices().messageBox(this, reason, QStringLiteral("データベースエラー"), QMessageBox::Warning);
     });
@@ -497,10 +502,13 @@ void TDataBaseDialog::BuildCategoryTree(const TStringTree* select)
     FBuilding = true;
     View->clear();
     TStringTree& root = categories_->Root();
-    auto addItem = [this](QTreeWidgetItem* parent, TStringTree* node, QStyle::StandardPixmap icon) {
+    auto addItem = [this](QTreeWidgetItem* parent, TStringTree* node, QStyle::StandardPixmap icon,
+                          QStyle::StandardPixmap selectedIcon) {
         auto* item = new QTreeWidgetItem(parent, {node->Text});
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(node)));
-        item->setIcon(0, style()->standardIcon(icon));
+        QIcon pictures = style()->standardIcon(icon);
+        pictures.addPixmap(style()->standardIcon(selectedIcon).pixmap(16), QIcon::Selected);
+        item->setIcon(0, pictures);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         return item;
     };
@@ -508,9 +516,9 @@ void TDataBaseDialog::BuildCategoryTree(const TStringTree* select)
     all->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&root)));
     for (int32_t i = 0; i < root.Count(); ++i) {
         TStringTree* first = root.ChildTree(i);
-        QTreeWidgetItem* firstItem = addItem(all, first, QStyle::SP_DirIcon);
+        QTreeWidgetItem* firstItem = addItem(all, first, QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon);
         for (int32_t j = 0; j < first->Count(); ++j)
-            addItem(firstItem, first->ChildTree(j), QStyle::SP_FileIcon);
+            addItem(firstItem, first->ChildTree(j), QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView);
     }
     View->expandAll();
     if (QTreeWidgetItem* item = select ? ItemOf(select) : nullptr)

@@ -252,6 +252,10 @@ TEST_F(DataBaseDialogTest, NavigatorInsertsBeforeAndDeletesAfterAsking)
     EXPECT_EQ(recorded.boxes.size(), 1u) << "an amount out of range is refused with a message";
     EXPECT_EQ(dialog->Database().Record(model->RecordAt(1)->id)->money, 3086.4195);
 
+    // A category typed into a record joins the tree.
+    EXPECT_TRUE(model->setData(model->index(1, CatalogueRecordModel::ColType2), "枠組", Qt::EditRole));
+    EXPECT_NE(Item("仮設", "枠組"), nullptr);
+
     answer = false;
     dialog->NavigatorDelete();
     EXPECT_EQ(questions.size(), 1u);
