@@ -442,6 +442,8 @@ bool TDataBaseDialog::OpenCatalogue()
 void TDataBaseDialog::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
+    // A move left pending must not keep the drag cursor over the program.
+    EndMove();
     if (!loaded_ || !db_->IsOpen())
         return;
     const TWaitCursor wait;
