@@ -326,6 +326,10 @@ const RowCommand* FindRowCommand(CommandId id)
         {CommandId::ChangeToTitle, &F::CanChangeKind, nullptr, kTytleNode},
         {CommandId::ChangeToBlank, &F::CanChangeKind, nullptr, kVoidNode},
         {CommandId::ChangeToExpense, &F::CanChangeKind, nullptr, kKeihiNode},
+        {CommandId::CopyToLeft, nullptr, &F::CopyToEstimate},
+        {CommandId::CopyToRight, nullptr, &F::CopyToRevised},
+        {CommandId::InsertFromCatalogue, nullptr, &F::InsertFromDatabase},
+        {CommandId::SaveToCatalogue, nullptr, &F::RegisterToDatabase},
     };
     for (const RowCommand& command : kCommands) {
         if (command.id == id)
