@@ -10,6 +10,22 @@ QString RemarksWithSheet(const TNodeBase& row)
     return remarks;
 }
 
+void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
+{
+    if (!table) return;
+    caption.Caption.clear();
+    const std::string label = table->SheetLabel();
+    if (!label.empty()) caption.Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
+}
+
+QString NameWithSpec(const TNodeBase& row)
+{
+    const std::string spec = row.SpecText();
+    QString name = Q(row.NameText());
+    if (!spec.empty()) name += QStringLiteral(" (") + Q(spec) + u')';
+    return name;
+}
+
 bool IsTotalKind(const TNodeBase& row)
 {
     const uint8_t kind = row.GetKind();

@@ -20,9 +20,16 @@ inline QString Q(const std::string& text) { return QString::fromStdString(text);
 // Remarks, and for a table a space and its label + "参照".
 QString RemarksWithSheet(const TNodeBase& row);
 
+// The name with its spec after a half-width space, in brackets.
+QString NameWithSpec(const TNodeBase& row);
+
 // Row kinds by their printed formatting.
 bool IsTotalKind(const TNodeBase& row);
 bool IsTitleKind(const TNodeBase& row);
+
+// The sheet caption of the breakdown forms: label + "　" + the table's name,
+// empty for a table without a label; null keeps the caption as it was.
+void SetSheetCaption(TQRLabel& caption, const TNodeBase* table);
 
 class TBreakdownReport : public TQuickRep {
 public:

@@ -97,11 +97,7 @@ void TMitaumoriReport::StartPage()
         Page.PaperWidth = std::trunc(Page.PaperLength * 10) / 10;
         Page.PaperLength = length;
     }
-    const TNodeBase* table = CaptionTable();
-    if (!table) return;
-    UnderTitle->Caption.clear();
-    const std::string label = table->SheetLabel();
-    if (!label.empty()) UnderTitle->Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
+    SetSheetCaption(*UnderTitle, CaptionTable());
 }
 
 void TMitaumoriReport::FillRow(const TNodeBase& row)

@@ -5,13 +5,20 @@
 #include <QApplication>
 #include <QString>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "FontSubstitutes.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "DocTestSupport.h"
+#include "NodeFixtures.h"
 #include "TQRPrinter.h"
+
+QT_BEGIN_NAMESPACE
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace jq::test {
 
@@ -44,6 +51,7 @@ inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const ch
 // A job of the default tree, its tables filled with item rows on demand,
 // and the flat row list the reports walk.
 struct Job {
+    FormatGuard formats{"0.000", "0.0", "#,##0"};
     TJQData doc{"job.jq6"};
     TPNodeBaseArray rows;
 
