@@ -33,8 +33,8 @@ public:
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Estimate; }
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
-    void Preview() override {}
-    void Print() override {}
+    void Preview() override;
+    void Print() override;
     void Undo() override;
     void Cut() override;
     void Copy() override;
