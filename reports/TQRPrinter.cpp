@@ -79,7 +79,7 @@ bool PageItem::operator==(const PageItem& o) const
     return kind == o.kind && name == o.name && rect == o.rect && line == o.line && text == o.text &&
            font == o.font && align == o.align && placement == o.placement && wordWrap == o.wordWrap &&
            pitchSpace == o.pitchSpace && inset == o.inset && leftInset == o.leftInset && color == o.color &&
-           fill == o.fill && penWidth == o.penWidth && samePicture;
+           fill == o.fill && penWidth == o.penWidth && clip == o.clip && samePicture;
 }
 
 const PageItem* TQRPage::Find(const QString& name) const
@@ -142,7 +142,10 @@ void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map)
         case PageItem::Picture:
             if (item.picture) {
                 QSvgRenderer svg(*item.picture);
+                painter.save();
+                if (item.clip.isValid()) painter.setClipRect(DeviceRect(item.clip, map));
                 if (svg.isValid()) svg.render(&painter, DeviceRect(item.rect, map));
+                painter.restore();
             }
             break;
         case PageItem::RichText: {

@@ -47,6 +47,7 @@ struct PageItem {
     QColor fill;         // invalid: not filled
     double penWidth = 0;  // mm; 0 draws the thin rule
     std::shared_ptr<const QByteArray> picture;  // SVG drawing
+    QRectF clip;         // mm; invalid: not clipped
 
     bool operator==(const PageItem& other) const;
 };

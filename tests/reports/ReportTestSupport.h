@@ -3,6 +3,8 @@
 // and reading a page store back by component name.
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <memory>
 #include <ostream>
@@ -78,5 +80,52 @@ struct Job {
         return rows;
     }
 };
+
+// A word of a PDF page with its box in millimetres from the top-left corner.
+struct PdfWord {
+    int page;
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words pdftotext finds in a PDF file, page by page.
+inline std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-bbox", pdf, "-"});
+    tool.waitForFinished(60000);
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    std::vector<PdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const double mmPerPt = 25.4 / 72;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(5), m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
+                         m.captured(3).toDouble() * mmPerPt, m.captured(4).toDouble() * mmPerPt});
+    }
+    return words;
+}
+
+inline const PdfWord* FindWord(const std::vector<PdfWord>& words, int page, const QString& text)
+{
+    for (const PdfWord& w : words)
+        if (w.page == page && w.text == text) return &w;
+    return nullptr;
+}
+
+inline int PdfPageCount(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdfinfo", {pdf});
+    tool.waitForFinished(60000);
+    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(tool.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
 
 }  // namespace jq::test
