@@ -18,9 +18,11 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer)
     const QSizeF paper = store.PaperSize;
     const QSizeF portrait(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+    QPageLayout layout(size, store.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(layout);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(size, store.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
 bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error)

@@ -1,0 +1,113 @@
+// Every form rendered to PDF: the title, a caption and the page number are
+// where the form puts them, as pdftotext reads the file.
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "DocumentReports.h"
+#include "Dqrsetting.h"
+#include "ReportTestSupport.h"
+#include "TOptionAccess.h"
+#include "TQuickRep.h"
+
+namespace jq {
+namespace {
+
+using test::Job;
+using test::PdfWord;
+
+struct Place {
+    const char* word;
+    int page;
+    char edge;  // 'l' the word's left edge at x, 'r' its right edge, 'c' its centre
+    double x, y;
+};
+
+struct FormCase {
+    const char* name;
+    std::function<std::unique_ptr<TQuickRep>(Job&, TPNodeBaseArray&)> make;
+    std::vector<Place> places;
+};
+
+TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
+{
+    QTemporaryDir dir;
+    const double titleCentre = (14.8 + 281.8) / 2;
+    const FormCase forms[] = {
+        {"estimate",
+         [](Job& job, TPNodeBaseArray& rows) { return EstimateReportFor(job.doc, *OptionDlg, rows); },
+         {{"積", 1, 'c', titleCentre - 5.0, 15.9}, {"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4},
+          {"No.", 2, 'l', 260.4, 21.2}}},
+        {"change",
+         [](Job& job, TPNodeBaseArray& rows) {
+             job.doc.SetChangeNumber(2);
+             return EstimateReportFor(job.doc, *OptionDlg, rows);
+         },
+         {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4},
+          {"2", 2, 'r', 287.1, 20.4}}},
+        {"bill",
+         [](Job& job, TPNodeBaseArray& rows) { return BillReportFor(job.doc, 1, rows); },
+         {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}}},
+        {"monthly",
+         [](Job& job, TPNodeBaseArray& rows) { return MonthlyReportFor(job.doc, 0, 0, rows); },
+         {{"直接工事費", 2, 'l', 10.3, 197.1}, {"2", 2, 'r', 286.6, 197.1}, {"内訳1号", 2, 'r', 286.3, 21.2}}},
+    };
+    for (const FormCase& form : forms) {
+        Job job;
+        job.AddItems(job.Table(0), 3);
+        TPNodeBaseArray rows;
+        auto report = form.make(job, rows);
+        report->Prepare();
+        const QString pdf = dir.filePath(QString::fromUtf8(form.name) + ".pdf");
+        QString error;
+        ASSERT_TRUE(RenderToPdf(*report->QRPrinter(), pdf, &error)) << error.toStdString();
+        EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
+        const auto words = test::PdfWords(pdf);
+        for (const Place& place : form.places) {
+            // The instance of the word nearest to its place (a name may also
+            // print in the rows).
+            const PdfWord* w = nullptr;
+            double x = 0, best = 1e9;
+            for (const PdfWord& candidate : words) {
+                if (candidate.page != place.page || candidate.text != QString::fromUtf8(place.word)) continue;
+                const double cx = place.edge == 'l'   ? candidate.xMin
+                                  : place.edge == 'r' ? candidate.xMax
+                                                      : (candidate.xMin + candidate.xMax) / 2;
+                const double distance = std::abs(cx - place.x) + std::abs(candidate.yMin - place.y);
+                if (distance < best) {
+                    best = distance;
+                    w = &candidate;
+                    x = cx;
+                }
+            }
+            ASSERT_TRUE(w) << form.name << ": " << place.word;
+            EXPECT_NEAR(x, place.x, 1.0) << form.name << ": " << place.word;
+            EXPECT_NEAR(w->yMin, place.y, 1.0) << form.name << ": " << place.word;
+        }
+    }
+}
+
+TEST(ReportPdf, ALandscapeFormStaysLandscapeOnAPortraitPrinter)
+{
+    QTemporaryDir dir;
+    Job job;
+    TPNodeBaseArray rows;
+    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    report->Prepare();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("portrait.pdf"));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    ASSERT_TRUE(RenderToPrinter(*report->QRPrinter(), printer, 1, 99));
+    const QRectF paper = printer.paperRect(QPrinter::Millimeter);
+    EXPECT_NEAR(paper.width(), 297, 0.5);
+    EXPECT_NEAR(paper.height(), 210, 0.5);
+    EXPECT_TRUE(printer.fullPage()) << "the form's own margins, not the driver's";
+}
+
+}  // namespace
+}  // namespace jq
