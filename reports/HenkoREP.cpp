@@ -61,7 +61,8 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
 
     PageLabel("Title", QStringLiteral("　変更契約内訳書　"), 132.3, 200, 19.6, Qt::AlignLeft, FormFont(12, true, true));
     UnderTitle = PageLabel("UnderTitle", QString(), 10.6, 130, 20.4, Qt::AlignLeft, FormFont(10, true));
-    PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 265.6, 287.1, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 265.6, 287.1, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    no->ClipToBox = true;
     auto* number = AddToPage<TQRSysData>(QStringLiteral("PageNumber"));
     number->SetBounds(267.1, 20.4, 20, 4.5);
     number->Text = QStringLiteral("　");

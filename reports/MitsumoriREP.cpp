@@ -65,7 +65,8 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
     PageLabel("Title", QStringLiteral("見 積 内 訳 書 "), 14.8, 281.8, 15.9, Qt::AlignHCenter,
               FormFont(12, true, true));
     UnderTitle = PageLabel("UnderTitle", QString(), 15.9, 200, 20.4, Qt::AlignLeft, FormFont(10));
-    PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 260.4, 281.8, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 260.4, 281.8, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    no->ClipToBox = true;
     auto* number = AddToPage<TQRSysData>(QStringLiteral("PageNumber"));
     number->SetBounds(261.8, 20.4, 20, 4.5);
     number->Text = QStringLiteral("　");

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kFormDpi = 96;
 constexpr double kMmPerInch = 25.4;
+constexpr double kAutoSizeRoomMm = 0.3;
 
 // Report units are tenths of a millimetre; a mesh's step is rounded to one.
 int Units(double mm) { return static_cast<int>(std::floor(mm * 10 + 0.5)); }
@@ -36,7 +37,9 @@ QRectF TQRLabel::PrintBox(double ofsX, double ofsY) const
     double left = ofsX + Left;
     double width = Width;
     if (AutoSize) {
-        width = TextWidthMm(Font, Caption);
+        // A little room over the measured width, so that a device whose
+        // metrics round up does not wrap a number that fits.
+        width = TextWidthMm(Font, Caption) + kAutoSizeRoomMm;
         if (Alignment & Qt::AlignRight)
             left += Width - width;
         else if (Alignment & Qt::AlignHCenter)
@@ -56,6 +59,7 @@ PageItem TQRLabel::TextItem(double ofsX, double ofsY) const
     item.align = Alignment;
     item.wordWrap = WordWrap;
     item.color = Color;
+    if (ClipToBox) item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
     return item;
 }
 

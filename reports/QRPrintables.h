@@ -59,6 +59,7 @@ public:
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool AutoSize = false;
     bool WordWrap = false;
+    bool ClipToBox = false;  // a caption longer than the box is cut at its edges
     QColor Color = Qt::black;
 
 protected:

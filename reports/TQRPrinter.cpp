@@ -58,8 +58,12 @@ void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
     case TextPlacement::Top: flags = h | Qt::AlignTop; break;
     case TextPlacement::Bottom: flags = h | Qt::AlignBottom; break;
     }
-    // A text that does not fit runs over its box instead of being cut.
+    // A text that does not fit runs over its box instead of being cut,
+    // unless the form cuts it.
+    painter.save();
+    if (item.clip.isValid()) painter.setClipRect(DeviceRect(item.clip, map));
     painter.drawText(r, flags | Qt::TextDontClip, item.text);
+    painter.restore();
 }
 
 QPen RulePen(const PageItem& item, const PageMapping& map)

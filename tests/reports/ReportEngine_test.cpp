@@ -159,7 +159,7 @@ TEST(ReportEngine, AutoSizedLabelsKeepTheirAnchor)
     label.SetBounds(100, 0, 40, 5);
     label.Caption = "1,234";
     label.AutoSize = true;
-    const double w = TextWidthMm(label.Font, label.Caption);
+    const double w = TextWidthMm(label.Font, label.Caption) + 0.3;
     ASSERT_GT(w, 1);
     ASSERT_LT(w, 40);
     struct Case { Qt::Alignment align; double left; } cases[] = {

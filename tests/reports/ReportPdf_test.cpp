@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
@@ -34,7 +35,10 @@ struct FormCase {
 
 TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
 {
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    // JQ_REPORT_PDF_DIR keeps the files for a look at them.
+    const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR");
+    const QDir dir(kept.isEmpty() ? temporary.path() : kept);
     const double titleCentre = (14.8 + 281.8) / 2;
     const FormCase forms[] = {
         {"estimate",
@@ -58,6 +62,15 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
     for (const FormCase& form : forms) {
         Job job;
         job.AddItems(job.Table(0), 3);
+        test::AddRow(job.Table(0), kTytleNode, "躯体工事");
+        TNodeBase* item = job.AddItem(job.Table(0), "鉄筋加工組立", 12.5, 98000);
+        item->SetSpec("SD295A D13");
+        item->SetRemarks("材工共");
+        item->KeepPrevious();
+        item->SetQuantity(14.0);
+        item->SetMonthQuantity(1, 2.5);
+        test::AddRow(job.Table(0), kSyokeiNode);
+        job.doc.Recompute();
         TPNodeBaseArray rows;
         auto report = form.make(job, rows);
         report->Prepare();
