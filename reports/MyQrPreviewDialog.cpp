@@ -8,10 +8,10 @@
 namespace jq {
 
 TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store)
-    : QPrintPreviewDialog(&printer_, owner), printer_(QPrinter::HighResolution), owner_(owner), store_(store)
+    : QPrintPreviewDialog(owner), owner_(owner), store_(store)
 {
     setWindowTitle(store ? store->Title : QString());
-    if (store_) ApplyReportPageLayout(*store_, printer_);
+    if (store_) ApplyReportPageLayout(*store_, *printer());
     connect(this, &QPrintPreviewDialog::paintRequested, this, &TMyQRPreview::PaintPages);
 }
 

@@ -24,7 +24,6 @@ public:
 private:
     void PaintPages(QPrinter* printer);
 
-    QPrinter printer_;
     QWidget* owner_;
     const TQRPrinter* store_;
 };

@@ -1,0 +1,90 @@
+// Printing after the set-up dialog and the modal preview, driven through
+// their dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "DocumentReports.h"
+#include "Dqrsetting.h"
+#include "MyQrPreviewDialog.h"
+#include "ReportTestSupport.h"
+#include "TOptionAccess.h"
+#include "TQuickRep.h"
+
+namespace jq {
+namespace {
+
+// Answers the next modal dialog once it is up.
+void AnswerDialog(bool accept, int tries = 100)
+{
+    QTimer::singleShot(50, [accept, tries] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (tries > 0) AnswerDialog(accept, tries - 1);
+            return;
+        }
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 25);
+    QTemporaryDir dir;
+    for (bool accept : {false, true}) {
+        const QString pdf = dir.filePath(accept ? "ok.pdf" : "cancel.pdf");
+        TPNodeBaseArray rows;
+        job.doc.Recompute();
+        auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        AnswerDialog(accept);
+        PrintReportWithSetup(*report, printer, true);
+        EXPECT_EQ(report->Tag, accept ? 0 : 1);
+        EXPECT_EQ(QFile::exists(pdf), accept) << accept;
+        if (!accept) continue;
+        const TQRPrinter printed = *report->QRPrinter();
+        report->Prepare();
+        EXPECT_TRUE(printed == *report->QRPrinter()) << "printed pages equal a fresh preparation";
+        EXPECT_EQ(test::PdfPageCount(pdf), printed.PageCount());
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    }
+}
+
+TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 5);
+    job.AddItems(job.Table(1), 3);
+    job.doc.Recompute();
+    QMainWindow main;
+    main.setGeometry(100, 80, 900, 640);
+    main.show();
+    TPNodeBaseArray rows;
+    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    report->Prepare();
+    TMyQRPreview preview(&main, report->QRPrinter());
+    preview.PlaceOverOwner();
+    EXPECT_EQ(preview.size(), main.size());
+    EXPECT_NEAR(preview.frameGeometry().center().x(), main.frameGeometry().center().x(), 2);
+    EXPECT_NEAR(preview.frameGeometry().center().y(), main.frameGeometry().center().y(), 2);
+    preview.show();
+    QApplication::processEvents();
+    const QImage shot = preview.grab().toImage();
+    const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR");
+    if (!kept.isEmpty()) shot.save(kept + "/preview.png");
+    EXPECT_FALSE(shot.isNull());
+    preview.hide();
+    AnswerDialog(false);
+    EXPECT_TRUE(preview.ShowModalPreview());
+}
+
+}  // namespace
+}  // namespace jq
