@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -153,10 +154,17 @@ void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map)
             }
             break;
         case PageItem::RichText: {
+            // Laid out at 72 dpi, in points, then scaled to the device.
+            static QImage pointDevice = [] {
+                QImage image(1, 1, QImage::Format_Mono);
+                image.setDotsPerMeterX(static_cast<int>(std::lround(72 / 0.0254)));
+                image.setDotsPerMeterY(static_cast<int>(std::lround(72 / 0.0254)));
+                return image;
+            }();
             QTextDocument doc;
+            doc.documentLayout()->setPaintDevice(&pointDevice);
             doc.setDefaultFont(item.font);
             doc.setHtml(item.text);
-            // Laid out at 72 dpi in points, then scaled to the device.
             const double scale = map.pxPerMmX * kMmPerInch / 72.0;
             doc.setTextWidth(item.rect.width() / kMmPerInch * 72.0);
             painter.save();

@@ -88,3 +88,35 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
 
 }  // namespace
 }  // namespace jq
+
+namespace jq {
+namespace {
+
+TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
+{
+    test::Job job;
+    QTemporaryDir dir;
+    TPNodeBaseArray rows;
+    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("copies.pdf"));
+    printer.setCopyCount(3);
+    printer.setCollateCopies(false);
+    printer.setDuplex(QPrinter::DuplexLongSide);
+    printer.setColorMode(QPrinter::GrayScale);
+    printer.setPageMargins(QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter);
+    // A PDF job keeps no duplex; whatever the driver holds must stay.
+    const QPrinter::DuplexMode duplex = printer.duplex();
+    PrintReportWithSetup(*report, printer, false);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_FALSE(printer.collateCopies());
+    EXPECT_EQ(printer.duplex(), duplex);
+    EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
+    // The form's margins are its own: the whole sheet is the page.
+    EXPECT_EQ(printer.pageLayout().margins(), QMarginsF());
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
+}  // namespace jq

@@ -225,3 +225,65 @@ TEST(ReportEngine, DrawTextPlacesOneLineCentredAndWrapsWhatDoesNotFit)
 
 }  // namespace
 }  // namespace jq
+
+namespace jq {
+namespace {
+
+// Ink rows and columns of one printable rendered alone at 10 px a mm.
+QRect InkOf(TQRPrintable& part)
+{
+    TQuickRep report("ink");
+    TQRPage page;
+    part.Print(report, page, 0, 0);
+    QImage image(1000, 600, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PageMapping map;
+        map.pxPerMmX = map.pxPerMmY = 10;
+        RenderPage(painter, page, map);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(ReportEngine, EveryPrintableDrawsInsideItsPlace)
+{
+    test::EnsureApp();
+    TQRImage picture("Pic");
+    picture.SetBounds(10, 10, 20, 10);
+    picture.SetPicture("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                       "<rect width='20' height='10' fill='black'/></svg>");
+    TQRRichText rich("Rich");
+    rich.SetBounds(10, 10, 60, 20);
+    rich.Html = "<p>見積条件</p>";
+    rich.Font = FormFont(10);
+    TQRMemo memo("Memo");
+    memo.SetBounds(10, 10, 60, 20);
+    memo.Lines = QStringList{"一行目", "二行目"};
+    TQRShape box("Box");
+    box.SetBounds(10, 10, 30, 20);
+    box.Fill = Qt::black;
+    struct Case { TQRPrintable* part; QRect within; int minHeight; } cases[] = {
+        {&picture, QRect(100, 100, 200, 100), 95},
+        // 10 pt is 3.5 mm: one line of rich text, two of the memo.
+        {&rich, QRect(100, 100, 600, 60), 25},
+        {&memo, QRect(100, 100, 600, 120), 60},
+        {&box, QRect(98, 98, 304, 204), 195},
+    };
+    for (const Case& c : cases) {
+        const QRect ink = InkOf(*c.part);
+        EXPECT_FALSE(ink.isEmpty()) << c.part->Name.toStdString();
+        EXPECT_TRUE(c.within.contains(ink)) << c.part->Name.toStdString() << " " << ink.x() << "," << ink.y()
+                                             << " " << ink.width() << "x" << ink.height();
+        EXPECT_GE(ink.height(), c.minHeight) << c.part->Name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace jq
