@@ -27,10 +27,28 @@ struct Place {
     double x, y;
 };
 
+// A title of several words, centred across its box.
+struct Title {
+    const char *first, *last;
+    double centre, y;
+};
+
 struct FormCase {
     const char* name;
     std::function<std::unique_ptr<TQuickRep>(Job&, TPNodeBaseArray&)> make;
     std::vector<Place> places;
+    std::vector<Title> titles;
+};
+
+struct GeneralStyle : TOptionAccess {
+    int GetMitsumoriStyle() const override { return 0; }
+    bool GetNoMoneyPrint() const override { return false; }
+    bool GetMitsumoriPrint() const override { return true; }
+    bool GetKaiteiPrint() const override { return true; }
+    bool GetNoUndo() const override { return false; }
+    bool GetNoTreeCopy() const override { return false; }
+    bool GetEnterMove() const override { return false; }
+    bool GetSeikyuDispKikaku() const override { return false; }
 };
 
 TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
@@ -43,8 +61,15 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
     const FormCase forms[] = {
         {"estimate",
          [](Job& job, TPNodeBaseArray& rows) { return EstimateReportFor(job.doc, *OptionDlg, rows); },
-         {{"積", 1, 'c', titleCentre - 5.0, 15.9}, {"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4},
-          {"No.", 2, 'l', 260.4, 21.2}}},
+         {{"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4}, {"No.", 2, 'l', 260.4, 21.2}},
+         // The title ends in a space, which moves its words a little left.
+         {{"見", "書", titleCentre - 1.0, 15.9}}},
+        {"general",
+         [](Job& job, TPNodeBaseArray& rows) {
+             GeneralStyle style;
+             return EstimateReportFor(job.doc, style, rows);
+         },
+         {{"内訳1号", 2, 'l', 14.8, 20.4}, {"2", 2, 'r', 281.8, 196.1}}},
         {"change",
          [](Job& job, TPNodeBaseArray& rows) {
              job.doc.SetChangeNumber(2);
@@ -54,10 +79,12 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
           {"2", 2, 'r', 287.1, 20.4}}},
         {"bill",
          [](Job& job, TPNodeBaseArray& rows) { return BillReportFor(job.doc, 1, rows); },
-         {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}}},
+         {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}},
+         {{"請", "書", (128.6 + 167.5) / 2, 19.6}}},
         {"monthly",
          [](Job& job, TPNodeBaseArray& rows) { return MonthlyReportFor(job.doc, 0, 0, rows); },
-         {{"直接工事費", 2, 'l', 10.3, 197.1}, {"2", 2, 'r', 286.6, 197.1}, {"内訳1号", 2, 'r', 286.3, 21.2}}},
+         {{"直接工事費", 2, 'l', 10.3, 197.1}, {"2", 2, 'r', 286.6, 197.1}, {"内訳1号", 2, 'r', 286.3, 21.2}},
+         {{"出来高", "月別表", (10.6 + 286.5) / 2, 20.1}}},
     };
     for (const FormCase& form : forms) {
         Job job;
@@ -99,6 +126,13 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
             ASSERT_TRUE(w) << form.name << ": " << place.word;
             EXPECT_NEAR(x, place.x, 1.0) << form.name << ": " << place.word;
             EXPECT_NEAR(w->yMin, place.y, 1.0) << form.name << ": " << place.word;
+        }
+        for (const Title& title : form.titles) {
+            const PdfWord* first = test::FindWord(words, 1, QString::fromUtf8(title.first));
+            const PdfWord* last = test::FindWord(words, 1, QString::fromUtf8(title.last));
+            ASSERT_TRUE(first && last) << form.name << ": " << title.first;
+            EXPECT_NEAR((first->xMin + last->xMax) / 2, title.centre, 1.0) << form.name;
+            EXPECT_NEAR(first->yMin, title.y, 1.0) << form.name;
         }
     }
 }
