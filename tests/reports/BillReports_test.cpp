@@ -13,23 +13,8 @@ namespace {
 
 using test::ColumnOn;
 using test::Job;
+using test::Options;
 using test::TextOn;
-
-struct Options : TOptionAccess {
-    int style = 1;
-    bool specInName = false;
-    TOptionAccess* saved = OptionDlg;
-    Options() { OptionDlg = this; }
-    ~Options() override { OptionDlg = saved; }
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return false; }
-    bool GetMitsumoriPrint() const override { return true; }
-    bool GetKaiteiPrint() const override { return true; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return specInName; }
-};
 
 // A job whose 直接工事費 holds one item of 100 at 10 with progress of 10 in
 // every month up to 5.

@@ -16,22 +16,6 @@
 namespace jq {
 namespace {
 
-struct Style : TOptionAccess {
-    int style;
-    bool noMoney = true;
-    TOptionAccess* saved = OptionDlg;
-    explicit Style(int s) : style(s) { OptionDlg = this; }
-    ~Style() override { OptionDlg = saved; }
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return noMoney; }
-    bool GetMitsumoriPrint() const override { return true; }
-    bool GetKaiteiPrint() const override { return true; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return false; }
-};
-
 // Records what reached the output instead of showing or printing it.
 struct RecordedOutput {
     ReportOutput saved = ReportOutputs();
@@ -62,7 +46,8 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
     for (const Case& c : cases) {
         test::Job job;
         job.doc.SetChangeNumber(c.change);
-        Style style(c.style);
+        test::Options style(c.style);
+        style.noMoney = true;
         TPNodeBaseArray rows;
         auto report = EstimateReportFor(job.doc, style, rows);
         ASSERT_EQ(report != nullptr, c.title != nullptr) << c.style;
@@ -78,7 +63,8 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
 TEST(EstimateWindowPrint, PreviewAndPrintHandTheReportOnAndShowAFailure)
 {
     test::Job job;
-    Style style(1);
+    test::Options style(1);
+    style.noMoney = true;
     RecordedOutput output;
     TMitsumoriForm window(&job.doc);
     window.Preview();

@@ -19,23 +19,6 @@ using test::ColumnOn;
 using test::Job;
 using test::TextOn;
 
-// Settings a test chooses, put in force while it lives.
-struct Options : TOptionAccess {
-    int style = 1;
-    bool noMoney = false, estimate = true, revision = true, specInName = false;
-    TOptionAccess* saved = OptionDlg;
-    Options() { OptionDlg = this; }
-    ~Options() override { OptionDlg = saved; }
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return noMoney; }
-    bool GetMitsumoriPrint() const override { return estimate; }
-    bool GetKaiteiPrint() const override { return revision; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return specInName; }
-};
-
 const TQRPrinter& PrepareEstimate(TMitaumoriReport& report, Job& job, bool noMoney = false, bool est = true,
                                   bool rev = true)
 {

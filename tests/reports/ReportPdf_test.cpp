@@ -40,17 +40,6 @@ struct FormCase {
     std::vector<Title> titles;
 };
 
-struct GeneralStyle : TOptionAccess {
-    int GetMitsumoriStyle() const override { return 0; }
-    bool GetNoMoneyPrint() const override { return false; }
-    bool GetMitsumoriPrint() const override { return true; }
-    bool GetKaiteiPrint() const override { return true; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return false; }
-};
-
 TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
 {
     QTemporaryDir temporary;
@@ -66,7 +55,7 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
          {{"見", "書", titleCentre - 1.0, 15.9}}},
         {"general",
          [](Job& job, TPNodeBaseArray& rows) {
-             GeneralStyle style;
+             test::Options style(0);
              return EstimateReportFor(job.doc, style, rows);
          },
          {{"内訳1号", 2, 'l', 14.8, 20.4}, {"2", 2, 'r', 281.8, 196.1}}},

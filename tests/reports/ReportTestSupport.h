@@ -15,6 +15,7 @@
 #include "TNodeBase.h"
 #include "DocTestSupport.h"
 #include "NodeFixtures.h"
+#include "TOptionAccess.h"
 #include "TQRPrinter.h"
 
 QT_BEGIN_NAMESPACE
@@ -49,6 +50,26 @@ inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const ch
     for (const PageItem* item : store.Page(page).FindAll(QString::fromUtf8(name))) texts.push_back(item->text);
     return texts;
 }
+
+// Settings a test chooses, in force while it lives.
+struct Options : TOptionAccess {
+    int style = 1;
+    bool noMoney = false, estimate = true, revision = true, specInName = false;
+    TOptionAccess* saved = OptionDlg;
+    Options() { OptionDlg = this; }
+    explicit Options(int printStyle) : Options() { style = printStyle; }
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+    ~Options() override { OptionDlg = saved; }
+    int GetMitsumoriStyle() const override { return style; }
+    bool GetNoMoneyPrint() const override { return noMoney; }
+    bool GetMitsumoriPrint() const override { return estimate; }
+    bool GetKaiteiPrint() const override { return revision; }
+    bool GetNoUndo() const override { return false; }
+    bool GetNoTreeCopy() const override { return false; }
+    bool GetEnterMove() const override { return false; }
+    bool GetSeikyuDispKikaku() const override { return specInName; }
+};
 
 // A job of the default tree, its tables filled with item rows on demand,
 // and the flat row list the reports walk.
