@@ -94,6 +94,10 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
         QString error;
         ASSERT_TRUE(RenderToPdf(*report->QRPrinter(), pdf, &error)) << error.toStdString();
         EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
+        QProcess fonts;
+        fonts.start("pdffonts", {pdf});
+        fonts.waitForFinished(60000);
+        EXPECT_TRUE(fonts.readAllStandardOutput().contains("IPAPGothic")) << form.name << ": the forms' font";
         const auto words = test::PdfWords(pdf);
         for (const Place& place : form.places) {
             // The instance of the word nearest to its place (a name may also
