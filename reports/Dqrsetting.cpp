@@ -6,8 +6,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
+#include "QRProgressDialog.h"
 #include "TQRPrinter.h"
 #include "TQuickRep.h"
 
@@ -25,7 +27,8 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer)
     printer.setFullPage(true);
 }
 
-bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error)
+bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error,
+                     const std::function<bool(int page)>& beforePage)
 {
     from = std::max(from, 1);
     to = std::min(to, store.PageCount());
@@ -42,6 +45,11 @@ bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int t
     }
     const PageMapping map = PageMapping::ForDevice(printer);
     for (int p = from; p <= to; ++p) {
+        if (beforePage && !beforePage(p)) {
+            printer.abort();
+            if (error) *error = QStringLiteral("印刷を中止しました。");
+            return false;
+        }
         if (p > from) printer.newPage();
         RenderPage(painter, store.Page(p), map);
     }
@@ -83,8 +91,18 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
     report.Prepare();
     // The copies, duplex, colour and collation the dialog and the driver
     // chose stay on the printer object and reach the job as they are.
+    std::unique_ptr<TQRProgressDlg> progress;
+    std::function<bool(int)> beforePage;
+    const QString text = report.ReportTitle + QStringLiteral("印刷中");
+    if (report.ShowProgress) {
+        progress = std::make_unique<TQRProgressDlg>(dialogParent);
+        progress->Start(text, report.QRPrinter()->PageCount());
+        beforePage = [&](int page) { return progress->Disp(text, page); };
+    }
     QString error;
-    if (!RenderToPrinter(*report.QRPrinter(), printer, from, to, &error)) throw std::runtime_error(error.toStdString());
+    const bool printed = RenderToPrinter(*report.QRPrinter(), printer, from, to, &error, beforePage);
+    // Cancelled in the progress window: the user knows, nothing to report.
+    if (!printed && !(progress && progress->Cancelled())) throw std::runtime_error(error.toStdString());
 }
 
 QPrinter& ApplicationPrinter()

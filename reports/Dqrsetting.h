@@ -3,6 +3,7 @@
 // store onto a printer or a PDF file.
 
 #include <QString>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -19,14 +20,17 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer);
 
 // Draws pages from..to (from 1; clamped to the store) onto the printer,
 // one sheet each. False with the reason when the painter cannot start or
-// the range holds no page of the store.
-bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error = nullptr);
+// the range holds no page of the store. beforePage, when given, may stop
+// the job before a page (the job is then aborted).
+bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error = nullptr,
+                     const std::function<bool(int page)>& beforePage = {});
 
 // Writes the whole store as a PDF file.
 bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* error = nullptr);
 
 // Prepares the report, shows the print dialog (printer, page range,
-// copies) when asked and prints. Cancel prints nothing. A printer that
+// copies) when asked and prints, with the progress window when the report
+// asks for it. Cancel prints nothing. A printer that
 // cannot be started raises std::runtime_error with the reason, for the
 // caller's message.
 void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent = nullptr);

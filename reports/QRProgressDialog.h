@@ -20,6 +20,7 @@ public:
     // works) and tells whether to go on.
     bool Disp(const QString& text, int position);
     void BtnClick() { continue_ = false; }
+    bool Cancelled() const { return !continue_; }
 
     QLabel* Label;
     QProgressBar* Bar;

@@ -68,6 +68,8 @@ public:
     TQRBand Detail;
     // An empty report still gives one page with its header and furniture.
     bool PrintIfEmpty = false;
+    // Printing shows the progress window page by page.
+    bool ShowProgress = false;
     int Tag = 0;
 
     template <class Part>

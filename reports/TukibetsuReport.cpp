@@ -59,6 +59,7 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
 {
     Page = {297, 210, 25.0, 15.0, 10.0, 10.0, true};
     PrintIfEmpty = true;
+    ShowProgress = true;
 
     PageHeader.Height = 11.9;
     PageHeader.Fill = QColor(240, 240, 240);

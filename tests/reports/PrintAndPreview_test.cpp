@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +14,7 @@
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
 #include "MyQrPreviewDialog.h"
+#include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 #include "TOptionAccess.h"
 #include "TQuickRep.h"
@@ -116,6 +120,45 @@ TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
     // The form's margins are its own: the whole sheet is the page.
     EXPECT_EQ(printer.pageLayout().margins(), QMarginsF());
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
+}  // namespace jq
+
+namespace jq {
+namespace {
+
+TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 30);
+    QTemporaryDir dir;
+    for (bool cancel : {false, true}) {
+        const QString pdf = dir.filePath(cancel ? "cancel.pdf" : "monthly.pdf");
+        TPNodeBaseArray rows;
+        auto report = MonthlyReportFor(job.doc, 1, 0, rows);
+        ASSERT_TRUE(report->ShowProgress);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        int seen = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<TQRProgressDlg*>(w); progress && progress->isVisible()) {
+                    seen = std::max(seen, progress->Bar->value());
+                    EXPECT_EQ(progress->Label->text(), "月別表印刷中");
+                    if (cancel) progress->Btn->click();
+                }
+        });
+        watch.start(0);
+        EXPECT_NO_THROW(PrintReportWithSetup(*report, printer, false)) << "a stopped job is no failure";
+        watch.stop();
+        EXPECT_GE(seen, 1);
+        if (!cancel) EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TQRProgressDlg*>(w), nullptr) << "the progress window goes with its job";
+    }
 }
 
 }  // namespace
