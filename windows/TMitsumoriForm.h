@@ -46,8 +46,8 @@ public:
     QWidget* InputControl() const override;
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
-    void Preview() override {}
-    void Print() override {}
+    void Preview() override;
+    void Print() override;
     void Undo() override;
     void Cut() override;
     void Copy() override;
