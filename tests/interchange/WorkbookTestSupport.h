@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,11 @@ private:
 
 // Cell name of a column on a sheet row: Cell("E", 12) is "E12".
 inline std::string Cell(std::string_view column, int32_t row) { return std::string(column) + std::to_string(row); }
+
+// Each cell of the list holds its text.
+inline void ExpectTexts(ReadBack& back, const std::vector<std::pair<std::string, std::string>>& cells) {
+    for (const auto& [cell, text] : cells) EXPECT_EQ(back.Text(cell), text) << cell;
+}
 
 inline bool HaveLibreOffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
 
