@@ -41,6 +41,17 @@ public:
         Item(t, item, 'B', name);
         Item(t, item, 'G', amount);
     }
+    // The first item of a section: the code and name it repeats.
+    void SectionHead(int32_t t, const std::string& code, const std::string& name) {
+        Item(t, 0, 'A', code);
+        Item(t, 0, 'B', name);
+    }
+    // A unit-priced item with a quantity and a unit price.
+    void Priced(int32_t t, int32_t item, const std::string& name, const std::string& quantity, const std::string& price) {
+        Item(t, item, 'B', name);
+        Item(t, item, 'E', quantity);
+        Item(t, item, 'F', price);
+    }
     void TotalLine(int32_t t) { Item(t, 19, 'B', "", "総  合  計"); }
 
     void Save(const std::string& path) const {
@@ -138,35 +149,25 @@ TEST_F(KentikuImportTest, SectionsAfterATotalLineNestUnderTheirBreakdownItems) {
     // Page 1: the section of 躯体工事 with a nested breakdown item.
     t = 41;
     sheet.Title(t);
-    sheet.Item(t, 0, 'A', "1");
-    sheet.Item(t, 0, 'B', "躯体工事");
+    sheet.SectionHead(t, "1", "躯体工事");
     sheet.Breakdown(t, 1, "1-1", "鉄筋工事", "200");
-    sheet.Item(t, 2, 'B', "型枠");
-    sheet.Item(t, 2, 'E', "2");
-    sheet.Item(t, 2, 'F', "50");
+    sheet.Priced(t, 2, "型枠", "2", "50");
     sheet.TotalLine(t);
     // Page 2: the section of 鉄筋工事.
     t = 82;
     sheet.Title(t);
-    sheet.Item(t, 0, 'A', "1-1");
-    sheet.Item(t, 0, 'B', "鉄筋工事");
-    sheet.Item(t, 1, 'B', "異形鉄筋");
-    sheet.Item(t, 1, 'E', "1");
-    sheet.Item(t, 1, 'F', "200");
+    sheet.SectionHead(t, "1-1", "鉄筋工事");
+    sheet.Priced(t, 1, "異形鉄筋", "1", "200");
     sheet.TotalLine(t);
     // Page 3: a second section for 躯体工事, and page 4: one nobody claims.
     t = 123;
     sheet.Title(t);
-    sheet.Item(t, 0, 'A', "1");
-    sheet.Item(t, 0, 'B', "躯体工事");
-    sheet.Item(t, 1, 'B', "追加");
-    sheet.Item(t, 1, 'E', "1");
-    sheet.Item(t, 1, 'F', "10");
+    sheet.SectionHead(t, "1", "躯体工事");
+    sheet.Priced(t, 1, "追加", "1", "10");
     sheet.TotalLine(t);
     t = 164;
     sheet.Title(t);
-    sheet.Item(t, 0, 'A', "9");
-    sheet.Item(t, 0, 'B', "迷子");
+    sheet.SectionHead(t, "9", "迷子");
     const std::vector<std::string> warnings = Import(sheet);
 
     ASSERT_EQ(Root().Count(), 3);
@@ -192,11 +193,8 @@ TEST_F(KentikuImportTest, ASectionJoinsOnlyTheFirstTableThatClaimsIt) {
     sheet.Breakdown(0, 1, "1", "同名", "20");
     sheet.TotalLine(0);
     sheet.Title(41);
-    sheet.Item(41, 0, 'A', "1");
-    sheet.Item(41, 0, 'B', "同名");
-    sheet.Item(41, 1, 'B', "明細");
-    sheet.Item(41, 1, 'E', "1");
-    sheet.Item(41, 1, 'F', "10");
+    sheet.SectionHead(41, "1", "同名");
+    sheet.Priced(41, 1, "明細", "1", "10");
     EXPECT_TRUE(Import(sheet).empty());
     EXPECT_EQ(Root().ChildNode(0)->Count(), 3);
     EXPECT_EQ(Root().ChildNode(1)->Count(), 1);
