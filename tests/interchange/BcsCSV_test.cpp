@@ -72,13 +72,14 @@ TEST_F(BcsCSVTest, SmallJobGivesTheExpectedFile) {
 
 TEST_F(BcsCSVTest, SevenLevelsAreWrittenAndAnEighthIsRefused) {
     TNodeBase* table = doc_.GetRoot();
-    for (int depth = 1; depth <= 6; ++depth) table = AddRow(*table, kUtiwakeNode, "階層" + std::to_string(depth));
+    for (int depth = 1; depth <= 5; ++depth) table = AddRow(*table, kUtiwakeNode, "階層" + std::to_string(depth));
     const std::string path = folder_.File("deep.csv");
+    AddRow(*table, kNode, "最下層");  // depth 6, level 7
     TBcsCSV(doc_, path).Write();
-    EXPECT_NE(test::FileText(path).find(",7,1,"), std::string::npos);
+    EXPECT_NE(test::FileText(path).find(",7,1,D,"), std::string::npos);
 
     test::WriteFileText(path, "earlier file");
-    AddRow(*table, kNode, "深すぎ");  // depth 7
+    AddRow(*table, kUtiwakeNode, "深すぎ");  // its total row lies at depth 7
     try {
         TBcsCSV(doc_, path).Write();
         FAIL() << "no exception";
