@@ -1,6 +1,7 @@
 #include "XlsKit.h"
 
-#include <freexl.h>
+#include "XlsOldBook.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -194,12 +195,8 @@ struct Book::Impl {
     std::map<std::tuple<int32_t, int, int32_t>, int32_t> styleCache;
     bool droppedFormula = false;
     std::size_t current = 0;
-    const void* xls = nullptr;
-    int32_t xlsSheets = 0;
-
-    ~Impl() {
-        if (xls) freexl_close(xls);
-    }
+    bool xls = false;  // an old-style workbook, read whole
+    std::vector<OldSheet> oldSheets;
 
     std::string* FindPart(const std::string& name) {
         for (auto& [partName, bytes] : parts)
@@ -404,6 +401,9 @@ static bool OpenPackage(Book::Impl& impl, std::string& reason) {
         impl.sheets.push_back(std::move(entry));
     }
     if (impl.sheets.empty()) return false;
+    // A workbook opened for reading starts on the sheet it was saved on.
+    const auto active = workbook->child("workbook").child("bookViews").child("workbookView").attribute("activeTab");
+    if (!impl.writable && active.as_uint(0) < impl.sheets.size()) impl.current = active.as_uint(0);
     if (!stringsPart.empty()) {
         if (auto* strings = impl.Xml(stringsPart)) {
             for (auto item : strings->child("sst").children("si")) impl.sharedStrings.push_back(ItemText(item));
@@ -454,17 +454,9 @@ bool Book::Read(const std::string& path) {
         head.assign(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (head == "\xD0\xCF\x11\xE0") {
-        const void* handle = nullptr;
-        if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
-            if (handle) freexl_close(handle);
-            return Fail(kErrFormat, "EXCELブック（xls）として読み込めません。");
-        }
-        impl->xls = handle;
-        unsigned int count = 0;
-        if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0 ||
-            freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
-            return Fail(kErrFormat, "EXCELブック（xls）にシートがありません。");
-        impl->xlsSheets = static_cast<int32_t>(count);
+        std::string reason;
+        if (!ReadOldBook(path, impl->oldSheets, reason)) return Fail(kErrFormat, reason);
+        impl->xls = true;
         impl_ = std::move(impl);
         return true;
     }
@@ -478,16 +470,12 @@ bool Book::Read(const std::string& path) {
 
 int32_t Book::SheetCount() const {
     if (!impl_) return 0;
-    return impl_->xls ? impl_->xlsSheets : static_cast<int32_t>(impl_->sheets.size());
+    return static_cast<int32_t>(impl_->xls ? impl_->oldSheets.size() : impl_->sheets.size());
 }
 
 bool Book::SelectSheet(int32_t number) {
     if (!NeedOpen()) return false;
     if (number < 1 || number > SheetCount()) return Fail(kErrSheet, "指定されたシートがありません。");
-    if (impl_->xls) {
-        if (freexl_select_active_worksheet(impl_->xls, static_cast<unsigned short>(number - 1)) != FREEXL_OK)
-            return Fail(kErrSheet, "指定されたシートがありません。");
-    }
     impl_->current = static_cast<std::size_t>(number - 1);
     return true;
 }
@@ -599,33 +587,7 @@ bool Book::GetStr(std::string_view reference, std::string& text) {
     CellPos pos;
     if (!ParseCellName(reference, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
     if (impl_->xls) {
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_worksheet_dimensions(impl_->xls, &rows, &columns) != FREEXL_OK) return true;
-        if (static_cast<unsigned>(pos.Row) >= rows || pos.Column >= columns) return true;
-        FreeXL_CellValue value;
-        if (freexl_get_cell_value(impl_->xls, static_cast<unsigned>(pos.Row), static_cast<unsigned short>(pos.Column),
-                                  &value) != FREEXL_OK)
-            return Fail(kErrFormat, "セルの値を読み取れません。");
-        char buffer[64];
-        switch (value.type) {
-        case FREEXL_CELL_INT:
-            text = std::to_string(value.value.int_value);
-            break;
-        case FREEXL_CELL_DOUBLE:
-            std::snprintf(buffer, sizeof buffer, "%.15g", value.value.double_value);
-            text = buffer;
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            if (value.value.text_value) text = value.value.text_value;
-            break;
-        default:
-            break;
-        }
+        if (const std::string* found = impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column)) text = *found;
         return true;
     }
     Sheet& sheet = impl_->Current();

@@ -55,7 +55,8 @@ public:
     // written to output by Close(true); an empty template gives a blank
     // workbook of one sheet.
     bool Create(const std::string& output, const std::string& templatePath);
-    // An existing ".xlsx" or ".xls" workbook for reading; sheet 1 is current.
+    // An existing ".xlsx" or ".xls" workbook for reading; the sheet it was
+    // saved on (".xlsx") or its first sheet (".xls") is current.
     bool Read(const std::string& path);
     bool IsOpen() const;
 

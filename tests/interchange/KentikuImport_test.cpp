@@ -54,9 +54,13 @@ public:
     }
     void TotalLine(int32_t t) { Item(t, 19, 'B', "", "総  合  計"); }
 
-    void Save(const std::string& path) const {
+    // activeSecond saves the workbook with a blank first sheet and this
+    // sheet second, active.
+    void Save(const std::string& path, bool activeSecond = false) const {
         lxw_workbook* book = workbook_new(path.c_str());
+        if (activeSecond) workbook_add_worksheet(book, "表紙");
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        if (activeSecond) worksheet_activate(sheet);
         for (const auto& [at, text] : cells_) {
             char* end = nullptr;
             const double number = std::strtod(text.c_str(), &end);
@@ -264,6 +268,17 @@ TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl) {
     EXPECT_EQ(Root().ChildNode(0)->CodeText(), "A-1");
     EXPECT_EQ(Root().ChildNode(1)->NameText(), "根切り\n機械");
     EXPECT_DOUBLE_EQ(Root().ChildNode(1)->Quantity(), 30);
+}
+
+TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn) {
+    SpecSheet sheet;
+    sheet.Title(0);
+    sheet.Item(0, 0, 'B', "二枚目");
+    const std::string path = folder_.File("two.xlsx");
+    sheet.Save(path, true);
+    TKentikuEXCEL importer(doc_, path);
+    EXPECT_TRUE(importer.Import());
+    EXPECT_EQ(Root().ChildNode(0)->NameText(), "二枚目");
 }
 
 TEST(SameIgnoringSpaces, SpacesOfBothWidthsAndCaseAreIgnored) {
