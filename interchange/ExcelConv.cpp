@@ -40,6 +40,10 @@ void TBaseEXCEL::SetSheetName(const std::string& name) {
     if (!book_->RenameSheet(name)) Raise("シート名変更" + name);
 }
 
+void TBaseEXCEL::SetPrintRows(int32_t lastRow) {
+    if (!book_->SetPrintRows(lastRow)) Raise("：印刷範囲設定" + std::to_string(lastRow + 1));
+}
+
 std::string TBaseEXCEL::Reference(std::string_view cell, int32_t columnOffset, int32_t rowOffset, const char* action) {
     if (!cell.empty()) {
         baseCell_ = std::string(cell);

@@ -43,6 +43,9 @@ public:
 
     bool SelectSheet(int32_t number);
     void SetSheetName(const std::string& name);
+    // Ends the current sheet's print area at a row (counted from 0), so
+    // that the pages a template draws beyond the written ones do not print.
+    void SetPrintRows(int32_t lastRow);
 
     // Cell operations: a non-empty cell name becomes the stored base with
     // the offsets given; an empty name reuses the stored base and offsets.

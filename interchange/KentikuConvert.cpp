@@ -1,5 +1,6 @@
 #include "KentikuConvert.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "TJQData.h"
@@ -93,6 +94,7 @@ const std::vector<TExportKeldoranEXCEL::Column> kMonthlyColumns = {
     {"BX5", kParentIdentity, kPlain}};
 
 constexpr int32_t kMonthlyLineCells = 71;  // D..BV
+constexpr int32_t kMonthlyFirstRow = 4;    // sheet row 5, counted from 0
 
 }  // namespace
 
@@ -223,6 +225,8 @@ bool TExportKeldoranEXCEL::ExportBreakdown(const Form& form) {
         WriteRow(form.columns, row, r);
         ++rowInPage;
     }
+    // The template draws many more pages than an export fills.
+    if (n > 0 && !(form.bill && month_ < 0) && SelectSheet(1)) SetPrintRows((page + 1) * kExportPageRows - 1);
     return true;
 }
 
@@ -255,6 +259,7 @@ bool TExportKeldoranEXCEL::ExportTsukibetsu() {
                 for (int32_t c = 0; c < kMonthlyLineCells; ++c) PutLine(xls::kLineThin, kLineTop, "D5", c, i);
             }
         }
+        SetPrintRows(std::max(kMonthlyFirstRow, kMonthlyFirstRow + n) - 1);
     }
     return true;
 }

@@ -526,6 +526,27 @@ bool Book::RenameSheet(std::string_view name) {
     return true;
 }
 
+bool Book::SetPrintRows(int32_t lastRow) {
+    if (!NeedWritable()) return false;
+    if (lastRow < 0 || lastRow >= kMaxRows) return Fail(kErrReference, "印刷範囲の行が正しくありません。");
+    Sheet& sheet = impl_->Current();
+    int32_t sheetIndex = 0;
+    for (auto entry = sheet.entry.previous_sibling("sheet"); entry; entry = entry.previous_sibling("sheet")) ++sheetIndex;
+    auto workbook = impl_->Xml(impl_->workbookPart)->child("workbook");
+    for (auto defined : workbook.child("definedNames").children("definedName")) {
+        if (std::string(defined.attribute("name").value()) != "_xlnm.Print_Area" ||
+            defined.attribute("localSheetId").as_int(-1) != sheetIndex)
+            continue;
+        std::string area = defined.text().get();
+        const std::size_t dollar = area.rfind('$');
+        if (dollar == std::string::npos || area.find_first_not_of("0123456789", dollar + 1) != std::string::npos)
+            return Fail(kErrFormat, "印刷範囲が読み取れません。");
+        area = area.substr(0, dollar + 1) + std::to_string(lastRow + 1);
+        defined.text().set(area.c_str());
+    }
+    return true;
+}
+
 bool Book::Cell(std::string_view name, int32_t columnOffset, int32_t rowOffset, std::string& reference) {
     CellPos pos;
     if (!ParseCellName(name, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");

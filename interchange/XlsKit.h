@@ -73,6 +73,9 @@ public:
     bool PutFontStyle(int32_t code, std::string_view reference);
     bool PutPosHorz(int32_t code, std::string_view reference);
     bool PutLine(Side side, int32_t style, std::string_view reference);
+    // Ends the current sheet's print area, when it has one, at the row
+    // (counted from 0), keeping its columns.
+    bool SetPrintRows(int32_t lastRow);
     // The style of a cell of an ".xlsx" workbook.
     bool GetLook(std::string_view reference, CellLook& look);
 

@@ -92,6 +92,16 @@ TEST_F(ExcelExportTest, TablesPageEveryNineteenRowsUnderTheirHeadings) {
                              {"C28", "単価つき項目"}, {"G28", "m"}});
 }
 
+TEST_F(ExcelExportTest, PrintAreaEndsWithTheLastWrittenPage) {
+    PagingDocument();
+    const std::string estimate = Export([](auto& e) { e.ExportMitsumori(); }, "estimate.xlsx");
+    EXPECT_NE(test::PackagePart(estimate, "xl/workbook.xml").find("!$A$1:$N$92<"), std::string::npos);
+    const std::string monthly = Export([](auto& e) { e.ExportTsukibetsu(); }, "monthly.xlsx");
+    const std::string workbook = test::PackagePart(monthly, "xl/workbook.xml");
+    EXPECT_NE(workbook.find("'数量'!$A$1:$BV$38<"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find("'金額'!$A$1:$BV$38<"), std::string::npos) << workbook;
+}
+
 TEST_F(ExcelExportTest, PageBreakMarkStartsAPageOnlyInsideOne) {
     PagingDocument();
     second_->ChildNode(2)->TogglePageBreak();  // 仕上3 starts page 4
