@@ -898,9 +898,16 @@ bool WritePackage(Book::Impl& impl, std::string& reason) {
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         if (!source) {
             ok = false;
-        } else if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            ok = false;
+        } else {
+            const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) {
+                zip_source_free(source);
+                ok = false;
+            } else {
+                // The sheets are large and repetitive: the fastest level
+                // already packs them well.
+                zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+            }
         }
     }
     if (archive) {
