@@ -4,11 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "Cp932.h"
+#include "FileIO.h"
 #include "PlainNodes.h"
 #include "TIssikiNode.h"
 #include "TJQData.h"
@@ -273,32 +274,22 @@ bool ImportDosBytes(TJQData& document, std::string_view bytes, std::string& erro
 }
 
 bool ImportDosData(TJQData& document, std::string& errorText) {
-    std::ifstream file(document.GetFileName(), std::ios::binary);
-    if (!file) {
-        errorText = kDosOpenFailedMessage;
-        return false;
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size < 0 || !file) {
-        errorText = kDosOpenFailedMessage;
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(size) > kDosMaxFileBytes) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    switch (ReadWholeFile(document.GetFileName(), kDosMaxFileBytes, bytes, reason)) {
+    case FileRead::Ok:
+        return ImportDosBytes(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, errorText);
+    case FileRead::TooLarge:
         errorText = kDosTooLargeMessage;
         return false;
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    file.read(bytes.data(), size);
-    if (file.bad()) {
+    case FileRead::NotRegular:
+        // Refused at once: a FIFO would never end its reading.
+        errorText = std::string(kDosOpenFailedMessage) + "\n" + document.GetFileName() + ": " + reason;
+        return false;
+    default:
         errorText = kDosOpenFailedMessage;
         return false;
     }
-    // A file that shrank meanwhile is read as far as it goes.
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-
-    return ImportDosBytes(document, bytes, errorText);
 }
 
 }  // namespace jq

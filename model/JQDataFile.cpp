@@ -2,20 +2,16 @@
 // two extension blocks. Files of older versions end after the tree (first
 // version) or after block 1, or hold a block 2 that ends after EstimateDate.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ByteStream.h"
 #include "Cp932.h"
 #include "Fields.h"
+#include "FileIO.h"
 #include "TJQData.h"
 
 namespace jq {
@@ -50,18 +46,6 @@ bool IsCurrentRecord(ByteStream& s, std::size_t position) {
 }
 
 std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
-
-// Writes all bytes to the descriptor, retrying short writes.
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -186,91 +170,40 @@ bool TJQData::LoadFromStream(ByteStream& stream) {
 
 bool TJQData::Load() {
     fileError_.clear();
-    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        fileError_ = SystemError(FileName, errno);
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (ReadWholeFile(FileName, kMaxFileBytes, bytes, reason) != FileRead::Ok) {
+        fileError_ = FileName + ": " + reason;
         return false;
     }
-    std::vector<uint8_t> bytes;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (!ok) fileError_ = SystemError(FileName, errno);
-    else if (!S_ISREG(info.st_mode)) fileError_ = SystemError(FileName, EISDIR);
-    else if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) fileError_ = SystemError(FileName, EFBIG);
-    ok = fileError_.empty();
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fileError_ = SystemError(FileName, errno);
-            ok = n > 0;
-            if (ok) done += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
-    if (!ok) return false;
     ByteStream stream(std::move(bytes));
     return LoadFromStream(stream);
 }
 
-bool TJQData::Save() {
+bool TJQData::Save(const std::function<bool()>& beforeReplace) {
     fileError_.clear();
+    saveRefusal_.clear();
     ByteStream stream;
-    if (!WriteTo(stream)) return false;
-
-    namespace fs = std::filesystem;
-    // Saving through a symbolic link replaces the file it points to.
-    fs::path target(FileName);
-    struct stat link {};
-    if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        std::error_code ec;
-        target = fs::weakly_canonical(target, ec);
-        if (ec) {
-            fileError_ = FileName + ": " + ec.message();
-            return false;
+    // What Load would refuse is never written: the stream stops one byte
+    // past the limit.
+    stream.SetWriteLimit(kMaxFileBytes + 1);
+    if (!WriteTo(stream)) {
+        if (stream.Size() > kMaxFileBytes) {
+            saveRefusal_ = kTooLargeMessage;
+            fileError_ = SystemError(FileName, EFBIG);
         }
-    }
-
-    // A unique name beside the target, so the rename stays within one
-    // file system.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        fileError_ = SystemError(FileName, errno);
         return false;
     }
-    struct stat old {};
-    // Keep the permissions of the file being replaced.
-    if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
-
-    const auto& bytes = stream.Bytes();
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    if (!ok) fileError_ = SystemError(FileName, errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        fileError_ = SystemError(FileName, errno);
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        fileError_ = SystemError(FileName, errno);
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
+    // Through a symbolic link, the file it points to is written.
+    std::string target, reason;
+    if (!ResolveLinks(FileName, target, reason) || !(reason = ReplaceRefusal(target)).empty()) {
+        fileError_ = FileName + ": " + reason;
         return false;
     }
-    // Make the rename itself durable; a failure here loses nothing written.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (beforeReplace && !beforeReplace()) return false;
+    if (!ReplaceFile(target, stream.View(), reason)) {
+        fileError_ = FileName + ": " + reason;
+        return false;
     }
     return true;
 }

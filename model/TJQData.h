@@ -48,8 +48,11 @@ public:
     // tests replace it to make new documents deterministic.
     static std::function<double()> Today;
 
-    // Largest data file Load accepts; a real job is a few dozen megabytes.
+    // Largest data file Load accepts and Save writes; a real job is a few
+    // dozen megabytes.
     static constexpr std::size_t kMaxFileBytes = 256u << 20;
+    static constexpr const char* kTooLargeMessage =
+        "データが大きすぎるため保存できません（256MBまで）。\n行を減らすか、工事を分けてください。";
     static constexpr int32_t kMinYear = 1;
     static constexpr int32_t kMaxYear = 9999;
     static constexpr int32_t kMaxChangeNumber = 9999;
@@ -141,7 +144,14 @@ public:
     // only when the whole file was read; a failed load changes nothing.
     // Neither throws; FileErrorText tells the system's reason when the file
     // itself could not be opened, written or renamed.
-    bool Save();
+    // Save refuses, writing nothing, a document whose file would pass
+    // kMaxFileBytes (SaveRefusal then holds the message for the user), a
+    // path that is no regular file and a write-protected file. A symbolic
+    // link stays: the file it points to is written, made when missing.
+    // beforeReplace runs once these checks passed, just before writing; when
+    // it answers false nothing is written.
+    bool Save(const std::function<bool()>& beforeReplace = {});
+    const std::string& SaveRefusal() const { return saveRefusal_; }
     bool Load();
     bool WriteTo(ByteStream& stream) const;
     bool LoadFromBytes(std::string_view bytes);
@@ -215,6 +225,7 @@ private:
     void NotifyLeaving(TNodeBase* row);
 
     std::string fileError_;
+    std::string saveRefusal_;
     std::shared_ptr<TObserverList> observers_ = std::make_shared<TObserverList>();
 };
 

@@ -1,5 +1,6 @@
 #include "Tables.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ByteStream.h"
@@ -20,7 +21,25 @@ struct ReadDepthGuard {
     ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
 };
 
+bool IsTable(const TNodeBase& node) { return node.GetKind() == kSyukeiNode || node.GetKind() == kUtiwakeNode; }
+
+// Levels of tables in the node's subtree, the node included: 0 for a row,
+// 1 for a table without tables in it. The subtree obeys the nesting rule
+// itself, so the recursion stays shallow.
+int TableHeight(const TNodeBase& node) {
+    if (!IsTable(node)) return 0;
+    int below = 0;
+    for (int32_t i = 0; i < node.Count(); ++i) below = std::max(below, TableHeight(*node.ChildNode(i)));
+    return below + 1;
+}
+
 }  // namespace
+
+int TTableNode::NestingLevel() const {
+    int level = 0;
+    for (const TTree* up = Parent(); up; up = up->Parent()) ++level;
+    return level;
+}
 
 TTableNode::TTableNode() {
     Add(new TGokeiNode);
@@ -50,6 +69,10 @@ TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index) {
     if (!node) return nullptr;
     if (!Accepts(node->GetKind())) {
         LastMessage = RefusalMessage();
+        return nullptr;
+    }
+    if (NestingLevel() + TableHeight(*node) > kMaxNesting) {
+        LastMessage = kNestingMessage;
         return nullptr;
     }
     return static_cast<TNodeBase*>(Insert(node, index));

@@ -41,8 +41,17 @@ public:
 
     std::string SheetLabel() const override;
 
-    // Tables nested deeper than this in one record make its reading fail.
-    static constexpr int kMaxReadDepth = 64;
+    // Tables nested below the root at most. Every way of building the tree
+    // (insert, paste, import) goes through InsertChild, which refuses a
+    // table that would go deeper, so whatever the program builds it saves
+    // and reads back.
+    static constexpr int kMaxNesting = 64;
+    static constexpr const char* kNestingMessage = "表はこれ以上深く入れることができません（64階層まで）";
+    // Table records nested in one record, the outermost included, beyond
+    // which reading fails: the root and kMaxNesting tables below it.
+    static constexpr int kMaxReadDepth = kMaxNesting + 1;
+    // Tables above this one up to its topmost ancestor (0 for the root).
+    int NestingLevel() const;
 
 protected:
     virtual bool Accepts(uint8_t kind) const = 0;

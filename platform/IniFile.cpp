@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -15,8 +14,6 @@
 namespace jq {
 
 namespace {
-
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString Unquoted(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
@@ -60,6 +57,9 @@ IniFile::Line IniFile::EntryLine(const QString& key, const QString& value) {
 
 bool IniFile::Load() {
     lines_.clear();
+    sections_.clear();
+    keys_.clear();
+    added_.clear();
     QFile file(path_);
     if (!file.exists()) return true;
     if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return false;
@@ -67,46 +67,72 @@ bool IniFile::Load() {
     if (bytes.size() > kMaxFileBytes) return false;
     // Split the bytes before decoding: line breaks are single bytes in code
     // page 932 and never the second byte of a character.
-    const QList<QByteArray> rawLines = bytes.split('\n');
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QByteArray raw = rawLines[i];
-        if (raw.endsWith('\r')) raw.chop(1);
-        if (i == rawLines.size() - 1 && raw.isEmpty()) break;  // after the last line break
-        lines_.push_back(ParseLine(QString::fromStdString(FromCp932({raw.constData(), size_t(raw.size())}))));
+    lines_.reserve(static_cast<std::size_t>(bytes.count('\n')) + 1);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool broken = end >= 0;
+        if (!broken) end = bytes.size();
+        QByteArray raw = bytes.mid(start, end - start);
+        QByteArray lineEnd = broken ? QByteArray("\n") : QByteArray();
+        if (raw.endsWith('\r')) {
+            raw.chop(1);
+            lineEnd.prepend('\r');
+        }
+        Line line = ParseLine(QString::fromStdString(FromCp932({raw.constData(), size_t(raw.size())})));
+        line.raw = raw;
+        line.keepRaw = true;
+        line.lineEnd = lineEnd;
+        lines_.push_back(std::move(line));
+        start = end + 1;
     }
+    IndexLines();
     return true;
 }
 
-int IniFile::FindSection(const QString& section) const {
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && SameName(lines_[i].name, section)) return static_cast<int>(i);
-    return -1;
+void IniFile::IndexLines() {
+    // Entries of a second header of the same name are never found, as the
+    // profile functions read only the first.
+    int header = -1;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == LineKind::Section) {
+            const QString name = Folded(line.name);
+            header = sections_.contains(name) ? -1 : i;
+            if (header >= 0) sections_.insert(name, i);
+        } else if (line.kind == LineKind::Entry && header >= 0) {
+            const QString key = KeyOf(header, line.name);
+            if (!keys_.contains(key)) keys_.insert(key, Place{header, i, -1});
+        }
+    }
 }
 
-int IniFile::SectionEnd(int header) const {
-    int i = header + 1;
-    while (i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section) ++i;
-    return i;
-}
+int IniFile::FindSection(const QString& section) const { return sections_.value(Folded(section), -1); }
 
-int IniFile::FindKey(const QString& section, const QString& key) const {
+const IniFile::Place* IniFile::FindKey(const QString& section, const QString& key) const {
     const int header = FindSection(section);
-    if (header < 0) return -1;
-    const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (lines_[i].kind == LineKind::Entry && SameName(lines_[i].name, key)) return i;
-    return -1;
+    if (header < 0) return nullptr;
+    const auto it = keys_.constFind(KeyOf(header, key));
+    return it == keys_.constEnd() ? nullptr : &it.value();
+}
+
+IniFile::Line& IniFile::LineAt(const Place& place) {
+    return place.line >= 0 ? lines_[place.line] : added_[place.header][place.added];
+}
+
+const IniFile::Line& IniFile::LineAt(const Place& place) const {
+    return place.line >= 0 ? lines_[place.line] : added_.at(place.header)[place.added];
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
-    const int i = FindKey(section, key);
-    return i < 0 ? fallback : lines_[i].value;
+    const Place* place = FindKey(section, key);
+    return place ? LineAt(*place).value : fallback;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
-    const int i = FindKey(section, key);
-    if (i < 0) return fallback;
-    const QString& value = lines_[i].value;
+    const Place* place = FindKey(section, key);
+    if (!place) return fallback;
+    const QString& value = LineAt(*place).value;
     qsizetype pos = 0;
     bool negative = false;
     if (pos < value.size() && (value[pos] == u'-' || value[pos] == u'+')) negative = value[pos++] == u'-';
@@ -127,34 +153,39 @@ QStringList IniFile::Keys(const QString& section) const {
     QStringList keys;
     const int header = FindSection(section);
     if (header < 0) return keys;
-    const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        if (lines_[i].kind != LineKind::Entry) continue;
-        const bool seen = std::any_of(keys.cbegin(), keys.cend(),
-                                      [&](const QString& k) { return SameName(k, lines_[i].name); });
-        if (!seen) keys.append(lines_[i].name);
-    }
+    // Each key once: where the index has its line.
+    auto take = [&](const Line& line, int at, int added) {
+        if (line.kind != LineKind::Entry) return;
+        const auto it = keys_.constFind(KeyOf(header, line.name));
+        if (it != keys_.constEnd() && it->line == at && it->added == added) keys.append(line.name);
+    };
+    for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
+        take(lines_[i], i, -1);
+    const auto added = added_.find(header);
+    if (added != added_.end())
+        for (int k = 0; k < static_cast<int>(added->second.size()); ++k) take(added->second[k], -1, k);
     return keys;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const int existing = FindKey(section, key);
-    if (existing >= 0) {
-        lines_[existing] = EntryLine(lines_[existing].name, value);
+    if (const Place* place = FindKey(section, key)) {
+        Line& existing = LineAt(*place);
+        Line changed = EntryLine(existing.name, value);
+        // The same value leaves the line as it was read.
+        if (changed.value == existing.value) return;
+        changed.lineEnd = existing.lineEnd;
+        existing = std::move(changed);
         return;
     }
     int header = FindSection(section);
     if (header < 0) {
+        header = static_cast<int>(lines_.size());
         lines_.push_back(ParseLine(u'[' + section + u']'));
-        header = static_cast<int>(lines_.size()) - 1;
+        sections_.insert(Folded(section), header);
     }
-    // After the section's last entry, so blank lines and comments that
-    // separate it from the next section stay below.
-    int at = header + 1;
-    const int end = SectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (lines_[i].kind == LineKind::Entry) at = i + 1;
-    lines_.insert(lines_.begin() + at, EntryLine(key, value));
+    std::vector<Line>& lines = added_[header];
+    lines.push_back(EntryLine(key, value));
+    keys_.insert(KeyOf(header, key), Place{header, -1, static_cast<int>(lines.size()) - 1});
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -163,11 +194,34 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 
 bool IniFile::Save() const {
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+    // New keys go after the last entry of their section, so blank lines and
+    // comments that separate it from the next section stay below.
+    std::map<int, const std::vector<Line>*> after;
+    for (const auto& [header, lines] : added_) {
+        int at = header;
+        for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
+            if (lines_[i].kind == LineKind::Entry) at = i;
+        after[at] = &lines;
+    }
+    std::vector<const Line*> order;
+    order.reserve(lines_.size());
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        order.push_back(&lines_[i]);
+        if (const auto it = after.find(i); it != after.end())
+            for (const Line& line : *it->second) order.push_back(&line);
+    }
     QByteArray bytes;
-    for (const Line& line : lines_) {
-        const std::string cp932 = ToCp932(line.text.toStdString());
-        bytes.append(cp932.data(), static_cast<qsizetype>(cp932.size()));
-        bytes.append("\r\n");
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Line& line = *order[i];
+        if (line.keepRaw) {
+            bytes.append(line.raw);
+        } else {
+            const std::string cp932 = ToCp932(line.text.toStdString());
+            bytes.append(cp932.data(), static_cast<qsizetype>(cp932.size()));
+        }
+        // The file's last line may end without a break; a line that no
+        // longer is the last gets one.
+        bytes.append(line.lineEnd.isEmpty() && i + 1 < order.size() ? QByteArray("\r\n") : line.lineEnd);
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -4,11 +4,16 @@
 // regard to ASCII case, the first of two equal keys wins, blanks around keys
 // and values do not count, a value in matching quotes loses them. Lines the
 // program does not change (comments, other sections) are written back as
-// they were read. QSettings cannot read code page 932, hence this class.
+// they were read, byte for byte, as are entries whose value does not
+// change; lookups go through an index of the keys. QSettings cannot read
+// code page 932, hence this class.
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace jq {
@@ -52,19 +57,39 @@ private:
         QString text;   // the whole line as read or written
         QString name;   // section name or key
         QString value;  // the value of an entry, blanks and quotes removed
+        // A line as read is written back as these bytes until it changes,
+        // so that bytes code page 932 cannot round-trip stay as they were.
+        QByteArray raw;
+        bool keepRaw = false;
+        QByteArray lineEnd = "\r\n";  // as read; none after a file's last line
+    };
+    // Where a key's line is: in the file's lines, or among the lines added
+    // behind the last entry of the section whose header is at `header`.
+    struct Place {
+        int header = -1;
+        int line = -1;
+        int added = -1;
     };
 
     static Line ParseLine(const QString& text);
     static Line EntryLine(const QString& key, const QString& value);
-    // Index of the section's header line, or -1.
+    static QString Folded(const QString& name) { return name.toCaseFolded(); }
+    static QString KeyOf(int header, const QString& key) { return QString::number(header) + QChar(0) + Folded(key); }
+    // Index of the section's first header line, or -1.
     int FindSection(const QString& section) const;
-    // One past the section's last line.
-    int SectionEnd(int header) const;
-    // Index of the key's line in the section, or -1.
-    int FindKey(const QString& section, const QString& key) const;
+    const Place* FindKey(const QString& section, const QString& key) const;
+    Line& LineAt(const Place& place);
+    const Line& LineAt(const Place& place) const;
+    void IndexLines();
 
     QString path_;
     std::vector<Line> lines_;
+    // Lookups go through these instead of scanning the lines: the first
+    // header of each section name and the first line of each key in it.
+    QHash<QString, int> sections_;
+    QHash<QString, Place> keys_;
+    // New keys, by the header of their section, in the order written.
+    std::map<int, std::vector<Line>> added_;
 };
 
 }  // namespace jq

@@ -8,7 +8,10 @@
 //
 // Every column function is handed the same SheetContext, so a sheet whose
 // cells depend on the month or on the display options (the billing sheets)
-// is one more table of columns, not one more window.
+// is one more table of columns, not one more window: a new sheet kind is a
+// header and source beside EstimateSheet.* giving a function that returns
+// its static SheetDefinition (columns and header groups), with its column
+// names in an enum of its own.
 
 #include <functional>
 #include <string>

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
+#include <string>
+
+#include "FileIO.h"
 
 namespace jq {
 
@@ -52,32 +52,12 @@ QString BackupNameOf(const QString& path)
 
 bool MakeBackup(const QString& path, QString& errorText)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    // The file a symbolic link names is the one the save replaces.
-    const QString source = info.canonicalFilePath();
+    std::string reason;
     const QString backup = BackupNameOf(path);
-    const QString temp = backup + QStringLiteral(".~") + QString::number(::getpid());
-    QFile::remove(temp);
-    const QByteArray sourceName = QFile::encodeName(source);
-    const QByteArray tempName = QFile::encodeName(temp);
-    // A second name for the same file costs nothing; where the file system
-    // has no hard links, a copy does the same.
-    if (::link(sourceName.constData(), tempName.constData()) != 0) {
-        QFile original(source);
-        if (!original.copy(temp)) {
-            errorText = backup + QStringLiteral(": ") + original.errorString();
-            QFile::remove(temp);
-            return false;
-        }
-    }
-    if (::rename(tempName.constData(), QFile::encodeName(backup).constData()) != 0) {
-        errorText = backup + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    if (KeepBackup(QFile::encodeName(path).toStdString(), QFile::encodeName(backup).toStdString(), reason))
+        return true;
+    errorText = backup + QStringLiteral(": ") + QString::fromStdString(reason);
+    return false;
 }
 
 QStringList OpenDialogFilters()

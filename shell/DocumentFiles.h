@@ -38,7 +38,9 @@ QString BackupNameOf(const QString& path);
 // Keeps the file at path as its backup while leaving it in place, so that
 // the save which follows replaces it only once the new version is written.
 // The earlier backup is replaced only after the new one stands. Nothing to
-// do, and true, when no file is at path; false with the reason otherwise.
+// do, and true, when no file is at path or the backup already is that file;
+// false with the reason otherwise. At most one temporary file per backup
+// can be left by a crash, and the next backup removes it.
 bool MakeBackup(const QString& path, QString& errorText);
 
 // The filters of the open and save dialogs. Linux names are case-sensitive,

@@ -32,6 +32,14 @@ public:
     // Writes the whole document to FileName through a temporary file that
     // is renamed into place, so a failed write leaves the file as it was.
     virtual bool Save() = 0;
+    // Save with a step run just before writing, once the document and the
+    // file passed the checks that need no writing (the backup goes there);
+    // when the step fails nothing is written.
+    virtual bool SaveWith(const std::function<bool()>& beforeReplace) { return beforeReplace() && Save(); }
+    // The message for the user when the last save refused the document
+    // itself before writing anything (too large to be read back); empty
+    // when the failure lies with the file or the disk.
+    virtual QString SaveRefusalText() const { return {}; }
     // The system's reason for the last failed Load or Save, when it had one.
     virtual QString FileErrorText() const = 0;
     virtual void Recompute() = 0;

@@ -22,6 +22,8 @@ public:
     bool ImportDos(QString& errorText) override;
     void ConvertTaxRow() override { data_->ConvertTaxRow(); }
     bool Save() override { return data_->Save(); }
+    bool SaveWith(const std::function<bool()>& beforeReplace) override { return data_->Save(beforeReplace); }
+    QString SaveRefusalText() const override { return QString::fromStdString(data_->SaveRefusal()); }
     QString FileErrorText() const override { return QString::fromStdString(data_->FileErrorText()); }
     void Recompute() override { data_->Recompute(); }
     void SetNoUndo(bool noUndo) override

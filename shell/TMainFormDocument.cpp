@@ -81,6 +81,10 @@ std::unique_ptr<JobDocument> TMainForm::ReadDocumentFile(const QString& path, Do
         read = false;
     }
     if (!read) {
+        // A file that could not be opened, or is no file at all, says why.
+        const QString reason = kind == DocumentFileKind::DosEdition ? QString() : opened->FileErrorText();
+        if (!reason.isEmpty())
+            errorText += QStringLiteral("\n\n") + reason;
         Ask(QMessageBox::Critical, QString::fromUtf8(kReadErrorCaption), errorText, QMessageBox::Ok);
         return nullptr;
     }
@@ -290,13 +294,19 @@ bool TMainForm::WriteDocument()
         // The file stays in place until the new version is complete: the
         // backup is a second name for it, and the write goes through a
         // temporary file renamed over it. Without a backup nothing is written.
+        // The document and the file are checked before the backup is made,
+        // so a refused save leaves the backup of the save before.
         QString reason;
-        written = MakeBackup(path, reason) && document_->Save();
+        written = document_->SaveWith([&] { return MakeBackup(path, reason); });
         if (!written)
             qWarning("%s", qUtf8Printable(reason.isEmpty() ? document_->FileErrorText() : reason));
     }
     if (!written) {
-        ShowWriteFailure();
+        const QString refusal = document_->SaveRefusalText();
+        if (refusal.isEmpty())
+            ShowWriteFailure();
+        else
+            Ask(QMessageBox::Critical, QString(), refusal, QMessageBox::Ok);
         return false;
     }
     RecentFiles::Add(path);

@@ -91,7 +91,8 @@ void TTaniDlg::LoadList() {
     const int count = std::min(ini.ReadInteger(kSection, kCountKey, kEntries), kEntries);
     for (int k = 1; k <= count; ++k) {
         const std::string unit = ini.ReadString(kSection, QString::number(k)).toStdString();
-        EntryCell(k)->setText(QString::fromStdString(CutToCp932Length(unit, kMaxUnitBytes)));
+        loaded_.append(QString::fromStdString(CutToCp932Length(unit, kMaxUnitBytes)));
+        EntryCell(k)->setText(loaded_.back());
     }
 }
 
@@ -121,7 +122,13 @@ bool TTaniDlg::SaveList() {
     // Keys of other sections, and other keys of this one, stay as they are.
     IniFile ini(iniPath_);
     if (!ini.Load()) return false;
-    for (int k = 1; k <= kEntries; ++k) ini.WriteString(kSection, QString::number(k), EntryCell(k)->text());
+    for (int k = 1; k <= kEntries; ++k) {
+        const QString text = EntryCell(k)->text();
+        // An entry the user left alone keeps its bytes, even where they
+        // were cut or do not convert back to the same code.
+        if (k <= loaded_.size() && text == loaded_.at(k - 1)) continue;
+        ini.WriteString(kSection, QString::number(k), text);
+    }
     ini.WriteInteger(kSection, kCountKey, kEntries);
     return ini.Save();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QLabel;
@@ -61,6 +62,9 @@ private:
     void SaveBtnClick();
 
     QString iniPath_;
+    // The texts the cells were loaded with (entries 1..count); a cell still
+    // showing its text leaves its line in the file as it is.
+    QStringList loaded_;
 };
 
 }  // namespace jq

@@ -10,6 +10,7 @@
 #include "TCellText.h"
 #include "TJQData.h"
 #include "Tables.h"
+#include "Values.h"
 
 namespace jq::mitsumori {
 
@@ -265,11 +266,16 @@ int PasteRows(TJQData& data, TNodeBase* table, int index, std::string_view bytes
         return 0;
     index = ClampToTable(*table, index);
     int inserted = 0;
+    bool tooDeep = false;
     for (int i = 0; i < container->Count(); ++i) {
         std::unique_ptr<TNodeBase> row(static_cast<TNodeBase*>(container->ChildNode(i)->Clone()));
         if (InsertRecorded(data, *table, std::move(row), index + inserted))
             ++inserted;
+        else
+            tooDeep = tooDeep || LastMessage == TTableNode::kNestingMessage;
     }
+    // The window tells why tables were left out.
+    LastMessage = tooDeep ? TTableNode::kNestingMessage : "";
     return inserted;
 }
 

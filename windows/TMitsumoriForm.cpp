@@ -149,6 +149,7 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     GridFutter->installEventFilter(this);
     UGrid->viewport()->installEventFilter(this);
     helpContext_ = FData->GetChangeNumber() != 0 ? 1010 : 1000;
+    SetupInfoPanel();
     FInfoDirty = true;
 }
 
@@ -811,13 +812,6 @@ void TMitsumoriForm::ZoomOut()
 void TMitsumoriForm::ZoomDefault()
 {
     ScaleZoom(kDefaultZoom, 34, kDefaultZoom, FZoomSize);
-}
-
-void TMitsumoriForm::UpdateInfoPanel()
-{
-    if (!FInfoDirty)
-        return;
-    FInfoDirty = false;
 }
 
 }  // namespace jq

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "TBaseForm.h"
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QHeaderView;
 class QMenu;
@@ -44,8 +46,8 @@ public:
     QWidget* InputControl() const override;
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
-    void Preview() override {}
-    void Print() override {}
+    void Preview() override;
+    void Print() override;
     void Undo() override;
     void Cut() override;
     void Copy() override;
@@ -67,7 +69,7 @@ public:
     bool IsPageBreak() const override;
     void EndEdit() override;
     bool IsTextColumn() const override;
-    QString GetCellNumberText() const override { return {}; }
+    QString GetCellNumberText() const override;
     void UpdateInfoPanel() override;
 
     void MarkInfoDirty() { FInfoDirty = true; }
@@ -135,6 +137,23 @@ public:
     void FindDialogFind(const QString& text, bool down);
     TFindDialog* findDialog() const { return FindDialog; }
 
+    // ---- figures panel and hand-overs (TMitsumoriFormPanel.cpp) ----
+    // Refills the figures panel from the current row when it is marked.
+    void FillInfoPanel();
+    // The panel's value of the row captioned so under the group; empty
+    // when there is no such row.
+    QString InfoValue(int group, const QString& caption) const;
+    QString InfoGroupCaption(int group) const;
+    QComboBox* monthChooser() const { return cxRowSelectMonth; }
+    // 右へコピー: the estimate values of the selected rows become their
+    // revised values; 左へコピー the other way. One change entry per row.
+    void CopyToRevised();
+    void CopyToEstimate();
+    // The catalogue: records into the current table at the current row, and
+    // the selected rows into the catalogue.
+    void InsertFromDatabase();
+    void RegisterToDatabase();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,8 +208,16 @@ private:
     int editRow_ = -1;
     QString editStartText_;
 
+    // ---- figures panel ----
+    void SetupInfoPanel();
+    void CopyBetweenGroups(bool toRevised);
+    // The nodes of the selected rows, top to bottom.
+    std::vector<TNodeBase*> SelectedNodes() const;
+    QComboBox* cxRowSelectMonth = nullptr;
+
     // ---- commands' own state ----
     void InsertKind(uint8_t kind);
+    void TellNestingRefusal();
     bool CanInsert(uint8_t kind) const;
     int SelectedTop() const;
     int SelectedCount() const;

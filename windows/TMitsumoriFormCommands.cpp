@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MitsumoriCommands.h"
+#include "Tables.h"
 #include "TFindDialog.h"
 #include "TJQData.h"
 #include "TMitsumoriForm.h"
@@ -21,6 +22,7 @@
 #include "TVRGrid.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
+#include "Values.h"
 
 namespace jq {
 
@@ -58,7 +60,15 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
     if (!CanInsert(kind))
         return;
     mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
+    TellNestingRefusal();
     WindowServices().postRecalcTree();
+}
+
+// Tables refused for going too deep are named; other refusals stay silent.
+void TMitsumoriForm::TellNestingRefusal()
+{
+    if (GetLastMessage() == TTableNode::kNestingMessage)
+        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"), QMessageBox::Warning);
 }
 
 void TMitsumoriForm::InsertNode() { InsertKind(kNode); }
@@ -209,6 +219,7 @@ void TMitsumoriForm::PasteRows()
     if (!rows)
         return;
     mitsumori::PasteRows(*FData, FSheet, index, *rows);
+    TellNestingRefusal();
 }
 
 void TMitsumoriForm::PasteSpecial()
@@ -315,6 +326,10 @@ const RowCommand* FindRowCommand(CommandId id)
         {CommandId::ChangeToTitle, &F::CanChangeKind, nullptr, kTytleNode},
         {CommandId::ChangeToBlank, &F::CanChangeKind, nullptr, kVoidNode},
         {CommandId::ChangeToExpense, &F::CanChangeKind, nullptr, kKeihiNode},
+        {CommandId::CopyToLeft, nullptr, &F::CopyToEstimate},
+        {CommandId::CopyToRight, nullptr, &F::CopyToRevised},
+        {CommandId::InsertFromCatalogue, nullptr, &F::InsertFromDatabase},
+        {CommandId::SaveToCatalogue, nullptr, &F::RegisterToDatabase},
     };
     for (const RowCommand& command : kCommands) {
         if (command.id == id)

@@ -2,6 +2,10 @@
 // Small helpers shared by the document tests: a fixed "today", rows added
 // to a sheet in a line, and a document's tree as record bytes.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +51,16 @@ inline std::string FileBytes(const TJQData& doc) {
     ByteStream s;
     doc.WriteTo(s);
     return std::string(s.View());
+}
+
+// A fresh, empty folder named after the running test; the caller removes it.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (prefix + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 }  // namespace jq::test

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,80 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
     ini.WriteString(QStringLiteral("新"), QStringLiteral("a"), QStringLiteral("b"));
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(test::ReadAll(path), Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
+}
+
+TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte) {
+    // Bytes code page 932 does not round-trip: an invalid pair, a character
+    // of the NEC-selected IBM rows (written back in the IBM rows), one of
+    // the IBM rows (its NEC twin is preferred); line ends of both kinds;
+    // blanks around the key; no break after the last line.
+    const QByteArray original = "; \x83\x81\x83\x82\r\n"
+                                "[\x92\x50\x88\xca]\n"
+                                "1 = m \n"
+                                "2=\xED\x40\r\n"
+                                "3=\xFA\x4A\xFF\n"
+                                "4=\"quoted\"\n"
+                                "\n"
+                                "[other]\r\n"
+                                "x=\x80";
+    const QString path = PathOf(QStringLiteral("units.INI"));
+    ASSERT_TRUE(test::WriteAll(path, original));
+    const QString section = QString::fromStdString(FromCp932("\x92\x50\x88\xca"));
+    const struct {
+        const char* what;
+        std::function<void(IniFile&)> edit;
+        QByteArray expected;
+    } kCases[] = {
+        {"nothing changed", [](IniFile&) {}, original},
+        {"every value written again as read",
+         [&](IniFile& ini) {
+             for (const QString& key : ini.Keys(section)) ini.WriteString(section, key, ini.ReadString(section, key));
+             ini.WriteString(QStringLiteral("OTHER"), QStringLiteral("X"),
+                             ini.ReadString(QStringLiteral("other"), QStringLiteral("x")));
+         },
+         original},
+        {"one value changed, keys added",
+         [&](IniFile& ini) {
+             ini.WriteString(section, QStringLiteral("1"), QStringLiteral("kg"));
+             ini.WriteString(section, QStringLiteral("5"), QStringLiteral("t"));
+             ini.WriteString(QStringLiteral("other"), QStringLiteral("y"), QStringLiteral("2"));
+         },
+         "; \x83\x81\x83\x82\r\n[\x92\x50\x88\xca]\n1=kg\n2=\xED\x40\r\n3=\xFA\x4A\xFF\n4=\"quoted\"\n5=t\r\n\n"
+         "[other]\r\nx=\x80\r\ny=2\r\n"},
+    };
+    for (const auto& c : kCases) {
+        ASSERT_TRUE(test::WriteAll(path, original));
+        IniFile ini(path);
+        ASSERT_TRUE(ini.Load());
+        c.edit(ini);
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(test::ReadAll(path), c.expected) << c.what;
+    }
+}
+
+TEST_F(IniFileTest, KeysAddedAndFoundThroughTheIndex) {
+    // A second section of one name is never read; keys keep file order,
+    // added ones after, each once whatever its case.
+    const QString path = PathOf(QStringLiteral("codes.INI"));
+    ASSERT_TRUE(test::WriteAll(path, "[a]\nk1=1\nK1=dup\n[b]\nk1=b\n[A]\nk2=hidden\n"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("K3"), QStringLiteral("three"));
+    ini.WriteString(QStringLiteral("c"), QStringLiteral("k"), QStringLiteral("new"));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } kCases[] = {{"a", "K1", "1"}, {"a", "k2", "(none)"}, {"A", "k3", "three"},
+                  {"B", "k1", "b"}, {"C", "K", "new"},     {"d", "k", "(none)"}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("(none)")),
+                  QString::fromUtf8(c.value))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(ini.Keys(QStringLiteral("a")), (QStringList{QStringLiteral("k1"), QStringLiteral("k3")}));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(test::ReadAll(path), QByteArray("[a]\nk1=1\nK1=dup\nk3=three\r\n[b]\nk1=b\n[A]\nk2=hidden\n[c]\r\nk=new\r\n"));
 }
 
 TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused) {

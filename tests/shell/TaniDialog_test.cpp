@@ -165,6 +165,47 @@ TEST_F(TaniDialogTest, RegisterWritesAllHundredKeysAndTheCountInCodePage932) {
     EXPECT_EQ(Entries(reopened), Entries(dlg));
 }
 
+TEST_F(TaniDialogTest, RegisterKeepsTheBytesOfEntriesLeftAlone) {
+    // Entry 1 is longer than a cell shows, entry 2 a character that code
+    // page 932 writes back under another code; only entry 3 is edited.
+    const QByteArray head = QByteArray::fromStdString(ToCp932("[単位]\r\n"));
+    const QByteArray longUnit(600, 'a');
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(head + QByteArray::fromStdString(ToCp932("総数")) + "=3\r\n1=" + longUnit + "\r\n2=\xED\x40\r\n3=m\r\n");
+    file.close();
+    TTaniDlg dlg(nullptr, Path());
+    dlg.EntryCell(3)->setText(QStringLiteral("kg"));
+    ASSERT_TRUE(dlg.SaveList());
+
+    QByteArray expected = head + QByteArray::fromStdString(ToCp932("総数")) + "=100\r\n1=" + longUnit +
+                          "\r\n2=\xED\x40\r\n3=kg\r\n";
+    for (int k = 4; k <= TTaniDlg::kEntries; ++k) expected += QByteArray::number(k) + "=\r\n";
+    EXPECT_EQ(test::ReadAll(Path()), expected);
+}
+
+TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932) {
+    const QString shipped = QStringLiteral(JQ_SHIPPED_UNITS);
+    const QByteArray bytes = test::ReadAll(shipped);
+    ASSERT_FALSE(bytes.isEmpty()) << "the build puts the list beside the program";
+
+    // Read as code page 932, the units come out right.
+    TTaniDlg dlg(nullptr, shipped);
+    QStringList entries = Entries(dlg);
+    for (const char* unit : {"m", "m2", "m3", "t", "kg", "本", "枚", "個", "箇所", "式", "台", "人", "日", "月", "組",
+                             "基", "ケ所", "ｍ", "㎡"})
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(unit))) << unit;
+    EXPECT_EQ(entries.first(), QStringLiteral("m"));
+    EXPECT_EQ(entries.removeDuplicates(), entries.count(QString()) - 1) << "no unit twice";
+
+    // Registering the list unchanged rewrites nothing.
+    ASSERT_TRUE(QFile::copy(shipped, Path()));
+    QFile(Path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TTaniDlg copy(nullptr, Path());
+    ASSERT_TRUE(copy.SaveList());
+    EXPECT_EQ(test::ReadAll(Path()), bytes);
+}
+
 TEST_F(TaniDialogTest, RegisterReportsAFileThatCannotBeWritten) {
     QFile blocker(QDir(folder_.path()).filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

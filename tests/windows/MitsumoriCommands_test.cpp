@@ -352,12 +352,13 @@ TEST_F(CommandsTest, CopyLeavesANestedAggregateTableOutOfTheRows)
 TEST_F(CommandsTest, BadRowRecordsAreRefusedWithoutChange)
 {
     const std::string good = *EncodeRows(*direct, 0, 3);
-    // Nested tables deeper than the reader allows.
+    // Nested tables deeper than the reader allows, built past the tables'
+    // own nesting rule as a foreign program could.
     TUtiwakeNode deep;
     deep.ClearChildren();
-    TNodeBase* level = &deep;
+    TTree* level = &deep;
     for (int i = 0; i < TTableNode::kMaxReadDepth + 2; ++i)
-        level = level->InsertChild(CreateNodeByType(kUtiwakeNode), 0);
+        level = level->Insert(CreateNodeByType(kUtiwakeNode), 0);
     std::string wrongKind = good;
     wrongKind[0] = static_cast<char>(kSyukeiNode);
     const std::vector<std::string> blobs = {
@@ -379,6 +380,38 @@ TEST_F(CommandsTest, BadRowRecordsAreRefusedWithoutChange)
     EXPECT_EQ(doc->UndoKind, kUndoNone);
     // Bytes after a complete record are ignored, as a larger block's are.
     EXPECT_EQ(PasteRows(*doc, direct, 0, good + std::string(16, '\0')), 3);
+}
+
+TEST_F(CommandsTest, PastedTablesGoNoDeeperThanTheNestingAllows)
+{
+    // Breakdown tables down to three levels above the deepest allowed.
+    TNodeBase* deepest = direct;
+    for (int level = 2; level <= TTableNode::kMaxNesting - 3; ++level)
+        deepest = Add(deepest, kUtiwakeNode, "下位");
+    // Rows on the clipboard: an item and a table with `levels` levels.
+    auto clipboard = [&](int levels) {
+        TUtiwakeNode source;
+        Add(&source, kIssikiNode, "一式");
+        TNodeBase* table = Add(&source, kUtiwakeNode, "表");
+        for (int i = 1; i < levels; ++i)
+            table = Add(table, kUtiwakeNode, "表");
+        return *EncodeRows(source, 0, 2);
+    };
+    const struct {
+        int levels;
+        int inserted;
+        const char* message;
+    } kCases[] = {
+        {3, 2, ""},
+        {4, 1, TTableNode::kNestingMessage},  // the item goes in, the table is left out
+    };
+    for (const auto& c : kCases) {
+        const int before = deepest->Count();
+        LastMessage = "stale";
+        EXPECT_EQ(PasteRows(*doc, deepest, 0, clipboard(c.levels)), c.inserted) << c.levels;
+        EXPECT_EQ(LastMessage, c.message) << c.levels;
+        EXPECT_EQ(deepest->Count(), before + c.inserted);
+    }
 }
 
 TEST(ClipboardText, BlockTextAndMimeData)

@@ -494,11 +494,11 @@ TEST_F(FormCommandsTest, RowCommandsAreEnabledAsTheirRulesSay)
         }
     }
     for (CommandId always : {CommandId::DeleteRows, CommandId::ChangeKindByDialog, CommandId::EditCopy,
-                             CommandId::EditSelectAll, CommandId::EditFind})
+                             CommandId::EditSelectAll, CommandId::EditFind, CommandId::InsertFromCatalogue,
+                             CommandId::SaveToCatalogue, CommandId::CopyToLeft, CommandId::CopyToRight})
         EXPECT_TRUE(form->Enabled(always)) << static_cast<int>(always);
-    // Commands of other windows and those not built yet are not offered.
-    for (CommandId other : {CommandId::ExtractVrData, CommandId::InsertFromCatalogue, CommandId::CopyToLeft,
-                            CommandId::FileSave})
+    // Commands of other windows and the main window's own are not offered.
+    for (CommandId other : {CommandId::ExtractVrData, CommandId::FileSave})
         EXPECT_FALSE(form->Enabled(other)) << static_cast<int>(other);
     EXPECT_FALSE(form->Run(CommandId::ExtractVrData));
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Reading and replacing whole files the way the data files need: reading
+// refuses anything but a regular file at once (a FIFO would block forever),
+// and replacing goes through one fixed temporary name per file, so that a
+// save killed half-way leaves at most that one file, which the next save
+// removes. Texts returned as reasons are for the log and the messages.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jq {
+
+enum class FileRead { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
+
+// Reads the whole regular file at path, at most maxBytes of it.
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                       std::string& reason);
+
+// What a path that is no regular file is, as a reason ("名前付きパイプ（FIFO）です").
+std::string NotRegularReason(mode_t mode);
+
+// The path a chain of symbolic links ends at (the path itself when it is no
+// link), whether or not a file is there. False with errno's reason for a
+// loop or an unreadable link.
+bool ResolveLinks(const std::string& path, std::string& target, std::string& reason);
+
+// The fixed temporary name used while the file at path is replaced, in the
+// same folder. Short, so it can exist wherever the file's name can.
+std::string ReplacingTempName(const std::string& path);
+
+// Why an existing file at path may not be replaced by a save: not a regular
+// file, or write-protected (no write permission bit at all, or none for
+// this user). Empty when it may, or when nothing is there.
+std::string ReplaceRefusal(const std::string& path);
+
+// Writes bytes to the temporary name, flushes them to disk and renames the
+// temporary file over path, keeping the permissions of the file it replaces.
+// A failure leaves path as it was and no temporary file behind.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+
+// Makes backup a second name of the file at source (a copy where the file
+// system has no hard links), replacing an earlier backup only once the new
+// one stands. True with nothing done when source is missing or backup
+// already names the same file.
+bool KeepBackup(const std::string& source, const std::string& backup, std::string& reason);
+
+}  // namespace jq

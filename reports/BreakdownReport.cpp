@@ -1,0 +1,138 @@
+#include "BreakdownReport.h"
+
+namespace jq {
+
+QString RemarksWithSheet(const TNodeBase& row)
+{
+    QString remarks = Q(row.RemarksText());
+    const std::string label = row.SheetLabel();
+    if (!label.empty()) remarks += u' ' + Q(label) + QStringLiteral("参照");
+    return remarks;
+}
+
+void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
+{
+    if (!table) return;
+    caption.Caption.clear();
+    const std::string label = table->SheetLabel();
+    if (!label.empty()) caption.Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
+}
+
+QString NameWithSpec(const TNodeBase& row)
+{
+    const std::string spec = row.SpecText();
+    QString name = Q(row.NameText());
+    if (!spec.empty()) name += QStringLiteral(" (") + Q(spec) + u')';
+    return name;
+}
+
+bool IsTotalKind(const TNodeBase& row)
+{
+    const uint8_t kind = row.GetKind();
+    return kind == kGokeiNode || kind == kSyokeiNode || kind == kRuikeiNode;
+}
+
+bool IsTitleKind(const TNodeBase& row)
+{
+    return row.GetKind() == kTytleNode;
+}
+
+const TNodeBase* TBreakdownReport::CaptionTable() const
+{
+    return captionRow_ ? captionRow_->ParentNode() : nullptr;
+}
+
+void TBreakdownReport::BeforePrint()
+{
+    if (MeisyoDraw) NameLeft = MeisyoDraw->Left;
+    RowIndex = 0;
+    captionRow_ = nullptr;
+}
+
+void TBreakdownReport::NeedData(bool& moreData)
+{
+    moreData = false;
+    if (!Rows || RowIndex >= static_cast<int32_t>(Rows->size())) return;
+    const TNodeBase* row = (*Rows)[static_cast<size_t>(RowIndex)];
+    captionRow_ = row;
+    // One new page when a row is both a table's first row and marked.
+    if (RowIndex > 0 && (row->IndexInParent() == 0 || row->IsPageBreak())) NewPage();
+    FillRow(*row);
+    ++RowIndex;
+    moreData = true;
+}
+
+TQRLabel* TBreakdownReport::HeaderLabel(const QString& name, const QString& caption, double x1, double x2,
+                                        double y, double size)
+{
+    auto* label = PageHeader.Add<TQRLabel>(name);
+    label->SetBounds(x1, y - Page.TopMargin, x2 - x1, 4.5);
+    label->Caption = caption;
+    label->Font = FormFont(size, true);
+    label->Alignment = Qt::AlignHCenter;
+    return label;
+}
+
+TQRShape* TBreakdownReport::HeaderLine(double x1, double x2, double y)
+{
+    auto* line = PageHeader.Add<TQRShape>(QString());
+    line->Shape = TQRShape::qrsHorLine;
+    line->SetBounds(x1, y - Page.TopMargin, x2 - x1, 0);
+    return line;
+}
+
+TQRDrawText* TBreakdownReport::Field(const QString& name, double x1, double x2, double y, double height,
+                                     Qt::Alignment align, double size)
+{
+    auto* field = Detail.Add<TQRDrawText>(name);
+    field->SetBounds(x1, y, x2 - x1, height);
+    field->Alignment = align;
+    field->Font = FormFont(size);
+    return field;
+}
+
+TQRDrawText* TBreakdownReport::NumberField(const QString& name, double right, double y, double height,
+                                           double size, double width)
+{
+    TQRDrawText* field = Field(name, right - width, right, y, height, Qt::AlignRight, size);
+    field->AutoSize = true;
+    return field;
+}
+
+TQRLabel* TBreakdownReport::PageLabel(const QString& name, const QString& caption, double x1, double x2,
+                                      double y, Qt::Alignment align, const QFont& font)
+{
+    auto* label = AddToPage<TQRLabel>(name);
+    label->SetBounds(x1, y, x2 - x1, 4.5);
+    label->Caption = caption;
+    label->Font = font;
+    label->Alignment = align;
+    return label;
+}
+
+void TBreakdownReport::PageRule(double x, double y1, double y2)
+{
+    auto* rule = AddToPage<TQRShape>(QString());
+    rule->Shape = TQRShape::qrsVertLine;
+    rule->SetBounds(x, y1, 0, y2 - y1);
+}
+
+void TBreakdownReport::DoubleRule(const QString& name, double left, double top, double height)
+{
+    auto* mesh = AddToPage<TQRMesh>(name);
+    mesh->SetMeshType(mtVert);
+    mesh->SetVdev(3);
+    mesh->SetHdev(5);
+    mesh->SetBounds(left, top, 1.06, height);
+}
+
+void TBreakdownReport::RowRuling(double left, double top, double width, double height)
+{
+    auto* mesh = AddToPage<TQRMesh>(QStringLiteral("QRMesh1"));
+    mesh->SetMeshType(mtHor);
+    mesh->SetHdev(20);
+    mesh->SetVdev(2);
+    mesh->SetBounds(left, top, width, height);
+}
+
+}  // namespace jq

@@ -1,0 +1,30 @@
+#pragma once
+// The estimate breakdown in the general form (汎用見積書): one set of
+// estimate columns, no revised columns and no printed title.
+
+#include "BreakdownReport.h"
+
+namespace jq {
+
+struct GeneralRowTexts {
+    QString code, name, spec, unit, quantity, unitPrice, amount, remarks;
+};
+GeneralRowTexts GeneralRow(const TNodeBase& row, bool noMoney);
+
+class THanyoReport : public TBreakdownReport {
+public:
+    THanyoReport();
+    void SetPrintData(const TPNodeBaseArray* rows, bool noMoney);
+
+    bool NoMoney = false;
+
+protected:
+    void StartPage() override;
+    void FillRow(const TNodeBase& row) override;
+
+private:
+    TQRDrawText *CodeDraw, *KikakuDraw, *TaniDraw, *Suryo2Draw, *Tanka2Draw, *Money2Draw, *BikoDraw;
+    TQRLabel* UnderTitle;
+};
+
+}  // namespace jq

@@ -1,0 +1,44 @@
+#include "MyQrPreviewDialog.h"
+
+#include <QMessageBox>
+
+#include "Dqrsetting.h"
+#include "TQRPrinter.h"
+
+namespace jq {
+
+TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store)
+    : QPrintPreviewDialog(owner), owner_(owner), store_(store)
+{
+    setWindowTitle(store ? store->Title : QString());
+    if (store_) ApplyReportPageLayout(*store_, *printer());
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &TMyQRPreview::PaintPages);
+}
+
+void TMyQRPreview::PaintPages(QPrinter* printer)
+{
+    if (!store_) return;
+    const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
+    QString error;
+    if (!RenderToPrinter(*store_, *printer, range ? printer->fromPage() : 1,
+                         range ? printer->toPage() : store_->PageCount(), &error) &&
+        store_->PageCount() > 0)
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+void TMyQRPreview::PlaceOverOwner()
+{
+    if (!owner_) return;
+    const QRect area = owner_->frameGeometry();
+    resize(owner_->width(), owner_->height());
+    move(area.center() - rect().center());
+}
+
+bool TMyQRPreview::ShowModalPreview()
+{
+    PlaceOverOwner();
+    exec();
+    return true;
+}
+
+}  // namespace jq

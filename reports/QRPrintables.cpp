@@ -1,0 +1,188 @@
+#include "QRPrintables.h"
+
+#include <cmath>
+
+#include "TQuickRep.h"
+
+namespace jq {
+
+namespace {
+
+constexpr double kFormDpi = 96;
+constexpr double kMmPerInch = 25.4;
+constexpr double kAutoSizeRoomMm = 0.3;
+
+// Report units are tenths of a millimetre; a mesh's step is rounded to one.
+int Units(double mm) { return static_cast<int>(std::floor(mm * 10 + 0.5)); }
+double Mm(int units) { return units / 10.0; }
+
+}  // namespace
+
+QFont FormFont(double pointSize, bool bold, bool underline, const char* face)
+{
+    QFont font(QString::fromUtf8(face));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+int TQRPrintable::FormWidth() const
+{
+    return static_cast<int>(std::lround(Width / kMmPerInch * kFormDpi));
+}
+
+QRectF TQRLabel::PrintBox(double ofsX, double ofsY) const
+{
+    double left = ofsX + Left;
+    double width = Width;
+    if (AutoSize) {
+        // A little room over the measured width, so that a device whose
+        // metrics round up does not wrap a number that fits.
+        width = TextWidthMm(Font, Caption) + kAutoSizeRoomMm;
+        if (Alignment & Qt::AlignRight)
+            left += Width - width;
+        else if (Alignment & Qt::AlignHCenter)
+            left += (Width - width) / 2;
+    }
+    return QRectF(left, ofsY + Top, width, Height);
+}
+
+PageItem TQRLabel::TextItem(double ofsX, double ofsY) const
+{
+    PageItem item;
+    item.kind = PageItem::Text;
+    item.name = Name;
+    item.rect = PrintBox(ofsX, ofsY);
+    item.text = Caption;
+    item.font = Font;
+    item.align = Alignment;
+    item.wordWrap = WordWrap;
+    item.color = Color;
+    if (ClipToBox) item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
+    return item;
+}
+
+void TQRLabel::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    if (Caption.isEmpty()) return;
+    page.items.push_back(TextItem(ofsX, ofsY));
+}
+
+void TQRDrawText::SetMargin(int value)
+{
+    margin_ = std::min(value, FormWidth());
+}
+
+void TQRDrawText::SetSpace(int value)
+{
+    space_ = 2 * value > FormWidth() ? FormWidth() / 2 : value;
+}
+
+void TQRDrawText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    if (Caption.isEmpty()) return;
+    PageItem item = TextItem(ofsX, ofsY);
+    static constexpr TextPlacement kPlacement[] = {TextPlacement::Auto, TextPlacement::Multiline,
+                                                   TextPlacement::Center, TextPlacement::Top,
+                                                   TextPlacement::Bottom};
+    item.placement = AlignmentV <= avBottom ? kPlacement[AlignmentV] : TextPlacement::Auto;
+    item.pitchSpace = PitchSpace;
+    item.inset = space_;
+    item.leftInset = margin_;
+    page.items.push_back(std::move(item));
+}
+
+void TQRShape::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    PageItem item;
+    item.name = Name;
+    item.penWidth = PenWidth;
+    const double left = ofsX + Left, top = ofsY + Top;
+    switch (Shape) {
+    case qrsRectangle:
+        item.kind = PageItem::Rect;
+        item.rect = QRectF(left, top, Width, Height);
+        item.fill = Fill;
+        if (!Outline) item.penWidth = -1;
+        break;
+    case qrsHorLine:
+        item.kind = PageItem::Line;
+        item.line = QLineF(left, top + Height / 2, left + Width, top + Height / 2);
+        break;
+    case qrsVertLine:
+        item.kind = PageItem::Line;
+        item.line = QLineF(left + Width / 2, top, left + Width / 2, top + Height);
+        break;
+    }
+    page.items.push_back(std::move(item));
+}
+
+TQRMesh::TQRMesh(QString name) : TQRShape(std::move(name))
+{
+    SetHdev(2);
+    SetVdev(2);
+    SetMeshType(mtBoth);
+}
+
+void TQRMesh::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    // In report units, so the lines lie at exact multiples of the rounded
+    // step: 158.2 mm in 20 bands rules every 7.9 mm.
+    const int left = Units(ofsX + Left), top = Units(ofsY + Top);
+    const int width = Units(Width), height = Units(Height);
+    auto rule = [&](double x1, double y1, double x2, double y2) {
+        PageItem item;
+        item.kind = PageItem::Line;
+        item.name = Name;
+        item.line = QLineF(x1, y1, x2, y2);
+        item.penWidth = PenWidth;
+        page.items.push_back(std::move(item));
+    };
+    if (MeshType == mtHor || MeshType == mtBoth) {
+        const int step = static_cast<int>(std::floor(static_cast<double>(height) / hdev_ + 0.5));
+        for (int i = 1; i < hdev_; ++i)
+            rule(Mm(left), Mm(top + i * step), Mm(left + width), Mm(top + i * step));
+    }
+    if (MeshType == mtVert || MeshType == mtBoth) {
+        const int step = static_cast<int>(std::floor(static_cast<double>(width) / vdev_ + 0.5));
+        for (int i = 1; i < vdev_; ++i)
+            rule(Mm(left + i * step), Mm(top), Mm(left + i * step), Mm(top + height));
+    }
+}
+
+void TQRImage::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    if (!Picture) return;
+    PageItem item;
+    item.kind = PageItem::Picture;
+    item.name = Name;
+    item.rect = QRectF(ofsX + Left, ofsY + Top, Width, Height);
+    item.picture = Picture;
+    page.items.push_back(std::move(item));
+}
+
+void TQRRichText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
+{
+    PageItem item;
+    item.kind = PageItem::RichText;
+    item.name = Name;
+    item.rect = QRectF(ofsX + Left, ofsY + Top, Width, Height);
+    item.text = Html;
+    item.font = Font;
+    page.items.push_back(std::move(item));
+}
+
+void TQRMemo::Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY)
+{
+    Caption = Lines.join(u'\n');
+    TQRLabel::Print(report, page, ofsX, ofsY);
+}
+
+void TQRSysData::Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY)
+{
+    Caption = Text + QString::number(report.PageNumber());
+    TQRLabel::Print(report, page, ofsX, ofsY);
+}
+
+}  // namespace jq

@@ -1,0 +1,165 @@
+// Printing after the set-up dialog and the modal preview, driven through
+// their dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "DocumentReports.h"
+#include "Dqrsetting.h"
+#include "MyQrPreviewDialog.h"
+#include "QRProgressDialog.h"
+#include "ReportTestSupport.h"
+#include "TOptionAccess.h"
+#include "TQuickRep.h"
+
+namespace jq {
+namespace {
+
+// Answers the next modal dialog once it is up.
+void AnswerDialog(bool accept, int tries = 100)
+{
+    QTimer::singleShot(50, [accept, tries] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (tries > 0) AnswerDialog(accept, tries - 1);
+            return;
+        }
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 25);
+    QTemporaryDir dir;
+    for (bool accept : {false, true}) {
+        const QString pdf = dir.filePath(accept ? "ok.pdf" : "cancel.pdf");
+        TPNodeBaseArray rows;
+        job.doc.Recompute();
+        auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        AnswerDialog(accept);
+        PrintReportWithSetup(*report, printer, true);
+        EXPECT_EQ(report->Tag, accept ? 0 : 1);
+        EXPECT_EQ(QFile::exists(pdf), accept) << accept;
+        if (!accept) continue;
+        const TQRPrinter printed = *report->QRPrinter();
+        report->Prepare();
+        EXPECT_TRUE(printed == *report->QRPrinter()) << "printed pages equal a fresh preparation";
+        EXPECT_EQ(test::PdfPageCount(pdf), printed.PageCount());
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    }
+}
+
+TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 5);
+    job.AddItems(job.Table(1), 3);
+    job.doc.Recompute();
+    QMainWindow main;
+    main.setGeometry(100, 80, 900, 640);
+    main.show();
+    TPNodeBaseArray rows;
+    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    report->Prepare();
+    TMyQRPreview preview(&main, report->QRPrinter());
+    preview.PlaceOverOwner();
+    EXPECT_EQ(preview.size(), main.size());
+    EXPECT_NEAR(preview.frameGeometry().center().x(), main.frameGeometry().center().x(), 2);
+    EXPECT_NEAR(preview.frameGeometry().center().y(), main.frameGeometry().center().y(), 2);
+    preview.show();
+    QApplication::processEvents();
+    const QImage shot = preview.grab().toImage();
+    const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR");
+    if (!kept.isEmpty()) shot.save(kept + "/preview.png");
+    EXPECT_FALSE(shot.isNull());
+    preview.hide();
+    AnswerDialog(false);
+    EXPECT_TRUE(preview.ShowModalPreview());
+}
+
+}  // namespace
+}  // namespace jq
+
+namespace jq {
+namespace {
+
+TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
+{
+    test::Job job;
+    QTemporaryDir dir;
+    TPNodeBaseArray rows;
+    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("copies.pdf"));
+    printer.setCopyCount(3);
+    printer.setCollateCopies(false);
+    printer.setDuplex(QPrinter::DuplexLongSide);
+    printer.setColorMode(QPrinter::GrayScale);
+    printer.setPageMargins(QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter);
+    // A PDF job keeps no duplex; whatever the driver holds must stay.
+    const QPrinter::DuplexMode duplex = printer.duplex();
+    PrintReportWithSetup(*report, printer, false);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_FALSE(printer.collateCopies());
+    EXPECT_EQ(printer.duplex(), duplex);
+    EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
+    // The form's margins are its own: the whole sheet is the page.
+    EXPECT_EQ(printer.pageLayout().margins(), QMarginsF());
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
+}  // namespace jq
+
+namespace jq {
+namespace {
+
+TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 30);
+    QTemporaryDir dir;
+    for (bool cancel : {false, true}) {
+        const QString pdf = dir.filePath(cancel ? "cancel.pdf" : "monthly.pdf");
+        TPNodeBaseArray rows;
+        auto report = MonthlyReportFor(job.doc, 1, 0, rows);
+        ASSERT_TRUE(report->ShowProgress);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        int seen = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<TQRProgressDlg*>(w); progress && progress->isVisible()) {
+                    seen = std::max(seen, progress->Bar->value());
+                    EXPECT_EQ(progress->Label->text(), "月別表印刷中");
+                    if (cancel) progress->Btn->click();
+                }
+        });
+        watch.start(0);
+        EXPECT_NO_THROW(PrintReportWithSetup(*report, printer, false)) << "a stopped job is no failure";
+        watch.stop();
+        EXPECT_GE(seen, 1);
+        if (!cancel) EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TQRProgressDlg*>(w), nullptr) << "the progress window goes with its job";
+    }
+}
+
+}  // namespace
+}  // namespace jq

@@ -1,0 +1,152 @@
+#pragma once
+// Shared by the report tests: a GUI application for fonts, a small job,
+// and reading a page store back by component name.
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "FontSubstitutes.h"
+#include "TJQData.h"
+#include "TNodeBase.h"
+#include "DocTestSupport.h"
+#include "NodeFixtures.h"
+#include "TOptionAccess.h"
+#include "TQRPrinter.h"
+
+QT_BEGIN_NAMESPACE
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace jq::test {
+
+// Fonts and painting need an application object; one serves every test.
+inline void EnsureApp()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "reports_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    InstallFontSubstitutes();
+}
+
+// The text a component printed on a page ("" when it printed nothing).
+inline QString TextOn(const TQRPrinter& store, int page, const char* name)
+{
+    const PageItem* item = store.Page(page).Find(QString::fromUtf8(name));
+    return item ? item->text : QString();
+}
+
+// Texts of one component on a page, top to bottom.
+inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const char* name)
+{
+    std::vector<QString> texts;
+    for (const PageItem* item : store.Page(page).FindAll(QString::fromUtf8(name))) texts.push_back(item->text);
+    return texts;
+}
+
+// Settings a test chooses, in force while it lives.
+struct Options : TOptionAccess {
+    int style = 1;
+    bool noMoney = false, estimate = true, revision = true, specInName = false;
+    TOptionAccess* saved = OptionDlg;
+    Options() { OptionDlg = this; }
+    explicit Options(int printStyle) : Options() { style = printStyle; }
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+    ~Options() override { OptionDlg = saved; }
+    int GetMitsumoriStyle() const override { return style; }
+    bool GetNoMoneyPrint() const override { return noMoney; }
+    bool GetMitsumoriPrint() const override { return estimate; }
+    bool GetKaiteiPrint() const override { return revision; }
+    bool GetNoUndo() const override { return false; }
+    bool GetNoTreeCopy() const override { return false; }
+    bool GetEnterMove() const override { return false; }
+    bool GetSeikyuDispKikaku() const override { return specInName; }
+};
+
+// A job of the default tree, its tables filled with item rows on demand,
+// and the flat row list the reports walk.
+struct Job {
+    FormatGuard formats{"0.000", "0.0", "#,##0"};
+    TJQData doc{"job.jq6"};
+    TPNodeBaseArray rows;
+
+    Job() { EnsureApp(); }
+    TNodeBase& Root() { return *doc.GetRoot(); }
+    // The root's n-th row (0 直接工事費, 1 間接工事費).
+    TNodeBase& Table(int n) { return *Root().ChildNode(n); }
+    TNodeBase* AddItem(TNodeBase& table, const char* name, double quantity = 1, double price = 100)
+    {
+        TNodeBase* row = AddRow(table, kNode, name);
+        row->SetQuantity(quantity);
+        row->SetUnitPrice(price);
+        return row;
+    }
+    void AddItems(TNodeBase& table, int count)
+    {
+        for (int i = 0; i < count; ++i) AddItem(table, "品目");
+    }
+    TPNodeBaseArray& Number()
+    {
+        doc.Recompute();
+        rows.clear();
+        Root().NumberSheets(rows);
+        return rows;
+    }
+};
+
+// A word of a PDF page with its box in millimetres from the top-left corner.
+struct PdfWord {
+    int page;
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words pdftotext finds in a PDF file, page by page.
+inline std::vector<PdfWord> PdfWords(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdftotext", {"-bbox", pdf, "-"});
+    tool.waitForFinished(60000);
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    std::vector<PdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const double mmPerPt = 25.4 / 72;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(5), m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
+                         m.captured(3).toDouble() * mmPerPt, m.captured(4).toDouble() * mmPerPt});
+    }
+    return words;
+}
+
+inline const PdfWord* FindWord(const std::vector<PdfWord>& words, int page, const QString& text)
+{
+    for (const PdfWord& w : words)
+        if (w.page == page && w.text == text) return &w;
+    return nullptr;
+}
+
+inline int PdfPageCount(const QString& pdf)
+{
+    QProcess tool;
+    tool.start("pdfinfo", {pdf});
+    tool.waitForFinished(60000);
+    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(tool.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+}  // namespace jq::test

@@ -1,0 +1,344 @@
+// The catalogue dialog over a small catalogue: the category tree and the
+// records it filters, inserting into and registering from an estimate
+// through the entry functions, the questions before deletes, moves, and
+// the category list written when the dialog hides.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "TDataBaseDialog.h"
+#include "TJQData.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+class DataBaseDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App();
+        TWindowServices services = recorded.Make();
+        services.confirm = [this](QWidget*, const QString& text, const QString& caption) {
+            questions.push_back(caption + QLatin1Char('|') + text);
+            return answer;
+        };
+        SetWindowServices(services);
+        path = dir.filePath(QStringLiteral("jq.db"));
+        {
+            CatalogueDatabase db(path);
+            ASSERT_TRUE(db.Open());
+            ASSERT_TRUE(db.ReplaceCategoryRows({{"仮設", "足場"}, {"仮設", "養生"}, {"型枠", "普通"}}));
+            std::vector<CatalogueRecord> records;
+            auto add = [&records](const char* t1, const char* t2, const char* name, double quantity, int yen) {
+                CatalogueRecord r;
+                r.type1 = QString::fromUtf8(t1);
+                r.type2 = QString::fromUtf8(t2);
+                r.name = QString::fromUtf8(name);
+                r.tani = QStringLiteral("m2");
+                r.suryo = quantity;
+                r.tanka = yen * kPriceScale;
+                records.push_back(r);
+            };
+            add("仮設", "足場", "枠組足場", 1, 1200);
+            add("仮設", "足場", "単管足場", 1, 950);
+            add("仮設", "養生", "床養生", 2.5, 450);
+            add("型枠", "普通", "型枠加工組立", 1, 4800);
+            add("鉄筋", "加工", "異形鉄筋", 1, 85000);
+            ASSERT_TRUE(db.AppendRecords(records));
+        }
+        dialog = std::make_unique<TDataBaseDialog>(nullptr, path);
+        doc = test::MakeDocument();
+    }
+
+    void TearDown() override { SetWindowServices(TWindowServices()); }
+
+    QStringList GridNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < dialog->RecordModel()->rowCount(); ++row)
+            names << dialog->RecordModel()->RecordAt(row)->name;
+        return names;
+    }
+
+    QTreeWidgetItem* Item(const char* first, const char* second = nullptr) const
+    {
+        const TStringTree* node = dialog->Categories().Root().FindChild(QString::fromUtf8(first));
+        if (node && second)
+            node = node->FindChild(QString::fromUtf8(second));
+        return node ? dialog->ItemOf(node) : nullptr;
+    }
+
+    void Choose(QTreeWidgetItem* item) const
+    {
+        dialog->View->setCurrentItem(item);
+        dialog->ViewClick(item);
+    }
+
+    void OpenMenuOn(QTreeWidgetItem* item) const
+    {
+        dialog->PopupMenu1Popup(dialog->View->visualItemRect(item).center());
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    test::RecordedServices recorded;
+    std::vector<QString> questions;
+    bool answer = true;
+    std::unique_ptr<TDataBaseDialog> dialog;
+    std::unique_ptr<TJQData> doc;
+};
+
+TEST_F(DataBaseDialogTest, TreeChoosesTheRecordsShown)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    ASSERT_EQ(dialog->View->topLevelItemCount(), 1);
+    QTreeWidgetItem* all = dialog->View->topLevelItem(0);
+    EXPECT_EQ(all->text(0), "すべて");
+    ASSERT_EQ(all->childCount(), 3) << "the table's categories, then those only the records carry";
+    EXPECT_EQ(all->child(2)->text(0), "鉄筋");
+
+    struct Case {
+        QTreeWidgetItem* item;
+        QStringList names;
+        QString path;
+    };
+    const Case cases[] = {
+        {Item("仮設"), {"枠組足場", "単管足場", "床養生"}, "=仮設"},
+        {Item("仮設", "足場"), {"枠組足場", "単管足場"}, "仮設=足場"},
+        {Item("仮設", "養生"), {"床養生"}, "仮設=養生"},
+        {all, {"枠組足場", "単管足場", "床養生", "型枠加工組立", "異形鉄筋"}, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        Choose(c.item);
+        EXPECT_EQ(GridNames(), c.names) << c.item->text(0).toStdString();
+        EXPECT_EQ(dialog->LTopPanel->text(), QString::number(c.names.size()));
+        EXPECT_EQ(dialog->RTopPanel->text(), c.path);
+    }
+    // The record panel shows the current record, the amount computed.
+    Choose(Item("仮設", "養生"));
+    EXPECT_EQ(dialog->cxDBVerticalGrid1->topLevelItem(0)->text(1), "床養生");
+    EXPECT_EQ(dialog->cxDBVerticalGrid1->topLevelItem(5)->text(1), "1,125");
+}
+
+TEST_F(DataBaseDialogTest, AnUnopenableCatalogueShowsTheErrorAndReportsNothing)
+{
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TDataBaseDialog broken(nullptr, dir.filePath(QStringLiteral("file/jq.db")));
+    EXPECT_FALSE(broken.OpenCatalogue());
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
+    EXPECT_EQ(recorded.boxes[0].text,
+              "データベースが開くことができません。\n\rおそらく、他のソフトが使用中だと思われます。");
+    TNodeBase* direct = doc->GetRoot()->ChildNode(0);
+    EXPECT_FALSE(broken.ExecuteInsert(doc.get(), direct, 0));
+    EXPECT_EQ(recorded.boxes.size(), 2u) << "every command tries again";
+    EXPECT_FALSE(dialog->ExecuteInsert(doc.get(), nullptr, 0));
+    EXPECT_FALSE(dialog->ExecuteRegister(doc.get(), nullptr));
+}
+
+TEST_F(DataBaseDialogTest, InsertPutsTheSelectedRecordsIntoTheTableAndSaysSo)
+{
+    TNodeBase* direct = doc->GetRoot()->ChildNode(0);
+    const int before = direct->Count();
+    int inserted = -1;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        Choose(Item("仮設"));
+        dialog->Grid->selectionModel()->clearSelection();
+        dialog->Grid->selectRow(2);
+        dialog->Grid->selectionModel()->select(dialog->RecordModel()->index(0, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        inserted = dialog->InsertBtnClick();
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialog->ExecuteInsert(doc.get(), direct, 1));
+    EXPECT_EQ(inserted, 2);
+    ASSERT_EQ(direct->Count(), before + 2);
+    EXPECT_EQ(direct->ChildNode(1)->NameText(), "枠組足場") << "in the grid's order";
+    EXPECT_EQ(direct->ChildNode(2)->NameText(), "床養生");
+    EXPECT_EQ(direct->ChildNode(2)->Quantity(), 2.5);
+    EXPECT_EQ(dialog->InsertIndex(), 3);
+    EXPECT_EQ(recorded.treePosts, 1);
+
+    // Closed without inserting: false.
+    QTimer::singleShot(0, dialog.get(), [&] { dialog->reject(); });
+    EXPECT_FALSE(dialog->ExecuteInsert(doc.get(), direct, 0));
+
+    // An aggregate table refuses: nothing inserted, the reason shown, false.
+    std::unique_ptr<TNodeBase> aggregate(CreateNodeByType(kSyukeiNode));
+    QTimer::singleShot(0, dialog.get(), [&] {
+        inserted = dialog->InsertBtnClick();
+        dialog->reject();
+    });
+    EXPECT_FALSE(dialog->ExecuteInsert(doc.get(), aggregate.get(), 0));
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(recorded.boxes.size(), 1u);
+}
+
+TEST_F(DataBaseDialogTest, RegisterAddsPricedRowsToTheChosenCategory)
+{
+    doc->ConstructionName = "本社新築";
+    TNodeBase* direct = doc->GetRoot()->ChildNode(0);
+    TPNodeBaseArray rows = {direct->ChildNode(0), direct->ChildNode(direct->Count() - 1), direct->ChildNode(1)};
+    int registered = -1;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        Choose(Item("型枠", "普通"));
+        registered = dialog->DbInsertBtnClick();
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialog->ExecuteRegister(doc.get(), &rows));
+    EXPECT_EQ(registered, 2) << "the total row is no record";
+    EXPECT_EQ(GridNames(), QStringList({"型枠", "鉄筋", "型枠加工組立"})) << "before the current record";
+    const CatalogueRecord* first = dialog->RecordModel()->RecordAt(0);
+    EXPECT_EQ(first->type1, "型枠");
+    EXPECT_EQ(first->type2, "普通");
+    EXPECT_TRUE(first->sansyo.startsWith("本社新築(")) << first->sansyo.toStdString();
+    EXPECT_TRUE(first->sansyo.endsWith(":登録)")) << first->sansyo.toStdString();
+    EXPECT_EQ(first->money, 10000);
+}
+
+TEST_F(DataBaseDialogTest, DeletingACategoryAsksAndTakesTheItemTheMenuWasOpenedOn)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->show();
+    Choose(Item("仮設", "足場"));  // selected, yet the menu is opened on 養生
+    OpenMenuOn(Item("仮設", "養生"));
+    answer = false;
+    dialog->DeleteBunruiItemClick();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].contains("養生")) << questions[0].toStdString();
+    EXPECT_NE(Item("仮設", "養生"), nullptr) << "declined: nothing goes";
+    EXPECT_EQ(dialog->Database().CountRecords({}), 5);
+
+    OpenMenuOn(Item("仮設", "養生"));
+    answer = true;
+    dialog->DeleteBunruiItemClick();
+    EXPECT_EQ(Item("仮設", "養生"), nullptr);
+    EXPECT_NE(Item("仮設", "足場"), nullptr);
+    EXPECT_EQ(dialog->Database().CountRecords({}), 4);
+    EXPECT_EQ(dialog->Database().CountRecords({2, "仮設", "足場"}), 2);
+    dialog->hide();
+}
+
+TEST_F(DataBaseDialogTest, NavigatorInsertsBeforeAndDeletesAfterAsking)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    Choose(Item("仮設", "足場"));
+    dialog->Grid->setCurrentIndex(dialog->RecordModel()->index(1, 1));
+    dialog->NavigatorInsert();
+    EXPECT_EQ(GridNames(), QStringList({"枠組足場", "", "単管足場"}));
+    EXPECT_EQ(dialog->Grid->currentIndex().row(), 1);
+
+    // Typing into the grid posts at once, with the amount recomputed.
+    CatalogueRecordModel* model = dialog->RecordModel();
+    EXPECT_TRUE(model->setData(model->index(1, CatalogueRecordModel::ColName), "新品目", Qt::EditRole));
+    EXPECT_TRUE(model->setData(model->index(1, CatalogueRecordModel::ColSuryo), "２．５", Qt::EditRole));
+    EXPECT_TRUE(model->setData(model->index(1, CatalogueRecordModel::ColTanka), "1,234.5678", Qt::EditRole));
+    EXPECT_EQ(model->RecordAt(1)->money, 3086.4195);
+    EXPECT_EQ(model->index(1, CatalogueRecordModel::ColMoney).data().toString(), "3,086.4195");
+    EXPECT_FALSE(model->setData(model->index(1, CatalogueRecordModel::ColSuryo), "1e15", Qt::EditRole));
+    EXPECT_EQ(recorded.boxes.size(), 1u) << "an amount out of range is refused with a message";
+    EXPECT_EQ(dialog->Database().Record(model->RecordAt(1)->id)->money, 3086.4195);
+
+    // A category typed into a record joins the tree.
+    EXPECT_TRUE(model->setData(model->index(1, CatalogueRecordModel::ColType2), "枠組", Qt::EditRole));
+    EXPECT_NE(Item("仮設", "枠組"), nullptr);
+
+    answer = false;
+    dialog->NavigatorDelete();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(GridNames().size(), 3);
+    answer = true;
+    dialog->NavigatorDelete();
+    EXPECT_EQ(GridNames(), QStringList({"枠組足場", "単管足場"}));
+}
+
+TEST_F(DataBaseDialogTest, RecordsMoveToAPlaceOrACategory)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    Choose(dialog->View->topLevelItem(0));
+    // Marked, then the same record clicked: nothing moves.
+    dialog->Grid->setCurrentIndex(dialog->RecordModel()->index(3, 1));
+    dialog->DataMoveItemClick();
+    EXPECT_EQ(dialog->MoveMode(), 3);
+    dialog->GridCellClick(dialog->RecordModel()->index(3, 1));
+    EXPECT_EQ(dialog->MoveMode(), 0);
+    EXPECT_EQ(GridNames().at(3), "型枠加工組立");
+
+    dialog->DataMoveItemClick();
+    dialog->GridCellClick(dialog->RecordModel()->index(0, 1));
+    EXPECT_EQ(GridNames(), QStringList({"型枠加工組立", "枠組足場", "単管足場", "床養生", "異形鉄筋"}));
+
+    // Onto a second-level category: both texts change.
+    dialog->Grid->setCurrentIndex(dialog->RecordModel()->index(4, 1));
+    dialog->DataMoveItemClick();
+    Choose(Item("仮設", "養生"));
+    EXPECT_EQ(GridNames(), QStringList({"床養生", "異形鉄筋"}));
+    EXPECT_EQ(dialog->MoveMode(), 0);
+}
+
+TEST_F(DataBaseDialogTest, CategoryMovesAndRenamesReachTheListWhenTheDialogHides)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->show();
+    OpenMenuOn(Item("型枠"));
+    dialog->GoToItemClick();
+    EXPECT_EQ(dialog->MoveMode(), 1);
+    Choose(Item("仮設"));
+    EXPECT_EQ(dialog->View->topLevelItem(0)->child(0)->text(0), "型枠");
+
+    OpenMenuOn(Item("仮設", "養生"));
+    dialog->GoToItemClick();
+    EXPECT_EQ(dialog->MoveMode(), 2);
+    Choose(Item("鉄筋"));
+    EXPECT_EQ(dialog->Database().CountRecords({2, "鉄筋", "養生"}), 1) << "its records follow";
+
+    Item("型枠", "普通")->setText(0, "合板");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->Database().CountRecords({2, "型枠", "合板"}), 1);
+
+    dialog->hide();
+    const std::vector<CategoryPair> rows = dialog->Database().CategoryRows();
+    const std::vector<CategoryPair> expected = {
+        {"型枠", "合板"}, {"仮設", "足場"}, {"鉄筋", "加工"}, {"鉄筋", "養生"}};
+    EXPECT_EQ(rows, expected);
+
+    // Appended sub-categories take the next new names.
+    OpenMenuOn(Item("鉄筋"));
+    EXPECT_TRUE(dialog->AppendChildItem->isEnabled());
+    dialog->AppendChildItemClick();
+    OpenMenuOn(Item("鉄筋"));
+    dialog->AppendChildItemClick();
+    EXPECT_NE(Item("鉄筋", "新規分類1"), nullptr);
+    EXPECT_NE(Item("鉄筋", "新規分類2"), nullptr);
+    OpenMenuOn(Item("鉄筋", "加工"));
+    EXPECT_FALSE(dialog->AppendChildItem->isEnabled()) << "no third level";
+}
+
+TEST_F(DataBaseDialogTest, Screenshot)
+{
+    const QByteArray out = qgetenv("JQ_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "JQ_SCREENSHOT_DIR names where to put the picture";
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->ToPanel->hide();
+    dialog->show();
+    Choose(dialog->View->topLevelItem(0));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dialog->grab().save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("catalogue.png"))));
+}
+
+}  // namespace
+}  // namespace jq

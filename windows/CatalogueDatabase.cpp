@@ -1,0 +1,596 @@
+#include "CatalogueDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "AppPaths.h"
+#include "Values.h"
+
+namespace jq {
+
+namespace {
+
+constexpr const char* kSelectFields = "SELECT ID, Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, Sansyo FROM \"単価\" ";
+// Level 0 takes every record; level 1 a first-level category with all its
+// second-level ones; level 2 one exact pair.
+constexpr const char* kFilterWhere = "WHERE (? = 0) OR (Type1 = ? AND (? = 1 OR Type2 = ?)) ";
+
+const char* const kCreateStatements[] = {
+    "CREATE TABLE IF NOT EXISTS \"単価\" ("
+    "ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Type1 TEXT NOT NULL DEFAULT '', Type2 TEXT NOT NULL DEFAULT '', "
+    "Name TEXT NOT NULL DEFAULT '', Kikaku TEXT NOT NULL DEFAULT '', Tani TEXT NOT NULL DEFAULT '', "
+    "Suryo REAL NOT NULL DEFAULT 0, Tanka INTEGER NOT NULL DEFAULT 0, Money REAL NOT NULL DEFAULT 0, "
+    "Sansyo TEXT NOT NULL DEFAULT '', "
+    // The catalogue order of the records, so a record moved stays where
+    // it was put.
+    "SortKey INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS \"単価分類\" ("
+    "RowNo INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Type1 TEXT NOT NULL DEFAULT '', Type2 TEXT NOT NULL DEFAULT '')",
+};
+
+// Rolls back unless committed, so every early return leaves the file as it was.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db) : db_(std::move(db)) { started_ = db_.transaction(); }
+    ~Transaction()
+    {
+        if (started_ && !done_)
+            db_.rollback();
+    }
+    bool Started() const { return started_; }
+    bool Commit()
+    {
+        done_ = started_ && db_.commit();
+        return done_;
+    }
+
+private:
+    QSqlDatabase db_;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+// Never null: a null QString would be bound as NULL.
+QString Capped(const QString& text, int max = kMaxCatalogueText)
+{
+    if (text.isNull())
+        return QStringLiteral("");
+    return text.size() > max ? text.left(max) : text;
+}
+
+CatalogueRecord RecordFrom(const QSqlQuery& query)
+{
+    CatalogueRecord record;
+    record.id = query.value(0).toLongLong();
+    record.type1 = query.value(1).toString();
+    record.type2 = query.value(2).toString();
+    record.name = query.value(3).toString();
+    record.kikaku = query.value(4).toString();
+    record.tani = query.value(5).toString();
+    record.suryo = query.value(6).toDouble();
+    record.tanka = query.value(7).toLongLong();
+    record.money = query.value(8).toDouble();
+    record.sansyo = query.value(9).toString();
+    return record;
+}
+
+void BindFilter(QSqlQuery& query, const CatalogueFilter& filter)
+{
+    query.bindValue(0, filter.level);
+    query.bindValue(1, Capped(filter.type1));
+    query.bindValue(2, filter.level);
+    query.bindValue(3, Capped(filter.type2));
+}
+
+}  // namespace
+
+// ---- money ----
+
+std::optional<PriceUnits> PriceFromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double scaled = std::nearbyint(value * static_cast<double>(kPriceScale));
+    // 2^63 is exactly representable; anything at or past it does not fit.
+    if (!(std::fabs(scaled) < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<PriceUnits>(scaled);
+}
+
+std::optional<PriceUnits> ParsePrice(const QString& text)
+{
+    const std::string cleaned = NumericText(text.toStdString());
+    if (cleaned.empty())
+        return 0;
+    if (cleaned.find_first_of("eE") != std::string::npos) {
+        double value = 0;
+        if (!TextToDouble(cleaned, value))
+            return std::nullopt;
+        return PriceFromDouble(value);
+    }
+    std::size_t pos = 0;
+    bool negative = false;
+    if (cleaned[pos] == '+' || cleaned[pos] == '-')
+        negative = cleaned[pos++] == '-';
+    const std::size_t point = cleaned.find('.', pos);
+    const std::string whole = cleaned.substr(pos, point == std::string::npos ? std::string::npos : point - pos);
+    const std::string decimals = point == std::string::npos ? std::string() : cleaned.substr(point + 1);
+    auto allDigits = [](const std::string& s) {
+        return s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if ((whole.empty() && decimals.empty()) || !allDigits(whole) || !allDigits(decimals))
+        return std::nullopt;
+    PriceUnits units = 0;
+    for (std::size_t i = 0; i < whole.size() + 4; ++i) {
+        const int digit = i < whole.size() ? whole[i] - '0'
+                          : i - whole.size() < decimals.size() ? decimals[i - whole.size()] - '0'
+                                                                : 0;
+        if (__builtin_mul_overflow(units, PriceUnits{10}, &units) || __builtin_add_overflow(units, digit, &units))
+            return std::nullopt;
+    }
+    // Past the fourth decimal: half to even, as the currency type rounds.
+    if (decimals.size() > 4) {
+        const std::string rest = decimals.substr(4);
+        const bool half = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+        const bool above = rest[0] > '5' || (rest[0] == '5' && !half);
+        if ((above || (half && units % 2 != 0)) && __builtin_add_overflow(units, 1, &units))
+            return std::nullopt;
+    }
+    return negative ? -units : units;
+}
+
+double PriceToDouble(PriceUnits price)
+{
+    return static_cast<double>(price) / static_cast<double>(kPriceScale);
+}
+
+QString PriceText(PriceUnits price)
+{
+    const bool negative = price < 0;
+    // Unsigned, so the most negative price has its magnitude too.
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(price) : static_cast<uint64_t>(price);
+    QString whole = QString::number(magnitude / kPriceScale);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    QString decimals = QString::number(magnitude % kPriceScale).rightJustified(4, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    QString text = negative ? QStringLiteral("-") + whole : whole;
+    if (!decimals.isEmpty())
+        text += QLatin1Char('.') + decimals;
+    return text;
+}
+
+std::optional<double> CatalogueAmount(double quantity, PriceUnits price)
+{
+    if (!std::isfinite(quantity))
+        return std::nullopt;
+    const double scaled = std::nearbyint(quantity * static_cast<double>(kPriceScale));
+    if (!(std::fabs(scaled) < 9223372036854775808.0))
+        return std::nullopt;
+    const int64_t q = static_cast<int64_t>(scaled);
+    int64_t product = 0;
+    if (__builtin_mul_overflow(q, price, &product))
+        return std::nullopt;
+    const int64_t amount = product / kPriceScale;  // truncated toward zero
+    if (amount == 0)
+        return 0.0;
+    // Divided, not multiplied by 0.0001, so the double is the nearest to
+    // the decimal amount.
+    return static_cast<double>(amount) / static_cast<double>(kPriceScale);
+}
+
+// ---- the database ----
+
+CatalogueDatabase::CatalogueDatabase(QString path) : path_(std::move(path))
+{
+    static std::atomic<int> counter{0};
+    connection_ = QStringLiteral("jq_catalogue_%1").arg(++counter);
+}
+
+CatalogueDatabase::~CatalogueDatabase()
+{
+    Close();
+}
+
+bool CatalogueDatabase::Fail(const QString& reason)
+{
+    lastError_ = reason;
+    return false;
+}
+
+bool CatalogueDatabase::Open()
+{
+    if (IsOpen())
+        return true;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(path_);
+    // Another program may hold the file for a moment.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        const QString reason = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection_);
+        return Fail(reason);
+    }
+    for (const char* statement : kCreateStatements) {
+        QSqlQuery query(db);
+        if (!query.exec(QString::fromUtf8(statement))) {
+            const QString reason = query.lastError().text();
+            query = QSqlQuery();
+            Close();
+            return Fail(reason);
+        }
+    }
+    return true;
+}
+
+bool CatalogueDatabase::IsOpen() const
+{
+    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+}
+
+void CatalogueDatabase::Close()
+{
+    if (!QSqlDatabase::contains(connection_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+bool CatalogueDatabase::Exec(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    return Fail(query.lastError().text());
+}
+
+std::vector<CategoryPair> CatalogueDatabase::Pairs(const QString& sql)
+{
+    std::vector<CategoryPair> pairs;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(sql);
+    if (Exec(query)) {
+        while (query.next())
+            pairs.push_back({query.value(0).toString(), query.value(1).toString()});
+    }
+    return pairs;
+}
+
+std::vector<CategoryPair> CatalogueDatabase::CategoryRows()
+{
+    return Pairs(QStringLiteral("SELECT Type1, Type2 FROM \"単価分類\" ORDER BY RowNo"));
+}
+
+std::vector<CategoryPair> CatalogueDatabase::RecordCategories()
+{
+    return Pairs(QStringLiteral("SELECT DISTINCT Type1, Type2 FROM \"単価\" ORDER BY Type1, Type2"));
+}
+
+bool CatalogueDatabase::ReplaceCategoryRows(const std::vector<CategoryPair>& rows)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction transaction(db);
+    if (!transaction.Started())
+        return Fail(db.lastError().text());
+    QSqlQuery clear(db);
+    clear.prepare(QStringLiteral("DELETE FROM \"単価分類\""));
+    if (!Exec(clear))
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO \"単価分類\" (Type1, Type2) VALUES (?, ?)"));
+    for (const CategoryPair& row : rows) {
+        insert.bindValue(0, Capped(row.type1));
+        insert.bindValue(1, Capped(row.type2));
+        if (!Exec(insert))
+            return false;
+    }
+    return transaction.Commit() || Fail(db.lastError().text());
+}
+
+std::vector<CatalogueRecord> CatalogueDatabase::Records(const CatalogueFilter& filter)
+{
+    std::vector<CatalogueRecord> records;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QString::fromUtf8(kSelectFields) + QString::fromUtf8(kFilterWhere) +
+                  QStringLiteral("ORDER BY SortKey, ID"));
+    BindFilter(query, filter);
+    if (Exec(query)) {
+        while (query.next())
+            records.push_back(RecordFrom(query));
+    }
+    return records;
+}
+
+std::optional<CatalogueRecord> CatalogueDatabase::Record(int64_t id)
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QString::fromUtf8(kSelectFields) + QStringLiteral("WHERE ID = ?"));
+    query.bindValue(0, static_cast<qlonglong>(id));
+    if (!Exec(query) || !query.next())
+        return std::nullopt;
+    return RecordFrom(query);
+}
+
+int CatalogueDatabase::CountRecords(const CatalogueFilter& filter)
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM \"単価\" ") + QString::fromUtf8(kFilterWhere));
+    BindFilter(query, filter);
+    if (!Exec(query) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+std::optional<int64_t> CatalogueDatabase::InsertLocked(CatalogueRecord& record, int64_t beforeId)
+{
+    const std::optional<double> money = CatalogueAmount(record.suryo, record.tanka);
+    if (!money) {
+        Fail(QStringLiteral("数量×単価が大きすぎます。"));
+        return std::nullopt;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    qlonglong sortKey = 0;
+    QSqlQuery find(db);
+    find.prepare(QStringLiteral("SELECT SortKey FROM \"単価\" WHERE ID = ?"));
+    find.bindValue(0, static_cast<qlonglong>(beforeId));
+    if (!Exec(find))
+        return std::nullopt;
+    if (beforeId != 0 && find.next()) {
+        sortKey = find.value(0).toLongLong();
+        QSqlQuery shift(db);
+        shift.prepare(QStringLiteral("UPDATE \"単価\" SET SortKey = SortKey + 1 WHERE SortKey >= ?"));
+        shift.bindValue(0, sortKey);
+        if (!Exec(shift))
+            return std::nullopt;
+    } else {
+        QSqlQuery last(db);
+        last.prepare(QStringLiteral("SELECT COALESCE(MAX(SortKey), 0) + 1 FROM \"単価\""));
+        if (!Exec(last) || !last.next())
+            return std::nullopt;
+        sortKey = last.value(0).toLongLong();
+    }
+    record.type1 = Capped(record.type1);
+    record.type2 = Capped(record.type2);
+    record.name = Capped(record.name);
+    record.kikaku = Capped(record.kikaku);
+    record.tani = Capped(record.tani, kMaxCatalogueUnit);
+    record.sansyo = Capped(record.sansyo);
+    record.money = *money;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO \"単価\" (Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, "
+                                  "Sansyo, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList values = {record.type1, record.type2, record.name, record.kikaku, record.tani,
+                                 record.suryo, static_cast<qlonglong>(record.tanka), record.money, record.sansyo,
+                                 sortKey};
+    for (int i = 0; i < values.size(); ++i)
+        insert.bindValue(i, values[i]);
+    if (!Exec(insert))
+        return std::nullopt;
+    record.id = insert.lastInsertId().toLongLong();
+    return record.id;
+}
+
+std::optional<int64_t> CatalogueDatabase::InsertRecord(CatalogueRecord& record, int64_t beforeId)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction transaction(db);
+    if (!transaction.Started()) {
+        Fail(db.lastError().text());
+        return std::nullopt;
+    }
+    const std::optional<int64_t> id = InsertLocked(record, beforeId);
+    if (!id || !transaction.Commit())
+        return std::nullopt;
+    return id;
+}
+
+bool CatalogueDatabase::AppendRecords(std::vector<CatalogueRecord>& records)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction transaction(db);
+    if (!transaction.Started())
+        return Fail(db.lastError().text());
+    for (CatalogueRecord& record : records) {
+        if (!InsertLocked(record, 0))
+            return false;
+    }
+    return transaction.Commit() || Fail(db.lastError().text());
+}
+
+bool CatalogueDatabase::InsertRecordsBefore(std::vector<CatalogueRecord>& records, int64_t beforeId)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction transaction(db);
+    if (!transaction.Started())
+        return Fail(db.lastError().text());
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        const std::optional<int64_t> id = InsertLocked(*record, beforeId);
+        if (!id)
+            return false;
+        beforeId = *id;
+    }
+    return transaction.Commit() || Fail(db.lastError().text());
+}
+
+bool CatalogueDatabase::UpdateRecord(CatalogueRecord& record)
+{
+    const std::optional<double> money = CatalogueAmount(record.suryo, record.tanka);
+    if (!money)
+        return Fail(QStringLiteral("数量×単価が大きすぎます。"));
+    record.money = *money;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("UPDATE \"単価\" SET Type1 = ?, Type2 = ?, Name = ?, Kikaku = ?, Tani = ?, "
+                                 "Suryo = ?, Tanka = ?, Money = ?, Sansyo = ? WHERE ID = ?"));
+    const QVariantList values = {Capped(record.type1), Capped(record.type2),
+                                 Capped(record.name),  Capped(record.kikaku),
+                                 Capped(record.tani, kMaxCatalogueUnit),  record.suryo,
+                                 static_cast<qlonglong>(record.tanka),    record.money,
+                                 Capped(record.sansyo), static_cast<qlonglong>(record.id)};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    return Exec(query) && (query.numRowsAffected() == 1 || Fail(QStringLiteral("レコードがありません。")));
+}
+
+bool CatalogueDatabase::DeleteRecord(int64_t id)
+{
+    return Update(QStringLiteral("DELETE FROM \"単価\" WHERE ID = ?"), {static_cast<qlonglong>(id)}) == 1;
+}
+
+std::optional<int64_t> CatalogueDatabase::MoveRecord(int64_t id, int64_t beforeId)
+{
+    if (id == beforeId)
+        return std::nullopt;
+    std::optional<CatalogueRecord> record = Record(id);
+    if (!record)
+        return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    Transaction transaction(db);
+    if (!transaction.Started()) {
+        Fail(db.lastError().text());
+        return std::nullopt;
+    }
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM \"単価\" WHERE ID = ?"));
+    remove.bindValue(0, static_cast<qlonglong>(id));
+    if (!Exec(remove))
+        return std::nullopt;
+    const std::optional<int64_t> newId = InsertLocked(*record, beforeId);
+    if (!newId || !transaction.Commit())
+        return std::nullopt;
+    return newId;
+}
+
+int CatalogueDatabase::Update(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    return Exec(query) ? query.numRowsAffected() : -1;
+}
+
+int CatalogueDatabase::DeleteCategory(const QString& type1, const std::optional<QString>& type2)
+{
+    if (type2)
+        return Update(QStringLiteral("DELETE FROM \"単価\" WHERE Type1 = ? AND Type2 = ?"),
+                      {Capped(type1), Capped(*type2)});
+    return Update(QStringLiteral("DELETE FROM \"単価\" WHERE Type1 = ?"), {Capped(type1)});
+}
+
+int CatalogueDatabase::RenameFirstLevel(const QString& from, const QString& to)
+{
+    return Update(QStringLiteral("UPDATE \"単価\" SET Type1 = ? WHERE Type1 = ?"),
+                  {Capped(to), Capped(from)});
+}
+
+int CatalogueDatabase::RenameSecondLevel(const QString& type1, const QString& from, const QString& to)
+{
+    return Update(QStringLiteral("UPDATE \"単価\" SET Type2 = ? WHERE Type1 = ? AND Type2 = ?"),
+                  {Capped(to), Capped(type1), Capped(from)});
+}
+
+int CatalogueDatabase::MoveSecondLevel(const QString& fromType1, const QString& type2, const QString& toType1)
+{
+    return Update(QStringLiteral("UPDATE \"単価\" SET Type1 = ? WHERE Type1 = ? AND Type2 = ?"),
+                  {Capped(toType1), Capped(fromType1), Capped(type2)});
+}
+
+// ---- the starter catalogue ----
+
+std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile)
+{
+    std::vector<CatalogueRecord> records;
+    QFile file(seedFile);
+    if (!QFileInfo(seedFile).isFile() || QFileInfo(seedFile).size() > kMaxSeedBytes ||
+        !file.open(QIODevice::ReadOnly))
+        return records;
+    const QByteArray bytes = file.read(kMaxSeedBytes + 1);
+    if (bytes.size() > kMaxSeedBytes)
+        return records;
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 8)
+            continue;
+        bool quantityOk = false;
+        const double quantity = fields[5].trimmed().isEmpty() ? 0 : fields[5].trimmed().toDouble(&quantityOk);
+        const std::optional<PriceUnits> price = ParsePrice(fields[6]);
+        if ((!quantityOk && !fields[5].trimmed().isEmpty()) || !price || !CatalogueAmount(quantity, *price))
+            continue;
+        CatalogueRecord record;
+        record.type1 = fields[0];
+        record.type2 = fields[1];
+        record.name = fields[2];
+        record.kikaku = fields[3];
+        record.tani = fields[4];
+        record.suryo = quantity;
+        record.tanka = *price;
+        record.sansyo = fields[7];
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
+{
+    if (QFileInfo::exists(databaseFile))
+        return true;
+    const QFileInfo info(databaseFile);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    // Built beside and renamed into place, so an interrupted seed leaves
+    // no half catalogue behind.
+    const QString building = databaseFile + QStringLiteral(".new");
+    QFile::remove(building);
+    bool ok = false;
+    {
+        CatalogueDatabase db(building);
+        std::vector<CatalogueRecord> records = ReadSeedRecords(seedFile);
+        // The categories in the order the starter catalogue gives them.
+        std::vector<CategoryPair> categories;
+        for (const CatalogueRecord& record : records) {
+            const CategoryPair pair{record.type1, record.type2};
+            if (std::find(categories.begin(), categories.end(), pair) == categories.end())
+                categories.push_back(pair);
+        }
+        ok = db.Open() && db.AppendRecords(records) && db.ReplaceCategoryRows(categories);
+    }
+    if (ok)
+        ok = QFile::rename(building, databaseFile);
+    if (!ok)
+        QFile::remove(building);
+    return ok;
+}
+
+QString DefaultCataloguePath()
+{
+    const QString path = QDir(UserDataFolder()).filePath(QStringLiteral("DB/jq.db"));
+    SeedCatalogue(path, QDir(ExecutableFolder()).filePath(QStringLiteral("DB/jq.tsv")));
+    return path;
+}
+
+QString RegistrationNote(const QString& constructionName, const QDate& date)
+{
+    return constructionName + QLatin1Char('(') + QLocale().toString(date, QLocale::ShortFormat) +
+           QStringLiteral(":登録)");
+}
+
+}  // namespace jq

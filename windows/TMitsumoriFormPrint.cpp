@@ -1,0 +1,34 @@
+// The estimate window's preview and print: the form chosen by the change
+// number and the print style, over every row of the job.
+
+#include "DocumentReports.h"
+#include "TJQData.h"
+#include "TMitsumoriForm.h"
+#include "TOptionAccess.h"
+#include "TQuickRep.h"
+
+namespace jq {
+
+namespace {
+
+void OutputEstimate(TMitsumoriForm& window, TJQData* job, ReportAction action)
+{
+    if (!job) return;
+    TPNodeBaseArray rows;  // outlives the report
+    std::unique_ptr<TQuickRep> report = EstimateReportFor(*job, *OptionDlg, rows);
+    if (report) OutputReport(&window, *report, action);
+}
+
+}  // namespace
+
+void TMitsumoriForm::Preview()
+{
+    OutputEstimate(*this, GetData(), ReportAction::Preview);
+}
+
+void TMitsumoriForm::Print()
+{
+    OutputEstimate(*this, GetData(), ReportAction::Print);
+}
+
+}  // namespace jq
