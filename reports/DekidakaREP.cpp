@@ -1,7 +1,7 @@
 #include "DekidakaREP.h"
 
 #include "TJQData.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "Values.h"
 
 namespace jq {
@@ -151,7 +151,7 @@ void TDekidakaReport::SetQuantity(TQRLabel& field, const QString& text, int limi
 
 void TDekidakaReport::FillRow(const TNodeBase& row)
 {
-    QRLabel24->Enabled = OptionDlg->GetMitsumoriStyle() == 1;
+    QRLabel24->Enabled = CurrentSettings().mitsumoriStyle == 1;
     MeisyoDraw->Left = NameLeft;
     MeisyoDraw->Alignment = Qt::AlignLeft;
     MeisyoDraw->Font = FormFont(9);
@@ -164,7 +164,7 @@ void TDekidakaReport::FillRow(const TNodeBase& row)
     } else if (IsTitleKind(row)) {
         MeisyoDraw->Font = FormFont(10, true);
     }
-    const BillRowTexts t = BillRow(row, Month, OptionDlg->GetSeikyuDispKikaku());
+    const BillRowTexts t = BillRow(row, Month, CurrentSettings().seikyuDispKikaku);
     CodeDraw->Caption = t.code;
     MeisyoDraw->Caption = t.name;
     KikakuLabel->Caption = t.spec;

@@ -11,7 +11,7 @@
 #include "MitsumoriREP.h"
 #include "MyQrPreviewDialog.h"
 #include "TJQData.h"
-#include "TOptionAccess.h"
+#include "UserSettings.h"
 #include "TukibetsuReport.h"
 
 namespace jq {
@@ -27,7 +27,7 @@ TPNodeBaseArray& NumberRows(const TJQData& job, TPNodeBaseArray& rows)
 
 }  // namespace
 
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const TOptionAccess& options,
+std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings,
                                              TPNodeBaseArray& rows)
 {
     if (job.GetChangeNumber() != 0) {
@@ -35,16 +35,16 @@ std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const TOptionAc
         report->SetPrintData(&NumberRows(job, rows), job.GetChangeNumber());
         return report;
     }
-    switch (options.GetMitsumoriStyle()) {
+    switch (settings.mitsumoriStyle) {
     case 1: {
         auto report = std::make_unique<TMitaumoriReport>();
-        report->SetPrintData(&NumberRows(job, rows), options.GetNoMoneyPrint(), options.GetMitsumoriPrint(),
-                             options.GetKaiteiPrint());
+        report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint, settings.mitsumoriPrint,
+                             settings.kaiteiPrint);
         return report;
     }
     case 0: {
         auto report = std::make_unique<THanyoReport>();
-        report->SetPrintData(&NumberRows(job, rows), options.GetNoMoneyPrint());
+        report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint);
         return report;
     }
     default:

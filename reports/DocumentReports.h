@@ -14,14 +14,14 @@ class QWidget;
 namespace jq {
 
 class TJQData;
-class TOptionAccess;
+struct UserSettings;
 class TQuickRep;
 
 // The report of the estimate window: the change-contract form for a change
 // contract, else the contractor's form (style 1) or the general form
 // (style 0); null for any other style. rows is filled with the job's rows
 // and must outlive the report.
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const TOptionAccess& options,
+std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings,
                                              TPNodeBaseArray& rows);
 // The billing window's bill of a month (0..59).
 std::unique_ptr<TQuickRep> BillReportFor(const TJQData& job, int32_t month, TPNodeBaseArray& rows);

@@ -1,7 +1,7 @@
 #include "TukibetsuReport.h"
 
 #include "TJQData.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "Values.h"
 
 namespace jq {
@@ -150,7 +150,7 @@ void TTukibetsuRep::FillRow(const TNodeBase& row)
         MeisyoDraw->Left = NameLeft - 0.8;
         MeisyoDraw->Font = FormFont(10, true);
     }
-    const MonthlyRowTexts t = MonthlyRow(row, FirstMonth, ValueKind, OptionDlg->GetSeikyuDispKikaku());
+    const MonthlyRowTexts t = MonthlyRow(row, FirstMonth, ValueKind, CurrentSettings().seikyuDispKikaku);
     CodeDraw->Caption = t.code;
     MeisyoDraw->Caption = t.name;
     TaniDraw->Caption = t.unit;

@@ -17,7 +17,7 @@
 #include "TJQData.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TWaitCursor.h"
 
 namespace jq {
@@ -173,7 +173,7 @@ ExportEnvironment MainWindowExportEnvironment(TMainForm& form)
     environment.window = &form;
     if (auto* document = dynamic_cast<TJQDataDocument*>(form.Document()))
         environment.document = document->Data();
-    environment.mitsumoriStyle = OptionDlg ? OptionDlg->GetMitsumoriStyle() : 1;
+    environment.mitsumoriStyle = CurrentSettings().mitsumoriStyle;
     if (TBaseFormInterface* window = form.ActiveDocumentWindow())
         environment.month = window->GetMonth();
     environment.templateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/DB");

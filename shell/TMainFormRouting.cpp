@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "ExportCommands.h"
+#include "PrinterCommands.h"
 #include "TMainForm.h"
 #include "TaniDialog.h"
 
@@ -38,6 +40,28 @@ void TMainForm::RegisterHandlers()
     };
     for (const auto& [id, run] : own)
         handlers_[id] = [this, run = run] { (this->*run)(); };
+
+    // A printed form shows the figures as they are now.
+    handlers_[CommandId::FilePreview] = [this] {
+        if (TBaseFormInterface* window = ActiveDocumentWindow()) {
+            document_->Recompute();
+            window->Preview();
+        }
+    };
+    handlers_[CommandId::FilePrint] = [this] {
+        TBaseFormInterface* window = ActiveDocumentWindow();
+        if (window && RunMainPrintDialog(this)) {
+            document_->Recompute();
+            window->Print();
+        }
+    };
+    handlers_[CommandId::FilePrinterSetup] = [this] { RunPrinterSetup(this); };
+
+    for (const char* name : {"dxBarExportExcelMitsumori", "dxBarExportExcelSeikyu", "dxBarExportExcelTsukibetsu",
+                             "dxBarExportCSV"}) {
+        if (const CommandItem* item = FindCommandItem(name))
+            handlers_[item->id] = ExportCommandHandler(*this, QString::fromLatin1(name));
+    }
 }
 
 // ---- lists in the menus ----

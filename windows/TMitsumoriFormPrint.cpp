@@ -4,7 +4,7 @@
 #include "DocumentReports.h"
 #include "TJQData.h"
 #include "TMitsumoriForm.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TQuickRep.h"
 
 namespace jq {
@@ -15,7 +15,7 @@ void OutputEstimate(TMitsumoriForm& window, TJQData* job, ReportAction action)
 {
     if (!job) return;
     TPNodeBaseArray rows;  // outlives the report
-    std::unique_ptr<TQuickRep> report = EstimateReportFor(*job, *OptionDlg, rows);
+    std::unique_ptr<TQuickRep> report = EstimateReportFor(*job, CurrentSettings(), rows);
     if (report) OutputReport(&window, *report, action);
 }
 

@@ -99,8 +99,10 @@ TEST(BillReport, SpecOptionContractorLineAndKinds)
     for (int style : {0, 1}) {
         for (bool specInName : {false, true}) {
             Options options;
-            options.style = style;
-            options.specInName = specInName;
+            options.Change([&](UserSettings& s) {
+                s.mitsumoriStyle = style;
+                s.seikyuDispKikaku = specInName;
+            });
             BillJob job;
             test::AddRow(job.Table(0), kSyokeiNode);
             TDekidakaReport report;
@@ -202,7 +204,7 @@ TEST(MonthlyReport, NameSpecAndKindFormatting)
 {
     for (bool specInName : {false, true}) {
         Options options;
-        options.specInName = specInName;
+        options.Change([&](UserSettings& s) { s.seikyuDispKikaku = specInName; });
         BillJob job;
         test::AddRow(job.Table(0), kTytleNode, "見出し");
         TTukibetsuRep report;

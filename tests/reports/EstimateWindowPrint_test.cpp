@@ -47,9 +47,9 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
         test::Job job;
         job.doc.SetChangeNumber(c.change);
         test::Options style(c.style);
-        style.noMoney = true;
+        style.Change([](UserSettings& s) { s.noMoneyPrint = true; });
         TPNodeBaseArray rows;
-        auto report = EstimateReportFor(job.doc, style, rows);
+        auto report = EstimateReportFor(job.doc, style.store.Value(), rows);
         ASSERT_EQ(report != nullptr, c.title != nullptr) << c.style;
         if (!report) continue;
         EXPECT_EQ(report->ReportTitle, c.title);
@@ -64,7 +64,7 @@ TEST(EstimateWindowPrint, PreviewAndPrintHandTheReportOnAndShowAFailure)
 {
     test::Job job;
     test::Options style(1);
-    style.noMoney = true;
+    style.Change([](UserSettings& s) { s.noMoneyPrint = true; });
     RecordedOutput output;
     TMitsumoriForm window(&job.doc);
     window.Preview();
@@ -76,7 +76,7 @@ TEST(EstimateWindowPrint, PreviewAndPrintHandTheReportOnAndShowAFailure)
     output.fail = true;
     window.Print();
     EXPECT_EQ(output.failure, "プリンターを開始できませんでした。");
-    style.style = 5;
+    style.Change([](UserSettings& s) { s.mitsumoriStyle = 5; });
     window.Preview();
     EXPECT_EQ(output.calls.size(), 3u) << "an unknown style prints nothing";
 }

@@ -44,7 +44,7 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
         const QString pdf = dir.filePath(accept ? "ok.pdf" : "cancel.pdf");
         TPNodeBaseArray rows;
         job.doc.Recompute();
-        auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+        auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -72,7 +72,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     main.setGeometry(100, 80, 900, 640);
     main.show();
     TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
     report->Prepare();
     TMyQRPreview preview(&main, report->QRPrinter());
     preview.PlaceOverOwner();
@@ -101,7 +101,7 @@ TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
     test::Job job;
     QTemporaryDir dir;
     TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("copies.pdf"));

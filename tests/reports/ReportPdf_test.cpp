@@ -49,20 +49,20 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
     const double titleCentre = (14.8 + 281.8) / 2;
     const FormCase forms[] = {
         {"estimate",
-         [](Job& job, TPNodeBaseArray& rows) { return EstimateReportFor(job.doc, *OptionDlg, rows); },
+         [](Job& job, TPNodeBaseArray& rows) { return EstimateReportFor(job.doc, CurrentSettings(), rows); },
          {{"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4}, {"No.", 2, 'l', 260.4, 21.2}},
          // The title ends in a space, which moves its words a little left.
          {{"見", "書", titleCentre - 1.0, 15.9}}},
         {"general",
          [](Job& job, TPNodeBaseArray& rows) {
              test::Options style(0);
-             return EstimateReportFor(job.doc, style, rows);
+             return EstimateReportFor(job.doc, style.store.Value(), rows);
          },
          {{"内訳1号", 2, 'l', 14.8, 20.4}, {"2", 2, 'r', 281.8, 196.1}}},
         {"change",
          [](Job& job, TPNodeBaseArray& rows) {
              job.doc.SetChangeNumber(2);
-             return EstimateReportFor(job.doc, *OptionDlg, rows);
+             return EstimateReportFor(job.doc, CurrentSettings(), rows);
          },
          {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4},
           {"2", 2, 'r', 287.1, 20.4}}},
@@ -135,7 +135,7 @@ TEST(ReportPdf, ALandscapeFormStaysLandscapeOnAPortraitPrinter)
     QTemporaryDir dir;
     Job job;
     TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, *OptionDlg, rows);
+    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
     report->Prepare();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

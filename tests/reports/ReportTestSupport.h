@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -15,7 +16,8 @@
 #include "TNodeBase.h"
 #include "DocTestSupport.h"
 #include "NodeFixtures.h"
-#include "TOptionAccess.h"
+#include "QtTestEnvironment.h"
+#include "SettingsStore.h"
 #include "TQRPrinter.h"
 
 QT_BEGIN_NAMESPACE
@@ -51,24 +53,21 @@ inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const ch
     return texts;
 }
 
-// Settings a test chooses, in force while it lives.
-struct Options : TOptionAccess {
-    int style = 1;
-    bool noMoney = false, estimate = true, revision = true, specInName = false;
-    TOptionAccess* saved = OptionDlg;
-    Options() { OptionDlg = this; }
-    explicit Options(int printStyle) : Options() { style = printStyle; }
-    Options(const Options&) = delete;
-    Options& operator=(const Options&) = delete;
-    ~Options() override { OptionDlg = saved; }
-    int GetMitsumoriStyle() const override { return style; }
-    bool GetNoMoneyPrint() const override { return noMoney; }
-    bool GetMitsumoriPrint() const override { return estimate; }
-    bool GetKaiteiPrint() const override { return revision; }
-    bool GetNoUndo() const override { return false; }
-    bool GetNoTreeCopy() const override { return false; }
-    bool GetEnterMove() const override { return false; }
-    bool GetSeikyuDispKikaku() const override { return specInName; }
+// Settings a test chooses, in force while it lives (stored in a folder of
+// the test's own).
+struct Options {
+    ScopedSettingsFolder folder;
+    SettingsStore store;
+    explicit Options(int printStyle = 1)
+    {
+        Change([&](UserSettings& s) { s.mitsumoriStyle = printStyle; });
+    }
+    void Change(const std::function<void(UserSettings&)>& edit)
+    {
+        UserSettings value = store.Value();
+        edit(value);
+        store.Save(value);
+    }
 };
 
 // A job of the default tree, its tables filled with item rows on demand,
