@@ -803,8 +803,6 @@ bool TDekidakaForm::Enabled(CommandId id) const
         return true;
     case CommandId::EditPasteSpecial:
     case CommandId::EditTwoLines:
-    case CommandId::FilePreview:
-    case CommandId::FilePrint:
         return false;
     default:
         return TBaseForm::Enabled(id);

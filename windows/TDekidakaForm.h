@@ -65,9 +65,9 @@ public:
 
     void RefreshView() override;
     void SelectNode(TNodeBase* node) override;
-    // Printing of the bill comes with the printed forms.
-    void Preview() override {}
-    void Print() override {}
+    // The bill of the window's month (TDekidakaFormPrint.cpp).
+    void Preview() override;
+    void Print() override;
     void Undo() override;
     void Cut() override;
     void Copy() override;

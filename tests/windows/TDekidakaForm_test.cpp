@@ -401,7 +401,6 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
     TDekidakaForm::ExtractionHandler() = nullptr;
     EXPECT_EQ(month, 3);
     EXPECT_EQ(picked, direct->ChildNode(1));
-    EXPECT_FALSE(form->Enabled(CommandId::FilePreview)) << "printing comes with the printed forms";
 }
 
 }  // namespace
