@@ -301,6 +301,11 @@ void TDekidakaForm::SetupGrid()
         UGrid->InvalidateCol(0);
         MarkInfoDirty();
     };
+    // The figures follow the current row however it moves, keys included.
+    UGrid->OnSelectCel = [this](TVRGrid*, int, int row, bool&) {
+        if (row != UGrid->Row())
+            MarkInfoDirty();
+    };
     UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
     UGrid->OnKeyPress = [this](TVRGrid*, QChar& key) { UGridKeyPress(key); };
     UGrid->OnMouseDown = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {

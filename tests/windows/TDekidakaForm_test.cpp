@@ -325,6 +325,15 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
     for (const Fixed& f : fixedRows)
         EXPECT_EQ(form->InfoValue(QString::fromLatin1(f.row)), f.month0) << f.row << " month 0";
 
+    // The figures follow the current row moved with the keys.
+    GoTo(cols::kName, 0);
+    form->MarkInfoDirty();
+    form->UpdateInfoPanel();
+    QTest::keyClick(Grid(), Qt::Key_Down);
+    EXPECT_TRUE(form->InfoDirty());
+    form->UpdateInfoPanel();
+    EXPECT_EQ(form->InfoValue(QStringLiteral("RowKTanka")), Money(500)) << "鉄筋 after Down";
+
     // A lump sum's quantity is one set.
     GoTo(cols::kName, 2);
     form->MarkInfoDirty();
