@@ -46,7 +46,7 @@ TAlignment ToAlignment(sheets::Align align)
     }
 }
 
-// Delphi colours are $00BBGGRR.
+// Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
 const QColor kBilledName(0x00, 0x00, 0xFF);    // $00FF0000
 
@@ -266,7 +266,7 @@ void TMitsumoriForm::SetupPopups()
 {
     // The grid's own menu: its keys work while the sheet has the focus;
     // each item runs the main window's command when that is enabled.
-    // Ctrl+Delete, the cut key of the original menu, stays with the main
+    // Ctrl+Delete, which this menu lists for cut, stays with the main
     // window's delete-line command: one key cannot serve both here.
     UGridPopupMenu = new QMenu(UGrid);
     UGridPopupMenu->setObjectName(QStringLiteral("UGridPopupMenu"));
