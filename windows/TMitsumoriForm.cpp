@@ -620,12 +620,14 @@ void TMitsumoriForm::UGridKeyPress(QChar key)
     // The move a click makes: the input method follows the new column, the
     // figures panel is refilled and the cell comes into view.
     auto moveTo = [this](int newCol, int newRow) { UGrid->MoveToCell(newCol, newRow); };
-    if (col <= 7 || col == 9 || col == 10 || col == 12 || col == 13)
+    // The last column of the first-contract values and the remarks end a
+    // line; the revised amount leads back to the revised quantity.
+    if (col == cols::kPrevAmount || col == cols::kRemarks)
+        moveTo(fixed > cols::kName ? fixed : cols::kName, nextRow());
+    else if (col == cols::kAmount)
+        moveTo(fixed >= cols::kQuantity ? fixed : cols::kQuantity, nextRow());
+    else
         moveTo(col + 1, row);
-    else if (col == 8 || col == 14)
-        moveTo(fixed > 3 ? fixed : 3, nextRow());
-    else if (col == 11)
-        moveTo(fixed >= 9 ? fixed : 9, nextRow());
 }
 
 void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
