@@ -34,7 +34,7 @@ struct ColumnSpec {
     QColor background;
 };
 
-// Delphi colours are $00BBGGRR.
+// Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kNameColour(0xFF, 0xFF, 0xF0);      // $00F0FFFF
 const QColor kCategoryColour(0xEE, 0xF1, 0xFF);  // $00FFF1EE
 

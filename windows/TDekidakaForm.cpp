@@ -36,7 +36,7 @@
 #include "TJQData.h"
 #include "TMonthChangeDlg.h"
 #include "TNodeBase.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "Values.h"
@@ -534,7 +534,7 @@ QString TDekidakaForm::DisplayText(int col, int row) const
         return text;
     }
     if (col == cols::kName)
-        return FromModel(sheets::BillingNameDisplay(*node, OptionDlg->GetSeikyuDispKikaku()));
+        return FromModel(sheets::BillingNameDisplay(*node, CurrentSettings().seikyuDispKikaku));
     return FromModel(Sheet().Text(col, *node, index, SheetContext()));
 }
 
@@ -881,7 +881,7 @@ void TDekidakaForm::Copy()
         mitsumori::CellBlockText(selection, [this](int col, int row) { return EditText(col, row); });
     const bool wholeRows = selection.Left == UGrid->FixedCols() && selection.Right == UGrid->ColCount() - 1;
     std::optional<std::string> rows;
-    if (FSheet && (wholeRows || !OptionDlg->GetNoTreeCopy()))
+    if (FSheet && (wholeRows || !CurrentSettings().noTreeCopy))
         rows = mitsumori::EncodeRows(*FSheet, selection.Top - UGrid->FixedRows(),
                                      selection.Bottom - selection.Top + 1);
     QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));

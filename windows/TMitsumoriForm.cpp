@@ -46,7 +46,7 @@ TAlignment ToAlignment(sheets::Align align)
     }
 }
 
-// Delphi colours are $00BBGGRR.
+// Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
 const QColor kBilledName(0x00, 0x00, 0xFF);    // $00FF0000
 
@@ -266,7 +266,7 @@ void TMitsumoriForm::SetupPopups()
 {
     // The grid's own menu: its keys work while the sheet has the focus;
     // each item runs the main window's command when that is enabled.
-    // Ctrl+Delete, the cut key of the original menu, stays with the main
+    // Ctrl+Delete, which this menu lists for cut, stays with the main
     // window's delete-line command: one key cannot serve both here.
     UGridPopupMenu = new QMenu(UGrid);
     UGridPopupMenu->setObjectName(QStringLiteral("UGridPopupMenu"));
@@ -620,12 +620,14 @@ void TMitsumoriForm::UGridKeyPress(QChar key)
     // The move a click makes: the input method follows the new column, the
     // figures panel is refilled and the cell comes into view.
     auto moveTo = [this](int newCol, int newRow) { UGrid->MoveToCell(newCol, newRow); };
-    if (col <= 7 || col == 9 || col == 10 || col == 12 || col == 13)
+    // The last column of the first-contract values and the remarks end a
+    // line; the revised amount leads back to the revised quantity.
+    if (col == cols::kPrevAmount || col == cols::kRemarks)
+        moveTo(fixed > cols::kName ? fixed : cols::kName, nextRow());
+    else if (col == cols::kAmount)
+        moveTo(fixed >= cols::kQuantity ? fixed : cols::kQuantity, nextRow());
+    else
         moveTo(col + 1, row);
-    else if (col == 8 || col == 14)
-        moveTo(fixed > 3 ? fixed : 3, nextRow());
-    else if (col == 11)
-        moveTo(fixed >= 9 ? fixed : 9, nextRow());
 }
 
 void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)

@@ -12,7 +12,6 @@
 #include "AppSettings.h"
 #include "GridColors.h"
 #include "QtTestEnvironment.h"
-#include "TOptionAccess.h"
 #include "Values.h"
 
 namespace jq {
@@ -182,8 +181,7 @@ TEST_F(SettingsStoreTest, ReadersSeeTheValueOfTheStoreInForce)
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.last().at(0).value<UserSettings>(), value);
     EXPECT_TRUE(CurrentSettings().enterMove);
-    EXPECT_TRUE(OptionDlg->GetEnterMove());
-    EXPECT_EQ(OptionDlg->GetMitsumoriStyle(), 0);
+    EXPECT_EQ(CurrentSettings().mitsumoriStyle, 0);
     {
         SettingsStore inner;  // the newest store is in force while it lives
         EXPECT_FALSE(CurrentSettings().enterMove);

@@ -5,7 +5,6 @@
 
 #include "DekidakaREP.h"
 #include "ReportTestSupport.h"
-#include "TOptionAccess.h"
 #include "TukibetsuReport.h"
 
 namespace jq {

@@ -11,7 +11,6 @@
 #include "MitsumoriREP.h"
 #include "ReportTestSupport.h"
 #include "TMitsumoriForm.h"
-#include "TOptionAccess.h"
 
 namespace jq {
 namespace {

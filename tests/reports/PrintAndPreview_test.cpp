@@ -16,7 +16,6 @@
 #include "MyQrPreviewDialog.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
-#include "TOptionAccess.h"
 #include "TQuickRep.h"
 
 namespace jq {

@@ -9,7 +9,6 @@
 #include "MitsumoriREP.h"
 #include "NodeFixtures.h"
 #include "ReportTestSupport.h"
-#include "TOptionAccess.h"
 #include "TukibetsuReport.h"
 
 namespace jq {

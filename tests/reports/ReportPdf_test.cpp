@@ -11,7 +11,6 @@
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
 #include "ReportTestSupport.h"
-#include "TOptionAccess.h"
 #include "TQuickRep.h"
 
 namespace jq {

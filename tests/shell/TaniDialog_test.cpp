@@ -196,7 +196,9 @@ TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932) {
                              "基", "ケ所", "ｍ", "㎡"})
         EXPECT_TRUE(entries.contains(QString::fromUtf8(unit))) << unit;
     EXPECT_EQ(entries.first(), QStringLiteral("m"));
-    EXPECT_EQ(entries.removeDuplicates(), entries.count(QString()) - 1) << "no unit twice";
+    // Only the blank cells repeat.
+    const qsizetype blanks = entries.count(QString());
+    EXPECT_EQ(entries.removeDuplicates(), blanks - 1) << "no unit twice";
 
     // Registering the list unchanged rewrites nothing.
     ASSERT_TRUE(QFile::copy(shipped, Path()));
