@@ -387,7 +387,9 @@ void TDekidakaForm::showEvent(QShowEvent* event)
 bool TDekidakaForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && (watched == GridHeader || watched == UGrid->viewport()))
-        LayoutHeaders();
+        // The grid lays out its visible columns after this filter has run:
+        // the sections follow once it has.
+        QMetaObject::invokeMethod(this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
     return TBaseForm::eventFilter(watched, event);
 }
 

@@ -357,7 +357,9 @@ bool TMitsumoriForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize &&
         (watched == GridHeader || watched == GridFutter || (UGrid && watched == UGrid->viewport())))
-        LayoutHeaders();
+        // The grid lays out its visible columns after this filter has run:
+        // the sections follow once it has.
+        QMetaObject::invokeMethod(this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
     return TBaseForm::eventFilter(watched, event);
 }
 
