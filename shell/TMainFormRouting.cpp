@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "ModeCommands.h"
 #include "TMainForm.h"
 #include "TaniDialog.h"
 
@@ -38,6 +39,8 @@ void TMainForm::RegisterHandlers()
     };
     for (const auto& [id, run] : own)
         handlers_[id] = [this, run = run] { (this->*run)(); };
+    for (auto& [id, run] : ModeCommands::Handlers(*this))
+        handlers_[id] = std::move(run);
 }
 
 // ---- lists in the menus ----
