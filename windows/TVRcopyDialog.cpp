@@ -290,14 +290,18 @@ void TVRcopyDialog::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
+namespace {
+QPointer<TVRcopyDialog> theList;
+}
+
 TVRcopyDialog& VRcopyDialog()
 {
-    static QPointer<TVRcopyDialog> dialog;
-    if (!dialog) {
-        dialog = new TVRcopyDialog;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    if (!theList) {
+        theList = new TVRcopyDialog;
+        // The event loop has ended by then: a later deletion would never run.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, theList, [] { delete theList.data(); });
     }
-    return *dialog;
+    return *theList;
 }
 
 }  // namespace jq

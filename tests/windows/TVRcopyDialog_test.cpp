@@ -158,3 +158,18 @@ TEST_F(VRcopyDialogTest, LoadingOverTheDocumentEmptiesTheList)
 
 }  // namespace
 }  // namespace jq
+
+namespace jq {
+namespace {
+
+TEST(VRcopyDialogInstance, OneListForTheRun)
+{
+    test::App();
+    TVRcopyDialog& first = VRcopyDialog();
+    EXPECT_EQ(&VRcopyDialog(), &first);
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("VR用ﾃﾞｰﾀ抽出"));
+    EXPECT_TRUE(first.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace jq
