@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "DocumentReports.h"
 #include "TColumnItem.h"
+#include "TQuickRep.h"
+#include "TukibetsuReport.h"
 #include "TColumns.h"
 #include "TJQData.h"
 #include "TTukibetsuForm.h"
@@ -168,6 +171,28 @@ TEST_F(TukibetsuFormTest, DoubleClickOpensATableWithRowsOnly)
     Grid()->OnDblClick(Grid());
     EXPECT_EQ(form->GetSheet(), breakdown);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("月別表 内訳 (入力不可)"));
+}
+
+TEST_F(TukibetsuFormTest, PreviewAndPrintTheWholeJobFromTheMonthShownLeftmost)
+{
+    const ReportOutput saved = ReportOutputs();
+    std::vector<std::string> calls;
+    auto record = [&calls](const char* what) {
+        return [&calls, what](QWidget*, TQuickRep& report) {
+            auto* monthly = dynamic_cast<TTukibetsuRep*>(&report);
+            ASSERT_NE(monthly, nullptr);
+            calls.push_back(std::string(what) + " " + std::to_string(monthly->FirstMonth) + " " +
+                            std::to_string(monthly->ValueKind));
+        };
+    };
+    ReportOutputs() = {record("preview"), record("print"), [](QWidget*, const QString&) {}};
+    form->typeCombo()->setCurrentIndex(5);
+    Grid()->SetLeftCol(M(4));
+    form->Preview();
+    Grid()->SetLeftCol(3);  // the item columns in view: from month 0
+    form->Print();
+    ReportOutputs() = saved;
+    EXPECT_EQ(calls, (std::vector<std::string>{"preview 4 5", "print 0 5"}));
 }
 
 TEST_F(TukibetsuFormTest, Picture)
