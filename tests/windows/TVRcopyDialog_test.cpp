@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,14 @@ TEST_F(VRcopyDialogTest, AReplacedDocumentTakesItsRowsAlong)
     dialog_->AddRows(doc_.get(), {row(2)}, 0);
     EXPECT_EQ(dialog_->Items(), (std::vector<TNodeBase*>{row(2)}));
     EXPECT_EQ(dialog_->MonthCaption(), QStringLiteral("繰り越し"));
+}
+
+TEST_F(VRcopyDialogTest, Picture)
+{
+    dialog_->AddRows(doc_.get(), {row(0), row(1), row(2)}, 3);
+    const QImage picture = dialog_->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QString::fromStdString(::testing::TempDir() + "extraction_list.png"));
 }
 
 TEST_F(VRcopyDialogTest, LoadingOverTheDocumentEmptiesTheList)
