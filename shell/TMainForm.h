@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The mode commands (ModeCommands.cpp) drive the document's windows.
+    friend class ModeCommands;
     using Handler = std::function<void()>;
 
     void RegisterHandlers();

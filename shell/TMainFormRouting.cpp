@@ -11,6 +11,7 @@
 
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
+#include "ModeCommands.h"
 #include "TMainForm.h"
 #include "TaniDialog.h"
 
@@ -62,6 +63,8 @@ void TMainForm::RegisterHandlers()
         if (const CommandItem* item = FindCommandItem(name))
             handlers_[item->id] = ExportCommandHandler(*this, QString::fromLatin1(name));
     }
+    for (auto& [id, run] : ModeCommands::Handlers(*this))
+        handlers_[id] = std::move(run);
 }
 
 // ---- lists in the menus ----

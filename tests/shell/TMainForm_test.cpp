@@ -283,9 +283,9 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
     for (const CommandItem& item : CommandItems())
         ASSERT_NE(form->Action(item.name), nullptr) << item.name;
     for (const char* connected : {"dxBarFileExit", "dxBarOptionKankyo", "dxBarHelpAbout", "dxBarFileOpen",
-                                  "dxBarFileSave", "dxBarFileOpen2", "dxBarTani"})
+                                  "dxBarFileSave", "dxBarFileOpen2", "dxBarTani", "dxBarOptionChangeMode"})
         EXPECT_TRUE(form->Action(connected)->isEnabled()) << connected;
-    for (const char* later : {"dxBarFileNewHenko", "dxBarEditCopy", "dxBarFilePreview2", "dxBarOptionChangeMode",
+    for (const char* later : {"dxBarFileNewHenko", "dxBarEditCopy", "dxBarFilePreview2", "dxBarHomePage",
                               "dxBarOptionToolBar", "dxBarHelpIndex"})
         EXPECT_FALSE(form->Action(later)->isEnabled()) << later;
     EXPECT_FALSE(form->Action("dxBarExportCSV")->isVisible());

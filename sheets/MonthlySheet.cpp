@@ -1,0 +1,131 @@
+#include "MonthlySheet.h"
+
+#include <array>
+#include <cmath>
+
+#include "Values.h"
+
+namespace jq::sheets {
+
+namespace {
+
+using Getter = std::string (TNodeBase::*)() const;
+
+Column ItemColumn(const char* title, int width, Align align, bool wrap, Getter getter)
+{
+    Column c;
+    c.title = title;
+    c.width = width;
+    c.align = align;
+    c.wrap = wrap;
+    c.numeric = align == Align::Right;
+    c.text = [getter](const TNodeBase& row, const SheetContext&) { return (row.*getter)(); };
+    return c;
+}
+
+std::vector<Column> MonthlyColumns(int valueKind)
+{
+    using namespace monthly;
+    std::vector<Column> columns(kColumnCount);
+    Column& number = columns[kRowNumber];
+    number.width = 30;
+    number.align = Align::Center;
+    number.rowNumber = true;
+    Column& kind = columns[kKind];
+    kind.width = 40;
+    kind.align = Align::Right;
+    columns[kName] = ItemColumn("名称", 292, Align::Left, true, &TNodeBase::NameText);
+    columns[kSpec] = ItemColumn("仕様", 123, Align::Left, true, &TNodeBase::SpecText);
+    columns[kSpec].lineRight = true;
+    columns[kUnit] = ItemColumn("単位", 36, Align::Center, false, &TNodeBase::UnitText);
+    columns[kUnit].lineRight = true;
+    columns[kUnit].shaded = true;
+    columns[kQuantity] = ItemColumn("数量", 64, Align::Right, true, &TNodeBase::QuantityText);
+    columns[kQuantity].shaded = true;
+    columns[kUnitPrice] = ItemColumn("単価", 72, Align::Right, true, &TNodeBase::UnitPriceText);
+    columns[kUnitPrice].shaded = true;
+    columns[kAmount] = ItemColumn("契約金額", 124, Align::Right, false, &TNodeBase::AmountText);
+    columns[kAmount].lineRight = true;
+    columns[kAmount].shaded = true;
+    for (int m = 0; m < kMonthCount; ++m) {
+        Column& c = columns[kFirstMonth + m];
+        c.width = 90;
+        c.align = Align::Right;
+        c.numeric = true;
+        // Every other month is shaded, so the eye keeps to one column.
+        c.shaded = m % 2 == 1;
+        c.text = [m, valueKind](const TNodeBase& row, const SheetContext&) {
+            return MonthlyValueText(row, m, valueKind);
+        };
+    }
+    return columns;
+}
+
+}  // namespace
+
+const char* monthly::ValueKindName(int kind)
+{
+    static const char* const kNames[kValueKindCount] = {"数量",   "累計数量", "金額",    "累計金額",
+                                                        "残数量", "残金額",   "出来高％"};
+    return kind >= 0 && kind < kValueKindCount ? kNames[kind] : "";
+}
+
+const SheetDefinition& MonthlySheet(int valueKind)
+{
+    static const std::array<SheetDefinition, monthly::kValueKindCount> kSheets = [] {
+        auto make = [](int kind) {
+            return SheetDefinition(MonthlyColumns(kind), {{0, monthly::kColumnCount - 1, nullptr}});
+        };
+        return std::array<SheetDefinition, monthly::kValueKindCount>{make(0), make(1), make(2), make(3),
+                                                                     make(4), make(5), make(6)};
+    }();
+    if (valueKind < 0 || valueKind >= monthly::kValueKindCount)
+        valueKind = 0;
+    return kSheets[static_cast<std::size_t>(valueKind)];
+}
+
+std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind)
+{
+    using namespace monthly;
+    switch (valueKind) {
+    case kCumulativeQuantity: return row.CumulativeQuantityText(month);
+    case kMonthAmount: return row.MonthAmountText(month);
+    case kCumulativeAmount: return row.CumulativeAmountText(month);
+    case kRemainingQuantity: return row.RemainingQuantityText(month);
+    case kRemainingAmount: return row.RemainingAmountText(month);
+    case kProgressPercent: {
+        const double amount = row.Amount(0);
+        if (amount == 0)
+            return {};
+        return FormatFloat("0.00", row.CumulativeAmount(month) / amount * 100) + "%";
+    }
+    default: return row.MonthQuantityText(month);
+    }
+}
+
+bool MonthlyOverContract(const TNodeBase& row, int month)
+{
+    return std::fabs(row.CumulativeAmount(month)) > std::fabs(row.Amount(0));
+}
+
+std::string MonthlyNameText(const TNodeBase& row, bool specInName)
+{
+    std::string name = row.NameText();
+    const std::string spec = row.SpecText();
+    if (specInName && !spec.empty())
+        name += " (" + spec + ")";
+    return name;
+}
+
+bool MonthlyPageLine(const TNodeBase& row)
+{
+    int steps = 0;
+    const TTree* at = &row;
+    while (at && !static_cast<const TNodeBase*>(at)->IsPageBreak()) {
+        at = at->PreviousSibling();
+        ++steps;
+    }
+    return steps % monthly::kRowsPerPage == 0;
+}
+
+}  // namespace jq::sheets

@@ -1,0 +1,62 @@
+#pragma once
+// The monthly table: the item columns of a table's rows followed by all 60
+// month columns, every month column showing one chosen kind of progress
+// value (month or cumulative quantity or amount, what remains, or the
+// progress percentage). Read-only: no column takes input.
+
+#include <string>
+
+#include "SheetDefinition.h"
+
+namespace jq::sheets {
+
+namespace monthly {
+enum Col : int {
+    kRowNumber = 0,
+    kKind = 1,  // kind icon, child count, page-break mark
+    kName = 2,
+    kSpec = 3,
+    kUnit = 4,
+    kQuantity = 5,
+    kUnitPrice = 6,
+    kAmount = 7,
+    kFirstMonth = 8,  // month m is column kFirstMonth + m
+    kColumnCount = 68,
+};
+
+enum ValueKind : int {
+    kMonthQuantity = 0,
+    kCumulativeQuantity = 1,
+    kMonthAmount = 2,
+    kCumulativeAmount = 3,
+    kRemainingQuantity = 4,
+    kRemainingAmount = 5,
+    kProgressPercent = 6,
+    kValueKindCount = 7,
+};
+
+// The chooser's entry of a value kind ("数量" ... "出来高％").
+const char* ValueKindName(int kind);
+// Rows drawn with a line on their top edge come every this many rows after
+// a page-break mark.
+inline constexpr int kRowsPerPage = 20;
+}  // namespace monthly
+
+// The sheet showing the value kind (0..6) in its month columns; any other
+// kind shows the month quantities.
+const SheetDefinition& MonthlySheet(int valueKind);
+
+// The month cell of a row: the kind's figure for month m (0..59). The
+// progress percentage is the cumulative amount over the current amount,
+// "0.00%", empty for a row without amount.
+std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind);
+// Progress beyond the contract: |cumulative amount of m| > |amount|.
+bool MonthlyOverContract(const TNodeBase& row, int month);
+// The name, with " (spec)" after it when asked for and the spec is not empty.
+std::string MonthlyNameText(const TNodeBase& row, bool specInName);
+// Whether a page line runs along the row's top edge: the rows counted back
+// to the nearest row with the page-break mark (0 on the marked row itself),
+// or to the table's start (then the row's place + 1), are a multiple of 20.
+bool MonthlyPageLine(const TNodeBase& row);
+
+}  // namespace jq::sheets

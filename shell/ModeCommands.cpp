@@ -1,0 +1,143 @@
+#include "ModeCommands.h"
+
+#include <QMdiArea>
+
+#include "DocumentWindow.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TMainForm.h"
+#include "TModeChangeDialog.h"
+#include "TTukibetsuForm.h"
+
+namespace jq {
+
+namespace {
+
+TJQData* DataOf(TMainForm& form)
+{
+    auto* document = dynamic_cast<TJQDataDocument*>(form.Document());
+    return document ? document->Data() : nullptr;
+}
+
+constexpr const char* kChangeOnlyQuestion =
+    "変更項目のみを抽出（変更のないの行を削除）して、新たに見積書を作成します。\n\r\n\r"
+    "これは、見積りを取るための一時的なファイルを作るためです。\n\r\n\r注意）\n\r"
+    "①経費行を使っている場合で、現契約と変更契約で経費率が違う場合は計算が合いません。\n\r"
+    "　　　　　　　　　操作を行った後で、一式項目に変更して計算をあわせてください。\n\r"
+    "②現契約で既に請求がある項目は、変更契約で単価を変更することはできません。\n\r"
+    "　　　　　　　　　２行に分けてください。\n\r\n\r"
+    "　　上記のエラーがある場合は、規格の列に注意が書かれます。\n\r\n\r\n\r"
+    "この操作を行えばデータは元に戻りません\n\r操作を実行しますか？ ";
+
+}  // namespace
+
+void MakeChangeOnlyEstimate(TJQData& data)
+{
+    // The undo group holds rows and places of the tables about to shrink:
+    // replayed later it would write into freed rows.
+    data.ClearUndo();
+    TPNodeBaseArray unchanged;
+    data.GetRoot()->CollectUnchanged(unchanged);
+    for (auto row = unchanged.rbegin(); row != unchanged.rend(); ++row) {
+        TNodeBase* table = (*row)->ParentNode();
+        if (table)
+            data.RemoveRow(table, (*row)->IndexInParent());
+    }
+    data.GetRoot()->MakeDifference();
+    data.GetRoot()->RestorePrevious();
+    data.ClearMonths();
+    data.ResetMonths();
+    data.SetChangeNumber(0);
+    data.SetMode(0);
+    data.Recompute();
+    data.SetFileName(kChangeOnlyEstimateName);
+    data.ClearUndo();
+}
+
+std::vector<std::pair<CommandId, std::function<void()>>> ModeCommands::Handlers(TMainForm& form)
+{
+    return {
+        {CommandId::ChangeMode, [&form] { ChangeMode(form); }},
+        {CommandId::ChangeOnlyEstimate, [&form] { ChangeOnlyEstimate(form); }},
+        {CommandId::NewMonthlyWindow, [&form] { NewMonthlyWindow(form); }},
+    };
+}
+
+void ModeCommands::ChangeMode(TMainForm& form)
+{
+    TJQData* data = DataOf(form);
+    if (!data)
+        return;
+    form.CommitPendingEdits();
+    bool switched = false;
+    {
+        TModeChangeDialog dialog(&form);
+        switched = dialog.Execute(*data);
+    }
+    if (!switched) {
+        form.UpdateStatusBar();
+        return;
+    }
+    data->ClearUndo();
+    form.CloseDocumentWindows();
+    // The mode is stored in the file.
+    form.modified_ = true;
+    form.UpdateStatusBar();
+    form.OpenDocumentWindow();
+    if (data->GetMode() == 0) {
+        form.Ask(QMessageBox::Information, QStringLiteral("モード変更"), QStringLiteral("見積りモードへ変更しました"),
+                 QMessageBox::Ok);
+    } else {
+        const TBaseFormInterface* window = form.ActiveDocumentWindow();
+        const int month = window ? window->GetMonth() : 0;
+        form.Ask(QMessageBox::Information, QStringLiteral("モード変更"),
+                 QStringLiteral("請求書モードへ変更しました。\n\r（繰り越しを忘れずに）毎月の出来高を入力してください。\r\n\r\n") +
+                     QString::fromStdString(data->MonthCaption(month)) +
+                     QStringLiteral("の請求書が表示されています。\n\n\n\n"),
+                 QMessageBox::Ok);
+    }
+    form.UpdateStatusBar();
+    form.UpdateCaption();
+    form.UpdateMenuState();
+}
+
+void ModeCommands::ChangeOnlyEstimate(TMainForm& form)
+{
+    TJQData* data = DataOf(form);
+    if (!data)
+        return;
+    form.CommitPendingEdits();
+    if (form.modified_) {
+        switch (form.AskSave()) {
+        case QMessageBox::Yes: form.SaveDocument(); return;
+        case QMessageBox::No: break;
+        default: return;
+        }
+    }
+    if (form.Ask(QMessageBox::Question, QStringLiteral("行の削除"), QString::fromUtf8(kChangeOnlyQuestion),
+                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    form.CloseDocumentWindows();
+    MakeChangeOnlyEstimate(*data);
+    // A new untitled job that no file holds yet: leaving unasked would
+    // lose it.
+    form.modified_ = true;
+    form.OpenDocumentWindow();
+    form.UpdateStatusBar();
+    form.UpdateCaption();
+    form.Ask(QMessageBox::Question, QStringLiteral("作成終了"),
+             QStringLiteral("変更項目のみの抽出して新しいデータを作成しました。\nなお、経費など正しく抽出できないものがありますので、必ずチェックしてください。"),
+             QMessageBox::Ok);
+    form.UpdateMenuState();
+}
+
+void ModeCommands::NewMonthlyWindow(TMainForm& form)
+{
+    TJQData* data = DataOf(form);
+    // The monthly table belongs to bill mode.
+    if (!data || data->GetMode() != 1)
+        return;
+    form.AddDocumentWindow(CreateMonthlyWindow(data));
+}
+
+}  // namespace jq

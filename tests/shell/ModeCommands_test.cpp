@@ -1,0 +1,185 @@
+// The mode switch and the change-only estimate, over the real document:
+// which button the dialog offers, what the switch leaves behind (mode,
+// windows, undo, the modified mark), and the estimate of the changed items
+// of a small change contract.
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "DocumentWindowFactory.h"
+#include "ModeCommands.h"
+#include "SettingsStore.h"
+#include "ShellTestSupport.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TMainForm.h"
+#include "TModeChangeDialog.h"
+#include "TNodeBase.h"
+#include "TTukibetsuForm.h"
+
+namespace jq {
+namespace {
+
+// A change contract's first table: 型枠 went from 10 to 12 at 1,000, 鉄筋
+// 2 × 500 and 仮設 3,000 stayed; 型枠 and 鉄筋 have progress in month 2.
+void FillChangeContract(TJQData& data)
+{
+    TNodeBase* direct = data.GetRoot()->ChildNode(0);
+    auto add = [direct](int index, const char* name, double prevQuantity, double quantity, double price) {
+        TNodeBase* item = direct->InsertChild(CreateNodeByType(kNode), index);
+        item->SetName(name);
+        item->SetPrevQuantity(prevQuantity);
+        item->SetQuantity(quantity);
+        item->SetPrevUnitPrice(price);
+        item->SetUnitPrice(price);
+        return item;
+    };
+    add(0, "型枠", 10, 12, 1000)->SetMonthQuantity(2, 1.0);
+    add(1, "鉄筋", 2, 2, 500)->SetMonthQuantity(2, 1.0);
+    TNodeBase* lump = direct->InsertChild(CreateNodeByType(kIssikiNode), 2);
+    lump->SetName("仮設");
+    lump->SetAmount(3000.0);
+    lump->SetPrevAmount(3000.0);
+    data.SetChangeNumber(1);
+    data.Recompute();
+}
+
+TEST(ChangeOnlyEstimate, KeepsOnlyTheChangedItemsWithTheirDifference)
+{
+    TJQData data("henko1.jq6");
+    FillChangeContract(data);
+    TNodeBase* direct = data.GetRoot()->ChildNode(0);
+    const int before = direct->Count();
+    // An undo entry for a row about to go must not survive it.
+    data.RecordChange(direct->ChildNode(1));
+    ASSERT_NE(data.UndoCaption(), "");
+
+    MakeChangeOnlyEstimate(data);
+
+    ASSERT_EQ(direct->Count(), before - 2) << "鉄筋 and 仮設 are gone";
+    TNodeBase* kept = direct->ChildNode(0);
+    EXPECT_EQ(kept->NameText(), "型枠");
+    EXPECT_EQ(kept->Quantity(), 2);
+    EXPECT_EQ(kept->PrevQuantity(), 2);
+    EXPECT_EQ(kept->Amount(0), 2000);
+    EXPECT_EQ(kept->Amount(1), 2000);
+    EXPECT_EQ(direct->Amount(0), 2000) << "the table's total follows";
+    EXPECT_EQ(kept->MonthQuantityText(2), kept->MonthQuantityText(3)) << "the months are cleared";
+    EXPECT_EQ(kept->CumulativeAmount(59), 0);
+    EXPECT_EQ(data.GetFileName(), kChangeOnlyEstimateName);
+    EXPECT_EQ(data.GetMode(), 0);
+    EXPECT_EQ(data.GetChangeNumber(), 0);
+    EXPECT_EQ(data.UndoCaption(), "");
+    EXPECT_FALSE(data.Undo());
+}
+
+class ModeCommandsTest : public test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        settings_.Load();
+        form_ = MakeForm();
+        form_->SetSettings(&settings_, nullptr);
+        form_->Action("dxBarFileNew")->trigger();
+        ClearRecords();
+        TModeChangeDialog::Runner() = [this](TModeChangeDialog& dialog) {
+            offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
+            notesShown_ = {dialog.estimateNote()->isVisibleTo(&dialog), dialog.billNote()->isVisibleTo(&dialog)};
+            return dialogResult_;
+        };
+    }
+
+    void TearDown() override
+    {
+        TModeChangeDialog::Runner() = [](TModeChangeDialog& dialog) { return dialog.exec(); };
+        form_.reset();
+    }
+
+    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
+    int WindowCount() const { return static_cast<int>(form_->MdiArea()->subWindowList().size()); }
+
+    SettingsStore settings_;
+    std::unique_ptr<TMainForm> form_;
+    int dialogResult_ = QDialog::Accepted;
+    int offered_ = -1;  // the mode whose button was enabled
+    std::pair<bool, bool> notesShown_;
+};
+
+TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
+{
+    ASSERT_EQ(WindowCount(), 1);
+    Data()->RecordChange(Data()->GetRoot()->ChildNode(0));
+    form_->Action("dxBarOptionChangeMode")->trigger();
+    EXPECT_EQ(offered_, 1);
+    EXPECT_EQ(notesShown_, std::make_pair(false, true));
+    EXPECT_EQ(Data()->GetMode(), 1);
+    EXPECT_EQ(Data()->UndoCaption(), "");
+    EXPECT_TRUE(form_->IsModified()) << "the mode is stored in the file";
+    EXPECT_EQ(windowModes_, std::vector<int>{1});
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].caption, QStringLiteral("モード変更"));
+    EXPECT_TRUE(questions_[0].text.startsWith(QStringLiteral("請求書モードへ変更しました。")));
+    EXPECT_TRUE(questions_[0].text.endsWith(QStringLiteral("の請求書が表示されています。\n\n\n\n")));
+
+    // Bill mode has the monthly table.
+    form_->UpdateMenuState();
+    ASSERT_TRUE(form_->Action("dxBarWindowTukibetsuCreate")->isEnabled());
+    const int windows = WindowCount();
+    form_->Action("dxBarWindowTukibetsuCreate")->trigger();
+    EXPECT_EQ(WindowCount(), windows + 1);
+    EXPECT_NE(dynamic_cast<TTukibetsuForm*>(form_->MdiArea()->activeSubWindow()->widget()), nullptr);
+
+    ClearRecords();
+    form_->Action("dxBarOptionChangeMode")->trigger();
+    EXPECT_EQ(offered_, 0);
+    EXPECT_EQ(notesShown_, std::make_pair(true, false));
+    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(WindowCount(), 1) << "every window closed, one estimate window opened";
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, QStringLiteral("見積りモードへ変更しました"));
+}
+
+TEST_F(ModeCommandsTest, CancelLeavesModeAndWindows)
+{
+    dialogResult_ = QDialog::Rejected;
+    form_->Action("dxBarOptionChangeMode")->trigger();
+    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(WindowCount(), 1);
+    EXPECT_FALSE(form_->IsModified());
+    EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(ModeCommandsTest, ChangeOnlyEstimateAskedNoLeavesTheDocument)
+{
+    FillChangeContract(*Data());
+    const int rows = Data()->GetRoot()->ChildNode(0)->Count();
+    form_->UpdateMenuState();
+    ASSERT_TRUE(form_->Action("dxBarOptionCreateHenkoMitsumori")->isEnabled());
+    answer_ = QMessageBox::No;
+    form_->Action("dxBarOptionCreateHenkoMitsumori")->trigger();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].caption, QStringLiteral("行の削除"));
+    EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->Count(), rows);
+    EXPECT_EQ(Data()->GetChangeNumber(), 1);
+    EXPECT_EQ(WindowCount(), 1);
+
+    ClearRecords();
+    answer_ = QMessageBox::Yes;
+    form_->Action("dxBarOptionCreateHenkoMitsumori")->trigger();
+    EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->Count(), rows - 2);
+    EXPECT_EQ(form_->Document()->FileName(), QString::fromUtf8(kChangeOnlyEstimateName));
+    EXPECT_EQ(WindowCount(), 1);
+    EXPECT_TRUE(form_->IsModified()) << "a job no file holds yet";
+    ASSERT_EQ(questions_.size(), 2u);
+    EXPECT_EQ(questions_[1].caption, QStringLiteral("作成終了"));
+}
+
+}  // namespace
+}  // namespace jq

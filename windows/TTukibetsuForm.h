@@ -1,0 +1,112 @@
+#pragma once
+// The monthly table window (月別表): the rows of the current table with
+// their contract figures and all 60 month columns side by side, one kind of
+// progress value at a time. Read-only; it holds no document data of its
+// own and reads every text from the rows when it paints.
+
+#include <QString>
+
+#include "GridTypes.h"
+#include "MonthlySheet.h"
+#include "TBaseForm.h"
+
+class QComboBox;
+class QFrame;
+class QMenu;
+class QAction;
+
+namespace jq {
+
+class TVRGrid;
+
+class TTukibetsuForm : public TBaseForm {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 3000;
+    static constexpr int kColumnCount = sheets::monthly::kColumnCount;
+    static constexpr int kFirstMonthColumn = sheets::monthly::kFirstMonth;
+
+    explicit TTukibetsuForm(TJQData* data, QWidget* parent = nullptr);
+
+    DocumentWindowKind Kind() const override { return DocumentWindowKind::Monthly; }
+    // Copy, select all and fixed columns are this window's; nothing here
+    // changes the document.
+    bool Enabled(CommandId id) const override;
+    QWidget* InputControl() const override;
+    void RefreshView() override;
+    void SelectNode(TNodeBase* node) override;
+    void Preview() override;
+    void Print() override;
+    void Undo() override {}
+    void Cut() override {}
+    void Copy() override;
+    void Paste() override {}
+    void ClearCells() override {}
+    void SelectAll() override;
+    void PasteSpecial() override {}
+    void Find() override {}
+    void MultiLineEdit() override {}
+    void TogglePageBreak() override {}
+    void SetZoom(int pointSize) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ZoomDefault() override;
+    void ToggleFixedCols() override;
+    QString GetUndoCaption() const override { return {}; }
+    bool CanFixCols() const override;
+    bool CanEditSelection() const override { return false; }
+    bool IsPageBreak() const override { return false; }
+    void EndEdit() override;
+    bool IsTextColumn() const override { return false; }
+    QString GetCellNumberText() const override;
+    void UpdateInfoPanel() override {}
+
+    // The chosen value kind (0..6) and choosing one.
+    int ValueKind() const;
+    void SetValueKind(int kind);
+    // The text a cell shows, exactly as copied; empty beyond the rows.
+    QString CellText(int col, int row) const;
+    // The copy text of the grid's selection: TAB between cells, LF between
+    // rows, nothing after the last.
+    QString SelectionText() const;
+    // Whether the cell is drawn in red: progress beyond the contract.
+    bool IsOverContract(int col, int row) const;
+    // Whether a page line runs along the top of the data row.
+    bool HasPageLine(int row) const;
+    // The first month column the print starts at: the month shown leftmost.
+    int FirstPrintedMonth() const;
+
+    TVRGrid* grid() const { return UGrid; }
+    QComboBox* typeCombo() const { return TypeCombo; }
+    QMenu* popupMenu() const { return PopupMenu; }
+    QAction* copyItem() const { return P2; }
+    QAction* calculatorItem() const { return ToDentaku; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetupGrid();
+    void SetupPopup();
+    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
+    void UGridDrawCellText(TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
+                           unsigned& format);
+    void UGridDblClick();
+    void UGridRowHeightsChanged();
+
+    QComboBox* TypeCombo = nullptr;
+    QFrame* Panel1 = nullptr;
+    TVRGrid* UGrid = nullptr;
+    TVRGrid* FGrid = nullptr;  // the sheet once shown
+    QMenu* PopupMenu = nullptr;
+    QAction* P1 = nullptr;
+    QAction* P2 = nullptr;
+    QAction* P3 = nullptr;
+    QAction* ToDentaku = nullptr;
+    bool shownOnce_ = false;
+};
+
+// A new monthly table window over the document, or null without one.
+TTukibetsuForm* CreateMonthlyWindow(TJQData* data);
+
+}  // namespace jq

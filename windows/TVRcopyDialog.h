@@ -1,0 +1,83 @@
+#pragma once
+// The extraction list (VR用ﾃﾞｰﾀ抽出): rows of the billing sheet picked one at
+// a time, listed with their month amount and code, and copied as
+// tab-separated lines for the general contractor's own form. One list for
+// the program's whole run; it refers to the document's rows without owning
+// them and lets go of every row that leaves the tree, and of all of them
+// when the document itself goes.
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "DocumentObserver.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace jq {
+
+class TJQData;
+class TNodeBase;
+class TVRGrid;
+
+class TVRcopyDialog : public QDialog, public TDocumentObserver {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 3400;
+
+    explicit TVRcopyDialog(QWidget* parent = nullptr);
+    ~TVRcopyDialog() override;
+
+    // The billing window's hand-over: shows the list when hidden, makes
+    // month (0..59) the month of the whole list and appends the rows in
+    // order. Rows of another document than the listed ones replace them.
+    void AddRows(TJQData* data, const std::vector<TNodeBase*>& rows, int month);
+    void AddItem(TJQData* data, TNodeBase* row);
+    void SetMonth(int month);
+
+    int Month() const { return FMonth; }
+    const std::vector<TNodeBase*>& Items() const;
+    // The text a cell of the list shows; empty outside the rows.
+    QString CellText(int col, int row) const;
+    // One line per listed row: name TAB month amount TAB TAB code LF.
+    QString CopyText() const;
+    QString MonthCaption() const;
+
+    void DeleteLineBtnClick();
+    void CopyBtnClick();
+    void OKBtnClick();
+
+    TVRGrid* grid() const { return VRGrid; }
+
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Follow(TJQData* data);
+    // Empties the list when its document has gone since the last look.
+    void DropIfDocumentGone() const;
+    void UpdateRowCount();
+
+    QLabel* TopPanel = nullptr;
+    QToolButton* HelpBtn = nullptr;
+    QToolButton* DeleteLineBtn = nullptr;
+    QPushButton* CopyBtn = nullptr;
+    QPushButton* OKBtn = nullptr;
+    TVRGrid* VRGrid = nullptr;
+
+    int FMonth = 0;
+    mutable TJQData* data_ = nullptr;
+    mutable std::vector<TNodeBase*> FItems;
+    mutable TObserverSubscription subscription_;
+};
+
+// The one list of the run, made on first use and freed when the
+// application quits.
+TVRcopyDialog& VRcopyDialog();
+
+}  // namespace jq
