@@ -21,7 +21,7 @@
 #include "TColumns.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
-#include "TOptionAccess.h"
+#include "SettingsStore.h"
 #include "TQuickRep.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
