@@ -1,4 +1,5 @@
 #include "TDekidakaForm.h"
+#include "TVRcopyDialog.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -140,7 +141,13 @@ int TDekidakaForm::InitialMonth(const TYearMonth& start, TYearMonth today)
 
 TDekidakaForm::ExtractionFn& TDekidakaForm::ExtractionHandler()
 {
-    static ExtractionFn handler;
+    // The run's extraction list takes the row unless something else asks.
+    static ExtractionFn handler = [](TDekidakaForm& window, int month, TNodeBase* row) {
+        std::vector<TNodeBase*> rows;
+        if (row)
+            rows.push_back(row);
+        VRcopyDialog().AddRows(window.GetData(), rows, month);
+    };
     return handler;
 }
 

@@ -17,6 +17,7 @@
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TDekidakaForm.h"
+#include "TVRcopyDialog.h"
 #include "TVRGrid.h"
 #include "Values.h"
 #include "WindowTestSupport.h"
@@ -400,6 +401,7 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
 {
     int month = -1;
     TNodeBase* picked = nullptr;
+    const TDekidakaForm::ExtractionFn listHandler = TDekidakaForm::ExtractionHandler();
     TDekidakaForm::ExtractionHandler() = [&](TDekidakaForm&, int m, TNodeBase* row) {
         month = m;
         picked = row;
@@ -407,9 +409,18 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
     GoTo(cols::kName, 1);
     EXPECT_TRUE(form->Enabled(CommandId::ExtractVrData));
     EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
-    TDekidakaForm::ExtractionHandler() = nullptr;
+    TDekidakaForm::ExtractionHandler() = listHandler;
     EXPECT_EQ(month, 3);
     EXPECT_EQ(picked, direct->ChildNode(1));
+
+    // Unless told otherwise the row goes to the run's extraction list, twice
+    // if picked twice, at the window's month.
+    VRcopyDialog().close();
+    EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
+    EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
+    EXPECT_EQ(VRcopyDialog().Items(), (std::vector<TNodeBase*>{direct->ChildNode(1), direct->ChildNode(1)}));
+    EXPECT_EQ(VRcopyDialog().Month(), 3);
+    VRcopyDialog().close();
 }
 
 }  // namespace
