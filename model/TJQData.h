@@ -120,10 +120,13 @@ public:
     std::string MonthCaptionWestern(int32_t m) const;
 
     // Undo. Each Record* takes a row that sits in a table; a null row or a
-    // row without parent records nothing.
+    // row without parent records nothing. A caller that knows the row's
+    // index in its table passes it (the look-up is linear in the table).
     void RecordChange(TNodeBase* row);
     void RecordInsert(TNodeBase* row);
+    void RecordInsert(TNodeBase* row, int32_t index);
     void RecordDelete(TNodeBase* row);
+    void RecordDelete(TNodeBase* row, int32_t index);
     void RecordKindChange(TNodeBase* row);
     void RecordEdit(TNodeBase* row);
     void ClearUndo();
@@ -137,6 +140,10 @@ public:
     // Takes the table's row at index out of the tree and frees it, telling
     // the observers first; false when there is no such row.
     bool RemoveRow(TNodeBase* table, int32_t index);
+    // Takes up to count rows from index on out of the tree (never the total
+    // row) in one move, each with a delete entry as RecordDelete would make
+    // it and with its notice first; gives the number taken.
+    int32_t RemoveRows(TNodeBase* table, int32_t index, int32_t count);
 
     // Data file. Save writes the whole file to a temporary file beside
     // FileName and renames it into place, so a failed save leaves the old
@@ -214,7 +221,7 @@ private:
     // Every value a file or the figures hold, the tree, file name and undo
     // group aside; Load uses it to start from and to take over its result.
     void CopyValuesFrom(const TJQData& source);
-    void Record(uint8_t kind, TNodeBase* row);
+    void Record(uint8_t kind, TNodeBase* row, int32_t index = -1);
     bool LoadFromStream(ByteStream& stream);
     bool ReadFrom(ByteStream& stream);
     bool ReadBlock1(ByteStream& stream);

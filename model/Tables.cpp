@@ -121,6 +121,10 @@ bool TTableNode::Read(ByteStream& stream) {
     if (!stream.ReadInt32(count)) return false;
     // Every row takes at least one byte: a larger count cannot be real.
     if (count > 0 && static_cast<std::size_t>(count) > stream.Remaining()) return false;
+    // The list is made once at its size. A row record takes well over 16
+    // bytes, so the room asked for stays bounded by the bytes left even when
+    // the count is a lie.
+    if (count > 0) Reserve(std::min<std::size_t>(count, stream.Remaining() / 16 + 1));
 
     for (int32_t i = 0; i < count; ++i) {
         uint8_t rowKind;
