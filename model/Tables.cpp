@@ -56,11 +56,11 @@ void TTableNode::RecalcChildren() {
         row->RecalcCumulative();
         row->RecalcChildren();
         row->ApplyExpense(running);
-        row->AddTo(subtotal);
-        row->AddTo(running);
+        // A row either adds to the totals or takes them (subtotal, running
+        // total), never both, so it adds to all three at once.
+        row->AddToEach(subtotal, running, *this);
         row->TakeSubtotal(subtotal);
         row->TakeCumulative(running);
-        row->AddTo(*this);
     }
 }
 
