@@ -158,7 +158,7 @@ void BM_RecalcVsFlatLoop(benchmark::State& state) {
 }
 
 bool RawReadWrite(const std::string& from, const std::string& to) {
-    std::vector<uint8_t> bytes;
+    jq::ByteBuffer bytes;
     std::string reason;
     if (jq::ReadWholeFile(from, std::size_t(1) << 30, bytes, reason) != jq::FileRead::Ok) return false;
     const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
