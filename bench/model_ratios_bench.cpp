@@ -2,6 +2,8 @@
 // alternating, and prints both medians and their ratio side by side, so a
 // loaded machine slows both sides alike.
 //   OpenOneTable         100,000 rows in one table vs in tables of 500
+//   EditRecompute        one cell edit and its recomputation in a job of
+//                        100,000 rows vs one of 1,000 (sheets of 500)
 //   RowCommands          insert/delete/undo 1,000 rows in 100k vs 10k rows
 //   RecalcVsFlatLoop     full recalculation of 100k rows x 60 months vs the
 //                        same multiply, round and sum over plain arrays
@@ -102,6 +104,21 @@ void BM_OpenOneTable(benchmark::State& state) {
     TimeSideBySide(state, [&] { load(one); }, [&] { load(many); });
 }
 
+void BM_EditRecompute(benchmark::State& state) {
+    jq::TJQData large("large.jq6"), small("small.jq6");
+    FillJob(large, 100000, 500);
+    FillJob(small, 1000, 500);
+    auto edit = [](jq::TJQData& job) {
+        jq::TNodeBase* root = job.GetRoot();
+        jq::TNodeBase* sheet = root->ChildNode(root->Count() - 2);
+        jq::TNodeBase* row = sheet->ChildNode(sheet->Count() / 2);
+        row->SetQuantity(row->Quantity() == 60.5 ? 61.5 : 60.5);
+        job.RecomputeChanged({row});
+        benchmark::DoNotOptimize(root->Amount(0));
+    };
+    TimeSideBySide(state, [&] { edit(large); }, [&] { edit(small); });
+}
+
 // Inserts 1,000 rows in the middle of a table and undoes it, then deletes
 // 1,000 rows there and undoes that: the table ends as it began.
 void RowCommands(jq::TJQData& job, jq::TNodeBase& table) {
@@ -192,6 +209,7 @@ void BM_LoadRecalcSave(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenOneTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditRecompute)->Unit(benchmark::kMillisecond)->Iterations(51);
 BENCHMARK(BM_RowCommands)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_RecalcVsFlatLoop)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_LoadRecalcSave)->Unit(benchmark::kMillisecond)->Iterations(9);

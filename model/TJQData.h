@@ -74,8 +74,15 @@ public:
     bool SetMode(uint8_t mode);
     void SetStartMonth(const TYearMonth& month) { StartMonth = month; }
 
-    // Figures.
+    // Figures. Recompute walks the whole tree: after a load, a paste of many
+    // rows and the commands that change everything. RecomputeChanged walks
+    // only what the rows changed since the last recomputation touch: each
+    // row itself (the whole of a table), then the tables it stands in up to
+    // the root, row by row (running totals and expense rows depend on the
+    // rows above them) without entering their other tables. Every row must
+    // sit in the tree; a row outside it makes a whole recomputation.
     bool Recompute();
+    bool RecomputeChanged(const std::vector<TNodeBase*>& rows);
     void ComputeMonthTax(int32_t m);
     void ComputeRetention(int32_t m, double rate);
     void ReleaseRetention(int32_t m);
@@ -230,6 +237,8 @@ private:
     std::string PercentText(int32_t m, const MonthArray& part) const;
 
     void NotifyLeaving(TNodeBase* row);
+    // The figures kept by the document itself, from the root's.
+    bool RecomputeDocumentFigures();
 
     std::string fileError_;
     std::string saveRefusal_;

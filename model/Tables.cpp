@@ -45,7 +45,11 @@ TTableNode::TTableNode() {
     Add(new TGokeiNode);
 }
 
-void TTableNode::RecalcChildren() {
+void TTableNode::RecalcChildren() { RecalcRows(true); }
+
+void TTableNode::RecalcOwnRows() { RecalcRows(false); }
+
+void TTableNode::RecalcRows(bool enterTables) {
     TSyokeiNode subtotal;
     TRuikeiNode running;
     ClearTotals();
@@ -54,7 +58,7 @@ void TTableNode::RecalcChildren() {
         TNodeBase* row = ChildNode(i);
         row->Recalc();
         row->RecalcCumulative();
-        row->RecalcChildren();
+        if (enterTables) row->RecalcChildren();
         row->ApplyExpense(running);
         // A row either adds to the totals or takes them (subtotal, running
         // total), never both, so it adds to all three at once.
