@@ -208,7 +208,7 @@ void BM_LoadRecalcSave(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenOneTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenOneTable)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_EditRecompute)->Unit(benchmark::kMillisecond)->Iterations(51);
 BENCHMARK(BM_RowCommands)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_RecalcVsFlatLoop)->Unit(benchmark::kMillisecond)->Iterations(9);
