@@ -9,8 +9,14 @@ std::size_t ByteStream::Write(const void* bytes, std::size_t count) {
     std::size_t room = limit_ > pos_ ? limit_ - pos_ : 0;
     std::size_t n = std::min(count, room);
     if (n == 0) return 0;
-    if (pos_ + n > data_.size()) data_.resize(pos_ + n);
-    std::memcpy(data_.data() + pos_, bytes, n);
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    if (pos_ == data_.size()) {
+        // Appending (the usual case) fills no zeros first.
+        data_.insert(data_.end(), from, from + n);
+    } else {
+        if (pos_ + n > data_.size()) data_.resize(pos_ + n);
+        std::memcpy(data_.data() + pos_, from, n);
+    }
     pos_ += n;
     return n;
 }

@@ -5,16 +5,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace jq {
 
+// Leaves new elements of a resized vector as they are: a buffer about to be
+// filled by a read or a copy need not be zeroed first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
+};
+
+using ByteBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+
 class ByteStream {
 public:
     ByteStream() = default;
-    explicit ByteStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+    explicit ByteStream(const std::vector<uint8_t>& bytes) : data_(bytes.begin(), bytes.end()) {}
+    explicit ByteStream(ByteBuffer bytes) : data_(std::move(bytes)) {}
     explicit ByteStream(std::string_view bytes) : data_(bytes.begin(), bytes.end()) {}
 
     // Writes at the position, growing the stream; gives the number of bytes
@@ -35,15 +54,17 @@ public:
     std::size_t Size() const { return data_.size(); }
     std::size_t Remaining() const { return data_.size() - pos_; }
 
-    const std::vector<uint8_t>& Bytes() const { return data_; }
+    const ByteBuffer& Bytes() const { return data_; }
     std::string_view View() const { return {reinterpret_cast<const char*>(data_.data()), data_.size()}; }
     void Clear() { data_.clear(); pos_ = 0; }
+    // Room for this many bytes without growing (a hint; the size stays).
+    void Reserve(std::size_t bytes) { data_.reserve(bytes); }
 
     // Makes the stream refuse bytes past this size, as a full disk would.
     void SetWriteLimit(std::size_t limit) { limit_ = limit; }
 
 private:
-    std::vector<uint8_t> data_;
+    ByteBuffer data_;
     std::size_t pos_ = 0;
     std::size_t limit_ = SIZE_MAX;
 };

@@ -4,6 +4,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Cp932.h"
 #include "DateTime.h"
@@ -96,9 +98,15 @@ bool WriteDoubleField(ByteStream& s, double value) { return WriteDoubleArrayFiel
 
 bool WriteDoubleArrayField(ByteStream& s, const double* values, int count) {
     if (count < 0 || count > INT32_MAX / 8) return false;
-    std::vector<uint8_t> bytes(std::size_t(count) * 8);
-    for (int i = 0; i < count; ++i) PutUint64(&bytes[std::size_t(i) * 8], std::bit_cast<uint64_t>(values[i]));
-    return WriteCounted(s, bytes.data(), bytes.size());
+    const std::size_t size = std::size_t(count) * 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The stored form is the memory form: straight from the array.
+        return s.WriteInt32(static_cast<int32_t>(size)) && s.Write(values, size) == size;
+    } else {
+        std::vector<uint8_t> bytes(size);
+        for (int i = 0; i < count; ++i) PutUint64(&bytes[std::size_t(i) * 8], std::bit_cast<uint64_t>(values[i]));
+        return WriteCounted(s, bytes.data(), bytes.size());
+    }
 }
 
 bool WriteIntField(ByteStream& s, int32_t value) { return WriteIntArrayField(s, &value, 1); }
@@ -138,7 +146,11 @@ bool ReadDoubleField(ByteStream& s, double& value) { return ReadDoubleArrayField
 bool ReadDoubleArrayField(ByteStream& s, double* values, int count) {
     std::string_view bytes;
     if (count < 0 || !ReadFixed(s, int64_t(count) * 8, bytes)) return false;
-    for (int i = 0; i < count; ++i) values[i] = std::bit_cast<double>(GetUint64(Data(bytes) + std::size_t(i) * 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count > 0) std::memcpy(values, bytes.data(), bytes.size());
+    } else {
+        for (int i = 0; i < count; ++i) values[i] = std::bit_cast<double>(GetUint64(Data(bytes) + std::size_t(i) * 8));
+    }
     return true;
 }
 

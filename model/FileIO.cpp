@@ -103,8 +103,10 @@ std::string NotRegularReason(mode_t mode) {
     return "通常のファイルではありません";
 }
 
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
-                       std::string& reason) {
+namespace {
+
+template <typename Buffer>
+FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer& bytes, std::string& reason) {
     // O_NONBLOCK keeps a FIFO from holding the open until a writer comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -141,6 +143,17 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vecto
     }
     ::close(fd);
     return result;
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                       std::string& reason) {
+    return ReadWholeFileInto(path, maxBytes, bytes, reason);
+}
+
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, ByteBuffer& bytes, std::string& reason) {
+    return ReadWholeFileInto(path, maxBytes, bytes, reason);
 }
 
 bool ResolveLinks(const std::string& path, std::string& target, std::string& reason) {

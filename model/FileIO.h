@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ByteStream.h"
+
 namespace jq {
 
 enum class FileRead { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
@@ -20,6 +22,8 @@ enum class FileRead { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
 // Reads the whole regular file at path, at most maxBytes of it.
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                        std::string& reason);
+// The same into a buffer that is not zeroed before the read fills it.
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, ByteBuffer& bytes, std::string& reason);
 
 // What a path that is no regular file is, as a reason ("名前付きパイプ（FIFO）です").
 std::string NotRegularReason(mode_t mode);

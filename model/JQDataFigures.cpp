@@ -1,10 +1,12 @@
 // The document's money figures, bill sequence, month operations and month
 // captions.
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "TJQData.h"
+#include "Tables.h"
 #include "Values.h"
 
 namespace jq {
@@ -19,6 +21,39 @@ double TJQData::MonthProgress(int32_t m) const { return Root->MonthAmount(m); }
 
 bool TJQData::Recompute() {
     Root->RecalcChildren();
+    return RecomputeDocumentFigures();
+}
+
+namespace {
+
+bool IsTableKind(const TNodeBase& node) { return node.GetKind() == kSyukeiNode || node.GetKind() == kUtiwakeNode; }
+
+}  // namespace
+
+bool TJQData::RecomputeChanged(const std::vector<TNodeBase*>& rows) {
+    // The tables to walk, each with its depth; the deepest go first, so a
+    // table's rows are done before the table above adds them up.
+    std::vector<std::pair<int32_t, TTableNode*>> tables;
+    for (TNodeBase* row : rows) {
+        if (!row) continue;
+        TNodeBase* top = row;
+        while (top->ParentNode()) top = top->ParentNode();
+        if (top != Root.get()) return Recompute();
+        if (IsTableKind(*row)) row->RecalcChildren();
+        for (TNodeBase* up = row->ParentNode(); up; up = up->ParentNode()) {
+            if (!IsTableKind(*up)) return Recompute();
+            tables.emplace_back(up->Depth(), static_cast<TTableNode*>(up));
+        }
+    }
+    std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    tables.erase(std::unique(tables.begin(), tables.end()), tables.end());
+    for (const auto& [depth, table] : tables) table->RecalcOwnRows();
+    return RecomputeDocumentFigures();
+}
+
+bool TJQData::RecomputeDocumentFigures() {
     RetentionBalance[0] = Withheld[0] - Released[0];
     CumulativeTax[0] = MonthTax[0];
     for (int32_t k = 1; k < kMonthCount; ++k) {

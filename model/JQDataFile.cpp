@@ -170,14 +170,17 @@ bool TJQData::LoadFromStream(ByteStream& stream) {
 
 bool TJQData::Load() {
     fileError_.clear();
-    std::vector<uint8_t> bytes;
+    ByteBuffer bytes;
     std::string reason;
     if (ReadWholeFile(FileName, kMaxFileBytes, bytes, reason) != FileRead::Ok) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
+    const std::size_t size = bytes.size();
     ByteStream stream(std::move(bytes));
-    return LoadFromStream(stream);
+    if (!LoadFromStream(stream)) return false;
+    fileBytes_ = size;
+    return true;
 }
 
 bool TJQData::Save(const std::function<bool()>& beforeReplace) {
@@ -187,6 +190,9 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace) {
     // What Load would refuse is never written: the stream stops one byte
     // past the limit.
     stream.SetWriteLimit(kMaxFileBytes + 1);
+    // A little over the last file's size, so an edit that adds rows rarely
+    // makes the buffer move.
+    stream.Reserve(std::min<std::size_t>(fileBytes_ + fileBytes_ / 8 + 4096, kMaxFileBytes + 1));
     if (!WriteTo(stream)) {
         if (stream.Size() > kMaxFileBytes) {
             saveRefusal_ = kTooLargeMessage;
@@ -205,6 +211,7 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
+    fileBytes_ = stream.Size();
     return true;
 }
 

@@ -77,13 +77,32 @@ bool TJQData::RemoveRow(TNodeBase* table, int32_t index)
     return true;
 }
 
+int32_t TJQData::RemoveRows(TNodeBase* table, int32_t index, int32_t count)
+{
+    if (!table || index < 0 || count <= 0) return 0;
+    const int32_t totalRow = table->Count() - 1;
+    const int32_t last = std::min<int64_t>(int64_t(index) + count, totalRow) - 1;
+    if (last < index) return 0;
+    // Each entry names the first index, where the rows below moved up to,
+    // as a delete of one row after another would.
+    for (int32_t i = index; i <= last; ++i) {
+        TNodeBase* row = table->ChildNode(i);
+        Record(kUndoDelete, row, index);
+        NotifyLeaving(row);
+    }
+    table->DeleteChildren(index, last);
+    return last - index + 1;
+}
+
 void TJQData::RecordChange(TNodeBase* row) { Record(kUndoChange, row); }
 void TJQData::RecordInsert(TNodeBase* row) { Record(kUndoInsert, row); }
+void TJQData::RecordInsert(TNodeBase* row, int32_t index) { Record(kUndoInsert, row, index); }
 void TJQData::RecordDelete(TNodeBase* row) { Record(kUndoDelete, row); }
+void TJQData::RecordDelete(TNodeBase* row, int32_t index) { Record(kUndoDelete, row, index); }
 void TJQData::RecordKindChange(TNodeBase* row) { Record(kUndoKindChange, row); }
 void TJQData::RecordEdit(TNodeBase* row) { Record(kUndoEdit, row); }
 
-void TJQData::Record(uint8_t kind, TNodeBase* row) {
+void TJQData::Record(uint8_t kind, TNodeBase* row, int32_t index) {
     if (NoUndo || !row || !row->ParentNode()) return;
     if (UndoKind != kind) ClearUndo();
     UndoKind = kind;
@@ -105,7 +124,7 @@ void TJQData::Record(uint8_t kind, TNodeBase* row) {
                 place.Parent = snapshot ? Counterpart(row, snapshot.get(), place.Parent) : nullptr;
     }
     UndoRows.push_back(std::move(snapshot));
-    UndoPlaces.push_back({row->ParentNode(), row->IndexInParent()});
+    UndoPlaces.push_back({row->ParentNode(), index >= 0 ? index : row->IndexInParent()});
 }
 
 void TJQData::ClearUndo() {

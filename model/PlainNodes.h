@@ -19,6 +19,7 @@ public:
     std::string KindName() const override { return "合計"; }
 
     void AddTo(TNodeBase& accumulator) const override { (void)accumulator; }
+    void AddToEach(TNodeBase&, TNodeBase&, TNodeBase&) const override {}
 
     bool CanEditCode() const override { return true; }
 
@@ -51,6 +52,7 @@ public:
     std::string KindName() const override { return "小計"; }
 
     void AddTo(TNodeBase& accumulator) const override { (void)accumulator; }
+    void AddToEach(TNodeBase&, TNodeBase&, TNodeBase&) const override {}
     void TakeSubtotal(TNodeBase& accumulator) override;
 
     bool CanEditCode() const override { return true; }
@@ -73,6 +75,7 @@ public:
     std::string KindName() const override { return "累計"; }
 
     void AddTo(TNodeBase& accumulator) const override { (void)accumulator; }
+    void AddToEach(TNodeBase&, TNodeBase&, TNodeBase&) const override {}
     void TakeCumulative(TNodeBase& accumulator) override;
 
     bool CanEditCode() const override { return true; }
@@ -86,6 +89,7 @@ public:
 class TAmountlessRow : public TNodeBase {
 public:
     void AddTo(TNodeBase& accumulator) const override { (void)accumulator; }
+    void AddToEach(TNodeBase&, TNodeBase&, TNodeBase&) const override {}
     void RecalcCumulative() override {}
 
     std::string RemarksText() const override { return {}; }

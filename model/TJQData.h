@@ -74,8 +74,15 @@ public:
     bool SetMode(uint8_t mode);
     void SetStartMonth(const TYearMonth& month) { StartMonth = month; }
 
-    // Figures.
+    // Figures. Recompute walks the whole tree: after a load, a paste of many
+    // rows and the commands that change everything. RecomputeChanged walks
+    // only what the rows changed since the last recomputation touch: each
+    // row itself (the whole of a table), then the tables it stands in up to
+    // the root, row by row (running totals and expense rows depend on the
+    // rows above them) without entering their other tables. Every row must
+    // sit in the tree; a row outside it makes a whole recomputation.
     bool Recompute();
+    bool RecomputeChanged(const std::vector<TNodeBase*>& rows);
     void ComputeMonthTax(int32_t m);
     void ComputeRetention(int32_t m, double rate);
     void ReleaseRetention(int32_t m);
@@ -120,10 +127,13 @@ public:
     std::string MonthCaptionWestern(int32_t m) const;
 
     // Undo. Each Record* takes a row that sits in a table; a null row or a
-    // row without parent records nothing.
+    // row without parent records nothing. A caller that knows the row's
+    // index in its table passes it (the look-up is linear in the table).
     void RecordChange(TNodeBase* row);
     void RecordInsert(TNodeBase* row);
+    void RecordInsert(TNodeBase* row, int32_t index);
     void RecordDelete(TNodeBase* row);
+    void RecordDelete(TNodeBase* row, int32_t index);
     void RecordKindChange(TNodeBase* row);
     void RecordEdit(TNodeBase* row);
     void ClearUndo();
@@ -137,6 +147,10 @@ public:
     // Takes the table's row at index out of the tree and frees it, telling
     // the observers first; false when there is no such row.
     bool RemoveRow(TNodeBase* table, int32_t index);
+    // Takes up to count rows from index on out of the tree (never the total
+    // row) in one move, each with a delete entry as RecordDelete would make
+    // it and with its notice first; gives the number taken.
+    int32_t RemoveRows(TNodeBase* table, int32_t index, int32_t count);
 
     // Data file. Save writes the whole file to a temporary file beside
     // FileName and renames it into place, so a failed save leaves the old
@@ -214,7 +228,7 @@ private:
     // Every value a file or the figures hold, the tree, file name and undo
     // group aside; Load uses it to start from and to take over its result.
     void CopyValuesFrom(const TJQData& source);
-    void Record(uint8_t kind, TNodeBase* row);
+    void Record(uint8_t kind, TNodeBase* row, int32_t index = -1);
     bool LoadFromStream(ByteStream& stream);
     bool ReadFrom(ByteStream& stream);
     bool ReadBlock1(ByteStream& stream);
@@ -223,9 +237,14 @@ private:
     std::string PercentText(int32_t m, const MonthArray& part) const;
 
     void NotifyLeaving(TNodeBase* row);
+    // The figures kept by the document itself, from the root's.
+    bool RecomputeDocumentFigures();
 
     std::string fileError_;
     std::string saveRefusal_;
+    // Bytes of the file last read or written: a save makes room for about
+    // as many at once instead of growing its buffer step by step.
+    std::size_t fileBytes_ = 0;
     std::shared_ptr<TObserverList> observers_ = std::make_shared<TObserverList>();
 };
 

@@ -58,6 +58,23 @@ void TNodeBase::AddTo(TNodeBase& accumulator) const {
     }
 }
 
+void TNodeBase::AddToEach(TNodeBase& first, TNodeBase& second, TNodeBase& third) const {
+    for (int i = 0; i < 2; ++i) {
+        first.amount_[i] += amount_[i];
+        second.amount_[i] += amount_[i];
+        third.amount_[i] += amount_[i];
+    }
+    for (int m = 0; m < kMonthCount; ++m) {
+        const double month = monthAmount_[m], cumulative = cumulativeAmount_[m];
+        first.monthAmount_[m] += month;
+        second.monthAmount_[m] += month;
+        third.monthAmount_[m] += month;
+        first.cumulativeAmount_[m] += cumulative;
+        second.cumulativeAmount_[m] += cumulative;
+        third.cumulativeAmount_[m] += cumulative;
+    }
+}
+
 void TNodeBase::RecalcCumulative() {
     cumulativeAmount_[0] = monthAmount_[0];
     for (int m = 1; m < kMonthCount; ++m)

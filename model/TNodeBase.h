@@ -65,6 +65,9 @@ public:
     // Building blocks of the sheet recalculation.
     virtual void ClearTotals();
     virtual void AddTo(TNodeBase& accumulator) const;
+    // AddTo on each of three accumulators, in one pass over the figures; a
+    // row that overrides AddTo overrides this alike.
+    virtual void AddToEach(TNodeBase& first, TNodeBase& second, TNodeBase& third) const;
     virtual void TakeSubtotal(TNodeBase& accumulator) { (void)accumulator; }
     virtual void TakeCumulative(TNodeBase& accumulator) { (void)accumulator; }
     virtual void ApplyExpense(const TNodeBase& accumulator) { (void)accumulator; }

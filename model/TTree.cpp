@@ -6,7 +6,8 @@ namespace jq {
 
 namespace {
 // Lists of 10 or more children keep room for 5 more, so a sheet that grows
-// row by row does not reallocate on every insertion.
+// row by row does not reallocate on every insertion. The room grows with the
+// list (at least doubling), so appending stays linear in a table of any size.
 constexpr std::size_t kGrowthThreshold = 10;
 constexpr std::size_t kGrowthStep = 5;
 }  // namespace
@@ -94,11 +95,15 @@ void TTree::DeleteRange(int32_t first, int32_t last) {
     // A negative last compares as a huge unsigned value: up to the end.
     if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(count)) last = count - 1;
     if (first > last) return;
+    // Last child first, each off the list before it is destroyed (a child's
+    // destructor may look at its parent), then the range closes in one move.
     for (int32_t i = last; i >= first; --i) {
-        TTree* child = (*children_)[i];
-        children_->erase(children_->begin() + i);
+        TTree*& slot = (*children_)[i];
+        TTree* child = slot;
+        slot = nullptr;
         delete child;
     }
+    children_->erase(children_->begin() + first, children_->begin() + last + 1);
     if (children_->empty())
         children_.reset();
     else
@@ -141,8 +146,14 @@ void TTree::EnsureList() {
 void TTree::Grow() {
     if (!children_) return;
     const std::size_t count = children_->size();
-    if (count >= kGrowthThreshold && children_->capacity() < count + kGrowthStep)
-        children_->reserve(count + kGrowthStep);
+    const std::size_t capacity = children_->capacity();
+    if (count >= kGrowthThreshold && capacity < count + kGrowthStep)
+        children_->reserve(std::max(count + kGrowthStep, capacity * 2));
+}
+
+void TTree::Reserve(std::size_t count) {
+    EnsureList();
+    children_->reserve(count);
 }
 
 }  // namespace jq

@@ -46,6 +46,8 @@ public:
     // Capacity of the child list (0 without one); kept for the growth rule.
     std::size_t Capacity() const { return children_ ? children_->capacity() : 0; }
     bool HasChildList() const { return children_ != nullptr; }
+    // Room for count children, for a reader that knows how many follow.
+    void Reserve(std::size_t count);
 
 private:
     void EnsureList();

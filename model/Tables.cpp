@@ -45,7 +45,11 @@ TTableNode::TTableNode() {
     Add(new TGokeiNode);
 }
 
-void TTableNode::RecalcChildren() {
+void TTableNode::RecalcChildren() { RecalcRows(true); }
+
+void TTableNode::RecalcOwnRows() { RecalcRows(false); }
+
+void TTableNode::RecalcRows(bool enterTables) {
     TSyokeiNode subtotal;
     TRuikeiNode running;
     ClearTotals();
@@ -54,13 +58,13 @@ void TTableNode::RecalcChildren() {
         TNodeBase* row = ChildNode(i);
         row->Recalc();
         row->RecalcCumulative();
-        row->RecalcChildren();
+        if (enterTables) row->RecalcChildren();
         row->ApplyExpense(running);
-        row->AddTo(subtotal);
-        row->AddTo(running);
+        // A row either adds to the totals or takes them (subtotal, running
+        // total), never both, so it adds to all three at once.
+        row->AddToEach(subtotal, running, *this);
         row->TakeSubtotal(subtotal);
         row->TakeCumulative(running);
-        row->AddTo(*this);
     }
 }
 
@@ -121,6 +125,10 @@ bool TTableNode::Read(ByteStream& stream) {
     if (!stream.ReadInt32(count)) return false;
     // Every row takes at least one byte: a larger count cannot be real.
     if (count > 0 && static_cast<std::size_t>(count) > stream.Remaining()) return false;
+    // The list is made once at its size. A row record takes well over 16
+    // bytes, so the room asked for stays bounded by the bytes left even when
+    // the count is a lie.
+    if (count > 0) Reserve(std::min<std::size_t>(count, stream.Remaining() / 16 + 1));
 
     for (int32_t i = 0; i < count; ++i) {
         uint8_t rowKind;

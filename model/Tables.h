@@ -15,6 +15,9 @@ public:
     TTableNode(const TTableNode&) = default;
 
     void RecalcChildren() override;
+    // The same walk over this table's rows without entering the tables among
+    // them: their totals stand as they are.
+    void RecalcOwnRows();
 
     TNodeBase* InsertChild(TNodeBase* node, int32_t index) override;
     void DeleteChild(int32_t index) override;
@@ -57,6 +60,9 @@ protected:
     virtual bool Accepts(uint8_t kind) const = 0;
     virtual const char* RefusalMessage() const = 0;
     virtual const char* SheetPrefix() const = 0;
+
+private:
+    void RecalcRows(bool enterTables);
 };
 
 // The aggregate table: sums lump sums and other tables, aggregate ones too.

@@ -310,20 +310,31 @@ const std::unordered_map<char32_t, char32_t>& HalfWidthTable() {
 
 }  // namespace
 
+double RoundHalfAwayDecimal(double x) {
+    if (!std::isfinite(x)) return x;
+    const Decimal d = RoundDecimal(std::fabs(x), 0);
+    // The digits are the whole part; a large value holds fewer digits than
+    // its point says, the rest being zeros.
+    const int zeros = d.point - static_cast<int>(d.digits.size());
+    const std::string text = zeros > 0 ? d.digits + "e" + std::to_string(zeros) : d.digits;
+    double result = std::strtod(text.c_str(), nullptr);
+    if (x < 0) result = -result;
+    return result == 0 ? 0.0 : result;  // never -0
+}
+
 double RoundHalfAway(double x) {
     if (!std::isfinite(x)) return x;
-    double ax = std::fabs(x);
-    double result;
-    // Far from a half the decimal view cannot change the outcome.
-    double fraction = ax - std::floor(ax);
+    const double ax = std::fabs(x);
+    // Reading the value at 15 significant digits moves it by less than
+    // ax * 5e-15, so a fraction farther than ax * 1e-14 from a half rounds
+    // the same either way; at 1e15 and above the 17 digits read are the
+    // value itself.
+    const double fraction = ax - std::floor(ax);
     if (ax >= 1e15 || std::fabs(fraction - 0.5) > ax * 1e-14 + 1e-300) {
-        result = std::round(x);
-    } else {
-        Decimal d = RoundDecimal(ax, 0);
-        result = std::strtod(d.digits.c_str(), nullptr);
-        if (x < 0) result = -result;
+        const double result = std::round(x);
+        return result == 0 ? 0.0 : result;  // never -0
     }
-    return result == 0 ? 0.0 : result;  // never -0
+    return RoundHalfAwayDecimal(x);
 }
 
 std::string FormatFloat(std::string_view pattern, double value) {

@@ -13,7 +13,10 @@ namespace jq {
 // decimal number typed or shown (0.15 * 10 -> 2, 1.005 * 100 -> 101):
 // the value is read at 15 significant digits before the half is decided.
 // Never gives -0.
+// Values far from a half take a fast path with the same result as
+// RoundHalfAwayDecimal, which reads every value through its decimal digits.
 double RoundHalfAway(double x);
+double RoundHalfAwayDecimal(double x);
 
 // Full-width characters turned into their single-byte forms of code page
 // 932 (space, ASCII signs, digits, Latin letters, katakana and hiragana,

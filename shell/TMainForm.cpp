@@ -51,8 +51,10 @@ constexpr int kLargeIconSize = 32;
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
 {
+    // Compiled once: every command's caption passes here at start-up.
+    static const QRegularExpression accessKey(QStringLiteral("\\(&?[A-Z]\\)"));
     QString hint = caption;
-    hint.remove(QRegularExpression(QStringLiteral("\\(&?[A-Z]\\)")));
+    hint.remove(accessKey);
     hint.remove(QStringLiteral("..."));
     hint.remove(QLatin1Char('&'));
     return hint;

@@ -51,7 +51,8 @@ TNodeBase* InsertRecorded(TJQData& data, TNodeBase& table, std::unique_ptr<TNode
     if (!inserted)
         return nullptr;
     node.release();
-    data.RecordInsert(inserted);
+    // The row stands at index unless the table moved it into its range.
+    data.RecordInsert(inserted, table.ChildNode(index) == inserted ? index : -1);
     return inserted;
 }
 
@@ -196,17 +197,7 @@ int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const Conf
             break;
         }
     }
-    int deleted = 0;
-    for (int n = 0; n < count; ++n) {
-        // The rows below move up, so the index stays.
-        TNodeBase* row = table->ChildNode(index);
-        if (!row || index == table->Count() - 1)
-            continue;
-        data.RecordDelete(row);
-        data.RemoveRow(table, index);
-        ++deleted;
-    }
-    return deleted;
+    return data.RemoveRows(table, index, count);
 }
 
 // ---- page break and undo ----

@@ -57,6 +57,8 @@ QLabel* SunkenText(QWidget* parent, Qt::Alignment alignment)
 
 constexpr int kKindTitle = 6;
 constexpr int kSelectedIconOffset = 11;
+// The kind an item's icon was made for.
+constexpr int kKindRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -228,10 +230,19 @@ QTreeWidgetItem* TBaseForm::AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node
     item->setText(0, text);
     item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(node));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    QIcon icon(WindowServices().classIcon(node->GetKind()));
-    icon.addPixmap(WindowServices().classIcon(node->GetKind() + kSelectedIconOffset), QIcon::Selected);
-    item->setIcon(0, icon);
+    item->setIcon(0, KindIcon(node->GetKind()));
+    item->setData(0, kKindRole, node->GetKind());
     return item;
+}
+
+const QIcon& TBaseForm::KindIcon(uint8_t kind)
+{
+    auto [at, made] = kindIcons_.try_emplace(kind);
+    if (made) {
+        at->second.addPixmap(WindowServices().classIcon(kind));
+        at->second.addPixmap(WindowServices().classIcon(kind + kSelectedIconOffset), QIcon::Selected);
+    }
+    return at->second;
 }
 
 void TBaseForm::FillTree()
@@ -295,13 +306,17 @@ void TBaseForm::RefreshTreeItems()
         FillTree();
         return;
     }
+    // Only what differs is set: an unchanged item costs the view nothing.
     FRefreshing = true;
     for (QTreeWidgetItem* item : items) {
         TNodeBase* node = ItemNode(item);
-        item->setText(0, QString::fromStdString(node->NameText()));
-        QIcon icon(WindowServices().classIcon(node->GetKind()));
-        icon.addPixmap(WindowServices().classIcon(node->GetKind() + kSelectedIconOffset), QIcon::Selected);
-        item->setIcon(0, icon);
+        const QString text = QString::fromStdString(node->NameText());
+        if (item->text(0) != text)
+            item->setText(0, text);
+        if (item->data(0, kKindRole).toInt() != node->GetKind()) {
+            item->setIcon(0, KindIcon(node->GetKind()));
+            item->setData(0, kKindRole, node->GetKind());
+        }
     }
     FRefreshing = false;
 }

@@ -6,7 +6,9 @@
 // the document; the main window closes or refreshes the windows around every
 // change of the tree's structure.
 
+#include <QIcon>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "DocumentObserver.h"
@@ -121,6 +123,8 @@ protected:
 
 private:
     QTreeWidgetItem* AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text);
+    // The tree's icon of a row kind (plain and selected), made on first use.
+    const QIcon& KindIcon(uint8_t kind);
     void SetTreePanelWidth(int width);
     // Steps the dock's width toward target when the menu animation is on.
     void AnimateTreePanel(int step, int target);
@@ -131,6 +135,7 @@ private:
     // The MDI frame's state change that tells this window it was deactivated.
     QMetaObject::Connection frameActivation_;
     TObserverSubscription removalNotices_;
+    std::map<uint8_t, QIcon> kindIcons_;
 };
 
 }  // namespace jq

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ namespace {
 
 // A small glyph per node kind, so the tree and column 1 read at a glance
 // until the main window hands over its own pictures.
-QPixmap DefaultClassIcon(int index)
+QPixmap DrawClassIcon(int index)
 {
     struct Look { const char* glyph; QColor color; };
     static const Look looks[11] = {
@@ -40,6 +41,19 @@ QPixmap DefaultClassIcon(int index)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(look.glyph));
+    return pixmap;
+}
+
+// Each icon is drawn once; the application's pixmap cache keeps it (and
+// goes with the application).
+QPixmap DefaultClassIcon(int index)
+{
+    const QString key = QStringLiteral("jq-class-icon-%1").arg(index);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = DrawClassIcon(index);
+        QPixmapCache::insert(key, pixmap);
+    }
     return pixmap;
 }
 

@@ -225,4 +225,15 @@ TEST(ByteStream, ReadsAndWritesLittleEndianAndClamps) {
     s.Seek(0);
     ASSERT_TRUE(s.ReadInt32(v));
     EXPECT_EQ(v, static_cast<int32_t>(0xFFFF00FEu));
+
+    // A write that starts inside and runs past the end, then appends up to
+    // the limit only.
+    const uint8_t more[] = {0xAA, 0xBB, 0xCC, 0xDD};
+    s.Seek(3);
+    EXPECT_EQ(s.Write(more, 4), 4u);
+    EXPECT_EQ(Hex(s.View()), "FE 00 FF AA BB CC DD");
+    s.SetWriteLimit(8);
+    EXPECT_EQ(s.Write(more, 3), 1u);
+    EXPECT_EQ(Hex(s.View()), "FE 00 FF AA BB CC DD AA");
+    EXPECT_EQ(s.Write(more, 1), 0u);
 }

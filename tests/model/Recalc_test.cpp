@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "NodeFixtures.h"
 #include "PlainNodes.h"
 #include "TIssikiNode.h"
+#include "TJQData.h"
 #include "TKeihiNode.h"
 #include "TNode.h"
 #include "Tables.h"
@@ -144,4 +150,102 @@ TEST(Recalc, NestedTableCountsAsOneRow) {
     EXPECT_EQ(subtotal->Amount(0), 2000);
     EXPECT_EQ(running->Amount(0), 2000);
     EXPECT_EQ(root.Amount(0), 2005);
+}
+
+namespace {
+
+// A job whose first sheet holds items, lump sums, subtotals, a running total
+// with an expense row after it, and a breakdown table of its own (with an
+// expense row); billed in several months.
+void BuildJob(TJQData& doc) {
+    TNodeBase* sheet = doc.GetRoot()->ChildNode(0);
+    TNodeBase* other = doc.GetRoot()->ChildNode(1);
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new TNode;
+        item->SetUnitPrice(1234.5 + i);
+        item->SetQuantity(1.005 * (i + 1));
+        item->SetPrevUnitPrice(1000);
+        item->SetPrevQuantity(i);
+        for (int m = 1; m < 4; ++m) item->SetMonthQuantity(m, 0.15 * (m + i));
+        AddRow(*sheet, item);
+        AddLump(*sheet, 333.5 * i, 300)->SetMonthAmount(2, 10.5 * i);
+    }
+    AddRow(*sheet, new TSyokeiNode);
+    TNodeBase* inner = AddRow(*sheet, new TUtiwakeNode);
+    AddLump(*inner, 1000, 900)->SetMonthAmount(1, 250);
+    AddExpense(*inner, 12.5, 10);
+    AddRow(*sheet, new TRuikeiNode);
+    AddExpense(*sheet, 7, 6);
+    AddLump(*sheet, 50, 40);
+    AddRow(*sheet, new TSyokeiNode);
+    AddLump(*other, 777, 700)->SetMonthAmount(3, 77);
+    doc.SetTaxRate(10);
+    doc.Recompute();
+}
+
+// Every figure of every row and of the document, as text.
+std::string Figures(const TJQData& doc) {
+    std::string out;
+    auto walk = [&out](auto&& self, const TNodeBase& node) -> void {
+        char buffer[64];
+        for (int i = 0; i < 2; ++i) {
+            std::snprintf(buffer, sizeof buffer, "%.17g ", node.Amount(i));
+            out += buffer;
+        }
+        for (int m = 0; m < kMonthCount; ++m) {
+            std::snprintf(buffer, sizeof buffer, "%.17g/%.17g ", node.MonthAmount(m), node.CumulativeAmount(m));
+            out += buffer;
+        }
+        out += '\n';
+        for (int32_t i = 0; i < node.Count(); ++i) self(self, *node.ChildNode(i));
+    };
+    walk(walk, *doc.GetRoot());
+    out += doc.GetContractTaxText() + " " + doc.GetTotalWithTaxText();
+    return out;
+}
+
+}  // namespace
+
+// An edit recomputed from its row gives the figures of a whole recomputation,
+// for each row kind, both value columns, months, an expense row after a
+// running total and rows inside a nested table.
+TEST(Recalc, ChangedRowsGiveTheWholeRecomputation) {
+    struct Case {
+        const char* what;
+        std::vector<int> path;  // child indexes from the root
+        std::function<void(TNodeBase&)> edit;
+    } cases[] = {
+        {"item quantity", {0, 0}, [](TNodeBase& r) { r.SetQuantity(2.5); }},
+        {"item previous price", {0, 2}, [](TNodeBase& r) { r.SetPrevUnitPrice(1.15); }},
+        {"item month", {0, 4}, [](TNodeBase& r) { r.SetMonthQuantity(3, 10.005); }},
+        {"lump sum amount", {0, 1}, [](TNodeBase& r) { r.SetAmount(1e6 + 0.5); }},
+        {"lump sum previous", {0, 3}, [](TNodeBase& r) { r.SetPrevAmount(-25); }},
+        {"lump sum month", {0, 5}, [](TNodeBase& r) { r.SetMonthAmount(1, 99.5); }},
+        {"nested lump sum", {0, 9, 0}, [](TNodeBase& r) { r.SetAmount(12345); }},
+        {"nested expense rate", {0, 9, 1}, [](TNodeBase& r) { r.SetPrevQuantity(3.3); }},
+        {"expense after running total", {0, 11}, [](TNodeBase& r) { r.SetQuantity(15); }},
+        {"row after the expense", {0, 12}, [](TNodeBase& r) { r.SetMonthAmount(4, 5); }},
+        {"other sheet", {1, 0}, [](TNodeBase& r) { r.SetAmount(1); }},
+        {"root lump sum", {4}, [](TNodeBase& r) { r.SetAmount(5000); }},
+        {"nested table's rows", {0, 9}, [](TNodeBase& r) { AddLump(r, 40, 30); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TJQData changed("a"), whole("b");
+        BuildJob(changed);
+        BuildJob(whole);
+        auto at = [&c](TJQData& doc) {
+            TNodeBase* node = doc.GetRoot();
+            for (int i : c.path) node = node->ChildNode(i);
+            return node;
+        };
+        ASSERT_TRUE(at(changed));
+        c.edit(*at(changed));
+        c.edit(*at(whole));
+        changed.RecomputeChanged({at(changed)});
+        whole.Recompute();
+        EXPECT_EQ(Figures(changed), Figures(whole));
+        EXPECT_NE(Figures(changed), [] { TJQData fresh("c"); BuildJob(fresh); return Figures(fresh); }())
+            << "the edit changes some figure";
+    }
 }

@@ -203,3 +203,39 @@ TEST(Tree, GrowthRuleKeepsRoomForFiveMore) {
     root.Add(new Probe(13));
     EXPECT_GE(root.Capacity(), 18u);
 }
+
+// Appending row by row reallocates the list a logarithmic number of times,
+// so a table of any size fills in linear time.
+TEST(Tree, ListGrowsGeometrically) {
+    Probe root;
+    int growths = 0;
+    std::size_t capacity = root.Capacity();
+    for (int i = 0; i < 100000; ++i) {
+        root.Add(new Probe(i));
+        if (root.Capacity() != capacity) {
+            if (root.Count() >= 10) EXPECT_GE(root.Capacity(), root.Count() + 5u) << i;
+            if (capacity >= 10) EXPECT_GE(root.Capacity(), 2 * capacity) << i;
+            capacity = root.Capacity();
+            ++growths;
+        }
+    }
+    EXPECT_LE(growths, 25);
+    root.Reserve(200000);
+    EXPECT_GE(root.Capacity(), 200000u);
+    EXPECT_EQ(root.Count(), 100000);
+}
+
+// A range leaves in one move: what is outside it keeps its order.
+TEST(Tree, DeleteRangeKeepsTheRest) {
+    struct Case { int first, last; std::vector<int> left; } cases[] = {
+        {1, 3, {1, 5, 6}}, {0, 0, {2, 3, 4, 5, 6}}, {4, -1, {1, 2, 3, 4}}, {-2, 1, {3, 4, 5, 6}}, {3, 2, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Probe root;
+        AddProbes(root, 6);
+        root.DeleteRange(c.first, c.last);
+        std::vector<int> left;
+        for (int i = 0; i < root.Count(); ++i) left.push_back(static_cast<Probe*>(root.Child(i))->id);
+        EXPECT_EQ(left, c.left) << c.first << ".." << c.last;
+    }
+}

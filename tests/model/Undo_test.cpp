@@ -286,3 +286,47 @@ TEST(Undo, RemovalsTellWhichTablesLeave) {
         outliving = gone.Observe(&leaving);
     }
 }
+
+// Several rows taken in one move: the rows named, never the total row, each
+// heard of before it goes, and the undo puts them back in their order, as a
+// delete of one row after another would.
+TEST(Undo, RemoveRowsTakesARangeAndComesBackInOrder) {
+    struct Case { int index, count, taken; const char* after; } cases[] = {
+        {2, 3, 3, "r0 r1 r5 r6 r7"},
+        {0, 1, 1, "r1 r2 r3 r4 r5 r6 r7"},
+        {5, 10, 3, "r0 r1 r2 r3 r4"},  // stops before the total row
+        {0, 8, 8, ""},
+        {8, 1, 0, kInitial},           // the total row stays
+        {-1, 3, 0, kInitial},
+        {3, 0, 0, kInitial},
+        {20, 2, 0, kInitial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + "+" + std::to_string(c.count));
+        Sheet s;
+        Leaving heard;
+        TObserverSubscription subscription = s.doc.Observe(&heard);
+        std::vector<TNodeBase*> expected;
+        for (int i = 0; i < c.taken; ++i) expected.push_back(s.Row(c.index + i));
+        EXPECT_EQ(s.doc.RemoveRows(s.table, c.index, c.count), c.taken);
+        EXPECT_EQ(s.Describe(), c.after);
+        EXPECT_EQ(heard.rows, expected);
+        EXPECT_EQ(s.doc.UndoRows.size(), static_cast<std::size_t>(c.taken));
+        s.doc.Undo();
+        EXPECT_EQ(s.Describe(), kInitial);
+        EXPECT_EQ(s.Row(8)->GetKind(), kGokeiNode);
+    }
+}
+
+// A caller that knows the index records the same entry as the look-up.
+TEST(Undo, RecordedIndexMatchesTheLookUp) {
+    Sheet looked, told;
+    looked.doc.RecordDelete(looked.Row(5));
+    told.doc.RecordDelete(told.Row(5), 5);
+    ASSERT_EQ(told.doc.UndoPlaces.size(), 1u);
+    EXPECT_EQ(told.doc.UndoPlaces[0].Index, looked.doc.UndoPlaces[0].Index);
+    EXPECT_EQ(told.doc.UndoPlaces[0].Parent, told.table);
+    told.table->DeleteChild(5);
+    told.doc.Undo();
+    EXPECT_EQ(told.Describe(), kInitial);
+}

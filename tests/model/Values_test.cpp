@@ -1,6 +1,9 @@
 #include "Values.h"
 
 #include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,59 @@ TEST(Values, RoundHalfAwayRoundsDecimalsAsByHand) {
         {1e15 + 0.5, 1e15 + 1}, {-(1e15 + 0.5), -(1e15 + 1)}, {4503599627370497.0, 4503599627370497.0},
         {1e300, 1e300},
     };
-    for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfAway(c.in), c.out) << c.in;
+        EXPECT_EQ(RoundHalfAwayDecimal(c.in), c.out) << c.in;
+    }
     EXPECT_FALSE(std::signbit(RoundHalfAway(-0.4)));
     EXPECT_FALSE(std::signbit(RoundHalfAway(-0.0)));
+    EXPECT_FALSE(std::signbit(RoundHalfAwayDecimal(-0.4)));
+}
+
+namespace {
+
+// The fast path and the decimal path agree to the bit (no -0 either).
+void ExpectSameRounding(double x) {
+    const double fast = RoundHalfAway(x), slow = RoundHalfAwayDecimal(x);
+    EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << std::setprecision(17) << x << " fast " << fast
+                                                         << " decimal " << slow;
+}
+
+}  // namespace
+
+TEST(Values, RoundHalfAwayFastPathAgreesWithTheDecimalPath) {
+    // Typed decimals whose products sit on a half in decimal but not in
+    // binary, halves themselves, and values a few steps either side.
+    const double hard[] = {0.15 * 10, 1.005 * 100, -2.5, 2.675 * 100, 1.15 * 100, 0.285 * 100, 4.35 * 10,
+                           1234.5, 0.5, 0.49999999999999994, 99999999999999.5, 999999999999999.5,
+                           1e15 + 0.5, 4503599627370495.5, 1e17, 1e300, 5e-324, 0.0, 123456.785 * 100};
+    for (double h : hard) {
+        for (double x : {h, -h}) {
+            double up = x, down = x;
+            for (int step = 0; step < 6; ++step) {
+                ExpectSameRounding(up);
+                ExpectSameRounding(down);
+                up = std::nextafter(up, INFINITY);
+                down = std::nextafter(down, -INFINITY);
+            }
+        }
+    }
+    // Unit price times quantity as typed (up to 3 decimals each), halves
+    // across the magnitudes, and plain random values.
+    std::mt19937_64 random(14);
+    std::uniform_int_distribution<int64_t> cents(-10000000, 10000000);
+    std::uniform_int_distribution<int> places(0, 3), exponent(-3, 15);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double scale[] = {1, 10, 100, 1000};
+    for (int i = 0; i < 200000; ++i) {
+        const double price = double(cents(random)) / scale[places(random)];
+        const double quantity = double(cents(random) % 100000) / scale[places(random)];
+        ExpectSameRounding(price * quantity);
+        const double half = std::floor(unit(random) * std::pow(10.0, exponent(random))) + 0.5;
+        ExpectSameRounding(std::nextafter(half, i % 2 ? INFINITY : -INFINITY));
+        ExpectSameRounding((unit(random) - 0.5) * std::pow(10.0, exponent(random)));
+        if (HasFailure()) break;
+    }
 }
 
 TEST(Values, FormatFloatAppliesThePatterns) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QMdiArea>
+#include <map>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -66,6 +68,38 @@ TEST_F(BaseFormTest, TreeHoldsTablesAndTitleRows)
     root->SetName("本館工事");
     form->RefreshTreeItems();
     EXPECT_EQ(Top()->text(0), QStringLiteral("本館工事"));
+}
+
+// The tree asks for each kind's icons once, however often it is filled or
+// refreshed, and a refresh touches only the items whose text changed.
+TEST_F(BaseFormTest, TreeMakesIconsOnceAndRefreshesOnlyWhatChanged)
+{
+    std::map<int, int> drawn;
+    TWindowServices services = recorded.Make();
+    services.classIcon = [&drawn](int index) {
+        ++drawn[index];
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return pixmap;
+    };
+    SetWindowServices(services);
+    auto* fresh = new TMitsumoriForm(doc.get());
+    for (int i = 0; i < 3; ++i) {
+        fresh->FillTree();
+        fresh->RefreshTreeItems();
+    }
+    for (const auto& [index, count] : drawn) EXPECT_EQ(count, 1) << "icon " << index;
+    EXPECT_FALSE(drawn.empty());
+
+    int changes = 0;
+    QObject::connect(fresh->treeView()->model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    fresh->RefreshTreeItems();
+    EXPECT_EQ(changes, 0) << "nothing changed";
+    title->SetName("基礎工事");
+    fresh->RefreshTreeItems();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(fresh->treeView()->topLevelItem(0)->child(0)->child(0)->text(0), QStringLiteral("基礎工事"));
+    delete fresh;
 }
 
 TEST_F(BaseFormTest, RefreshAfterAnUnfollowedStructuralChangeRebuildsTheTree)

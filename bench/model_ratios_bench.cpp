@@ -1,0 +1,215 @@
+// Large-job figures as ratios: each benchmark times two things in one run,
+// alternating, and prints both medians and their ratio side by side, so a
+// loaded machine slows both sides alike.
+//   OpenOneTable         100,000 rows in one table vs in tables of 500
+//   EditRecompute        one cell edit and its recomputation in a job of
+//                        100,000 rows vs one of 1,000 (sheets of 500)
+//   RowCommands          insert/delete/undo 1,000 rows in 100k vs 10k rows
+//   RecalcVsFlatLoop     full recalculation of 100k rows x 60 months vs the
+//                        same multiply, round and sum over plain arrays
+//   LoadRecalcSave       load + recompute + save of 20,000 billed rows vs a
+//                        raw read and write (with fsync) of the same bytes
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteStream.h"
+#include "FileIO.h"
+#include "PlainNodes.h"
+#include "TIssikiNode.h"
+#include "TJQData.h"
+#include "TKeihiNode.h"
+#include "TNode.h"
+#include "Tables.h"
+#include "Values.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Times a and b alternately once per iteration; reports both medians in
+// milliseconds and a/b.
+void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b) {
+    std::vector<double> ta, tb;
+    for (auto _ : state) {
+        ta.push_back(Seconds(a));
+        tb.push_back(Seconds(b));
+    }
+    const double ma = Median(ta), mb = Median(tb);
+    state.counters["a_ms"] = ma * 1e3;
+    state.counters["b_ms"] = mb * 1e3;
+    state.counters["ratio"] = mb > 0 ? ma / mb : 0;
+}
+
+jq::TNodeBase* BilledItem(double price) {
+    auto* item = new jq::TNode;
+    item->SetName("鉄筋コンクリート工事");
+    item->SetUnit("m2");
+    item->SetUnitPrice(price);
+    item->SetQuantity(60.5);
+    for (int m = 0; m < jq::kMonthCount; ++m) item->SetMonthQuantity(m, 1.0 + 0.01 * m);
+    return item;
+}
+
+// A job of `rows` billed items in sheets of `perSheet` rows.
+void FillJob(jq::TJQData& job, int rows, int perSheet) {
+    std::unique_ptr<jq::TNodeBase> item(BilledItem(1234.0));
+    jq::TNodeBase* root = job.GetRoot();
+    for (int done = 0; done < rows;) {
+        jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+        for (int r = 0; r < perSheet && done < rows; ++r, ++done)
+            sheet->InsertChild(static_cast<jq::TNodeBase*>(item->Clone()), sheet->Count() - 1);
+    }
+    job.Recompute();
+}
+
+std::string JobBytes(int rows, int perSheet) {
+    jq::TJQData job("bench.jq6");
+    FillJob(job, rows, perSheet);
+    jq::ByteStream stream;
+    job.WriteTo(stream);
+    return std::string(stream.View());
+}
+
+void BM_OpenOneTable(benchmark::State& state) {
+    const std::string one = JobBytes(100000, 100000);
+    const std::string many = JobBytes(100000, 500);
+    auto load = [](const std::string& bytes) {
+        jq::TJQData job("bench.jq6");
+        if (!job.LoadFromBytes(bytes)) std::abort();
+        job.Recompute();
+        benchmark::DoNotOptimize(job.GetRoot()->Amount(0));
+    };
+    TimeSideBySide(state, [&] { load(one); }, [&] { load(many); });
+}
+
+void BM_EditRecompute(benchmark::State& state) {
+    jq::TJQData large("large.jq6"), small("small.jq6");
+    FillJob(large, 100000, 500);
+    FillJob(small, 1000, 500);
+    auto edit = [](jq::TJQData& job) {
+        jq::TNodeBase* root = job.GetRoot();
+        jq::TNodeBase* sheet = root->ChildNode(root->Count() - 2);
+        jq::TNodeBase* row = sheet->ChildNode(sheet->Count() / 2);
+        row->SetQuantity(row->Quantity() == 60.5 ? 61.5 : 60.5);
+        job.RecomputeChanged({row});
+        benchmark::DoNotOptimize(root->Amount(0));
+    };
+    TimeSideBySide(state, [&] { edit(large); }, [&] { edit(small); });
+}
+
+// Inserts 1,000 rows in the middle of a table and undoes it, then deletes
+// 1,000 rows there and undoes that: the table ends as it began.
+void RowCommands(jq::TJQData& job, jq::TNodeBase& table) {
+    constexpr int kRows = 1000;
+    const int at = table.Count() / 2;
+    job.ClearUndo();
+    for (int i = 0; i < kRows; ++i) {
+        jq::TNodeBase* row = table.InsertChild(BilledItem(10.0), at + i);
+        job.RecordInsert(row, at + i);
+    }
+    job.Undo();
+    if (job.RemoveRows(&table, at, kRows) != kRows) std::abort();
+    job.Undo();
+}
+
+void BM_RowCommands(benchmark::State& state) {
+    jq::TJQData large("large.jq6"), small("small.jq6");
+    FillJob(large, 100000, 100000);
+    FillJob(small, 10000, 10000);
+    // The one sheet made, just above the root's total row.
+    jq::TNodeBase& largeTable = *large.GetRoot()->ChildNode(large.GetRoot()->Count() - 2);
+    jq::TNodeBase& smallTable = *small.GetRoot()->ChildNode(small.GetRoot()->Count() - 2);
+    TimeSideBySide(state, [&] { RowCommands(large, largeTable); }, [&] { RowCommands(small, smallTable); });
+    if (largeTable.Count() != 100001 || smallTable.Count() != 10001) std::abort();
+}
+
+void BM_RecalcVsFlatLoop(benchmark::State& state) {
+    constexpr int kRows = 100000;
+    jq::TJQData job("bench.jq6");
+    FillJob(job, kRows, 500);
+    // The same figures as plain arrays: price, quantities per month.
+    std::vector<double> price(kRows, 1234.0), quantity(kRows, 60.5);
+    std::vector<double> monthQuantity(std::size_t(kRows) * jq::kMonthCount);
+    for (int r = 0; r < kRows; ++r)
+        for (int m = 0; m < jq::kMonthCount; ++m) monthQuantity[std::size_t(r) * jq::kMonthCount + m] = 1.0 + 0.01 * m;
+    std::vector<double> totals(jq::kMonthCount);
+    auto flat = [&] {
+        std::fill(totals.begin(), totals.end(), 0.0);
+        double amount = 0;
+        for (int r = 0; r < kRows; ++r) {
+            amount += jq::RoundHalfAway(price[r] * quantity[r]);
+            const double* q = &monthQuantity[std::size_t(r) * jq::kMonthCount];
+            double cumulative = 0;
+            for (int m = 0; m < jq::kMonthCount; ++m) {
+                const double v = jq::RoundHalfAway(price[r] * q[m]);
+                cumulative += v;
+                totals[m] += v + cumulative;
+            }
+        }
+        benchmark::DoNotOptimize(amount);
+        benchmark::DoNotOptimize(totals.data());
+    };
+    TimeSideBySide(state, [&] { job.Recompute(); benchmark::DoNotOptimize(job.GetRoot()->Amount(0)); }, flat);
+}
+
+bool RawReadWrite(const std::string& from, const std::string& to) {
+    jq::ByteBuffer bytes;
+    std::string reason;
+    if (jq::ReadWholeFile(from, std::size_t(1) << 30, bytes, reason) != jq::FileRead::Ok) return false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+void BM_LoadRecalcSave(benchmark::State& state) {
+    char folder[] = "/tmp/jqbenchXXXXXX";
+    if (!::mkdtemp(folder)) std::abort();
+    const std::string job = std::string(folder) + "/job.jq6", raw = std::string(folder) + "/raw.jq6";
+    {
+        jq::TJQData made(job);
+        FillJob(made, 20000, 500);
+        if (!made.Save()) std::abort();
+    }
+    auto document = [&] {
+        jq::TJQData doc(job);
+        if (!doc.Load() || !doc.Recompute() || !doc.Save()) std::abort();
+    };
+    auto bytes = [&] {
+        if (!RawReadWrite(job, raw)) std::abort();
+    };
+    TimeSideBySide(state, document, bytes);
+    std::remove(job.c_str());
+    std::remove(raw.c_str());
+    ::rmdir(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenOneTable)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_EditRecompute)->Unit(benchmark::kMillisecond)->Iterations(51);
+BENCHMARK(BM_RowCommands)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_RecalcVsFlatLoop)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_LoadRecalcSave)->Unit(benchmark::kMillisecond)->Iterations(9);
