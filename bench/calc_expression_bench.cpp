@@ -12,7 +12,8 @@ namespace {
 
 // The first operand, then `joint + operand(k)` until the text has `bytes` bytes.
 template <typename Operand>
-std::string Repeat(std::size_t bytes, std::string_view joint, Operand operand) {
+std::string Repeat(std::size_t bytes, std::string_view joint, Operand operand)
+{
     std::string text = operand(0);
     for (int k = 1; text.size() < bytes; ++k) {
         text += joint;
@@ -21,21 +22,58 @@ std::string Repeat(std::size_t bytes, std::string_view joint, Operand operand) {
     return text;
 }
 
-std::string One(int) { return "1"; }
-std::string Numbered(int k) { return "a" + std::to_string(k); }
+std::string One(int)
+{
+    return "1";
+}
+std::string Numbered(int k)
+{
+    return "a" + std::to_string(k);
+}
 
-std::string Product(std::size_t bytes) { return Repeat(bytes, "*", One); }
-std::string Quotient(std::size_t bytes) { return Repeat(bytes, "/", One); }
-std::string Groups(std::size_t bytes) { return Repeat(bytes, "", [](int) { return std::string("(1)"); }); }
-std::string Sum(std::size_t bytes) { return Repeat(bytes, "+", One); }
-std::string SameVariable(std::size_t bytes) { return Repeat(bytes, " ", [](int) { return std::string("x"); }); }
-std::string NamesSummed(std::size_t bytes) { return Repeat(bytes, "+", Numbered); }
-std::string NamesMultiplied(std::size_t bytes) { return Repeat(bytes, " ", Numbered); }
-std::string QuotientsOfPowers(std::size_t bytes) { return Repeat(bytes, "/", [](int) { return std::string("1^1"); }); }
-std::string NegatedPowers(std::size_t bytes) { return Repeat(bytes, "", [](int) { return std::string("-1^2"); }); }
-std::string Arguments(std::size_t bytes) { return "(" + Repeat(bytes, ",", One) + ")"; }
+std::string Product(std::size_t bytes)
+{
+    return Repeat(bytes, "*", One);
+}
+std::string Quotient(std::size_t bytes)
+{
+    return Repeat(bytes, "/", One);
+}
+std::string Groups(std::size_t bytes)
+{
+    return Repeat(bytes, "", [](int) { return std::string("(1)"); });
+}
+std::string Sum(std::size_t bytes)
+{
+    return Repeat(bytes, "+", One);
+}
+std::string SameVariable(std::size_t bytes)
+{
+    return Repeat(bytes, " ", [](int) { return std::string("x"); });
+}
+std::string NamesSummed(std::size_t bytes)
+{
+    return Repeat(bytes, "+", Numbered);
+}
+std::string NamesMultiplied(std::size_t bytes)
+{
+    return Repeat(bytes, " ", Numbered);
+}
+std::string QuotientsOfPowers(std::size_t bytes)
+{
+    return Repeat(bytes, "/", [](int) { return std::string("1^1"); });
+}
+std::string NegatedPowers(std::size_t bytes)
+{
+    return Repeat(bytes, "", [](int) { return std::string("-1^2"); });
+}
+std::string Arguments(std::size_t bytes)
+{
+    return "(" + Repeat(bytes, ",", One) + ")";
+}
 
-void BM_Calc(benchmark::State& state, std::string (*shape)(std::size_t)) {
+void BM_Calc(benchmark::State& state, std::string (*shape)(std::size_t))
+{
     const std::string text = shape(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         jq::CalcClearNames();

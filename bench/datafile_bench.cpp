@@ -13,13 +13,15 @@ namespace {
 constexpr int kSheets = 40;
 constexpr int kRowsPerSheet = 500;
 
-void FillJob(jq::TJQData& job) {
+void FillJob(jq::TJQData& job)
+{
     jq::TNode item;
     item.SetUnit("m2");
     item.SetName("鉄筋コンクリート工事");
     item.SetUnitPrice(1234.0);
     item.SetQuantity(60.5);
-    for (int m = 0; m < jq::kMonthCount; ++m) item.SetMonthQuantity(m, 1.0);
+    for (int m = 0; m < jq::kMonthCount; ++m)
+        item.SetMonthQuantity(m, 1.0);
     jq::TNodeBase* root = job.GetRoot();
     for (int s = 0; s < kSheets; ++s) {
         jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
@@ -29,18 +31,20 @@ void FillJob(jq::TJQData& job) {
     job.Recompute();
 }
 
-void BM_WriteJob(benchmark::State& state) {
+void BM_WriteJob(benchmark::State& state)
+{
     jq::TJQData job("bench.jq6");
     FillJob(job);
     for (auto _ : state) {
         jq::ByteStream stream;
         benchmark::DoNotOptimize(job.WriteTo(stream));
     }
-    state.counters["per_row"] = benchmark::Counter(kSheets * kRowsPerSheet,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_row"] = benchmark::Counter(
+        kSheets * kRowsPerSheet, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_LoadJob(benchmark::State& state) {
+void BM_LoadJob(benchmark::State& state)
+{
     jq::TJQData job("bench.jq6");
     FillJob(job);
     jq::ByteStream stream;
@@ -49,8 +53,8 @@ void BM_LoadJob(benchmark::State& state) {
         jq::TJQData loaded("bench.jq6");
         benchmark::DoNotOptimize(loaded.LoadFromBytes(stream.View()));
     }
-    state.counters["per_row"] = benchmark::Counter(kSheets * kRowsPerSheet,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_row"] = benchmark::Counter(
+        kSheets * kRowsPerSheet, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ namespace {
 constexpr int kTables = 50;
 constexpr int kItemsPerTable = 198;  // with the tables and total rows: 10,000 rows
 
-std::unique_ptr<jq::TJQData> Estimate() {
+std::unique_ptr<jq::TJQData> Estimate()
+{
     auto doc = std::make_unique<jq::TJQData>("bench.jq6");
     jq::TNodeBase* root = doc->GetRoot();
     root->ClearChildren();
@@ -45,9 +46,13 @@ std::unique_ptr<jq::TJQData> Estimate() {
     return doc;
 }
 
-std::string OutputPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string OutputPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
-void BM_ExportEstimate(benchmark::State& state) {
+void BM_ExportEstimate(benchmark::State& state)
+{
     auto doc = Estimate();
     const std::string out = OutputPath("jq_bench_export.xlsx");
     int64_t rows = 0;
@@ -64,7 +69,8 @@ BENCHMARK(BM_ExportEstimate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same cells, in the same places, written by libxlsxwriter into a new
 // workbook without a template.
-void BM_XlsxwriterSameCells(benchmark::State& state) {
+void BM_XlsxwriterSameCells(benchmark::State& state)
+{
     auto doc = Estimate();
     jq::TPNodeBaseArray rows;
     doc->GetRoot()->NumberSheets(rows);
@@ -82,11 +88,12 @@ void BM_XlsxwriterSameCells(benchmark::State& state) {
                 inPage = 0;
             }
             const auto r = static_cast<lxw_row_t>(4 + page * 23 + inPage);
-            const std::string texts[] = {row.KindName(),         row.CodeText(),        row.NameText(),
-                                         row.SpecText(),         row.UnitText(),        row.PrevQuantityText(),
+            const std::string texts[] = {row.KindName(),          row.CodeText(),       row.NameText(),
+                                         row.SpecText(),          row.UnitText(),       row.PrevQuantityText(),
                                          row.PrevUnitPriceText(), row.PrevAmountText(), row.QuantityText(),
-                                         row.UnitPriceText(),    row.AmountText(),      row.RemarksText()};
-            for (lxw_col_t c = 0; c < 12; ++c) worksheet_write_string(sheet, r, static_cast<lxw_col_t>(2 + c), texts[c].c_str(), nullptr);
+                                         row.UnitPriceText(),     row.AmountText(),     row.RemarksText()};
+            for (lxw_col_t c = 0; c < 12; ++c)
+                worksheet_write_string(sheet, r, static_cast<lxw_col_t>(2 + c), texts[c].c_str(), nullptr);
             worksheet_write_number(sheet, r, 74, static_cast<double>(i + 2), nullptr);
             worksheet_write_number(sheet, r, 75, 1, nullptr);
             ++inPage;

@@ -37,20 +37,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()>& work) {
+double Seconds(const std::function<void()>& work)
+{
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
+double Median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Times a and b alternately once per iteration; reports both medians in
 // milliseconds and a/b.
-void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b) {
+void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b)
+{
     std::vector<double> ta, tb;
     for (auto _ : state) {
         ta.push_back(Seconds(a));
@@ -62,18 +65,21 @@ void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, con
     state.counters["ratio"] = mb > 0 ? ma / mb : 0;
 }
 
-jq::TNodeBase* BilledItem(double price) {
+jq::TNodeBase* BilledItem(double price)
+{
     auto* item = new jq::TNode;
     item->SetName("鉄筋コンクリート工事");
     item->SetUnit("m2");
     item->SetUnitPrice(price);
     item->SetQuantity(60.5);
-    for (int m = 0; m < jq::kMonthCount; ++m) item->SetMonthQuantity(m, 1.0 + 0.01 * m);
+    for (int m = 0; m < jq::kMonthCount; ++m)
+        item->SetMonthQuantity(m, 1.0 + 0.01 * m);
     return item;
 }
 
 // A job of `rows` billed items in sheets of `perSheet` rows.
-void FillJob(jq::TJQData& job, int rows, int perSheet) {
+void FillJob(jq::TJQData& job, int rows, int perSheet)
+{
     std::unique_ptr<jq::TNodeBase> item(BilledItem(1234.0));
     jq::TNodeBase* root = job.GetRoot();
     for (int done = 0; done < rows;) {
@@ -84,7 +90,8 @@ void FillJob(jq::TJQData& job, int rows, int perSheet) {
     job.Recompute();
 }
 
-std::string JobBytes(int rows, int perSheet) {
+std::string JobBytes(int rows, int perSheet)
+{
     jq::TJQData job("bench.jq6");
     FillJob(job, rows, perSheet);
     jq::ByteStream stream;
@@ -92,19 +99,23 @@ std::string JobBytes(int rows, int perSheet) {
     return std::string(stream.View());
 }
 
-void BM_OpenOneTable(benchmark::State& state) {
+void BM_OpenOneTable(benchmark::State& state)
+{
     const std::string one = JobBytes(100000, 100000);
     const std::string many = JobBytes(100000, 500);
     auto load = [](const std::string& bytes) {
         jq::TJQData job("bench.jq6");
-        if (!job.LoadFromBytes(bytes)) std::abort();
+        if (!job.LoadFromBytes(bytes))
+            std::abort();
         job.Recompute();
         benchmark::DoNotOptimize(job.GetRoot()->Amount(0));
     };
-    TimeSideBySide(state, [&] { load(one); }, [&] { load(many); });
+    TimeSideBySide(
+        state, [&] { load(one); }, [&] { load(many); });
 }
 
-void BM_EditRecompute(benchmark::State& state) {
+void BM_EditRecompute(benchmark::State& state)
+{
     jq::TJQData large("large.jq6"), small("small.jq6");
     FillJob(large, 100000, 500);
     FillJob(small, 1000, 500);
@@ -116,12 +127,14 @@ void BM_EditRecompute(benchmark::State& state) {
         job.RecomputeChanged({row});
         benchmark::DoNotOptimize(root->Amount(0));
     };
-    TimeSideBySide(state, [&] { edit(large); }, [&] { edit(small); });
+    TimeSideBySide(
+        state, [&] { edit(large); }, [&] { edit(small); });
 }
 
 // Inserts 1,000 rows in the middle of a table and undoes it, then deletes
 // 1,000 rows there and undoes that: the table ends as it began.
-void RowCommands(jq::TJQData& job, jq::TNodeBase& table) {
+void RowCommands(jq::TJQData& job, jq::TNodeBase& table)
+{
     constexpr int kRows = 1000;
     const int at = table.Count() / 2;
     job.ClearUndo();
@@ -130,22 +143,27 @@ void RowCommands(jq::TJQData& job, jq::TNodeBase& table) {
         job.RecordInsert(row, at + i);
     }
     job.Undo();
-    if (job.RemoveRows(&table, at, kRows) != kRows) std::abort();
+    if (job.RemoveRows(&table, at, kRows) != kRows)
+        std::abort();
     job.Undo();
 }
 
-void BM_RowCommands(benchmark::State& state) {
+void BM_RowCommands(benchmark::State& state)
+{
     jq::TJQData large("large.jq6"), small("small.jq6");
     FillJob(large, 100000, 100000);
     FillJob(small, 10000, 10000);
     // The one sheet made, just above the root's total row.
     jq::TNodeBase& largeTable = *large.GetRoot()->ChildNode(large.GetRoot()->Count() - 2);
     jq::TNodeBase& smallTable = *small.GetRoot()->ChildNode(small.GetRoot()->Count() - 2);
-    TimeSideBySide(state, [&] { RowCommands(large, largeTable); }, [&] { RowCommands(small, smallTable); });
-    if (largeTable.Count() != 100001 || smallTable.Count() != 10001) std::abort();
+    TimeSideBySide(
+        state, [&] { RowCommands(large, largeTable); }, [&] { RowCommands(small, smallTable); });
+    if (largeTable.Count() != 100001 || smallTable.Count() != 10001)
+        std::abort();
 }
 
-void BM_RecalcVsFlatLoop(benchmark::State& state) {
+void BM_RecalcVsFlatLoop(benchmark::State& state)
+{
     constexpr int kRows = 100000;
     jq::TJQData job("bench.jq6");
     FillJob(job, kRows, 500);
@@ -153,7 +171,8 @@ void BM_RecalcVsFlatLoop(benchmark::State& state) {
     std::vector<double> price(kRows, 1234.0), quantity(kRows, 60.5);
     std::vector<double> monthQuantity(std::size_t(kRows) * jq::kMonthCount);
     for (int r = 0; r < kRows; ++r)
-        for (int m = 0; m < jq::kMonthCount; ++m) monthQuantity[std::size_t(r) * jq::kMonthCount + m] = 1.0 + 0.01 * m;
+        for (int m = 0; m < jq::kMonthCount; ++m)
+            monthQuantity[std::size_t(r) * jq::kMonthCount + m] = 1.0 + 0.01 * m;
     std::vector<double> totals(jq::kMonthCount);
     auto flat = [&] {
         std::fill(totals.begin(), totals.end(), 0.0);
@@ -171,34 +190,48 @@ void BM_RecalcVsFlatLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(amount);
         benchmark::DoNotOptimize(totals.data());
     };
-    TimeSideBySide(state, [&] { job.Recompute(); benchmark::DoNotOptimize(job.GetRoot()->Amount(0)); }, flat);
+    TimeSideBySide(
+        state,
+        [&] {
+            job.Recompute();
+            benchmark::DoNotOptimize(job.GetRoot()->Amount(0));
+        },
+        flat);
 }
 
-bool RawReadWrite(const std::string& from, const std::string& to) {
+bool RawReadWrite(const std::string& from, const std::string& to)
+{
     jq::ByteBuffer bytes;
     std::string reason;
-    if (jq::ReadWholeFile(from, std::size_t(1) << 30, bytes, reason) != jq::FileRead::Ok) return false;
+    if (jq::ReadWholeFile(from, std::size_t(1) << 30, bytes, reason) != jq::FileRead::Ok)
+        return false;
     const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
-void BM_LoadRecalcSave(benchmark::State& state) {
+void BM_LoadRecalcSave(benchmark::State& state)
+{
     char folder[] = "/tmp/jqbenchXXXXXX";
-    if (!::mkdtemp(folder)) std::abort();
+    if (!::mkdtemp(folder))
+        std::abort();
     const std::string job = std::string(folder) + "/job.jq6", raw = std::string(folder) + "/raw.jq6";
     {
         jq::TJQData made(job);
         FillJob(made, 20000, 500);
-        if (!made.Save()) std::abort();
+        if (!made.Save())
+            std::abort();
     }
     auto document = [&] {
         jq::TJQData doc(job);
-        if (!doc.Load() || !doc.Recompute() || !doc.Save()) std::abort();
+        if (!doc.Load() || !doc.Recompute() || !doc.Save())
+            std::abort();
     };
     auto bytes = [&] {
-        if (!RawReadWrite(job, raw)) std::abort();
+        if (!RawReadWrite(job, raw))
+            std::abort();
     };
     TimeSideBySide(state, document, bytes);
     std::remove(job.c_str());

@@ -10,12 +10,14 @@
 
 namespace {
 
-void UnitsRegister(benchmark::State& state) {
+void UnitsRegister(benchmark::State& state)
+{
     const int lines = static_cast<int>(state.range(0));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("units.INI"));
     QByteArray bytes = "[other]\r\n";
-    for (int i = 0; i < lines; ++i) bytes += "key" + QByteArray::number(i) + "=value\r\n";
+    for (int i = 0; i < lines; ++i)
+        bytes += "key" + QByteArray::number(i) + "=value\r\n";
     bytes += "[units]\r\n";
     {
         QFile file(path);

@@ -18,29 +18,37 @@ constexpr int kRowsPerSheet = 500;  // 200 sheets x 500 rows = 100,000 rows
 
 // Rows are cloned from billed templates: filling each row through its
 // setters would recompute it once per month column.
-std::unique_ptr<jq::TNodeBase> BilledItem() {
+std::unique_ptr<jq::TNodeBase> BilledItem()
+{
     auto item = std::make_unique<jq::TNode>();
     item->SetUnitPrice(1234.0);
     item->SetQuantity(60.5);
     item->SetPrevQuantity(50.0);
     item->SetPrevUnitPrice(990.0);
-    for (int m = 0; m < jq::kMonthCount; ++m) item->SetMonthQuantity(m, 1.0 + 0.01 * m);
+    for (int m = 0; m < jq::kMonthCount; ++m)
+        item->SetMonthQuantity(m, 1.0 + 0.01 * m);
     return item;
 }
 
-std::unique_ptr<jq::TNodeBase> BilledLumpSum() {
+std::unique_ptr<jq::TNodeBase> BilledLumpSum()
+{
     auto lump = std::make_unique<jq::TIssikiNode>();
     lump->SetAmount(12000.0);
-    for (int m = 0; m < jq::kMonthCount; ++m) lump->SetMonthAmount(m, 200.0);
+    for (int m = 0; m < jq::kMonthCount; ++m)
+        lump->SetMonthAmount(m, 200.0);
     return lump;
 }
 
-jq::TNodeBase* CloneRow(const jq::TNodeBase& row) { return static_cast<jq::TNodeBase*>(row.Clone()); }
+jq::TNodeBase* CloneRow(const jq::TNodeBase& row)
+{
+    return static_cast<jq::TNodeBase*>(row.Clone());
+}
 
 // A root breakdown table of sheets; each sheet holds unit-priced items
 // billed in every month column, lump sums, a subtotal every 50 rows, a
 // running total and an expense row at its end.
-std::unique_ptr<jq::TUtiwakeNode> MakeJob() {
+std::unique_ptr<jq::TUtiwakeNode> MakeJob()
+{
     const auto item = BilledItem();
     const auto lump = BilledLumpSum();
     auto root = std::make_unique<jq::TUtiwakeNode>();
@@ -57,7 +65,8 @@ std::unique_ptr<jq::TUtiwakeNode> MakeJob() {
     return root;
 }
 
-void BM_RecalcJob(benchmark::State& state) {
+void BM_RecalcJob(benchmark::State& state)
+{
     auto job = MakeJob();
     for (auto _ : state) {
         job->RecalcChildren();

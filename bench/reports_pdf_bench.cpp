@@ -70,7 +70,8 @@ double DrawDirectly(const jq::TQRPrinter& store, const QString& file)
     QPainter painter(&writer);
     const double k = 1200 / 25.4;
     for (int p = 1; p <= store.PageCount(); ++p) {
-        if (p > 1) writer.newPage();
+        if (p > 1)
+            writer.newPage();
         for (const jq::PageItem& item : store.Page(p).items) {
             if (item.kind == jq::PageItem::Line) {
                 painter.drawLine(QLineF(item.line.p1() * k, item.line.p2() * k));

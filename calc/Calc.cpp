@@ -18,16 +18,19 @@ namespace {
 // The limit of the message the bar shows, in code page 932 bytes.
 constexpr std::size_t kMessageBytes = 79;
 
-std::string UserMessage(std::string_view message) {
+std::string UserMessage(std::string_view message)
+{
     return FromCp932(CutCp932Bytes(ToCp932(message), kMessageBytes));
 }
 
 // The text as the calculator reads it: up to a zero byte, in code page 932.
-std::string CalculatorText(std::string_view text) {
+std::string CalculatorText(std::string_view text)
+{
     return ToCp932(text.substr(0, text.find('\0')));
 }
 
-CalcOpList Prepare(const std::string& cp932Text) {
+CalcOpList Prepare(const std::string& cp932Text)
+{
     CalcOpList ops = CalcBuildOps(CalcCheckAndTokenize(cp932Text));
     CalcSimplify(ops);
     return ops;
@@ -35,7 +38,8 @@ CalcOpList Prepare(const std::string& cp932Text) {
 
 // Runs one evaluation; gives the message of its failure, empty on success.
 template <typename Work>
-std::string Guarded(Work work) {
+std::string Guarded(Work work)
+{
     CalcFloatGuard guard;
     try {
         work();
@@ -50,7 +54,8 @@ std::string Guarded(Work work) {
 
 }  // namespace
 
-CalcResult Calc(std::string_view text) {
+CalcResult Calc(std::string_view text)
+{
     CalcResult result;
     result.message = Guarded([&] {
         result.value = CalcEvaluate(Prepare(CalculatorText(text))).front();
@@ -60,16 +65,20 @@ CalcResult Calc(std::string_view text) {
 }
 
 CalcRepeatResult CalcRepeat(std::string_view text, std::span<const CalcRepeatVariable> variables,
-                            std::size_t iterations) {
+                            std::size_t iterations)
+{
     CalcRepeatResult result;
     result.message = Guarded([&] {
         std::string cp932 = CalculatorText(text);
-        if (cp932.find('=') != std::string::npos) CalcError("繰り返し計算する式の中に=があります");
+        if (cp932.find('=') != std::string::npos)
+            CalcError("繰り返し計算する式の中に=があります");
         CalcOpList ops = Prepare(cp932);
         std::vector<int> indexes;
-        for (const CalcRepeatVariable& v : variables) indexes.push_back(CalcSetVariable(v.name));
+        for (const CalcRepeatVariable& v : variables)
+            indexes.push_back(CalcSetVariable(v.name));
         std::vector<double> values(iterations);
-        for (std::size_t k = 0; k < variables.size(); ++k) CalcSetVariable(indexes[k], {variables[k].start, 0.0});
+        for (std::size_t k = 0; k < variables.size(); ++k)
+            CalcSetVariable(indexes[k], {variables[k].start, 0.0});
         for (double& value : values) {
             value = CalcEvaluate(ops).front().real();
             for (std::size_t k = 0; k < variables.size(); ++k) {
@@ -85,10 +94,14 @@ CalcRepeatResult CalcRepeat(std::string_view text, std::span<const CalcRepeatVar
     return result;
 }
 
-std::string FormatCalcValue(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    if (value == 0.0) return "0";
+std::string FormatCalcValue(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    if (value == 0.0)
+        return "0";
     // 15 significant digits, then the notation.
     char buffer[40];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
@@ -98,18 +111,23 @@ std::string FormatCalcValue(double value) {
     bool negative = text[0] == '-';
     std::string digits;
     for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.') digits += text[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        if (text[i] != '.')
+            digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string out = negative ? "-" : "";
     if (exponent < -5 || exponent >= 15) {
         out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
         return out + "E" + std::to_string(exponent);
     }
-    if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    if (digits.size() <= whole)
+        return out + digits + std::string(whole - digits.size(), '0');
     return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 

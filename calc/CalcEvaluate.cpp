@@ -26,9 +26,12 @@ const std::vector<Complex>* currentParameters = nullptr;
 
 class DepthScope {
 public:
-    DepthScope() {
-        if (evaluationDepth == 0) userCalls = 0;
-        if (evaluationDepth >= kMaxEvaluationDepth) CalcError("定義関数の呼び出しが深すぎます");
+    DepthScope()
+    {
+        if (evaluationDepth == 0)
+            userCalls = 0;
+        if (evaluationDepth >= kMaxEvaluationDepth)
+            CalcError("定義関数の呼び出しが深すぎます");
         ++evaluationDepth;
     }
     ~DepthScope() { --evaluationDepth; }
@@ -38,7 +41,8 @@ public:
 
 class ParameterScope {
 public:
-    explicit ParameterScope(const std::vector<Complex>& values) : saved_(currentParameters) {
+    explicit ParameterScope(const std::vector<Complex>& values) : saved_(currentParameters)
+    {
         currentParameters = &values;
     }
     ~ParameterScope() { currentParameters = saved_; }
@@ -49,16 +53,21 @@ private:
     const std::vector<Complex>* saved_;
 };
 
-bool IsReal(Complex z) { return z.imag() == 0.0; }
+bool IsReal(Complex z)
+{
+    return z.imag() == 0.0;
+}
 
-Complex Add(Complex a, Complex b) {
+Complex Add(Complex a, Complex b)
+{
     double re = a.real() + b.real();
     double im = a.imag() + b.imag();
     CalcCheckArithmetic(re, im);
     return {re, im};
 }
 
-Complex Multiply(Complex a, Complex b) {
+Complex Multiply(Complex a, Complex b)
+{
     if (IsReal(a) && IsReal(b)) {
         double re = a.real() * b.real();
         CalcCheckArithmetic(re);
@@ -70,10 +79,12 @@ Complex Multiply(Complex a, Complex b) {
     return {re, im};
 }
 
-Complex Reciprocal(Complex z) {
+Complex Reciprocal(Complex z)
+{
     double a = z.real();
     double b = z.imag();
-    if (a == 0.0 && b == 0.0) CalcError("０で除算をしようとしました");
+    if (a == 0.0 && b == 0.0)
+        CalcError("０で除算をしようとしました");
     // Very small or large values would underflow or overflow in a² + b²;
     // they are scaled by a power of two, which changes no digit. The power
     // itself may lie beyond the doubles (2^1030 for 1e-310), so the values
@@ -95,8 +106,10 @@ Complex Reciprocal(Complex z) {
     return {re, im};
 }
 
-Complex Factorial(Complex z) {
-    if (!IsReal(z)) CalcError("虚数での階乗は出来ません");
+Complex Factorial(Complex z)
+{
+    if (!IsReal(z))
+        CalcError("虚数での階乗は出来ません");
     double result = 1.0;
     for (double k = 2.0; k <= z.real(); k += 1.0) {
         result *= k;
@@ -106,63 +119,84 @@ Complex Factorial(Complex z) {
     return {result, 0.0};
 }
 
-Complex Percent(Complex z) {
-    if (!IsReal(z)) CalcError("虚数での百分率は出来ません");
+Complex Percent(Complex z)
+{
+    if (!IsReal(z))
+        CalcError("虚数での百分率は出来ません");
     double result = z.real() * 0.01;
     CalcCheckArithmetic(result);
     return {result, 0.0};
 }
 
-Complex Power(Complex base, Complex exponent) {
-    if (IsReal(base) && IsReal(exponent)) return {CalcCheckLibrary(std::pow(base.real(), exponent.real())), 0.0};
+Complex Power(Complex base, Complex exponent)
+{
+    if (IsReal(base) && IsReal(exponent))
+        return {CalcCheckLibrary(std::pow(base.real(), exponent.real())), 0.0};
     return CalcComplexPow(base, exponent);
 }
 
-Complex CallUser(const CalcFactor& call) {
+Complex CallUser(const CalcFactor& call)
+{
     std::vector<Complex> values = CalcEvaluate(call.arguments);
     const CalcUserFunction& function = CalcUserFunctions()[static_cast<std::size_t>(call.index)];
-    if (function.parameterCount == 0) CalcError("定義関数%sは未定義です", {function.name});
+    if (function.parameterCount == 0)
+        CalcError("定義関数%sは未定義です", {function.name});
     if (values.size() != function.parameterCount)
         CalcError("定義関数の引数の数が間違っています（本来%u：現在%u）",
                   {std::to_string(function.parameterCount), std::to_string(values.size())});
-    if (++userCalls > kMaxUserCalls) CalcError("定義関数の呼び出しが多すぎます");
+    if (++userCalls > kMaxUserCalls)
+        CalcError("定義関数の呼び出しが多すぎます");
     ParameterScope scope(values);
     std::vector<Complex> result = CalcEvaluate(function.body);
-    if (result.size() > 1) CalcError("複数個の値を返す定義関数は現在サポートされていません");
+    if (result.size() > 1)
+        CalcError("複数個の値を返す定義関数は現在サポートされていません");
     return result.front();
 }
 
-Complex FactorValue(const CalcFactor& factor) {
+Complex FactorValue(const CalcFactor& factor)
+{
     auto at = static_cast<std::size_t>(factor.index);
     switch (factor.kind) {
-    case 'V': return CalcConstants()[at].value;
-    case 'v': return CalcVariables()[at].value;
-    case 'l': return currentParameters && at < currentParameters->size() ? (*currentParameters)[at] : Complex{};
-    case 'F': return CalcCallBuiltin(factor);
-    case 'f': return CallUser(factor);
-    default: return {factor.value, 0.0};
+        case 'V':
+            return CalcConstants()[at].value;
+        case 'v':
+            return CalcVariables()[at].value;
+        case 'l':
+            return currentParameters && at < currentParameters->size() ? (*currentParameters)[at] : Complex{};
+        case 'F':
+            return CalcCallBuiltin(factor);
+        case 'f':
+            return CallUser(factor);
+        default:
+            return {factor.value, 0.0};
     }
 }
 
 // The target of an "=": one factor without exponent.
-const CalcFactor* AssignmentTarget(const CalcOpList& ops, std::size_t equals, std::size_t statementStart) {
-    if (equals == statementStart) return nullptr;
+const CalcFactor* AssignmentTarget(const CalcOpList& ops, std::size_t equals, std::size_t statementStart)
+{
+    if (equals == statementStart)
+        return nullptr;
     const CalcOp& op = ops[equals - 1];
-    if (op.kind != 'e' || op.factors.size() != 1 || !op.factors[0].exponent.empty()) return nullptr;
+    if (op.kind != 'e' || op.factors.size() != 1 || !op.factors[0].exponent.empty())
+        return nullptr;
     return &op.factors[0];
 }
 
-Complex EvaluateStatement(const CalcOpList& ops, std::size_t start, std::size_t end) {
+Complex EvaluateStatement(const CalcOpList& ops, std::size_t start, std::size_t end)
+{
     std::size_t bodyStart = start;
     for (std::size_t q = start; q < end; ++q)
-        if (ops[q].kind == '=') bodyStart = q + 1;
+        if (ops[q].kind == '=')
+            bodyStart = q + 1;
     std::span<const CalcOp> body(ops.data() + bodyStart, end - bodyStart);
 
     // The value first: a statement that fails changes no name, so a failed
     // redefinition keeps the function as it was.
     Complex value;
     for (const CalcOp& op : body)
-        if (op.kind == 'e') value = Add(value, CalcEvalTerm(op.factors));
+        if (op.kind == 'e')
+            value = Add(value, CalcEvalTerm(op.factors));
 
     // Every target is checked before the first one changes, right to left.
     struct Assignment {
@@ -171,11 +205,13 @@ Complex EvaluateStatement(const CalcOpList& ops, std::size_t start, std::size_t 
     };
     std::vector<Assignment> assignments;
     for (std::size_t q = end; q-- > start;) {
-        if (ops[q].kind != '=') continue;
+        if (ops[q].kind != '=')
+            continue;
         const CalcFactor* target = AssignmentTarget(ops, q, start);
-        if (!target || (target->kind != 'v' && target->kind != 'f')) CalcError("代入される側が異常です");
-        assignments.push_back({target, target->kind == 'f' ? CalcParameterVariables(target->arguments)
-                                                           : std::vector<int>{}});
+        if (!target || (target->kind != 'v' && target->kind != 'f'))
+            CalcError("代入される側が異常です");
+        assignments.push_back(
+            {target, target->kind == 'f' ? CalcParameterVariables(target->arguments) : std::vector<int>{}});
     }
     for (const Assignment& a : assignments) {
         if (a.target->kind == 'v')
@@ -188,27 +224,32 @@ Complex EvaluateStatement(const CalcOpList& ops, std::size_t start, std::size_t 
 
 }  // namespace
 
-std::vector<Complex> CalcEvaluate(const CalcOpList& ops) {
+std::vector<Complex> CalcEvaluate(const CalcOpList& ops)
+{
     DepthScope depth;
     std::vector<Complex> values;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = start;
-        while (end < ops.size() && ops[end].kind != ',') ++end;
+        while (end < ops.size() && ops[end].kind != ',')
+            ++end;
         values.push_back(EvaluateStatement(ops, start, end));
-        if (end >= ops.size()) break;
+        if (end >= ops.size())
+            break;
         start = end + 1;
     }
     return values;
 }
 
-Complex CalcEvalTerm(const std::vector<CalcFactor>& factors) {
+Complex CalcEvalTerm(const std::vector<CalcFactor>& factors)
+{
     Complex product{1.0, 0.0};
     for (const CalcFactor& factor : factors) {
         Complex value = FactorValue(factor);
         if (!factor.exponent.empty()) {
             std::vector<Complex> exponent = CalcEvaluate(factor.exponent);
-            if (exponent.size() > 1) CalcError("指数式の中に複数の値があります");
+            if (exponent.size() > 1)
+                CalcError("指数式の中に複数の値があります");
             value = Power(value, exponent.front());
         }
         product = Multiply(product, value);
@@ -216,35 +257,45 @@ Complex CalcEvalTerm(const std::vector<CalcFactor>& factors) {
     return product;
 }
 
-Complex CalcCallBuiltin(const CalcFactor& call) {
+Complex CalcCallBuiltin(const CalcFactor& call)
+{
     std::vector<Complex> values = CalcEvaluate(call.arguments);
     switch (call.index) {
-    case kCalcNothing: return values.front();
-    case kCalcReverse: return Reciprocal(values.front());
-    case kCalcFactorial: return Factorial(values.front());
-    case kCalcPercent: return Percent(values.front());
-    default: break;
+        case kCalcNothing:
+            return values.front();
+        case kCalcReverse:
+            return Reciprocal(values.front());
+        case kCalcFactorial:
+            return Factorial(values.front());
+        case kCalcPercent:
+            return Percent(values.front());
+        default:
+            break;
     }
     const CalcBuiltin& builtin = CalcBuiltins()[static_cast<std::size_t>(call.index)];
     if (values.size() < builtin.argumentCount)
         CalcError("関数%sの引数の数が足りません", {builtin.name});
     for (std::size_t k = 0; k < builtin.argumentCount; ++k)
-        if (!IsReal(values[k])) CalcError("虚数での組み込み関数は出来ません");
+        if (!IsReal(values[k]))
+            CalcError("虚数での組み込み関数は出来ません");
     double second = builtin.argumentCount > 1 ? values[1].real() : 0.0;
     return {CalcCheckLibrary(builtin.function(values[0].real(), second)), 0.0};
 }
 
-Complex CalcComplexLog(Complex z) {
+Complex CalcComplexLog(Complex z)
+{
     double a = z.real();
     double b = z.imag();
     // |z| without squaring: a² + b² would underflow to 0 for 1e-200 and
     // overflow for 1e200, whose logarithms are ordinary numbers.
     double modulus = CalcCheckLibrary(std::hypot(a, b));
-    if (modulus == 0.0) CalcMathError(1, "clog");
+    if (modulus == 0.0)
+        CalcMathError(1, "clog");
     return {CalcCheckLibrary(std::log(modulus)), CalcCheckLibrary(std::atan2(b, a))};
 }
 
-Complex CalcComplexExp(Complex z) {
+Complex CalcComplexExp(Complex z)
+{
     double scale = CalcCheckLibrary(std::exp(z.real()));
     double cosine = CalcCheckLibrary(std::cos(z.imag()));
     double sine = CalcCheckLibrary(std::sin(z.imag()));
@@ -254,7 +305,8 @@ Complex CalcComplexExp(Complex z) {
     return {re, im};
 }
 
-Complex CalcComplexPow(Complex z, Complex w) {
+Complex CalcComplexPow(Complex z, Complex w)
+{
     Complex log = CalcComplexLog(z);
     double c = w.real();
     double d = w.imag();

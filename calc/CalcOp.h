@@ -26,7 +26,7 @@ using CalcOpList = std::vector<CalcOp>;
 // 'f' user-defined call.
 struct CalcFactor {
     char kind = 'r';
-    CalcOpList exponent;   // empty: no exponent
+    CalcOpList exponent;  // empty: no exponent
     int index = 0;
     double value = 0.0;    // kind 'r'
     CalcOpList arguments;  // kinds 'F' and 'f'

@@ -16,9 +16,9 @@ namespace jq {
 // left where the normalisation dropped "*" or "/".
 struct CalcToken {
     char kind = ' ';
-    signed char sign = 0;  // +1 or -1 for operands, 1 for operators, 0 for fillers
-    double value = 0.0;    // kind 'n'
-    int index = 0;         // constant, built-in, variable or function entry
+    signed char sign = 0;        // +1 or -1 for operands, 1 for operators, 0 for fillers
+    double value = 0.0;          // kind 'n'
+    int index = 0;               // constant, built-in, variable or function entry
     std::vector<CalcToken> sub;  // argument or contents of 'F' and 'f'
 };
 

@@ -9,7 +9,8 @@ namespace jq {
 
 namespace {
 
-int QtTextFlags(unsigned format) {
+int QtTextFlags(unsigned format)
+{
     int flags = Qt::AlignLeft;
     if (format & DT_CENTER)
         flags = Qt::AlignHCenter;
@@ -35,13 +36,17 @@ int QtTextFlags(unsigned format) {
 }  // namespace
 
 GridCanvas::GridCanvas(QPainter& painter)
-    : painter_(painter), fontColor_(Qt::black), brushColor_(Qt::white), pen_(Qt::black, 0) {}
+    : painter_(painter), fontColor_(Qt::black), brushColor_(Qt::white), pen_(Qt::black, 0)
+{
+}
 
-void GridCanvas::FillRect(const QRect& rect) {
+void GridCanvas::FillRect(const QRect& rect)
+{
     painter_.fillRect(rect, brushColor_);
 }
 
-void GridCanvas::FrameRect(const QRect& rect) {
+void GridCanvas::FrameRect(const QRect& rect)
+{
     if (rect.isEmpty())
         return;
     painter_.save();
@@ -51,7 +56,8 @@ void GridCanvas::FrameRect(const QRect& rect) {
     painter_.restore();
 }
 
-void GridCanvas::Line(QPoint from, QPoint to) {
+void GridCanvas::Line(QPoint from, QPoint to)
+{
     if (from == to)
         return;
     const int dx = (to.x() > from.x()) - (to.x() < from.x());
@@ -62,7 +68,8 @@ void GridCanvas::Line(QPoint from, QPoint to) {
     painter_.restore();
 }
 
-void GridCanvas::DrawText(const QString& text, QRect& rect, unsigned format) {
+void GridCanvas::DrawText(const QString& text, QRect& rect, unsigned format)
+{
     const int flags = QtTextFlags(format);
     if (format & DT_CALCRECT) {
         const QFontMetrics metrics(font_);
@@ -73,8 +80,7 @@ void GridCanvas::DrawText(const QString& text, QRect& rect, unsigned format) {
             rect.setHeight(bounds.height());
         } else {
             const int width = std::max(rect.width(), 1);
-            const QRect bounds = metrics.boundingRect(QRect(rect.left(), rect.top(), width, 1 << 20),
-                                                      flags, text);
+            const QRect bounds = metrics.boundingRect(QRect(rect.left(), rect.top(), width, 1 << 20), flags, text);
             rect.setHeight(bounds.height());
             if (bounds.width() > rect.width())
                 rect.setWidth(bounds.width());
@@ -91,7 +97,8 @@ void GridCanvas::DrawText(const QString& text, QRect& rect, unsigned format) {
     painter_.restore();
 }
 
-int GridCanvas::TextWidth(const QString& text) const {
+int GridCanvas::TextWidth(const QString& text) const
+{
     return QFontMetrics(font_).horizontalAdvance(text);
 }
 

@@ -11,7 +11,8 @@
 
 namespace jq {
 
-GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
+GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()), grid_(grid)
+{
     setFrame(false);
     setTextMargins(1, 0, 1, 0);
     // The right button belongs to the grid's owner (its popup menu), and a
@@ -26,13 +27,15 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 }  // namespace
 
-QVariant GridInplaceEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant GridInplaceEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
     if (query == Qt::ImEnabled)
         return isEnabled() && testAttribute(Qt::WA_InputMethodEnabled);
     return QLineEdit::inputMethodQuery(query);
 }
 
-bool GridInplaceEditor::OfferCharacter(QKeyEvent* event) {
+bool GridInplaceEditor::OfferCharacter(QKeyEvent* event)
+{
     const QChar typed = TVRGrid::TypedCharacter(event);
     if (typed.isNull()) {
         // Keys without a character: only paste and cut need the modify check.
@@ -71,12 +74,14 @@ bool GridInplaceEditor::OfferCharacter(QKeyEvent* event) {
     return true;
 }
 
-void GridInplaceEditor::TypeKey(QKeyEvent* event) {
+void GridInplaceEditor::TypeKey(QKeyEvent* event)
+{
     if (OfferCharacter(event))
         EditKey(event);
 }
 
-void GridInplaceEditor::EditKey(QKeyEvent* event) {
+void GridInplaceEditor::EditKey(QKeyEvent* event)
+{
     const Qt::KeyboardModifiers shift = event->modifiers();
     const bool plain = (shift & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && !hasSelectedText()) {
@@ -98,37 +103,38 @@ void GridInplaceEditor::EditKey(QKeyEvent* event) {
     }
 }
 
-void GridInplaceEditor::keyPressEvent(QKeyEvent* event) {
+void GridInplaceEditor::keyPressEvent(QKeyEvent* event)
+{
     int key = event->key();
     const Qt::KeyboardModifiers shift = event->modifiers();
     switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // Vertical movement belongs to the grid, which commits and moves.
-        grid_->KeyDown(key, shift);
-        return;
-    case Qt::Key_Escape:
-        grid_->KeyDown(key, shift);
-        OfferCharacter(event);
-        return;
-    case Qt::Key_Insert:
-        if (shift == Qt::NoModifier) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // Vertical movement belongs to the grid, which commits and moves.
             grid_->KeyDown(key, shift);
             return;
-        }
-        break;
-    case Qt::Key_Delete:
-        if (shift & Qt::ControlModifier) {
+        case Qt::Key_Escape:
             grid_->KeyDown(key, shift);
+            OfferCharacter(event);
             return;
-        }
-        if (!grid_->CanEditModify())
-            return;
-        break;
-    default:
-        break;
+        case Qt::Key_Insert:
+            if (shift == Qt::NoModifier) {
+                grid_->KeyDown(key, shift);
+                return;
+            }
+            break;
+        case Qt::Key_Delete:
+            if (shift & Qt::ControlModifier) {
+                grid_->KeyDown(key, shift);
+                return;
+            }
+            if (!grid_->CanEditModify())
+                return;
+            break;
+        default:
+            break;
     }
     if (grid_->OnKeyDown) {
         grid_->OnKeyDown(grid_, key, shift);
@@ -144,7 +150,8 @@ void GridInplaceEditor::keyPressEvent(QKeyEvent* event) {
         EditKey(event);
 }
 
-void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event) {
+void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event)
+{
     QLineEdit::keyReleaseEvent(event);
     int key = event->key();
     if (grid_->OnKeyUp)
@@ -152,7 +159,8 @@ void GridInplaceEditor::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // The middle button pastes the selection on X11: a change like any paste.
-void GridInplaceEditor::mouseReleaseEvent(QMouseEvent* event) {
+void GridInplaceEditor::mouseReleaseEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::MiddleButton && !grid_->CanEditModify()) {
         event->accept();
         return;
@@ -160,13 +168,15 @@ void GridInplaceEditor::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void GridInplaceEditor::focusOutEvent(QFocusEvent* event) {
+void GridInplaceEditor::focusOutEvent(QFocusEvent* event)
+{
     QLineEdit::focusOutEvent(event);
     grid_->FocusLeft(event->reason());
 }
 
 // Committed input-method text passes the same checks as typed characters.
-void GridInplaceEditor::inputMethodEvent(QInputMethodEvent* event) {
+void GridInplaceEditor::inputMethodEvent(QInputMethodEvent* event)
+{
     if (event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;

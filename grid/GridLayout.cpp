@@ -8,57 +8,68 @@ namespace {
 constexpr int kEdgeGrip = 3;
 }
 
-void GridLayout::SetColCount(int count) {
+void GridLayout::SetColCount(int count)
+{
     colWidths_.resize(std::max(count, 0), defaultColWidth_);
     SetFixedCols(fixedCols_);
 }
 
-void GridLayout::SetRowCount(int count) {
+void GridLayout::SetRowCount(int count)
+{
     rowHeights_.resize(std::max(count, 0), defaultRowHeight_);
     SetFixedRows(fixedRows_);
 }
 
-void GridLayout::SetFixedCols(int count) {
+void GridLayout::SetFixedCols(int count)
+{
     fixedCols_ = std::clamp(count, 0, std::max(ColCount() - 1, 0));
     SetLeftCol(leftCol_);
 }
 
-void GridLayout::SetFixedRows(int count) {
+void GridLayout::SetFixedRows(int count)
+{
     fixedRows_ = std::clamp(count, 0, std::max(RowCount() - 1, 0));
     SetTopRow(topRow_);
 }
 
-void GridLayout::SetDefaultColWidth(int width) {
+void GridLayout::SetDefaultColWidth(int width)
+{
     defaultColWidth_ = std::max(width, 0);
     std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
     SetLeftCol(leftCol_);
 }
 
-void GridLayout::SetDefaultRowHeight(int height) {
+void GridLayout::SetDefaultRowHeight(int height)
+{
     defaultRowHeight_ = std::max(height, 0);
     std::fill(rowHeights_.begin(), rowHeights_.end(), defaultRowHeight_);
     SetTopRow(topRow_);
 }
 
-int GridLayout::ColWidth(int col) const {
+int GridLayout::ColWidth(int col) const
+{
     return col >= 0 && col < ColCount() ? colWidths_[col] : 0;
 }
 
-int GridLayout::RowHeight(int row) const {
+int GridLayout::RowHeight(int row) const
+{
     return row >= 0 && row < RowCount() ? rowHeights_[row] : 0;
 }
 
-void GridLayout::SetColWidth(int col, int width) {
+void GridLayout::SetColWidth(int col, int width)
+{
     if (col >= 0 && col < ColCount())
         colWidths_[col] = std::max(width, 0);
 }
 
-void GridLayout::SetRowHeight(int row, int height) {
+void GridLayout::SetRowHeight(int row, int height)
+{
     if (row >= 0 && row < RowCount())
         rowHeights_[row] = std::max(height, 0);
 }
 
-void GridLayout::SetLines(int width, bool fixedVert, bool fixedHorz, bool vert, bool horz) {
+void GridLayout::SetLines(int width, bool fixedVert, bool fixedHorz, bool vert, bool horz)
+{
     lineWidth_ = std::max(width, 0);
     fixedVert_ = fixedVert;
     fixedHorz_ = fixedHorz;
@@ -66,26 +77,31 @@ void GridLayout::SetLines(int width, bool fixedVert, bool fixedHorz, bool vert, 
     horz_ = horz;
 }
 
-int GridLayout::LineAfterCol(int col) const {
+int GridLayout::LineAfterCol(int col) const
+{
     return (col < fixedCols_ ? fixedVert_ : vert_) ? lineWidth_ : 0;
 }
 
-int GridLayout::LineAfterRow(int row) const {
+int GridLayout::LineAfterRow(int row) const
+{
     return (row < fixedRows_ ? fixedHorz_ : horz_) ? lineWidth_ : 0;
 }
 
-int GridLayout::Extent(int index, bool rows) const {
+int GridLayout::Extent(int index, bool rows) const
+{
     return rows ? RowHeight(index) + LineAfterRow(index) : ColWidth(index) + LineAfterCol(index);
 }
 
-int GridLayout::FixedWidth() const {
+int GridLayout::FixedWidth() const
+{
     int width = 0;
     for (int c = 0; c < fixedCols_; ++c)
         width += Extent(c, false);
     return width;
 }
 
-int GridLayout::FixedHeight() const {
+int GridLayout::FixedHeight() const
+{
     int height = 0;
     for (int r = 0; r < fixedRows_; ++r)
         height += Extent(r, true);
@@ -94,7 +110,8 @@ int GridLayout::FixedHeight() const {
 
 // Smallest first index from which the cells to the end still fit; walks back
 // from the end only as far as the client reaches.
-int GridLayout::MaxFirst(int fixedCount, int count, int avail, bool rows) const {
+int GridLayout::MaxFirst(int fixedCount, int count, int avail, bool rows) const
+{
     int first = count;
     int used = 0;
     while (first > fixedCount) {
@@ -107,23 +124,28 @@ int GridLayout::MaxFirst(int fixedCount, int count, int avail, bool rows) const 
     return std::clamp(first, fixedCount, std::max(count - 1, fixedCount));
 }
 
-int GridLayout::MaxLeftCol() const {
+int GridLayout::MaxLeftCol() const
+{
     return MaxFirst(fixedCols_, ColCount(), client_.width() - FixedWidth(), false);
 }
 
-int GridLayout::MaxTopRow() const {
+int GridLayout::MaxTopRow() const
+{
     return MaxFirst(fixedRows_, RowCount(), client_.height() - FixedHeight(), true);
 }
 
-void GridLayout::SetLeftCol(int col) {
+void GridLayout::SetLeftCol(int col)
+{
     leftCol_ = std::clamp(col, fixedCols_, std::max(MaxLeftCol(), fixedCols_));
 }
 
-void GridLayout::SetTopRow(int row) {
+void GridLayout::SetTopRow(int row)
+{
     topRow_ = std::clamp(row, fixedRows_, std::max(MaxTopRow(), fixedRows_));
 }
 
-int GridLayout::VisibleColCount() const {
+int GridLayout::VisibleColCount() const
+{
     int count = 0;
     int x = FixedWidth();
     for (int c = leftCol_; c < ColCount(); ++c) {
@@ -136,7 +158,8 @@ int GridLayout::VisibleColCount() const {
     return count;
 }
 
-int GridLayout::VisibleRowCount() const {
+int GridLayout::VisibleRowCount() const
+{
     int count = 0;
     int y = FixedHeight();
     for (int r = topRow_; r < RowCount(); ++r) {
@@ -149,7 +172,8 @@ int GridLayout::VisibleRowCount() const {
     return count;
 }
 
-int GridLayout::LastVisibleCol() const {
+int GridLayout::LastVisibleCol() const
+{
     int x = FixedWidth();
     int last = fixedCols_ - 1;
     for (int c = leftCol_; c < ColCount() && x < client_.width(); ++c) {
@@ -159,7 +183,8 @@ int GridLayout::LastVisibleCol() const {
     return last;
 }
 
-int GridLayout::LastVisibleRow() const {
+int GridLayout::LastVisibleRow() const
+{
     int y = FixedHeight();
     int last = fixedRows_ - 1;
     for (int r = topRow_; r < RowCount() && y < client_.height(); ++r) {
@@ -169,7 +194,8 @@ int GridLayout::LastVisibleRow() const {
     return last;
 }
 
-int GridLayout::ColumnX(int col) const {
+int GridLayout::ColumnX(int col) const
+{
     if (col < 0 || col >= ColCount())
         return -1;
     int x = 0;
@@ -189,7 +215,8 @@ int GridLayout::ColumnX(int col) const {
     return x < client_.width() ? x : -1;
 }
 
-int GridLayout::RowY(int row) const {
+int GridLayout::RowY(int row) const
+{
     if (row < 0 || row >= RowCount())
         return -1;
     int y = 0;
@@ -209,7 +236,8 @@ int GridLayout::RowY(int row) const {
     return y < client_.height() ? y : -1;
 }
 
-QRect GridLayout::CellRect(int col, int row) const {
+QRect GridLayout::CellRect(int col, int row) const
+{
     const int x = ColumnX(col);
     const int y = RowY(row);
     if (x < 0 || y < 0)
@@ -217,7 +245,8 @@ QRect GridLayout::CellRect(int col, int row) const {
     return QRect(x, y, ColWidth(col), RowHeight(row));
 }
 
-QRect GridLayout::BoxRect(int left, int top, int right, int bottom) const {
+QRect GridLayout::BoxRect(int left, int top, int right, int bottom) const
+{
     QRect box;
     const int lastCol = std::min(right, LastVisibleCol());
     const int lastRow = std::min(bottom, LastVisibleRow());
@@ -237,7 +266,8 @@ QRect GridLayout::BoxRect(int left, int top, int right, int bottom) const {
     return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
 }
 
-void GridLayout::CellAt(QPoint point, int& col, int& row) const {
+void GridLayout::CellAt(QPoint point, int& col, int& row) const
+{
     col = -1;
     row = -1;
     int x = 0;
@@ -266,7 +296,8 @@ void GridLayout::CellAt(QPoint point, int& col, int& row) const {
         row = -1;
 }
 
-int GridLayout::ColumnEdgeAt(int x) const {
+int GridLayout::ColumnEdgeAt(int x) const
+{
     const int last = LastVisibleCol();
     for (int c = 0; c <= last; ++c) {
         if (c == fixedCols_ && c < leftCol_)
@@ -278,7 +309,8 @@ int GridLayout::ColumnEdgeAt(int x) const {
     return -1;
 }
 
-int GridLayout::RowEdgeAt(int y) const {
+int GridLayout::RowEdgeAt(int y) const
+{
     const int last = LastVisibleRow();
     for (int r = 0; r <= last; ++r) {
         if (r == fixedRows_ && r < topRow_)
@@ -291,7 +323,8 @@ int GridLayout::RowEdgeAt(int y) const {
 }
 
 // First index from which the cell at index is still wholly in view.
-int GridLayout::FirstShowing(int index, bool rows) const {
+int GridLayout::FirstShowing(int index, bool rows) const
+{
     const int avail = rows ? client_.height() - FixedHeight() : client_.width() - FixedWidth();
     const int fixedCount = rows ? fixedRows_ : fixedCols_;
     int first = index;
@@ -303,7 +336,8 @@ int GridLayout::FirstShowing(int index, bool rows) const {
     return first;
 }
 
-void GridLayout::ScrollInView(int col, int row) {
+void GridLayout::ScrollInView(int col, int row)
+{
     if (col >= fixedCols_ && col < ColCount())
         leftCol_ = col < leftCol_ ? col : std::max(leftCol_, FirstShowing(col, false));
     if (row >= fixedRows_ && row < RowCount())

@@ -62,9 +62,7 @@ struct TGridRect {
     int Right = 0;
     int Bottom = 0;
 
-    bool Contains(int col, int row) const {
-        return col >= Left && col <= Right && row >= Top && row <= Bottom;
-    }
+    bool Contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
     bool operator==(const TGridRect&) const = default;
 };
 

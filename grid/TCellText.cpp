@@ -6,7 +6,8 @@ namespace {
 
 // Spaces and control characters go from both ends (a carriage return before
 // the line feed too); a full-width space is text and stays.
-QString TrimCell(QStringView cell) {
+QString TrimCell(QStringView cell)
+{
     qsizetype begin = 0;
     qsizetype end = cell.size();
     while (begin < end && cell[begin].unicode() <= 32)
@@ -19,7 +20,8 @@ QString TrimCell(QStringView cell) {
 // Pieces between separators; a separator at the very end opens no piece, so a
 // closing line feed adds no row and a closing tab no cell.
 template <typename Visit>
-void SplitPieces(QStringView text, QChar separator, Visit visit) {
+void SplitPieces(QStringView text, QChar separator, Visit visit)
+{
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype next = text.indexOf(separator, pos);
@@ -32,7 +34,8 @@ void SplitPieces(QStringView text, QChar separator, Visit visit) {
 
 }  // namespace
 
-TCellText::TCellText(const QString& text) {
+TCellText::TCellText(const QString& text)
+{
     QStringView whole(text);
     // Text ends at its first NUL, as the clipboard's does.
     const qsizetype nul = whole.indexOf(QChar(u'\0'));
@@ -45,13 +48,15 @@ TCellText::TCellText(const QString& text) {
     });
 }
 
-int TCellText::GetColCount(int ARow) const {
+int TCellText::GetColCount(int ARow) const
+{
     if (ARow < 0 || ARow >= GetRowCount())
         return 0;
     return static_cast<int>(rows_[ARow].size());
 }
 
-QString TCellText::GetText(int ACol, int ARow) const {
+QString TCellText::GetText(int ACol, int ARow) const
+{
     if (ACol < 0 || ACol >= GetColCount(ARow))
         return {};
     return rows_[ARow][ACol];

@@ -93,7 +93,8 @@ public:
 
 private:
     template <typename T>
-    void Store(T& field, const T& value) {
+    void Store(T& field, const T& value)
+    {
         field = value;
         Invalidate();
     }

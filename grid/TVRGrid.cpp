@@ -31,20 +31,23 @@ const QColor kDataLineColor(0xC0, 0xC0, 0xC0);
 const QColor kFixedLineColor(0x80, 0x80, 0x80);
 
 // Days since 1899-12-30 and back; the fraction is the time of day.
-QDateTime FromDateTime(TDateTime value) {
+QDateTime FromDateTime(TDateTime value)
+{
     const double days = std::floor(value);
     const qint64 msecs = std::llround((value - days) * 86400000.0);
     return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(msecs);
 }
 
-TDateTime ToDateTime(QDate date) {
+TDateTime ToDateTime(QDate date)
+{
     return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
 // A float-format pattern read for what the grid needs of it: the digits
 // after the point ("0" always shown, "#" when not zero) and grouping (",").
 // An empty pattern gives the shortest general text.
-QString FormatDouble(double value, const QString& pattern) {
+QString FormatDouble(double value, const QString& pattern)
+{
     if (pattern.isEmpty())
         return QString::number(value, 'g', 15);
     const qsizetype point = pattern.indexOf(u'.');
@@ -71,7 +74,8 @@ QString FormatDouble(double value, const QString& pattern) {
     return text;
 }
 
-QString FormatDate(TDateTime value, const QString& pattern) {
+QString FormatDate(TDateTime value, const QString& pattern)
+{
     const QDateTime when = FromDateTime(value);
     if (!pattern.isEmpty())
         return when.toString(pattern);
@@ -80,7 +84,8 @@ QString FormatDate(TDateTime value, const QString& pattern) {
     return when.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
-bool ReadDate(const QString& text, const QString& pattern, QDate& date) {
+bool ReadDate(const QString& text, const QString& pattern, QDate& date)
+{
     const QString trimmed = text.trimmed();
     QStringList patterns{QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy.M.d")};
     if (!pattern.isEmpty())
@@ -95,8 +100,8 @@ bool ReadDate(const QString& text, const QString& pattern, QDate& date) {
 
 }  // namespace
 
-TVRGrid::TVRGrid(QWidget* owner)
-    : QAbstractScrollArea(owner), columns_(std::make_unique<TColumns>(this)) {
+TVRGrid::TVRGrid(QWidget* owner) : QAbstractScrollArea(owner), columns_(std::make_unique<TColumns>(this))
+{
     columnsSizing_ = true;
     for (int i = 0; i < kDefaultColCount; ++i)
         columns_->Add();
@@ -118,7 +123,8 @@ TVRGrid::TVRGrid(QWidget* owner)
     LayoutChanged();
 }
 
-TVRGrid::~TVRGrid() {
+TVRGrid::~TVRGrid()
+{
     // The editor goes first, while this grid can still take its last focus
     // report; nothing is committed from a grid that is going away.
     closingEditor_ = true;
@@ -127,12 +133,14 @@ TVRGrid::~TVRGrid() {
 
 // ---- columns and layout -------------------------------------------------
 
-void TVRGrid::SetColumns(const TColumns& source) {
+void TVRGrid::SetColumns(const TColumns& source)
+{
     columns_->Assign(source);
     InvalidateGrid();
 }
 
-void TVRGrid::SetColumnCount(int count) {
+void TVRGrid::SetColumnCount(int count)
+{
     count = std::max(count, 1);
     DropEditorOutside(count, RowCount());
     if (columns_->Count() < count) {
@@ -154,14 +162,16 @@ void TVRGrid::SetColumnCount(int count) {
 }
 
 // The cell being edited is gone; nothing is left to store its text in.
-void TVRGrid::DropEditorOutside(int colCount, int rowCount) {
+void TVRGrid::DropEditorOutside(int colCount, int rowCount)
+{
     if (editorMode_ && (editCol_ >= colCount || editRow_ >= rowCount)) {
         editorMode_ = false;
         CloseEditorWidget();
     }
 }
 
-void TVRGrid::SetRowCount(int count) {
+void TVRGrid::SetRowCount(int count)
+{
     count = std::max(count, 1);
     DropEditorOutside(ColCount(), count);
     layout_.SetRowCount(count);
@@ -169,33 +179,38 @@ void TVRGrid::SetRowCount(int count) {
     LayoutChanged();
 }
 
-void TVRGrid::SetFixedCols(int count) {
+void TVRGrid::SetFixedCols(int count)
+{
     layout_.SetFixedCols(count);
     SyncLines();
     ClampCurrent();
     LayoutChanged();
 }
 
-void TVRGrid::SetFixedRows(int count) {
+void TVRGrid::SetFixedRows(int count)
+{
     layout_.SetFixedRows(count);
     SyncLines();
     ClampCurrent();
     LayoutChanged();
 }
 
-void TVRGrid::SetDefaultColWidth(int width) {
+void TVRGrid::SetDefaultColWidth(int width)
+{
     layout_.SetDefaultColWidth(width);
     LayoutChanged();
     ColWidthsChanged();
 }
 
-void TVRGrid::SetDefaultRowHeight(int height) {
+void TVRGrid::SetDefaultRowHeight(int height)
+{
     layout_.SetDefaultRowHeight(height);
     LayoutChanged();
     RowHeightsChanged();
 }
 
-void TVRGrid::SetColWidths(int col, int width) {
+void TVRGrid::SetColWidths(int col, int width)
+{
     if (col < 0 || col >= ColCount() || layout_.ColWidth(col) == std::max(width, 0))
         return;
     layout_.SetColWidth(col, width);
@@ -203,7 +218,8 @@ void TVRGrid::SetColWidths(int col, int width) {
     ColWidthsChanged();
 }
 
-void TVRGrid::SetRowHeights(int row, int height) {
+void TVRGrid::SetRowHeights(int row, int height)
+{
     if (row < 0 || row >= RowCount() || layout_.RowHeight(row) == std::max(height, 0))
         return;
     layout_.SetRowHeight(row, height);
@@ -211,18 +227,21 @@ void TVRGrid::SetRowHeights(int row, int height) {
     RowHeightsChanged();
 }
 
-void TVRGrid::SetGridLineWidth(int width) {
+void TVRGrid::SetGridLineWidth(int width)
+{
     layout_.SetLines(width, options_ & goFixedVertLine, options_ & goFixedHorzLine, options_ & goVertLine,
                      options_ & goHorzLine);
     LayoutChanged();
 }
 
-void TVRGrid::SyncLines() {
-    layout_.SetLines(layout_.LineWidth(), options_ & goFixedVertLine, options_ & goFixedHorzLine,
-                     options_ & goVertLine, options_ & goHorzLine);
+void TVRGrid::SyncLines()
+{
+    layout_.SetLines(layout_.LineWidth(), options_ & goFixedVertLine, options_ & goFixedHorzLine, options_ & goVertLine,
+                     options_ & goHorzLine);
 }
 
-void TVRGrid::SetOptions(TGridOptions options) {
+void TVRGrid::SetOptions(TGridOptions options)
+{
     if (options_ == options)
         return;
     const bool editingOff = (options_ & goEditing) && !(options & goEditing);
@@ -235,32 +254,38 @@ void TVRGrid::SetOptions(TGridOptions options) {
     LayoutChanged();
 }
 
-void TVRGrid::SetDefaultDrawing(bool value) {
+void TVRGrid::SetDefaultDrawing(bool value)
+{
     defaultDrawing_ = value;
     InvalidateGrid();
 }
 
-void TVRGrid::SetColor(QColor color) {
+void TVRGrid::SetColor(QColor color)
+{
     color_ = color;
     InvalidateGrid();
 }
 
-void TVRGrid::SetFixedColor(QColor color) {
+void TVRGrid::SetFixedColor(QColor color)
+{
     fixedColor_ = color;
     InvalidateGrid();
 }
 
-void TVRGrid::SetScrollBars(TScrollStyle style) {
+void TVRGrid::SetScrollBars(TScrollStyle style)
+{
     scrollBars_ = style;
     UpdateScrollBars();
 }
 
-void TVRGrid::SetBorderStyle(TBorderStyle style) {
+void TVRGrid::SetBorderStyle(TBorderStyle style)
+{
     borderStyle_ = style;
     setFrameShape(style == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-void TVRGrid::ClampCurrent() {
+void TVRGrid::ClampCurrent()
+{
     const int lastCol = ColCount() - 1;
     const int lastRow = RowCount() - 1;
     col_ = std::clamp(col_, std::min(FixedCols(), lastCol), lastCol);
@@ -273,7 +298,8 @@ void TVRGrid::ClampCurrent() {
 // place and the picture follow.
 // A top-left pushed back into range (fewer rows, a larger client) is a
 // scroll like any other for the owner.
-void TVRGrid::LayoutChanged() {
+void TVRGrid::LayoutChanged()
+{
     layout_.SetClientSize(viewport()->size());
     layout_.SetLeftCol(layout_.LeftCol());
     layout_.SetTopRow(layout_.TopRow());
@@ -286,7 +312,8 @@ void TVRGrid::LayoutChanged() {
     InvalidateGrid();
 }
 
-void TVRGrid::UpdateScrollBars() {
+void TVRGrid::UpdateScrollBars()
+{
     updatingScrollBars_ = true;
     const int vMax = layout_.MaxTopRow() - FixedRows();
     const int hMax = layout_.MaxLeftCol() - FixedCols();
@@ -303,7 +330,8 @@ void TVRGrid::UpdateScrollBars() {
     updatingScrollBars_ = false;
 }
 
-void TVRGrid::SetTopLeft(int leftCol, int topRow) {
+void TVRGrid::SetTopLeft(int leftCol, int topRow)
+{
     const int oldLeft = LeftCol();
     const int oldTop = TopRow();
     layout_.SetLeftCol(leftCol);
@@ -312,10 +340,17 @@ void TVRGrid::SetTopLeft(int leftCol, int topRow) {
         TopLeftChanged();
 }
 
-void TVRGrid::SetLeftCol(int col) { SetTopLeft(col, TopRow()); }
-void TVRGrid::SetTopRow(int row) { SetTopLeft(LeftCol(), row); }
+void TVRGrid::SetLeftCol(int col)
+{
+    SetTopLeft(col, TopRow());
+}
+void TVRGrid::SetTopRow(int row)
+{
+    SetTopLeft(LeftCol(), row);
+}
 
-void TVRGrid::TopLeftChanged() {
+void TVRGrid::TopLeftChanged()
+{
     reportedLeftCol_ = LeftCol();
     reportedTopRow_ = TopRow();
     UpdateScrollBars();
@@ -326,29 +361,34 @@ void TVRGrid::TopLeftChanged() {
         OnTopLeftChanged(this);
 }
 
-void TVRGrid::ColWidthsChanged() {
+void TVRGrid::ColWidthsChanged()
+{
     if (OnColWidthsChanged)
         OnColWidthsChanged(this);
 }
 
-void TVRGrid::RowHeightsChanged() {
+void TVRGrid::RowHeightsChanged()
+{
     if (OnRowHeightsChanged)
         OnRowHeightsChanged(this);
 }
 
-void TVRGrid::ColumnMoved(int FromIndex, int ToIndex) {
+void TVRGrid::ColumnMoved(int FromIndex, int ToIndex)
+{
     if (OnColumnMoved)
         OnColumnMoved(this, FromIndex, ToIndex);
 }
 
-void TVRGrid::RowMoved(int FromIndex, int ToIndex) {
+void TVRGrid::RowMoved(int FromIndex, int ToIndex)
+{
     if (OnRowMoved)
         OnRowMoved(this, FromIndex, ToIndex);
 }
 
 // Moving a column moves its width; the column items stay where they are, the
 // owner moves its own data in OnColumnMoved.
-void TVRGrid::MoveColumn(int fromIndex, int toIndex) {
+void TVRGrid::MoveColumn(int fromIndex, int toIndex)
+{
     std::vector<int> widths;
     for (int c = 0; c < ColCount(); ++c)
         widths.push_back(layout_.ColWidth(c));
@@ -361,7 +401,8 @@ void TVRGrid::MoveColumn(int fromIndex, int toIndex) {
     LayoutChanged();
 }
 
-void TVRGrid::MoveRow(int fromIndex, int toIndex) {
+void TVRGrid::MoveRow(int fromIndex, int toIndex)
+{
     const int height = layout_.RowHeight(fromIndex);
     const int step = fromIndex < toIndex ? 1 : -1;
     for (int r = fromIndex; r != toIndex; r += step)
@@ -371,17 +412,20 @@ void TVRGrid::MoveRow(int fromIndex, int toIndex) {
     LayoutChanged();
 }
 
-void TVRGrid::resizeEvent(QResizeEvent* event) {
+void TVRGrid::resizeEvent(QResizeEvent* event)
+{
     QAbstractScrollArea::resizeEvent(event);
     LayoutChanged();
 }
 
-void TVRGrid::scrollContentsBy(int, int) {
+void TVRGrid::scrollContentsBy(int, int)
+{
     if (!updatingScrollBars_)
         SetTopLeft(horizontalScrollBar()->value() + FixedCols(), verticalScrollBar()->value() + FixedRows());
 }
 
-void TVRGrid::wheelEvent(QWheelEvent* event) {
+void TVRGrid::wheelEvent(QWheelEvent* event)
+{
     const QPoint steps = event->angleDelta() / 120;
     const int lines = QApplication::wheelScrollLines();
     if (steps.y() != 0)
@@ -393,7 +437,8 @@ void TVRGrid::wheelEvent(QWheelEvent* event) {
 
 // ---- current cell and selection -----------------------------------------
 
-TGridRect TVRGrid::Selection() const {
+TGridRect TVRGrid::Selection() const
+{
     TGridRect rect{std::min(anchorCol_, col_), std::min(anchorRow_, row_), std::max(anchorCol_, col_),
                    std::max(anchorRow_, row_)};
     if (options_ & goRowSelect) {
@@ -403,7 +448,8 @@ TGridRect TVRGrid::Selection() const {
     return rect;
 }
 
-void TVRGrid::SetSelection(const TGridRect& rect) {
+void TVRGrid::SetSelection(const TGridRect& rect)
+{
     anchorCol_ = rect.Left;
     anchorRow_ = rect.Top;
     col_ = rect.Right;
@@ -413,24 +459,28 @@ void TVRGrid::SetSelection(const TGridRect& rect) {
     InvalidateGrid();
 }
 
-void TVRGrid::SetCol(int col) {
+void TVRGrid::SetCol(int col)
+{
     if (col != col_)
         FocusCell(col, row_, true);
 }
 
-void TVRGrid::SetRow(int row) {
+void TVRGrid::SetRow(int row)
+{
     if (row != row_)
         FocusCell(col_, row, true);
 }
 
-bool TVRGrid::SelectCell(int ACol, int ARow) {
+bool TVRGrid::SelectCell(int ACol, int ARow)
+{
     bool canSelect = true;
     if (OnSelectCel)
         OnSelectCel(this, ACol, ARow, canSelect);
     return canSelect;
 }
 
-bool TVRGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
+bool TVRGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show)
+{
     if (col < FixedCols() || col >= ColCount() || row < FixedRows() || row >= RowCount())
         return false;
     if (!SelectCell(col, row))
@@ -456,7 +506,8 @@ bool TVRGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
 
 // A drag or a shift-click stretches the block from the current cell, which
 // stays where the press began: a paste of several rows starts there.
-void TVRGrid::MoveAnchor(int col, int row) {
+void TVRGrid::MoveAnchor(int col, int row)
+{
     if ((options_ & (goRangeSelect | goEditing)) != goRangeSelect) {
         MoveCurrent(col, row, true, true);
         return;
@@ -471,60 +522,71 @@ void TVRGrid::MoveAnchor(int col, int row) {
     InvalidateGrid();
 }
 
-void TVRGrid::MoveToCell(int ACol, int ARow) {
+void TVRGrid::MoveToCell(int ACol, int ARow)
+{
     FocusCell(ACol, ARow, true);
 }
 
-void TVRGrid::FocusCell(int col, int row, bool moveAnchor) {
+void TVRGrid::FocusCell(int col, int row, bool moveAnchor)
+{
     MoveCurrent(col, row, moveAnchor, true);
     Click();
 }
 
-void TVRGrid::Click() {
+void TVRGrid::Click()
+{
     if (OnClick)
         OnClick(this);
 }
 
 // ---- invalidation and geometry ------------------------------------------
 
-void TVRGrid::InvalidateCol(int ACol) {
+void TVRGrid::InvalidateCol(int ACol)
+{
     const int x = layout_.ColumnX(ACol);
     if (x >= 0)
         viewport()->update(QRect(x, 0, layout_.ColWidth(ACol) + layout_.LineAfterCol(ACol), viewport()->height()));
 }
 
-void TVRGrid::InvalidateRow(int ARow) {
+void TVRGrid::InvalidateRow(int ARow)
+{
     const int y = layout_.RowY(ARow);
     if (y >= 0)
         viewport()->update(QRect(0, y, viewport()->width(), layout_.RowHeight(ARow) + layout_.LineAfterRow(ARow)));
 }
 
-void TVRGrid::InvalidateCell(int ACol, int ARow) {
+void TVRGrid::InvalidateCell(int ACol, int ARow)
+{
     const QRect rect = CellRect(ACol, ARow);
     if (!rect.isEmpty())
         viewport()->update(rect.adjusted(0, 0, layout_.LineAfterCol(ACol), layout_.LineAfterRow(ARow)));
 }
 
-void TVRGrid::InvalidateGrid() {
+void TVRGrid::InvalidateGrid()
+{
     viewport()->update();
 }
 
-QRect TVRGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const {
+QRect TVRGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const
+{
     return layout_.BoxRect(ALeft, ATop, ARight, ABottom);
 }
 
-void TVRGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
+void TVRGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
     layout_.CellAt(QPoint(X, Y), ACol, ARow);
 }
 
 // ---- painting -----------------------------------------------------------
 
-bool TVRGrid::IsActiveControl() const {
+bool TVRGrid::IsActiveControl() const
+{
     const QWidget* focus = window()->focusWidget();
     return focus == this || (focus != nullptr && focus == editor_);
 }
 
-TGridDrawState TVRGrid::DrawStateOf(int col, int row) const {
+TGridDrawState TVRGrid::DrawStateOf(int col, int row) const
+{
     TGridDrawState state;
     if (col < FixedCols() || row < FixedRows()) {
         state |= gdFixed;
@@ -537,7 +599,8 @@ TGridDrawState TVRGrid::DrawStateOf(int col, int row) const {
     return state;
 }
 
-void TVRGrid::paintEvent(QPaintEvent* event) {
+void TVRGrid::paintEvent(QPaintEvent* event)
+{
     QPainter painter(viewport());
     GridCanvas canvas(painter);
     canvas.Font() = font();
@@ -591,7 +654,8 @@ void TVRGrid::paintEvent(QPaintEvent* event) {
     canvas_ = nullptr;
 }
 
-void TVRGrid::PaintLines(QPainter& painter, int col, int row, const QRect& rect) const {
+void TVRGrid::PaintLines(QPainter& painter, int col, int row, const QRect& rect) const
+{
     const bool fixed = col < FixedCols() || row < FixedRows();
     const QColor color = fixed ? kFixedLineColor : kDataLineColor;
     const int vertical = layout_.LineAfterCol(col);
@@ -602,7 +666,8 @@ void TVRGrid::PaintLines(QPainter& painter, int col, int row, const QRect& rect)
         painter.fillRect(QRect(rect.x(), rect.y() + rect.height(), rect.width() + vertical, horizontal), color);
 }
 
-void TVRGrid::PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect) {
+void TVRGrid::PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
+{
     // The open editor covers its cell.
     if (editorMode_ && col == editCol_ && row == editRow_ && editor_->isVisible())
         return;
@@ -612,8 +677,7 @@ void TVRGrid::PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
         canvas.FontColor() = palette().color(QPalette::Text);
         if (state & gdFixed) {
             canvas.BrushColor() = fixedColor_;
-        } else if ((state & gdSelected) &&
-                   (!(state & gdFocused) || (options_ & (goDrawFocusSelected | goRowSelect)))) {
+        } else if ((state & gdSelected) && (!(state & gdFocused) || (options_ & (goDrawFocusSelected | goRowSelect)))) {
             canvas.BrushColor() = palette().color(QPalette::Highlight);
             canvas.FontColor() = palette().color(QPalette::HighlightedText);
         } else {
@@ -642,8 +706,9 @@ void TVRGrid::PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
     }
 }
 
-void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format,
-                           bool wordWrap, TAlignmentV placement) {
+void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
+                           TAlignmentV placement)
+{
     QRect shrunk = rect.adjusted(3, 2, -3, -2);
     if (wordWrap) {
         QRect measured = shrunk;
@@ -659,7 +724,8 @@ void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect&
     canvas.DrawText(text, shrunk, format);
 }
 
-void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
+void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State)
+{
     GridCanvas& canvas = *canvas_;
     QString text;
     bool swDrawCell = true;
@@ -743,7 +809,8 @@ void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState Sta
 
 // ---- cell data ----------------------------------------------------------
 
-bool TVRGrid::GetDataByType(int ACol, int ARow, QString& Value, bool Editing) {
+bool TVRGrid::GetDataByType(int ACol, int ARow, QString& Value, bool Editing)
+{
     const int index = ARow - FixedRows();
     if (index < 0)
         return true;
@@ -753,43 +820,45 @@ bool TVRGrid::GetDataByType(int ACol, int ARow, QString& Value, bool Editing) {
     if (item->AutoNumber())
         Value = QString::number(index + 1);
     switch (item->DataType()) {
-    case dtString:
-        if (item->OnGetDataString)
-            item->OnGetDataString(this, ACol, ARow, index, Value, Editing);
-        break;
-    case dtInt:
-        if (item->OnGetDataInt) {
-            int value = 0;
-            item->OnGetDataInt(this, ACol, ARow, index, value, Editing);
-            Value = QString::number(value);
-        }
-        break;
-    case dtDouble:
-        if (item->OnGetDataDouble) {
-            double value = 0;
-            item->OnGetDataDouble(this, ACol, ARow, index, value, Editing);
-            Value = FormatDouble(value, item->DataFormat());
-        }
-        break;
-    case dtDate:
-        if (item->OnGetDataDate) {
-            TDateTime value = 0;
-            item->OnGetDataDate(this, ACol, ARow, index, value, Editing);
-            Value = FormatDate(value, item->DataFormat());
-        }
-        break;
+        case dtString:
+            if (item->OnGetDataString)
+                item->OnGetDataString(this, ACol, ARow, index, Value, Editing);
+            break;
+        case dtInt:
+            if (item->OnGetDataInt) {
+                int value = 0;
+                item->OnGetDataInt(this, ACol, ARow, index, value, Editing);
+                Value = QString::number(value);
+            }
+            break;
+        case dtDouble:
+            if (item->OnGetDataDouble) {
+                double value = 0;
+                item->OnGetDataDouble(this, ACol, ARow, index, value, Editing);
+                Value = FormatDouble(value, item->DataFormat());
+            }
+            break;
+        case dtDate:
+            if (item->OnGetDataDate) {
+                TDateTime value = 0;
+                item->OnGetDataDate(this, ACol, ARow, index, value, Editing);
+                Value = FormatDate(value, item->DataFormat());
+            }
+            break;
     }
     return true;
 }
 
-QString TVRGrid::GetEditMask(int ACol, int ARow) {
+QString TVRGrid::GetEditMask(int ACol, int ARow)
+{
     QString mask;
     if (OnGetEditMask)
         OnGetEditMask(this, ACol, ARow, mask);
     return mask;
 }
 
-QString TVRGrid::GetEditText(int ACol, int ARow) {
+QString TVRGrid::GetEditText(int ACol, int ARow)
+{
     QString text;
     if (OnGetEditText)
         OnGetEditText(this, ACol, ARow, text);
@@ -797,7 +866,8 @@ QString TVRGrid::GetEditText(int ACol, int ARow) {
     return text;
 }
 
-void TVRGrid::SetEditText(int ACol, int ARow, const QString& Value) {
+void TVRGrid::SetEditText(int ACol, int ARow, const QString& Value)
+{
     if (OnSetEditText)
         OnSetEditText(this, ACol, ARow, Value);
     if (editorMode_)
@@ -807,56 +877,60 @@ void TVRGrid::SetEditText(int ACol, int ARow, const QString& Value) {
 
 // A text the column's type cannot read reaches the owner's OnSetEditText only:
 // no set event, and nothing thrown out of the key or mouse handling.
-void TVRGrid::StoreColumnData(int col, int row, const QString& value) {
+void TVRGrid::StoreColumnData(int col, int row, const QString& value)
+{
     const int index = row - FixedRows();
     TColumnItem* item = columns_->Find(col);
     if (index < 0 || !item)
         return;
     bool ok = false;
     switch (item->DataType()) {
-    case dtString:
-        if (item->OnSetDataString)
-            item->OnSetDataString(this, col, row, index, value);
-        break;
-    case dtInt:
-        if (item->OnSetDataInt) {
-            const int number = value.trimmed().toInt(&ok);
-            if (ok)
-                item->OnSetDataInt(this, col, row, index, number);
-        }
-        break;
-    case dtDouble:
-        if (item->OnSetDataDouble) {
-            const double number = value.trimmed().toDouble(&ok);
-            if (ok)
-                item->OnSetDataDouble(this, col, row, index, number);
-        }
-        break;
-    case dtDate:
-        if (item->OnSetDataDate) {
-            QDate date;
-            if (ReadDate(value, item->DataFormat(), date))
-                item->OnSetDataDate(this, col, row, index, ToDateTime(date));
-        }
-        break;
+        case dtString:
+            if (item->OnSetDataString)
+                item->OnSetDataString(this, col, row, index, value);
+            break;
+        case dtInt:
+            if (item->OnSetDataInt) {
+                const int number = value.trimmed().toInt(&ok);
+                if (ok)
+                    item->OnSetDataInt(this, col, row, index, number);
+            }
+            break;
+        case dtDouble:
+            if (item->OnSetDataDouble) {
+                const double number = value.trimmed().toDouble(&ok);
+                if (ok)
+                    item->OnSetDataDouble(this, col, row, index, number);
+            }
+            break;
+        case dtDate:
+            if (item->OnSetDataDate) {
+                QDate date;
+                if (ReadDate(value, item->DataFormat(), date))
+                    item->OnSetDataDate(this, col, row, index, ToDateTime(date));
+            }
+            break;
     }
 }
 
-bool TVRGrid::CanEditAcceptKey(QChar Key) {
+bool TVRGrid::CanEditAcceptKey(QChar Key)
+{
     bool canEdit = true;
     if (OnCanEditAcceptKey)
         OnCanEditAcceptKey(this, Key, canEdit);
     return canEdit;
 }
 
-bool TVRGrid::CanGridAcceptKey(int Key, Qt::KeyboardModifiers Shift) {
+bool TVRGrid::CanGridAcceptKey(int Key, Qt::KeyboardModifiers Shift)
+{
     bool canEdit = true;
     if (OnCanGridAcceptKey)
         OnCanGridAcceptKey(this, Key, Shift, canEdit);
     return canEdit;
 }
 
-bool TVRGrid::CanEditModify() {
+bool TVRGrid::CanEditModify()
+{
     if (OnCanEditModify) {
         bool canEdit = true;
         OnCanEditModify(this, canEdit);
@@ -868,7 +942,8 @@ bool TVRGrid::CanEditModify() {
 
 // ---- clipboard ----------------------------------------------------------
 
-void TVRGrid::CopyToClipBoard() {
+void TVRGrid::CopyToClipBoard()
+{
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     const TGridRect sel = Selection();
@@ -885,7 +960,8 @@ void TVRGrid::CopyToClipBoard() {
     clipboard->setText(text);
 }
 
-void TVRGrid::PasteFromClipBoard() {
+void TVRGrid::PasteFromClipBoard()
+{
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
@@ -911,16 +987,19 @@ void TVRGrid::PasteFromClipBoard() {
 
 // ---- the in-place editor ------------------------------------------------
 
-QLineEdit* TVRGrid::InplaceEditor() const {
+QLineEdit* TVRGrid::InplaceEditor() const
+{
     return editor_;
 }
 
-void TVRGrid::SetInputMethodOpen(bool open) {
+void TVRGrid::SetInputMethodOpen(bool open)
+{
     inputMethodWanted_ = open;
     ApplyInputMethod();
 }
 
-void TVRGrid::ApplyInputMethod() {
+void TVRGrid::ApplyInputMethod()
+{
     const TColumnItem* item = columns_->Find(col_);
     const bool number = item && (item->DataType() == dtInt || item->DataType() == dtDouble);
     const bool open = inputMethodWanted_ && !number;
@@ -929,17 +1008,20 @@ void TVRGrid::ApplyInputMethod() {
     TellInputMethod();
 }
 
-void TVRGrid::TellInputMethod() {
+void TVRGrid::TellInputMethod()
+{
     if (IsActiveControl())
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImHints);
 }
 
-bool TVRGrid::AcceptsLineBreak() const {
+bool TVRGrid::AcceptsLineBreak() const
+{
     const TColumnItem* item = columns_->Find(editCol_);
     return !item || item->DataType() == dtString;
 }
 
-void TVRGrid::SetEditorMode(bool value) {
+void TVRGrid::SetEditorMode(bool value)
+{
     if (!value) {
         HideEditor();
         return;
@@ -947,7 +1029,8 @@ void TVRGrid::SetEditorMode(bool value) {
     ShowEditor(false);
 }
 
-void TVRGrid::ShowEditor(bool selectAll, bool focusEditor) {
+void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
+{
     if (editorMode_ && editCol_ == col_ && editRow_ == row_)
         return;
     if ((options_ & (goEditing | goRowSelect)) != goEditing || !IsActiveControl() || col_ < FixedCols() ||
@@ -1005,7 +1088,8 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor) {
     InvalidateCell(editCol_, editRow_);
 }
 
-void TVRGrid::ShowEditorChar(QKeyEvent* event) {
+void TVRGrid::ShowEditorChar(QKeyEvent* event)
+{
     ShowEditor(true);
     if (editorMode_)
         editor_->TypeKey(event);
@@ -1013,7 +1097,8 @@ void TVRGrid::ShowEditorChar(QKeyEvent* event) {
 
 // Closing commits: EditorMode turns false first, then the editor's text is
 // handed over once more, so the owner's OnSetEditText stores it.
-void TVRGrid::HideEditor() {
+void TVRGrid::HideEditor()
+{
     waitForImCommit_ = false;
     if (!editorMode_)
         return;
@@ -1027,7 +1112,8 @@ void TVRGrid::HideEditor() {
     CloseEditorWidget();
 }
 
-void TVRGrid::CloseEditorWidget() {
+void TVRGrid::CloseEditorWidget()
+{
     const int col = editCol_;
     const int row = editRow_;
     editCol_ = editRow_ = -1;
@@ -1041,7 +1127,8 @@ void TVRGrid::CloseEditorWidget() {
     InvalidateCell(col, row);
 }
 
-void TVRGrid::PlaceEditor() {
+void TVRGrid::PlaceEditor()
+{
     if (!editorMode_ || editCol_ < 0)
         return;
     const QRect rect = CellRect(editCol_, editRow_);
@@ -1049,14 +1136,16 @@ void TVRGrid::PlaceEditor() {
     editor_->setGeometry(rect.isEmpty() ? QRect(-10000, -10000, 10, 10) : rect);
 }
 
-void TVRGrid::EditorTextChanged(const QString& text) {
+void TVRGrid::EditorTextChanged(const QString& text)
+{
     if (!fillingEditor_ && editorMode_ && editCol_ >= 0)
         SetEditText(editCol_, editRow_, text);
 }
 
 // ---- keyboard -----------------------------------------------------------
 
-bool TVRGrid::event(QEvent* event) {
+bool TVRGrid::event(QEvent* event)
+{
     // With goTabs the tab keys move between cells instead of leaving the grid.
     if (event->type() == QEvent::KeyPress && (options_ & goTabs)) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1068,7 +1157,8 @@ bool TVRGrid::event(QEvent* event) {
     return QAbstractScrollArea::event(event);
 }
 
-void TVRGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+void TVRGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
     // Any key on the grid switches editing on (a mouse press switches it off).
     options_ |= goEditing;
     if (OnKeyDown)
@@ -1086,92 +1176,92 @@ void TVRGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     int col = col_;
     int row = row_;
     switch (Key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int step = Key == Qt::Key_Up ? -1 : 1;
-        if (ctrl)  // scrolls, the current cell stays
-            SetTopRow(TopRow() + step);
-        else
-            row += step;
-        break;
-    }
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const int step = Key == Qt::Key_Left ? -1 : 1;
-        if (ctrl) {
-            if (rowSelect)
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int step = Key == Qt::Key_Up ? -1 : 1;
+            if (ctrl)  // scrolls, the current cell stays
+                SetTopRow(TopRow() + step);
+            else
+                row += step;
+            break;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = Key == Qt::Key_Left ? -1 : 1;
+            if (ctrl) {
+                if (rowSelect)
+                    return;
+                col += step * pageWidth;
+                SetLeftCol(LeftCol() + step * pageWidth);
+            } else if (rowSelect) {
+                SetLeftCol(LeftCol() + step);
                 return;
-            col += step * pageWidth;
-            SetLeftCol(LeftCol() + step * pageWidth);
-        } else if (rowSelect) {
-            SetLeftCol(LeftCol() + step);
-            return;
-        } else {
-            col += step;
-        }
-        break;
-    }
-    case Qt::Key_PageUp:
-        if (ctrl) {
-            row = TopRow();
-        } else {
-            row -= pageHeight;
-            SetTopRow(TopRow() - pageHeight);
-        }
-        break;
-    case Qt::Key_PageDown:
-        if (ctrl) {
-            row = TopRow() + std::max(layout_.VisibleRowCount() - 1, 0);
-        } else {
-            row += pageHeight;
-            SetTopRow(TopRow() + pageHeight);
-        }
-        break;
-    case Qt::Key_Home:
-        if (ctrl) {
-            col = FixedCols();
-            row = FixedRows();
-        } else if (rowSelect) {
-            row = FixedRows();
-        } else {
-            col = FixedCols();
-        }
-        break;
-    case Qt::Key_End:
-        if (ctrl) {
-            col = ColCount() - 1;
-            row = RowCount() - 1;
-        } else if (rowSelect) {
-            row = RowCount() - 1;
-        } else {
-            col = ColCount() - 1;
-        }
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (!(options_ & goTabs))
-            return;
-        // Tab runs along the row and on into the next one.
-        if (Key == Qt::Key_Backtab || (Shift & Qt::ShiftModifier)) {
-            --col;
-            if (col < FixedCols() && row > FixedRows()) {
-                col = ColCount() - 1;
-                --row;
+            } else {
+                col += step;
             }
-        } else {
-            ++col;
-            if (col >= ColCount() && row < RowCount() - 1) {
+            break;
+        }
+        case Qt::Key_PageUp:
+            if (ctrl) {
+                row = TopRow();
+            } else {
+                row -= pageHeight;
+                SetTopRow(TopRow() - pageHeight);
+            }
+            break;
+        case Qt::Key_PageDown:
+            if (ctrl) {
+                row = TopRow() + std::max(layout_.VisibleRowCount() - 1, 0);
+            } else {
+                row += pageHeight;
+                SetTopRow(TopRow() + pageHeight);
+            }
+            break;
+        case Qt::Key_Home:
+            if (ctrl) {
                 col = FixedCols();
-                ++row;
+                row = FixedRows();
+            } else if (rowSelect) {
+                row = FixedRows();
+            } else {
+                col = FixedCols();
             }
-        }
-        FocusCell(std::clamp(col, FixedCols(), ColCount() - 1), std::clamp(row, FixedRows(), RowCount() - 1), true);
-        return;
-    case Qt::Key_F2:
-        SetEditorMode(true);
-        return;
-    default:
-        return;
+            break;
+        case Qt::Key_End:
+            if (ctrl) {
+                col = ColCount() - 1;
+                row = RowCount() - 1;
+            } else if (rowSelect) {
+                row = RowCount() - 1;
+            } else {
+                col = ColCount() - 1;
+            }
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (!(options_ & goTabs))
+                return;
+            // Tab runs along the row and on into the next one.
+            if (Key == Qt::Key_Backtab || (Shift & Qt::ShiftModifier)) {
+                --col;
+                if (col < FixedCols() && row > FixedRows()) {
+                    col = ColCount() - 1;
+                    --row;
+                }
+            } else {
+                ++col;
+                if (col >= ColCount() && row < RowCount() - 1) {
+                    col = FixedCols();
+                    ++row;
+                }
+            }
+            FocusCell(std::clamp(col, FixedCols(), ColCount() - 1), std::clamp(row, FixedRows(), RowCount() - 1), true);
+            return;
+        case Qt::Key_F2:
+            SetEditorMode(true);
+            return;
+        default:
+            return;
     }
     col = std::clamp(col, FixedCols(), ColCount() - 1);
     row = std::clamp(row, FixedRows(), RowCount() - 1);
@@ -1179,7 +1269,8 @@ void TVRGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
         FocusCell(col, row, !extend);
 }
 
-void TVRGrid::KeyPress(QChar& Key) {
+void TVRGrid::KeyPress(QChar& Key)
+{
     if (OnKeyPress)
         OnKeyPress(this, Key);
     if (Key == u'\r') {
@@ -1191,7 +1282,8 @@ void TVRGrid::KeyPress(QChar& Key) {
     }
 }
 
-QChar TVRGrid::TypedCharacter(const QKeyEvent* event) {
+QChar TVRGrid::TypedCharacter(const QKeyEvent* event)
+{
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return (event->modifiers() & Qt::ControlModifier) ? QChar(u'\n') : QChar(u'\r');
@@ -1201,7 +1293,8 @@ QChar TVRGrid::TypedCharacter(const QKeyEvent* event) {
     return text[0];
 }
 
-void TVRGrid::keyPressEvent(QKeyEvent* event) {
+void TVRGrid::keyPressEvent(QKeyEvent* event)
+{
     int key = event->key();
     KeyDown(key, event->modifiers());
     QChar typed = TypedCharacter(event);
@@ -1213,7 +1306,8 @@ void TVRGrid::keyPressEvent(QKeyEvent* event) {
         KeyPress(typed);
 }
 
-void TVRGrid::keyReleaseEvent(QKeyEvent* event) {
+void TVRGrid::keyReleaseEvent(QKeyEvent* event)
+{
     int key = event->key();
     if (OnKeyUp)
         OnKeyUp(this, key, event->modifiers());
@@ -1221,7 +1315,8 @@ void TVRGrid::keyReleaseEvent(QKeyEvent* event) {
 
 // ---- input method -------------------------------------------------------
 
-void TVRGrid::inputMethodEvent(QInputMethodEvent* event) {
+void TVRGrid::inputMethodEvent(QInputMethodEvent* event)
+{
     const bool commit = !event->commitString().isEmpty();
     const bool preedit = !event->preeditString().isEmpty();
     if (editorMode_ && editCol_ >= 0) {
@@ -1250,7 +1345,8 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event) {
     TellInputMethod();
 }
 
-QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
     if (waitForImCommit_ && editorMode_) {
         // Rectangles come back in the editor's coordinates, as QRect or QRectF.
         QVariant value = editor_->inputMethodQuery(query);
@@ -1259,20 +1355,21 @@ QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
         return value;
     }
     switch (query) {
-    case Qt::ImEnabled:
-        return testAttribute(Qt::WA_InputMethodEnabled);
-    case Qt::ImCursorRectangle:
-        return QRectF(CellRect(col_, row_).translated(viewport()->mapTo(this, QPoint(0, 0))));
-    case Qt::ImHints:
-        return static_cast<int>(Qt::ImhNone);
-    default:
-        return QAbstractScrollArea::inputMethodQuery(query);
+        case Qt::ImEnabled:
+            return testAttribute(Qt::WA_InputMethodEnabled);
+        case Qt::ImCursorRectangle:
+            return QRectF(CellRect(col_, row_).translated(viewport()->mapTo(this, QPoint(0, 0))));
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhNone);
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 
 // ---- focus --------------------------------------------------------------
 
-void TVRGrid::focusInEvent(QFocusEvent* event) {
+void TVRGrid::focusInEvent(QFocusEvent* event)
+{
     QAbstractScrollArea::focusInEvent(event);
     if (!focusWithin_) {
         focusWithin_ = true;
@@ -1282,14 +1379,16 @@ void TVRGrid::focusInEvent(QFocusEvent* event) {
     InvalidateCell(col_, row_);
 }
 
-void TVRGrid::focusOutEvent(QFocusEvent* event) {
+void TVRGrid::focusOutEvent(QFocusEvent* event)
+{
     QAbstractScrollArea::focusOutEvent(event);
     FocusLeft(event->reason());
 }
 
 // Leaving the grid (or its editor) for another control commits the editor; a
 // popup menu or another window taking over for a while does not.
-void TVRGrid::FocusLeft(Qt::FocusReason reason) {
+void TVRGrid::FocusLeft(Qt::FocusReason reason)
+{
     InvalidateCell(col_, row_);
     if (closingEditor_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
         return;
@@ -1306,7 +1405,8 @@ void TVRGrid::FocusLeft(Qt::FocusReason reason) {
 
 // ---- mouse --------------------------------------------------------------
 
-void TVRGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+void TVRGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
     // A press in the grid ends editing with the text stored, as every other
     // way of leaving the cell does; what was typed is never dropped.
     HideEditor();
@@ -1345,12 +1445,14 @@ void TVRGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int
         OnMouseDown(this, Button, Shift, X, Y);
 }
 
-void TVRGrid::mousePressEvent(QMouseEvent* event) {
+void TVRGrid::mousePressEvent(QMouseEvent* event)
+{
     const QPoint at = event->position().toPoint();
     MouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TVRGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void TVRGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
     const QPoint at = event->position().toPoint();
     HideEditor();
     options_ &= ~TGridOptions(goEditing);
@@ -1360,66 +1462,71 @@ void TVRGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TVRGrid::mouseMoveEvent(QMouseEvent* event) {
+void TVRGrid::mouseMoveEvent(QMouseEvent* event)
+{
     const QPoint at = event->position().toPoint();
     // The release can be lost to a message box the owner opened while the
     // press committed the editor; the drag ends with the button.
     if (!(event->buttons() & Qt::LeftButton))
         mouseState_ = MouseState::None;
     switch (mouseState_) {
-    case MouseState::ColSizing: {
-        const int left = layout_.ColumnX(mouseIndex_);
-        if (left >= 0)
-            SetColWidths(mouseIndex_, std::max(at.x() - left, 0));
-        break;
-    }
-    case MouseState::RowSizing: {
-        const int top = layout_.RowY(mouseIndex_);
-        if (top >= 0)
-            SetRowHeights(mouseIndex_, std::max(at.y() - top, 0));
-        break;
-    }
-    case MouseState::Selecting: {
-        // Past an edge the grid scrolls one cell on towards the mouse.
-        const QRect client = viewport()->rect();
-        int col = -1;
-        int row = -1;
-        layout_.CellAt(QPoint(std::clamp(at.x(), 0, client.width() - 1), std::clamp(at.y(), 0, client.height() - 1)),
-                       col, row);
-        if (at.x() >= client.width())
-            col = layout_.LastVisibleCol() + 1;
-        else if (at.x() < layout_.FixedWidth())
-            col = LeftCol() - 1;
-        if (at.y() >= client.height())
-            row = layout_.LastVisibleRow() + 1;
-        else if (at.y() < layout_.FixedHeight())
-            row = TopRow() - 1;
-        col = std::clamp(col, FixedCols(), ColCount() - 1);
-        row = std::clamp(row, FixedRows(), RowCount() - 1);
-        if (col != anchorCol_ || row != anchorRow_)
-            MoveAnchor(col, row);
-        break;
-    }
-    case MouseState::None: {
-        const bool colEdge = (options_ & goColSizing) && at.y() < layout_.FixedHeight() && layout_.ColumnEdgeAt(at.x()) >= 0;
-        const bool rowEdge = (options_ & goRowSizing) && at.x() < layout_.FixedWidth() && layout_.RowEdgeAt(at.y()) >= 0;
-        if (colEdge)
-            viewport()->setCursor(Qt::SplitHCursor);
-        else if (rowEdge)
-            viewport()->setCursor(Qt::SplitVCursor);
-        else
-            viewport()->unsetCursor();
-        break;
-    }
-    case MouseState::ColMoving:
-    case MouseState::RowMoving:
-        break;
+        case MouseState::ColSizing: {
+            const int left = layout_.ColumnX(mouseIndex_);
+            if (left >= 0)
+                SetColWidths(mouseIndex_, std::max(at.x() - left, 0));
+            break;
+        }
+        case MouseState::RowSizing: {
+            const int top = layout_.RowY(mouseIndex_);
+            if (top >= 0)
+                SetRowHeights(mouseIndex_, std::max(at.y() - top, 0));
+            break;
+        }
+        case MouseState::Selecting: {
+            // Past an edge the grid scrolls one cell on towards the mouse.
+            const QRect client = viewport()->rect();
+            int col = -1;
+            int row = -1;
+            layout_.CellAt(
+                QPoint(std::clamp(at.x(), 0, client.width() - 1), std::clamp(at.y(), 0, client.height() - 1)), col,
+                row);
+            if (at.x() >= client.width())
+                col = layout_.LastVisibleCol() + 1;
+            else if (at.x() < layout_.FixedWidth())
+                col = LeftCol() - 1;
+            if (at.y() >= client.height())
+                row = layout_.LastVisibleRow() + 1;
+            else if (at.y() < layout_.FixedHeight())
+                row = TopRow() - 1;
+            col = std::clamp(col, FixedCols(), ColCount() - 1);
+            row = std::clamp(row, FixedRows(), RowCount() - 1);
+            if (col != anchorCol_ || row != anchorRow_)
+                MoveAnchor(col, row);
+            break;
+        }
+        case MouseState::None: {
+            const bool colEdge =
+                (options_ & goColSizing) && at.y() < layout_.FixedHeight() && layout_.ColumnEdgeAt(at.x()) >= 0;
+            const bool rowEdge =
+                (options_ & goRowSizing) && at.x() < layout_.FixedWidth() && layout_.RowEdgeAt(at.y()) >= 0;
+            if (colEdge)
+                viewport()->setCursor(Qt::SplitHCursor);
+            else if (rowEdge)
+                viewport()->setCursor(Qt::SplitVCursor);
+            else
+                viewport()->unsetCursor();
+            break;
+        }
+        case MouseState::ColMoving:
+        case MouseState::RowMoving:
+            break;
     }
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), at.x(), at.y());
 }
 
-void TVRGrid::mouseReleaseEvent(QMouseEvent* event) {
+void TVRGrid::mouseReleaseEvent(QMouseEvent* event)
+{
     const QPoint at = event->position().toPoint();
     const MouseState state = mouseState_;
     mouseState_ = MouseState::None;

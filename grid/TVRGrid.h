@@ -58,8 +58,8 @@ public:
     // text rectangle, the text, the DT_ format and SwDrawCell (which only
     // suppresses OnDrawCell). The text is then drawn with the font, font
     // colour and rectangle the handler left.
-    std::function<void(TVRGrid* Sender, int ACol, int ARow, QRect& ARect, TGridDrawState AState,
-                       QString& Value, unsigned& wFormat, bool& SwDrawCell)>
+    std::function<void(TVRGrid* Sender, int ACol, int ARow, QRect& ARect, TGridDrawState AState, QString& Value,
+                       unsigned& wFormat, bool& SwDrawCell)>
         OnDrawCellText;
 
     // The control's ordinary input events. Key codes are Qt::Key values;
@@ -210,8 +210,8 @@ private:
 
     void PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect);
     void PaintLines(QPainter& painter, int col, int row, const QRect& rect) const;
-    void DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format,
-                      bool wordWrap, TAlignmentV placement);
+    void DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
+                      TAlignmentV placement);
     void StoreColumnData(int col, int row, const QString& value);
     TGridDrawState DrawStateOf(int col, int row) const;
     bool IsActiveControl() const;

@@ -17,29 +17,37 @@ namespace {
 
 // A quoted field; quotes inside are doubled so that a comma, a quote or a
 // line break inside the text cannot break the line apart.
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text)
+{
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     return out + "\"";
 }
 
 // First line and the rest, split at the first line feed.
-std::pair<std::string, std::string> SplitFirstLine(const std::string& text) {
+std::pair<std::string, std::string> SplitFirstLine(const std::string& text)
+{
     const std::size_t feed = text.find('\n');
-    if (feed == std::string::npos) return {std::string(), text};
+    if (feed == std::string::npos)
+        return {std::string(), text};
     return {text.substr(0, feed), text.substr(feed + 1)};
 }
 
-std::string Whole(double value) { return FormatFloat("0", value); }
+std::string Whole(double value)
+{
+    return FormatFloat("0", value);
+}
 
 }  // namespace
 
 TBcsCSV::TBcsCSV(TJQData& document, std::string fileName) : fileName_(std::move(fileName)), document_(document) {}
 
-void TBcsCSV::MakeLines(const TNodeBase& item) {
+void TBcsCSV::MakeLines(const TNodeBase& item)
+{
     lines_.push_back(std::make_unique<TBscCsvLine>());
     lines_.back()->Item = &item;
     lineOf_[&item] = lines_.back().get();
@@ -50,72 +58,88 @@ void TBcsCSV::MakeLines(const TNodeBase& item) {
     }
 }
 
-void TBcsCSV::MakeCodes(TBscCsvLine& line) const {
+void TBcsCSV::MakeCodes(TBscCsvLine& line) const
+{
     std::vector<const TNodeBase*> chain;
-    for (const TNodeBase* node = line.Item; node; node = node->ParentNode()) chain.insert(chain.begin(), node);
+    for (const TNodeBase* node = line.Item; node; node = node->ParentNode())
+        chain.insert(chain.begin(), node);
     for (std::size_t j = 0; j < chain.size() && j < line.Codes.size(); ++j) {
-        if (chain[j]->Count() > 0) line.Codes[j] = std::max(chain[j]->IndexInParent(), 0) + 2;
+        if (chain[j]->Count() > 0)
+            line.Codes[j] = std::max(chain[j]->IndexInParent(), 0) + 2;
     }
 }
 
-std::string TBcsCSV::TypeCode(const TBscCsvLine& line) {
-    if (!line.Item) return {};
+std::string TBcsCSV::TypeCode(const TBscCsvLine& line)
+{
+    if (!line.Item)
+        return {};
     switch (line.Item->GetKind()) {
-    case kNodeBase:
-    case kRuikeiNode: return "NoSupport";
-    case kNode:
-    case kIssikiNode:
-    case kKeihiNode: return "D";
-    case kGokeiNode: return "N";
-    case kSyokeiNode: return "S";
-    case kTytleNode:
-    case kVoidNode: return "A";
-    case kSyukeiNode:
-    case kUtiwakeNode: return "B";
-    default: return {};
+        case kNodeBase:
+        case kRuikeiNode:
+            return "NoSupport";
+        case kNode:
+        case kIssikiNode:
+        case kKeihiNode:
+            return "D";
+        case kGokeiNode:
+            return "N";
+        case kSyokeiNode:
+            return "S";
+        case kTytleNode:
+        case kVoidNode:
+            return "A";
+        case kSyukeiNode:
+        case kUtiwakeNode:
+            return "B";
+        default:
+            return {};
     }
 }
 
-std::string TBcsCSV::LineText(const TBscCsvLine& line) const {
+std::string TBcsCSV::LineText(const TBscCsvLine& line) const
+{
     const TNodeBase& item = *line.Item;
     std::string out;
     for (int j = 0; j < 7; ++j) {
-        if (line.Codes[static_cast<std::size_t>(j)] >= 0) out += std::to_string(line.Codes[static_cast<std::size_t>(j)]);
+        if (line.Codes[static_cast<std::size_t>(j)] >= 0)
+            out += std::to_string(line.Codes[static_cast<std::size_t>(j)]);
         out += ',';
     }
     out += std::to_string(item.Depth() + 1) + ",";
-    if (line.Sequence >= 0) out += std::to_string(line.Sequence);
+    if (line.Sequence >= 0)
+        out += std::to_string(line.Sequence);
     out += "," + TypeCode(line) + ",";
     const auto [nameFirst, nameRest] = SplitFirstLine(item.NameText());
     const auto [specFirst, specRest] = SplitFirstLine(item.SpecText());
     const auto [remarksFirst, remarksRest] = SplitFirstLine(item.RemarksText());
     std::string quantity, unit, price;
     switch (item.GetKind()) {
-    case kNode:
-        quantity = FormatFloat("0.000", item.PrevQuantity());
-        unit = item.UnitText().empty() ? "_" : item.UnitText();
-        price = Whole(item.PrevUnitPrice());
-        break;
-    case kIssikiNode:
-    case kSyukeiNode:
-    case kUtiwakeNode:
-    case kKeihiNode:
-        quantity = "1";
-        unit = "式";
-        price = Whole(item.Amount(1));
-        break;
-    case kRuikeiNode:
-        price = Whole(item.Amount(1));
-        break;
-    default:
-        break;
+        case kNode:
+            quantity = FormatFloat("0.000", item.PrevQuantity());
+            unit = item.UnitText().empty() ? "_" : item.UnitText();
+            price = Whole(item.PrevUnitPrice());
+            break;
+        case kIssikiNode:
+        case kSyukeiNode:
+        case kUtiwakeNode:
+        case kKeihiNode:
+            quantity = "1";
+            unit = "式";
+            price = Whole(item.Amount(1));
+            break;
+        case kRuikeiNode:
+            price = Whole(item.Amount(1));
+            break;
+        default:
+            break;
     }
     out += Quoted(nameRest) + "," + Quoted(specRest) + "," + quantity + "," + Quoted(unit) + "," + price + "," +
            Quoted(remarksRest) + "," + Quoted(nameFirst) + "," + Quoted(specFirst) + "," + Quoted(remarksFirst);
     return out;
 }
 
-std::string TBcsCSV::Text() {
+std::string TBcsCSV::Text()
+{
     lines_.clear();
     lineOf_.clear();
     const TNodeBase& root = *document_.GetRoot();
@@ -131,23 +155,27 @@ std::string TBcsCSV::Text() {
         throw EBcsCSVException(kBcsTooDeepMessage);
     }
     std::string text = "1,,,,,,,,,\"P\",\"工事費\",\"\",1,\"式\"," + Whole(root.Amount(1)) + ",\"\",\"\",\"\",\"\"\n";
-    for (const auto& line : lines_) text += LineText(*line) + "\n";
+    for (const auto& line : lines_)
+        text += LineText(*line) + "\n";
     text += "1,,,,,,,,,\"T\",\"工事費合計\",\"\",,\"\",,\"\",\"\",\"\",\"\"";
     lines_.clear();
     lineOf_.clear();
     // Every line feed, inside a text too, goes out as CR LF.
     std::string out;
     for (char c : ToCp932(text)) {
-        if (c == '\n') out += '\r';
+        if (c == '\n')
+            out += '\r';
         out += c;
     }
     return out;
 }
 
-void TBcsCSV::Write() {
+void TBcsCSV::Write()
+{
     const std::string bytes = Text();
     const std::size_t slash = fileName_.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string(".") : fileName_.substr(0, slash)) + "/.jqwin-csv-XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string(".") : fileName_.substr(0, slash)) + "/.jqwin-csv-XXXXXX";
     const int fd = mkstemp(temp.data());
     bool ok = fd >= 0;
     if (ok) {
@@ -155,7 +183,8 @@ void TBcsCSV::Write() {
         while (ok && done < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             ok = n > 0;
-            if (ok) done += static_cast<std::size_t>(n);
+            if (ok)
+                done += static_cast<std::size_t>(n);
         }
         ok = (::close(fd) == 0) && ok;
         if (ok) {
@@ -164,9 +193,11 @@ void TBcsCSV::Write() {
             fchmodat(AT_FDCWD, temp.c_str(), 0666 & ~mask, 0);
             ok = std::rename(temp.c_str(), fileName_.c_str()) == 0;
         }
-        if (!ok) std::remove(temp.c_str());
+        if (!ok)
+            std::remove(temp.c_str());
     }
-    if (!ok) throw EBcsCSVException(std::string(kBcsWriteFailedMessage) + "\n" + fileName_);
+    if (!ok)
+        throw EBcsCSVException(std::string(kBcsWriteFailedMessage) + "\n" + fileName_);
 }
 
 }  // namespace jq

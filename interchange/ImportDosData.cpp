@@ -46,26 +46,31 @@ constexpr int kTitleLevel = 3;
 // The level of the item runs that get a subtotal.
 constexpr int kItemLevel = 4;
 
-int16_t Int16At(std::string_view bytes, std::size_t at) {
+int16_t Int16At(std::string_view bytes, std::size_t at)
+{
     const auto low = static_cast<unsigned char>(bytes[at]);
     const auto high = static_cast<unsigned char>(bytes[at + 1]);
     return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
-double DoubleAt(std::string_view bytes, std::size_t at) {
+double DoubleAt(std::string_view bytes, std::size_t at)
+{
     uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + i]);
     return std::bit_cast<double>(bits);
 }
 
 // A text field ends at its first zero byte or at the end of the field.
-std::string TextAt(std::string_view bytes, std::size_t at, std::size_t width) {
+std::string TextAt(std::string_view bytes, std::size_t at, std::size_t width)
+{
     std::string_view field = bytes.substr(at, width);
     field = field.substr(0, field.find('\0'));
     return FromCp932(field);
 }
 
-std::string RecordMessage(std::size_t index, const std::string& what) {
+std::string RecordMessage(std::size_t index, const std::string& what)
+{
     return "旧ＪＱデータの " + std::to_string(index + 1) + " 件目の" + what;
 }
 
@@ -77,7 +82,8 @@ struct DosRecord {
     std::array<double, kDosCarriedMonths> monthQuantity{}, monthAmount{};
 };
 
-DosRecord ParseRecord(std::string_view record) {
+DosRecord ParseRecord(std::string_view record)
+{
     DosRecord r;
     r.level = Int16At(record, kLevelAt);
     r.name = TextAt(record, kNameAt, kNameBytes);
@@ -94,29 +100,36 @@ DosRecord ParseRecord(std::string_view record) {
     return r;
 }
 
-bool AllFinite(std::initializer_list<double> values) {
+bool AllFinite(std::initializer_list<double> values)
+{
     for (double v : values)
-        if (!std::isfinite(v)) return false;
+        if (!std::isfinite(v))
+            return false;
     return true;
 }
 
 template <std::size_t N>
-bool AllFinite(const std::array<double, N>& values) {
+bool AllFinite(const std::array<double, N>& values)
+{
     for (double v : values)
-        if (!std::isfinite(v)) return false;
+        if (!std::isfinite(v))
+            return false;
     return true;
 }
 
 // A lump sum when the quantity is exactly 1, else a unit-priced item; null
 // when a value it would take is no number.
-std::unique_ptr<TNodeBase> MakeItem(const DosRecord& r) {
+std::unique_ptr<TNodeBase> MakeItem(const DosRecord& r)
+{
     std::unique_ptr<TNodeBase> item;
     if (r.quantity == 1.0) {
-        if (!AllFinite({r.amount}) || !AllFinite(r.monthAmount)) return nullptr;
+        if (!AllFinite({r.amount}) || !AllFinite(r.monthAmount))
+            return nullptr;
         item = std::make_unique<TIssikiNode>();
         item->SetAmount(r.amount);
     } else {
-        if (!AllFinite({r.quantity, r.unitPrice}) || !AllFinite(r.monthQuantity)) return nullptr;
+        if (!AllFinite({r.quantity, r.unitPrice}) || !AllFinite(r.monthQuantity))
+            return nullptr;
         item = std::make_unique<TNode>();
         item->SetUnit(r.unit);
         item->SetUnitPrice(r.unitPrice);
@@ -128,27 +141,34 @@ std::unique_ptr<TNodeBase> MakeItem(const DosRecord& r) {
     // the row's cumulative figures.
     for (int k = 0; k < kDosCarriedMonths; ++k) {
         if (r.quantity == 1.0) {
-            if (r.monthAmount[k] != 0) item->SetMonthAmount(k + 1, r.monthAmount[k]);
+            if (r.monthAmount[k] != 0)
+                item->SetMonthAmount(k + 1, r.monthAmount[k]);
         } else {
-            if (r.monthQuantity[k] != 0) item->SetMonthQuantity(k + 1, r.monthQuantity[k]);
+            if (r.monthQuantity[k] != 0)
+                item->SetMonthQuantity(k + 1, r.monthQuantity[k]);
         }
     }
     return item;
 }
 
 // Puts the row just before the table's total row.
-void InsertBeforeTotal(TNodeBase& table, std::unique_ptr<TNodeBase> row) {
-    if (table.InsertChild(row.get(), table.Count() - 1)) row.release();
+void InsertBeforeTotal(TNodeBase& table, std::unique_ptr<TNodeBase> row)
+{
+    if (table.InsertChild(row.get(), table.Count() - 1))
+        row.release();
 }
 
-void InsertBeforeIndex(TNodeBase& table, int32_t index, std::unique_ptr<TNodeBase> row) {
-    if (table.InsertChild(row.get(), index)) row.release();
+void InsertBeforeIndex(TNodeBase& table, int32_t index, std::unique_ptr<TNodeBase> row)
+{
+    if (table.InsertChild(row.get(), index))
+        row.release();
 }
 
 // The rows the old format implied around the tax and expense rows of the
 // root: a running total before a closing "消費税" row, a subtotal before
 // the first "経費" row, each followed by a blank row.
-void AddImpliedRootRows(TNodeBase& root) {
+void AddImpliedRootRows(TNodeBase& root)
+{
     const int32_t last = root.Count() - 2;
     if (last >= 0 && root.ChildNode(last)->NameText() == "消費税") {
         InsertBeforeIndex(root, last, std::make_unique<TVoidNode>());
@@ -170,7 +190,8 @@ struct DosData {
     std::unique_ptr<TNodeBase> Rows;
 };
 
-bool ReadHeader(std::string_view bytes, TYearMonth& start, std::string& errorText) {
+bool ReadHeader(std::string_view bytes, TYearMonth& start, std::string& errorText)
+{
     const std::string_view field = bytes.substr(0, kSignatureField);
     if (field.size() < kSignatureField || field.substr(0, field.find('\0')) != kSignature) {
         errorText = kDosSignatureMessage;
@@ -192,13 +213,15 @@ bool ReadHeader(std::string_view bytes, TYearMonth& start, std::string& errorTex
     return true;
 }
 
-bool ReadDosData(std::string_view bytes, DosData& result, std::string& errorText) {
+bool ReadDosData(std::string_view bytes, DosData& result, std::string& errorText)
+{
     if (bytes.size() > kDosMaxFileBytes) {
         errorText = kDosTooLargeMessage;
         return false;
     }
     TYearMonth start;
-    if (!ReadHeader(bytes, start, errorText)) return false;
+    if (!ReadHeader(bytes, start, errorText))
+        return false;
 
     // A record cut off by the end of the file is dropped.
     const std::size_t count = (bytes.size() - kDosHeaderBytes) / kDosRecordBytes;
@@ -232,7 +255,8 @@ bool ReadDosData(std::string_view bytes, DosData& result, std::string& errorText
                 slots[r.level + 1] = table;
             } else {
                 group = std::make_unique<TUtiwakeNode>();
-                if (r.level > 1) slots[r.level + 1] = group.get();
+                if (r.level > 1)
+                    slots[r.level + 1] = group.get();
             }
             group->SetName(r.name);
             group->SetRemarks(r.remarks);
@@ -261,9 +285,11 @@ bool ReadDosData(std::string_view bytes, DosData& result, std::string& errorText
 
 }  // namespace
 
-bool ImportDosBytes(TJQData& document, std::string_view bytes, std::string& errorText) {
+bool ImportDosBytes(TJQData& document, std::string_view bytes, std::string& errorText)
+{
     DosData data;
-    if (!ReadDosData(bytes, data, errorText)) return false;
+    if (!ReadDosData(bytes, data, errorText))
+        return false;
     // Undo entries point into the rows being replaced.
     document.ClearUndo();
     TNodeBase& root = *document.GetRoot();
@@ -273,22 +299,23 @@ bool ImportDosBytes(TJQData& document, std::string_view bytes, std::string& erro
     return true;
 }
 
-bool ImportDosData(TJQData& document, std::string& errorText) {
+bool ImportDosData(TJQData& document, std::string& errorText)
+{
     std::vector<uint8_t> bytes;
     std::string reason;
     switch (ReadWholeFile(document.GetFileName(), kDosMaxFileBytes, bytes, reason)) {
-    case FileRead::Ok:
-        return ImportDosBytes(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, errorText);
-    case FileRead::TooLarge:
-        errorText = kDosTooLargeMessage;
-        return false;
-    case FileRead::NotRegular:
-        // Refused at once: a FIFO would never end its reading.
-        errorText = std::string(kDosOpenFailedMessage) + "\n" + document.GetFileName() + ": " + reason;
-        return false;
-    default:
-        errorText = kDosOpenFailedMessage;
-        return false;
+        case FileRead::Ok:
+            return ImportDosBytes(document, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, errorText);
+        case FileRead::TooLarge:
+            errorText = kDosTooLargeMessage;
+            return false;
+        case FileRead::NotRegular:
+            // Refused at once: a FIFO would never end its reading.
+            errorText = std::string(kDosOpenFailedMessage) + "\n" + document.GetFileName() + ": " + reason;
+            return false;
+        default:
+            errorText = kDosOpenFailedMessage;
+            return false;
     }
 }
 

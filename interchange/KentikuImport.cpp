@@ -22,72 +22,95 @@ constexpr std::array<const char*, 13> kItemCells = {"A1", "B1", "C1", "D1", "E1"
                                                     "H1", "J1", "K1", "L1", "M1", "N1"};
 enum ItemColumn { A, B, C, D, E, F, G, H, J, K, L, M, N };
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
 
-std::string RowNumber(int32_t rowIndex) { return std::to_string(rowIndex + 1) + "行目"; }
+std::string RowNumber(int32_t rowIndex)
+{
+    return std::to_string(rowIndex + 1) + "行目";
+}
 
 }  // namespace
 
-std::string TrimControl(std::string_view text) {
+std::string TrimControl(std::string_view text)
+{
     std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) < 0x21) ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) < 0x21) --last;
+    while (first < last && static_cast<unsigned char>(text[first]) < 0x21)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) < 0x21)
+        --last;
     return std::string(text.substr(first, last - first));
 }
 
-bool SameIgnoringSpaces(std::string_view cellText, std::string_view word) {
+bool SameIgnoringSpaces(std::string_view cellText, std::string_view word)
+{
     std::string text;
     for (std::size_t i = 0; i < cellText.size(); ++i) {
         if (cellText.substr(i, 3) == "\u3000") {
             i += 2;
             continue;
         }
-        if (cellText[i] != ' ') text += cellText[i];
+        if (cellText[i] != ' ')
+            text += cellText[i];
     }
-    if (text.size() != word.size()) return false;
+    if (text.size() != word.size())
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(word[i])) return false;
+        if (lower(text[i]) != lower(word[i]))
+            return false;
     }
     return true;
 }
 
-TKentikuEXCEL::TKentikuEXCEL(TJQData& document, const std::string& fileName) : document_(document) {
+TKentikuEXCEL::TKentikuEXCEL(TJQData& document, const std::string& fileName) : document_(document)
+{
     ReadBook(fileName);
 }
 
 TKentikuEXCEL::~TKentikuEXCEL() = default;
 
-bool TKentikuEXCEL::IsTitleRow(int32_t row) {
+bool TKentikuEXCEL::IsTitleRow(int32_t row)
+{
     bool title = true;
     for (std::size_t i = 0; i < kHeadings.size(); ++i) {
         static constexpr std::array<const char*, 7> kCells = {"B1", "C1", "D1", "E1", "F1", "G1", "H1"};
-        if (!SameIgnoringSpaces(GetStr(kCells[i], 0, row), kHeadings[i])) title = false;
+        if (!SameIgnoringSpaces(GetStr(kCells[i], 0, row), kHeadings[i]))
+            title = false;
     }
     return title;
 }
 
-bool TKentikuEXCEL::RowIsEmpty(int32_t row) {
+bool TKentikuEXCEL::RowIsEmpty(int32_t row)
+{
     for (const char* cell : kItemCells)
-        if (!TrimControl(GetStr(cell, 0, row)).empty()) return false;
+        if (!TrimControl(GetStr(cell, 0, row)).empty())
+            return false;
     return GetStr("I1", 0, row).empty();
 }
 
-bool TKentikuEXCEL::IsTotalLine(int32_t page, int32_t item) {
+bool TKentikuEXCEL::IsTotalLine(int32_t page, int32_t item)
+{
     const int32_t secondRow = titleRows_[static_cast<std::size_t>(page)] + 1 + 2 * item;
     const std::string text = TrimControl(GetStr("B1", 0, secondRow));
     return text == "総  合  計" || Contains(text, ". 合      計") || Contains(text, ".         計");
 }
 
-int32_t TKentikuEXCEL::ItemsOnPage(std::size_t page) const {
-    if (page + 1 >= titleRows_.size()) return kPageItems;
+int32_t TKentikuEXCEL::ItemsOnPage(std::size_t page) const
+{
+    if (page + 1 >= titleRows_.size())
+        return kPageItems;
     // The next page's title row ends this page even when it comes early.
     const int32_t rowsBetween = titleRows_[page + 1] - 1 - titleRows_[page];
     return std::clamp(rowsBetween / 2, 0, kPageItems);
 }
 
-std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item) {
-    if (item == kPageItems - 1 && IsTotalLine(page, item)) return nullptr;
+std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item)
+{
+    if (item == kPageItems - 1 && IsTotalLine(page, item))
+        return nullptr;
     const int32_t firstRow = titleRows_[static_cast<std::size_t>(page)] + 2 * item;
     std::array<std::string, kItemCells.size()> text;
     bool empty = true;
@@ -99,7 +122,8 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item) {
         text[c] = first.empty() ? second : second.empty() ? first : first + "\n" + second;
         empty = empty && text[c].empty();
     }
-    if (empty) return nullptr;
+    if (empty)
+        return nullptr;
     std::unique_ptr<TNodeBase> node;
     if (text[E].empty() && text[F].empty() && text[G].empty()) {
         node = std::make_unique<TTytleNode>();
@@ -126,28 +150,35 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item) {
     return node;
 }
 
-void TKentikuEXCEL::AttachItem(TNodeBase* parent, std::unique_ptr<TNodeBase> node, std::size_t group) {
+void TKentikuEXCEL::AttachItem(TNodeBase* parent, std::unique_ptr<TNodeBase> node, std::size_t group)
+{
     TNodeBase* item = node.get();
     if (!parent->InsertChild(item, parent->Count() - 1)) {
-        warnings_.push_back("「" + item->NameText() + "」は「" + parent->NameText() + "」に入れられないため読み込みませんでした。");
+        warnings_.push_back("「" + item->NameText() + "」は「" + parent->NameText() +
+                            "」に入れられないため読み込みませんでした。");
         return;  // node frees the refused item
     }
     node.release();
-    if (item->GetKind() != kUtiwakeNode) return;
+    if (item->GetKind() != kUtiwakeNode)
+        return;
     for (std::size_t h = group + 1; h < groups_.size(); ++h) {
         // A section belongs to one table: the first breakdown item that
         // claims it takes it.
-        if (claimed_[h] || groups_[h].empty()) continue;
+        if (claimed_[h] || groups_[h].empty())
+            continue;
         const TNodeBase& first = *groups_[h].front();
-        if (first.CodeText() != item->CodeText() || first.NameText() != item->NameText()) continue;
+        if (first.CodeText() != item->CodeText() || first.NameText() != item->NameText())
+            continue;
         claimed_[h] = true;
         Group members = std::move(groups_[h]);
         groups_[h].clear();
-        for (auto& member : members) AttachItem(item, std::move(member), h);
+        for (auto& member : members)
+            AttachItem(item, std::move(member), h);
     }
 }
 
-void TKentikuEXCEL::ReportRowsAfterPage(std::size_t page, int32_t lastRow) {
+void TKentikuEXCEL::ReportRowsAfterPage(std::size_t page, int32_t lastRow)
+{
     const int32_t first = titleRows_[page] + 2 * kPageItems;
     for (int32_t row = first; row <= lastRow; ++row) {
         if (!RowIsEmpty(row)) {
@@ -157,7 +188,8 @@ void TKentikuEXCEL::ReportRowsAfterPage(std::size_t page, int32_t lastRow) {
     }
 }
 
-bool TKentikuEXCEL::Import() {
+bool TKentikuEXCEL::Import()
+{
     warnings_.clear();
     titleRows_.clear();
     int32_t emptyRows = 0;
@@ -169,16 +201,20 @@ bool TKentikuEXCEL::Import() {
         }
         emptyRows = 0;
         lastFilledRow = row;
-        if (IsTitleRow(row)) titleRows_.push_back(row + 1);
+        if (IsTitleRow(row))
+            titleRows_.push_back(row + 1);
     }
-    if (titleRows_.empty()) throw EEXCELException(kNoTitleRowMessage);
+    if (titleRows_.empty())
+        throw EEXCELException(kNoTitleRowMessage);
 
     groups_.clear();
     for (std::size_t page = 0; page < titleRows_.size(); ++page) {
-        if (page == 0 || IsTotalLine(static_cast<int32_t>(page - 1), kPageItems - 1)) groups_.emplace_back();
+        if (page == 0 || IsTotalLine(static_cast<int32_t>(page - 1), kPageItems - 1))
+            groups_.emplace_back();
         const int32_t items = ItemsOnPage(page);
         for (int32_t item = 0; item < items; ++item) {
-            if (auto node = ReadItem(static_cast<int32_t>(page), item)) groups_.back().push_back(std::move(node));
+            if (auto node = ReadItem(static_cast<int32_t>(page), item))
+                groups_.back().push_back(std::move(node));
         }
         const int32_t pageEnd = page + 1 < titleRows_.size() ? titleRows_[page + 1] - 2 : lastFilledRow;
         ReportRowsAfterPage(page, pageEnd);
@@ -190,9 +226,11 @@ bool TKentikuEXCEL::Import() {
     root->InsertChild(new TGokeiNode, 0);
     Group first = std::move(groups_[0]);
     groups_[0].clear();
-    for (auto& item : first) AttachItem(root, std::move(item), 0);
+    for (auto& item : first)
+        AttachItem(root, std::move(item), 0);
     for (std::size_t h = 1; h < groups_.size(); ++h) {
-        if (groups_[h].empty()) continue;
+        if (groups_[h].empty())
+            continue;
         const TNodeBase& head = *groups_[h].front();
         warnings_.push_back("「" + head.CodeText() + " " + head.NameText() +
                             "」で始まる内訳はどの内訳表にも当てはまらないため読み込みませんでした。");

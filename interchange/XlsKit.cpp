@@ -50,11 +50,10 @@ const char* const kBlankRootRels =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
     R"(</Relationships>)";
-const char* const kBlankWorkbook =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-    R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const char* const kBlankWorkbook = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                                   R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                                   R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                                   R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 const char* const kBlankWorkbookRels =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -80,21 +79,27 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-std::string Serialize(const pugi::xml_document& doc) {
+std::string Serialize(const pugi::xml_document& doc)
+{
     StringWriter writer;
     doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.out;
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsEscape(std::string_view s, std::size_t i) {
+bool IsHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool IsEscape(std::string_view s, std::size_t i)
+{
     return i + 7 <= s.size() && s[i] == '_' && s[i + 1] == 'x' && IsHex(s[i + 2]) && IsHex(s[i + 3]) &&
            IsHex(s[i + 4]) && IsHex(s[i + 5]) && s[i + 6] == '_';
 }
 
 // Control characters XML cannot hold travel as "_xHHHH_"; a literal text of
 // that shape has its "_" escaped so that it reads back unchanged.
-std::string EscapeCellText(std::string_view text) {
+std::string EscapeCellText(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     char buffer[8];
@@ -110,8 +115,10 @@ std::string EscapeCellText(std::string_view text) {
     return out;
 }
 
-std::string UnescapeCellText(std::string_view text) {
-    if (text.find("_x") == std::string_view::npos) return std::string(text);
+std::string UnescapeCellText(std::string_view text)
+{
+    if (text.find("_x") == std::string_view::npos)
+        return std::string(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsEscape(text, i)) {
@@ -128,15 +135,20 @@ std::string UnescapeCellText(std::string_view text) {
 }
 
 // Text of a string item: its runs, without the phonetic guides.
-std::string ItemText(pugi::xml_node item) {
+std::string ItemText(pugi::xml_node item)
+{
     std::string text;
-    if (auto t = item.child("t")) text += t.text().get();
-    for (auto run : item.children("r")) text += run.child("t").text().get();
+    if (auto t = item.child("t"))
+        text += t.text().get();
+    for (auto run : item.children("r"))
+        text += run.child("t").text().get();
     return UnescapeCellText(text);
 }
 
-std::string JoinPath(const std::string& base, std::string_view target) {
-    if (!target.empty() && target.front() == '/') return std::string(target.substr(1));
+std::string JoinPath(const std::string& base, std::string_view target)
+{
+    if (!target.empty() && target.front() == '/')
+        return std::string(target.substr(1));
     std::string dir = base.substr(0, base.rfind('/') + 1);
     std::string path = dir + std::string(target);
     // Resolve "../" parts.
@@ -146,26 +158,31 @@ std::string JoinPath(const std::string& base, std::string_view target) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         const std::string part = path.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
         start = end + 1;
     }
     std::string joined;
-    for (const auto& part : parts) joined += (joined.empty() ? "" : "/") + part;
+    for (const auto& part : parts)
+        joined += (joined.empty() ? "" : "/") + part;
     return joined;
 }
 
-std::string RelsPathOf(const std::string& part) {
+std::string RelsPathOf(const std::string& part)
+{
     const std::size_t slash = part.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
     return dir + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
 }
 
-std::size_t Utf8Length(std::string_view text) {
+std::size_t Utf8Length(std::string_view text)
+{
     std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -177,7 +194,7 @@ struct Sheet {
     pugi::xml_node data;  // <sheetData>
     std::map<int32_t, pugi::xml_node> rows;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> columnStyles;  // first, last, style
-    CellPos written{-1, -1};  // greatest column and row written
+    CellPos written{-1, -1};                                          // greatest column and row written
 };
 
 }  // namespace
@@ -198,28 +215,39 @@ struct Book::Impl {
     bool xls = false;  // an old-style workbook, read whole
     std::vector<OldSheet> oldSheets;
 
-    std::string* FindPart(const std::string& name) {
+    std::string* FindPart(const std::string& name)
+    {
         for (auto& [partName, bytes] : parts)
-            if (partName == name) return &bytes;
+            if (partName == name)
+                return &bytes;
         return nullptr;
     }
-    pugi::xml_document* Xml(const std::string& name) {
+    pugi::xml_document* Xml(const std::string& name)
+    {
         auto found = xml.find(name);
-        if (found != xml.end()) return found->second.get();
+        if (found != xml.end())
+            return found->second.get();
         std::string* bytes = FindPart(name);
-        if (!bytes) return nullptr;
+        if (!bytes)
+            return nullptr;
         auto doc = std::make_unique<pugi::xml_document>();
-        if (!doc->load_buffer(bytes->data(), bytes->size(), kParseFlags)) return nullptr;
+        if (!doc->load_buffer(bytes->data(), bytes->size(), kParseFlags))
+            return nullptr;
         return (xml[name] = std::move(doc)).get();
     }
-    bool LoadSheet(Sheet& sheet) {
-        if (sheet.doc) return true;
+    bool LoadSheet(Sheet& sheet)
+    {
+        if (sheet.doc)
+            return true;
         std::string* bytes = FindPart(sheet.part);
-        if (!bytes) return false;
+        if (!bytes)
+            return false;
         sheet.doc = std::make_unique<pugi::xml_document>();
-        if (!sheet.doc->load_buffer(bytes->data(), bytes->size(), kParseFlags)) return false;
+        if (!sheet.doc->load_buffer(bytes->data(), bytes->size(), kParseFlags))
+            return false;
         sheet.data = sheet.doc->child("worksheet").child("sheetData");
-        if (!sheet.data) return false;
+        if (!sheet.data)
+            return false;
         for (auto col : sheet.doc->child("worksheet").child("cols").children("col")) {
             if (col.attribute("style"))
                 sheet.columnStyles.emplace_back(col.attribute("min").as_int() - 1, col.attribute("max").as_int() - 1,
@@ -230,8 +258,10 @@ struct Book::Impl {
         int32_t nextRow = 0;
         for (auto row : sheet.data.children("row")) {
             int32_t r = row.attribute("r").as_int(0) - 1;
-            if (r < nextRow || r >= kMaxRows) r = nextRow;
-            if (r >= kMaxRows) return false;
+            if (r < nextRow || r >= kMaxRows)
+                r = nextRow;
+            if (r >= kMaxRows)
+                return false;
             row.remove_attribute("r");
             row.prepend_attribute("r") = r + 1;
             sheet.rows[r] = row;
@@ -240,7 +270,8 @@ struct Book::Impl {
             for (auto cell : row.children("c")) {
                 CellPos pos;
                 if (!ParseCellName(cell.attribute("r").value(), pos) || pos.Column < nextColumn) {
-                    if (nextColumn >= kMaxColumns) return false;
+                    if (nextColumn >= kMaxColumns)
+                        return false;
                     pos = {nextColumn, r};
                     cell.remove_attribute("r");
                     cell.prepend_attribute("r") = CellName(pos).c_str();
@@ -255,31 +286,42 @@ struct Book::Impl {
 
 // ---------------------------------------------------------------- addresses
 
-std::string ColumnName(int32_t column) {
+std::string ColumnName(int32_t column)
+{
     std::string name;
-    for (int32_t c = column + 1; c > 0; c = (c - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int32_t c = column + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
     return name;
 }
 
-std::string CellName(CellPos pos) { return ColumnName(pos.Column) + std::to_string(pos.Row + 1); }
+std::string CellName(CellPos pos)
+{
+    return ColumnName(pos.Column) + std::to_string(pos.Row + 1);
+}
 
-bool ParseCellName(std::string_view name, CellPos& pos) {
+bool ParseCellName(std::string_view name, CellPos& pos)
+{
     std::size_t i = 0;
     int64_t column = 0;
     while (i < name.size() && i < 4) {
         char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 'A' || c > 'Z') break;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
+            break;
         column = column * 26 + (c - 'A' + 1);
         ++i;
     }
-    if (i == 0 || i == name.size() || name[i] == '0') return false;
+    if (i == 0 || i == name.size() || name[i] == '0')
+        return false;
     int64_t row = 0;
     for (std::size_t j = i; j < name.size(); ++j) {
-        if (name[j] < '0' || name[j] > '9' || j - i >= 8) return false;
+        if (name[j] < '0' || name[j] > '9' || j - i >= 8)
+            return false;
         row = row * 10 + (name[j] - '0');
     }
-    if (column > kMaxColumns || row < 1 || row > kMaxRows) return false;
+    if (column > kMaxColumns || row < 1 || row > kMaxRows)
+        return false;
     pos = {static_cast<int32_t>(column - 1), static_cast<int32_t>(row - 1)};
     return true;
 }
@@ -289,37 +331,49 @@ bool ParseCellName(std::string_view name, CellPos& pos) {
 Book::Book() = default;
 Book::~Book() = default;
 
-bool Book::IsOpen() const { return impl_ != nullptr; }
+bool Book::IsOpen() const
+{
+    return impl_ != nullptr;
+}
 
-bool Book::Fail(int32_t number, std::string message) {
+bool Book::Fail(int32_t number, std::string message)
+{
     errorNumber_ = number;
     error_ = std::move(message);
     return false;
 }
 
-bool Book::NeedOpen() { return impl_ ? true : Fail(kErrNotOpen, "ブックが開かれていません。"); }
+bool Book::NeedOpen()
+{
+    return impl_ ? true : Fail(kErrNotOpen, "ブックが開かれていません。");
+}
 
-bool Book::NeedWritable() {
-    if (!NeedOpen()) return false;
+bool Book::NeedWritable()
+{
+    if (!NeedOpen())
+        return false;
     return impl_->writable ? true : Fail(kErrReadOnly, "読み込み用に開いたブックには書き込めません。");
 }
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t limit) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t limit)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) return false;
+        if (bytes.size() > limit)
+            return false;
     }
     return true;
 }
 
 // Reads every part of a package; false with the reason.
-bool ReadPackage(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& parts,
-                 std::string& reason) {
+bool ReadPackage(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& parts, std::string& reason)
+{
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -346,7 +400,8 @@ bool ReadPackage(const std::string& bytes, std::vector<std::pair<std::string, st
         }
         total += stat.size;
         std::string name = stat.name;
-        if (!name.empty() && name.back() == '/') continue;  // a folder entry
+        if (!name.empty() && name.back() == '/')
+            continue;  // a folder entry
         std::string data(static_cast<std::size_t>(stat.size), '\0');
         zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         if (!file) {
@@ -362,51 +417,62 @@ bool ReadPackage(const std::string& bytes, std::vector<std::pair<std::string, st
         parts.emplace_back(std::move(name), std::move(data));
     }
     zip_discard(archive);
-    if (!ok) reason = "ブックの内容が壊れているか大きすぎます。";
+    if (!ok)
+        reason = "ブックの内容が壊れているか大きすぎます。";
     return ok;
 }
 
 }  // namespace
 
 // Finds the workbook part, its sheets and styles.
-static bool OpenPackage(Book::Impl& impl, std::string& reason) {
+static bool OpenPackage(Book::Impl& impl, std::string& reason)
+{
     reason = "ブックの構成が読み取れません。";
     auto* rootRels = impl.Xml("_rels/.rels");
-    if (!rootRels) return false;
+    if (!rootRels)
+        return false;
     for (auto rel : rootRels->child("Relationships").children("Relationship")) {
         std::string type = rel.attribute("Type").value();
         if (type.size() >= 14 && type.compare(type.size() - 14, 14, "officeDocument") == 0)
             impl.workbookPart = JoinPath("", rel.attribute("Target").value());
     }
     auto* workbook = impl.Xml(impl.workbookPart);
-    if (!workbook) return false;
+    if (!workbook)
+        return false;
     auto* rels = impl.Xml(RelsPathOf(impl.workbookPart));
-    if (!rels) return false;
+    if (!rels)
+        return false;
     std::map<std::string, std::string> targets;
     std::string stylesPart, stringsPart;
     for (auto rel : rels->child("Relationships").children("Relationship")) {
         std::string type = rel.attribute("Type").value();
         std::string target = JoinPath(impl.workbookPart, rel.attribute("Target").value());
         targets[rel.attribute("Id").value()] = target;
-        if (type.ends_with("/styles")) stylesPart = target;
-        if (type.ends_with("/sharedStrings")) stringsPart = target;
+        if (type.ends_with("/styles"))
+            stylesPart = target;
+        if (type.ends_with("/sharedStrings"))
+            stringsPart = target;
     }
     for (auto sheet : workbook->child("workbook").child("sheets").children("sheet")) {
         auto target = targets.find(sheet.attribute("r:id").value());
-        if (target == targets.end()) continue;  // a chart sheet or a broken entry
+        if (target == targets.end())
+            continue;  // a chart sheet or a broken entry
         Sheet entry;
         entry.name = sheet.attribute("name").value();
         entry.part = target->second;
         entry.entry = sheet;
         impl.sheets.push_back(std::move(entry));
     }
-    if (impl.sheets.empty()) return false;
+    if (impl.sheets.empty())
+        return false;
     // A workbook opened for reading starts on the sheet it was saved on.
     const auto active = workbook->child("workbook").child("bookViews").child("workbookView").attribute("activeTab");
-    if (!impl.writable && active.as_uint(0) < impl.sheets.size()) impl.current = active.as_uint(0);
+    if (!impl.writable && active.as_uint(0) < impl.sheets.size())
+        impl.current = active.as_uint(0);
     if (!stringsPart.empty()) {
         if (auto* strings = impl.Xml(stringsPart)) {
-            for (auto item : strings->child("sst").children("si")) impl.sharedStrings.push_back(ItemText(item));
+            for (auto item : strings->child("sst").children("si"))
+                impl.sharedStrings.push_back(ItemText(item));
         }
     }
     if (auto* styles = stylesPart.empty() ? nullptr : impl.Xml(stylesPart)) {
@@ -418,86 +484,104 @@ static bool OpenPackage(Book::Impl& impl, std::string& reason) {
     return !impl.writable || (impl.cellXfs && impl.fonts && impl.borders);
 }
 
-bool Book::Create(const std::string& output, const std::string& templatePath) {
-    if (impl_) return Fail(kErrAlreadyOpen, "ブックはすでに開かれています。");
+bool Book::Create(const std::string& output, const std::string& templatePath)
+{
+    if (impl_)
+        return Fail(kErrAlreadyOpen, "ブックはすでに開かれています。");
     auto impl = std::make_unique<Impl>();
     impl->writable = true;
     impl->output = output;
     std::string reason;
     if (templatePath.empty()) {
-        impl->parts = {{"[Content_Types].xml", kBlankContentTypes},
-                       {"_rels/.rels", kBlankRootRels},
-                       {"xl/workbook.xml", kBlankWorkbook},
-                       {"xl/_rels/workbook.xml.rels", kBlankWorkbookRels},
-                       {"xl/worksheets/sheet1.xml", kBlankSheet},
-                       {"xl/styles.xml", kBlankStyles}};
+        impl->parts = {{"[Content_Types].xml", kBlankContentTypes}, {"_rels/.rels", kBlankRootRels},
+                       {"xl/workbook.xml", kBlankWorkbook},         {"xl/_rels/workbook.xml.rels", kBlankWorkbookRels},
+                       {"xl/worksheets/sheet1.xml", kBlankSheet},   {"xl/styles.xml", kBlankStyles}};
     } else {
         std::string bytes;
         if (!ReadFileBytes(templatePath, bytes, kMaxBookBytes))
             return Fail(kErrFile, "原本のファイルを開けません。");
-        if (!ReadPackage(bytes, impl->parts, reason)) return Fail(kErrFormat, reason);
+        if (!ReadPackage(bytes, impl->parts, reason))
+            return Fail(kErrFormat, reason);
     }
-    if (!OpenPackage(*impl, reason)) return Fail(kErrFormat, reason);
+    if (!OpenPackage(*impl, reason))
+        return Fail(kErrFormat, reason);
     impl_ = std::move(impl);
     return true;
 }
 
-bool Book::Read(const std::string& path) {
-    if (impl_) return Fail(kErrAlreadyOpen, "ブックはすでに開かれています。");
+bool Book::Read(const std::string& path)
+{
+    if (impl_)
+        return Fail(kErrAlreadyOpen, "ブックはすでに開かれています。");
     auto impl = std::make_unique<Impl>();
     std::string head;
     {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return Fail(kErrFile, "ファイルを開けません。");
+        if (!in)
+            return Fail(kErrFile, "ファイルを開けません。");
         char buffer[4] = {};
         in.read(buffer, 4);
         head.assign(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (head == "\xD0\xCF\x11\xE0") {
         std::string reason;
-        if (!ReadOldBook(path, impl->oldSheets, reason)) return Fail(kErrFormat, reason);
+        if (!ReadOldBook(path, impl->oldSheets, reason))
+            return Fail(kErrFormat, reason);
         impl->xls = true;
         impl_ = std::move(impl);
         return true;
     }
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, kMaxBookBytes)) return Fail(kErrFormat, "ブックが大きすぎます。");
+    if (!ReadFileBytes(path, bytes, kMaxBookBytes))
+        return Fail(kErrFormat, "ブックが大きすぎます。");
     std::string reason;
-    if (!ReadPackage(bytes, impl->parts, reason) || !OpenPackage(*impl, reason)) return Fail(kErrFormat, reason);
+    if (!ReadPackage(bytes, impl->parts, reason) || !OpenPackage(*impl, reason))
+        return Fail(kErrFormat, reason);
     impl_ = std::move(impl);
     return true;
 }
 
-int32_t Book::SheetCount() const {
-    if (!impl_) return 0;
+int32_t Book::SheetCount() const
+{
+    if (!impl_)
+        return 0;
     return static_cast<int32_t>(impl_->xls ? impl_->oldSheets.size() : impl_->sheets.size());
 }
 
-bool Book::SelectSheet(int32_t number) {
-    if (!NeedOpen()) return false;
-    if (number < 1 || number > SheetCount()) return Fail(kErrSheet, "指定されたシートがありません。");
+bool Book::SelectSheet(int32_t number)
+{
+    if (!NeedOpen())
+        return false;
+    if (number < 1 || number > SheetCount())
+        return Fail(kErrSheet, "指定されたシートがありません。");
     impl_->current = static_cast<std::size_t>(number - 1);
     return true;
 }
 
-bool Book::RenameSheet(std::string_view name) {
-    if (!NeedWritable()) return false;
+bool Book::RenameSheet(std::string_view name)
+{
+    if (!NeedWritable())
+        return false;
     if (name.empty() || Utf8Length(name) > 31 || name.find_first_of("[]:*?/\\") != std::string_view::npos ||
         name.front() == '\'' || name.back() == '\'')
         return Fail(kErrSheet, "シート名に使えない名前です。");
     Sheet& sheet = impl_->Current();
     const std::string old = sheet.name;
-    if (old == name) return true;
+    if (old == name)
+        return true;
     for (const auto& other : impl_->sheets)
-        if (&other != &sheet && other.name == name) return Fail(kErrSheet, "同じ名前のシートがあります。");
+        if (&other != &sheet && other.name == name)
+            return Fail(kErrSheet, "同じ名前のシートがあります。");
     sheet.name = std::string(name);
     sheet.entry.attribute("name").set_value(sheet.name.c_str());
     // Names that point into the sheet (print areas, titles) follow it.
     std::string quotedOld = "'";
-    for (char c : old) quotedOld += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : old)
+        quotedOld += c == '\'' ? std::string("''") : std::string(1, c);
     quotedOld += "'!";
     std::string quotedNew = "'";
-    for (char c : sheet.name) quotedNew += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : sheet.name)
+        quotedNew += c == '\'' ? std::string("''") : std::string(1, c);
     quotedNew += "'!";
     const std::string plainOld = old + "!";
     auto workbook = impl_->Xml(impl_->workbookPart)->child("workbook");
@@ -520,18 +604,23 @@ bool Book::RenameSheet(std::string_view name) {
     }
     if (auto* app = impl_->Xml("docProps/app.xml")) {
         for (auto node : app->select_nodes("//*[local-name()='lpstr']")) {
-            if (old == node.node().text().get()) node.node().text().set(sheet.name.c_str());
+            if (old == node.node().text().get())
+                node.node().text().set(sheet.name.c_str());
         }
     }
     return true;
 }
 
-bool Book::SetPrintRows(int32_t lastRow) {
-    if (!NeedWritable()) return false;
-    if (lastRow < 0 || lastRow >= kMaxRows) return Fail(kErrReference, "印刷範囲の行が正しくありません。");
+bool Book::SetPrintRows(int32_t lastRow)
+{
+    if (!NeedWritable())
+        return false;
+    if (lastRow < 0 || lastRow >= kMaxRows)
+        return Fail(kErrReference, "印刷範囲の行が正しくありません。");
     Sheet& sheet = impl_->Current();
     int32_t sheetIndex = 0;
-    for (auto entry = sheet.entry.previous_sibling("sheet"); entry; entry = entry.previous_sibling("sheet")) ++sheetIndex;
+    for (auto entry = sheet.entry.previous_sibling("sheet"); entry; entry = entry.previous_sibling("sheet"))
+        ++sheetIndex;
     auto workbook = impl_->Xml(impl_->workbookPart)->child("workbook");
     for (auto defined : workbook.child("definedNames").children("definedName")) {
         if (std::string(defined.attribute("name").value()) != "_xlnm.Print_Area" ||
@@ -547,9 +636,11 @@ bool Book::SetPrintRows(int32_t lastRow) {
     return true;
 }
 
-bool Book::Cell(std::string_view name, int32_t columnOffset, int32_t rowOffset, std::string& reference) {
+bool Book::Cell(std::string_view name, int32_t columnOffset, int32_t rowOffset, std::string& reference)
+{
     CellPos pos;
-    if (!ParseCellName(name, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
+    if (!ParseCellName(name, pos))
+        return Fail(kErrReference, "セルの指定が正しくありません。");
     const int64_t column = int64_t{pos.Column} + columnOffset;
     const int64_t row = int64_t{pos.Row} + rowOffset;
     if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows)
@@ -561,15 +652,18 @@ bool Book::Cell(std::string_view name, int32_t columnOffset, int32_t rowOffset, 
 namespace {
 
 // The cell at pos of the sheet, made (with its row) when missing and asked.
-pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make) {
+pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make)
+{
     auto found = sheet.rows.find(pos.Row);
     pugi::xml_node row;
     if (found != sheet.rows.end()) {
         row = found->second;
     } else {
-        if (!make) return {};
+        if (!make)
+            return {};
         auto next = sheet.rows.lower_bound(pos.Row);
-        row = next == sheet.rows.end() ? sheet.data.append_child("row") : sheet.data.insert_child_before("row", next->second);
+        row = next == sheet.rows.end() ? sheet.data.append_child("row")
+                                       : sheet.data.insert_child_before("row", next->second);
         row.append_attribute("r") = pos.Row + 1;
         sheet.rows[pos.Row] = row;
     }
@@ -578,13 +672,15 @@ pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make) {
     for (auto cell : row.children("c")) {
         CellPos at;
         ParseCellName(cell.attribute("r").value(), at);
-        if (at.Column == pos.Column) return cell;
+        if (at.Column == pos.Column)
+            return cell;
         if (at.Column > pos.Column) {
             before = cell;
             break;
         }
     }
-    if (!make) return {};
+    if (!make)
+        return {};
     row.remove_attribute("spans");
     auto cell = before ? row.insert_child_before("c", before) : row.append_child("c");
     cell.append_attribute("r") = name.c_str();
@@ -594,7 +690,8 @@ pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make) {
         cell.append_attribute("s") = row.attribute("s").as_int();
     } else {
         for (const auto& [first, last, style] : sheet.columnStyles) {
-            if (pos.Column >= first && pos.Column <= last) cell.append_attribute("s") = style;
+            if (pos.Column >= first && pos.Column <= last)
+                cell.append_attribute("s") = style;
         }
     }
     return cell;
@@ -602,23 +699,30 @@ pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make) {
 
 }  // namespace
 
-bool Book::GetStr(std::string_view reference, std::string& text) {
+bool Book::GetStr(std::string_view reference, std::string& text)
+{
     text.clear();
-    if (!NeedOpen()) return false;
+    if (!NeedOpen())
+        return false;
     CellPos pos;
-    if (!ParseCellName(reference, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
+    if (!ParseCellName(reference, pos))
+        return Fail(kErrReference, "セルの指定が正しくありません。");
     if (impl_->xls) {
-        if (const std::string* found = impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column)) text = *found;
+        if (const std::string* found = impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column))
+            text = *found;
         return true;
     }
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet)) return Fail(kErrFormat, "シートの内容が読み取れません。");
+    if (!impl_->LoadSheet(sheet))
+        return Fail(kErrFormat, "シートの内容が読み取れません。");
     auto cell = FindCell(sheet, pos, false);
-    if (!cell) return true;
+    if (!cell)
+        return true;
     const std::string type = cell.attribute("t").value();
     if (type == "s") {
         const auto index = cell.child("v").text().as_ullong(~0ull);
-        if (index < impl_->sharedStrings.size()) text = impl_->sharedStrings[index];
+        if (index < impl_->sharedStrings.size())
+            text = impl_->sharedStrings[index];
     } else if (type == "inlineStr") {
         text = ItemText(cell.child("is"));
     } else if (type == "b") {
@@ -632,25 +736,35 @@ bool Book::GetStr(std::string_view reference, std::string& text) {
 namespace {
 
 // Empties a cell for a new value; its style stays.
-void ClearValue(pugi::xml_node cell, bool& droppedFormula) {
-    if (cell.child("f")) droppedFormula = true;
-    while (auto child = cell.first_child()) cell.remove_child(child);
-    for (const char* attribute : {"t", "cm", "vm", "ph"}) cell.remove_attribute(attribute);
+void ClearValue(pugi::xml_node cell, bool& droppedFormula)
+{
+    if (cell.child("f"))
+        droppedFormula = true;
+    while (auto child = cell.first_child())
+        cell.remove_child(child);
+    for (const char* attribute : {"t", "cm", "vm", "ph"})
+        cell.remove_attribute(attribute);
 }
 
 }  // namespace
 
-bool Book::PutStr(std::string_view text, std::string_view reference) {
-    if (!NeedWritable()) return false;
+bool Book::PutStr(std::string_view text, std::string_view reference)
+{
+    if (!NeedWritable())
+        return false;
     CellPos pos;
-    if (!ParseCellName(reference, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
-    if (text.size() > 32767 * 4) return Fail(kErrWrite, "セルに書き込む文字列が長すぎます。");
+    if (!ParseCellName(reference, pos))
+        return Fail(kErrReference, "セルの指定が正しくありません。");
+    if (text.size() > 32767 * 4)
+        return Fail(kErrWrite, "セルに書き込む文字列が長すぎます。");
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet)) return Fail(kErrFormat, "シートの内容が読み取れません。");
+    if (!impl_->LoadSheet(sheet))
+        return Fail(kErrFormat, "シートの内容が読み取れません。");
     auto cell = FindCell(sheet, pos, true);
     ClearValue(cell, impl_->droppedFormula);
     sheet.written = {std::max(sheet.written.Column, pos.Column), std::max(sheet.written.Row, pos.Row)};
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     cell.append_attribute("t") = "inlineStr";
     auto t = cell.append_child("is").append_child("t");
     t.append_attribute("xml:space") = "preserve";
@@ -658,12 +772,16 @@ bool Book::PutStr(std::string_view text, std::string_view reference) {
     return true;
 }
 
-bool Book::PutLong(int32_t value, std::string_view reference) {
-    if (!NeedWritable()) return false;
+bool Book::PutLong(int32_t value, std::string_view reference)
+{
+    if (!NeedWritable())
+        return false;
     CellPos pos;
-    if (!ParseCellName(reference, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
+    if (!ParseCellName(reference, pos))
+        return Fail(kErrReference, "セルの指定が正しくありません。");
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet)) return Fail(kErrFormat, "シートの内容が読み取れません。");
+    if (!impl_->LoadSheet(sheet))
+        return Fail(kErrFormat, "シートの内容が読み取れません。");
     auto cell = FindCell(sheet, pos, true);
     ClearValue(cell, impl_->droppedFormula);
     sheet.written = {std::max(sheet.written.Column, pos.Column), std::max(sheet.written.Row, pos.Row)};
@@ -675,14 +793,17 @@ namespace {
 
 enum StyleChange { kChangeFont = 1, kChangeHorz = 2, kChangeBorder = 3 };
 
-pugi::xml_node NthChild(pugi::xml_node parent, const char* name, int32_t index) {
+pugi::xml_node NthChild(pugi::xml_node parent, const char* name, int32_t index)
+{
     int32_t i = 0;
     for (auto child : parent.children(name))
-        if (i++ == index) return child;
+        if (i++ == index)
+            return child;
     return {};
 }
 
-int32_t AppendCopy(pugi::xml_node list, pugi::xml_node source, const char* name) {
+int32_t AppendCopy(pugi::xml_node list, pugi::xml_node source, const char* name)
+{
     const int32_t index = static_cast<int32_t>(std::distance(list.children(name).begin(), list.children(name).end()));
     if (source)
         list.append_copy(source);
@@ -697,7 +818,8 @@ int32_t AppendCopy(pugi::xml_node list, pugi::xml_node source, const char* name)
 
 // Gives the cell a copy of its style with one change, so that the other
 // cells sharing the style keep theirs; equal changes share one copy.
-static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32_t value) {
+static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32_t value)
+{
     const int32_t xfIndex = cell.attribute("s").as_int(0);
     const auto key = std::make_tuple(xfIndex, change, value);
     auto cached = impl.styleCache.find(key);
@@ -707,7 +829,8 @@ static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32
         return true;
     }
     pugi::xml_node xf = NthChild(impl.cellXfs, "xf", xfIndex);
-    if (!xf) xf = NthChild(impl.cellXfs, "xf", 0);
+    if (!xf)
+        xf = NthChild(impl.cellXfs, "xf", 0);
     const int32_t newIndex = AppendCopy(impl.cellXfs, xf, "xf");
     pugi::xml_node copy = impl.cellXfs.last_child();
     auto setAttribute = [&](const char* name, int32_t v) {
@@ -718,15 +841,19 @@ static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32
         pugi::xml_node font = NthChild(impl.fonts, "font", copy.attribute("fontId").as_int(0));
         const int32_t fontIndex = AppendCopy(impl.fonts, font, "font");
         pugi::xml_node newFont = impl.fonts.last_child();
-        if (!newFont.child("b")) newFont.prepend_child("b");
+        if (!newFont.child("b"))
+            newFont.prepend_child("b");
         setAttribute("fontId", fontIndex);
         setAttribute("applyFont", 1);
     } else if (change == kChangeHorz) {
         pugi::xml_node alignment = copy.child("alignment");
-        if (!alignment) alignment = copy.prepend_child("alignment");
+        if (!alignment)
+            alignment = copy.prepend_child("alignment");
         alignment.remove_attribute("horizontal");
-        if (value == kHorzLeft) alignment.append_attribute("horizontal") = "left";
-        if (value == kHorzCenter) alignment.append_attribute("horizontal") = "center";
+        if (value == kHorzLeft)
+            alignment.append_attribute("horizontal") = "left";
+        if (value == kHorzCenter)
+            alignment.append_attribute("horizontal") = "center";
         setAttribute("applyAlignment", 1);
     } else {
         static const char* const kSides[] = {"top", "bottom", "left", "right"};
@@ -740,12 +867,15 @@ static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32
             // Border sides must stand in the schema's order.
             pugi::xml_node after;
             for (const char* name : kOrder) {
-                if (std::strcmp(name, sideName) == 0) break;
-                if (auto found = newBorder.child(name)) after = found;
+                if (std::strcmp(name, sideName) == 0)
+                    break;
+                if (auto found = newBorder.child(name))
+                    after = found;
             }
             side = after ? newBorder.insert_child_after(sideName, after) : newBorder.prepend_child(sideName);
         }
-        while (auto child = side.first_child()) side.remove_child(child);
+        while (auto child = side.first_child())
+            side.remove_child(child);
         side.remove_attribute("style");
         side.append_attribute("style") = "thin";
         side.append_child("color").append_attribute("auto") = 1;
@@ -758,24 +888,32 @@ static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32
     return true;
 }
 
-static bool StyleCell(Book::Impl* impl, std::string_view reference, int change, int32_t value) {
+static bool StyleCell(Book::Impl* impl, std::string_view reference, int change, int32_t value)
+{
     CellPos pos;
-    if (!ParseCellName(reference, pos)) return false;
+    if (!ParseCellName(reference, pos))
+        return false;
     Sheet& sheet = impl->Current();
-    if (!impl->LoadSheet(sheet)) return false;
+    if (!impl->LoadSheet(sheet))
+        return false;
     return ChangeStyle(*impl, FindCell(sheet, pos, true), change, value);
 }
 
-bool Book::PutFontStyle(int32_t code, std::string_view reference) {
-    if (!NeedWritable()) return false;
-    if (code != kFontBold) return Fail(kErrStyle, "フォントスタイルの指定が正しくありません。");
+bool Book::PutFontStyle(int32_t code, std::string_view reference)
+{
+    if (!NeedWritable())
+        return false;
+    if (code != kFontBold)
+        return Fail(kErrStyle, "フォントスタイルの指定が正しくありません。");
     if (!StyleCell(impl_.get(), reference, kChangeFont, code))
         return Fail(kErrReference, "セルの指定が正しくありません。");
     return true;
 }
 
-bool Book::PutPosHorz(int32_t code, std::string_view reference) {
-    if (!NeedWritable()) return false;
+bool Book::PutPosHorz(int32_t code, std::string_view reference)
+{
+    if (!NeedWritable())
+        return false;
     if (code != kHorzGeneral && code != kHorzLeft && code != kHorzCenter)
         return Fail(kErrStyle, "水平位置の指定が正しくありません。");
     if (!StyleCell(impl_.get(), reference, kChangeHorz, code))
@@ -783,22 +921,30 @@ bool Book::PutPosHorz(int32_t code, std::string_view reference) {
     return true;
 }
 
-bool Book::PutLine(Side side, int32_t style, std::string_view reference) {
-    if (!NeedWritable()) return false;
-    if (style != kLineThin) return Fail(kErrStyle, "罫線の種類の指定が正しくありません。");
+bool Book::PutLine(Side side, int32_t style, std::string_view reference)
+{
+    if (!NeedWritable())
+        return false;
+    if (style != kLineThin)
+        return Fail(kErrStyle, "罫線の種類の指定が正しくありません。");
     if (!StyleCell(impl_.get(), reference, kChangeBorder, static_cast<int32_t>(side)))
         return Fail(kErrReference, "セルの指定が正しくありません。");
     return true;
 }
 
-bool Book::GetLook(std::string_view reference, CellLook& look) {
+bool Book::GetLook(std::string_view reference, CellLook& look)
+{
     look = CellLook();
-    if (!NeedOpen()) return false;
+    if (!NeedOpen())
+        return false;
     CellPos pos;
-    if (!ParseCellName(reference, pos)) return Fail(kErrReference, "セルの指定が正しくありません。");
-    if (impl_->xls) return Fail(kErrFormat, "xls形式のブックの書式は読み取れません。");
+    if (!ParseCellName(reference, pos))
+        return Fail(kErrReference, "セルの指定が正しくありません。");
+    if (impl_->xls)
+        return Fail(kErrFormat, "xls形式のブックの書式は読み取れません。");
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet)) return Fail(kErrFormat, "シートの内容が読み取れません。");
+    if (!impl_->LoadSheet(sheet))
+        return Fail(kErrFormat, "シートの内容が読み取れません。");
     auto cell = FindCell(sheet, pos, false);
     look.Style = cell.attribute("s").as_int(0);
     pugi::xml_node xf = NthChild(impl_->cellXfs, "xf", look.Style);
@@ -815,7 +961,8 @@ bool Book::GetLook(std::string_view reference, CellLook& look) {
 namespace {
 
 // Removes the formula chain's part and every pointer to it.
-void DropCalcChain(Book::Impl& impl) {
+void DropCalcChain(Book::Impl& impl)
+{
     std::string chain;
     if (auto* rels = impl.Xml(RelsPathOf(impl.workbookPart))) {
         auto list = rels->child("Relationships");
@@ -828,12 +975,14 @@ void DropCalcChain(Book::Impl& impl) {
             rel = next;
         }
     }
-    if (chain.empty()) return;
+    if (chain.empty())
+        return;
     if (auto* types = impl.Xml("[Content_Types].xml")) {
         auto list = types->child("Types");
         for (auto entry = list.first_child(); entry;) {
             auto next = entry.next_sibling();
-            if (std::string(entry.attribute("PartName").value()) == "/" + chain) list.remove_child(entry);
+            if (std::string(entry.attribute("PartName").value()) == "/" + chain)
+                list.remove_child(entry);
             entry = next;
         }
     }
@@ -841,16 +990,20 @@ void DropCalcChain(Book::Impl& impl) {
     impl.xml.erase(chain);
 }
 
-void UpdateDimension(Sheet& sheet) {
-    if (sheet.written.Row < 0) return;
+void UpdateDimension(Sheet& sheet)
+{
+    if (sheet.written.Row < 0)
+        return;
     auto worksheet = sheet.doc->child("worksheet");
     auto dimension = worksheet.child("dimension");
-    if (!dimension) return;
+    if (!dimension)
+        return;
     std::string ref = dimension.attribute("ref").value();
     CellPos first{0, 0}, last{0, 0};
     const std::size_t colon = ref.find(':');
     if (colon == std::string::npos) {
-        if (!ParseCellName(ref, last)) return;
+        if (!ParseCellName(ref, last))
+            return;
         first = last;
     } else if (!ParseCellName(ref.substr(0, colon), first) || !ParseCellName(ref.substr(colon + 1), last)) {
         return;
@@ -860,7 +1013,8 @@ void UpdateDimension(Sheet& sheet) {
     dimension.attribute("ref").set_value((CellName(first) + ":" + CellName(last)).c_str());
 }
 
-bool WritePackage(Book::Impl& impl, std::string& reason) {
+bool WritePackage(Book::Impl& impl, std::string& reason)
+{
     // Cells the export changed may feed formulas: have them recalculated on
     // opening instead of showing cached results.
     auto workbook = impl.Xml(impl.workbookPart)->child("workbook");
@@ -871,14 +1025,17 @@ bool WritePackage(Book::Impl& impl, std::string& reason) {
     }
     calc.remove_attribute("fullCalcOnLoad");
     calc.append_attribute("fullCalcOnLoad") = 1;
-    if (impl.droppedFormula) DropCalcChain(impl);
+    if (impl.droppedFormula)
+        DropCalcChain(impl);
     for (auto& sheet : impl.sheets) {
-        if (!sheet.doc) continue;
+        if (!sheet.doc)
+            continue;
         UpdateDimension(sheet);
         *impl.FindPart(sheet.part) = Serialize(*sheet.doc);
     }
     for (auto& [name, doc] : impl.xml) {
-        if (std::string* bytes = impl.FindPart(name)) *bytes = Serialize(*doc);
+        if (std::string* bytes = impl.FindPart(name))
+            *bytes = Serialize(*doc);
     }
 
     const std::size_t slash = impl.output.rfind('/');
@@ -931,12 +1088,16 @@ bool WritePackage(Book::Impl& impl, std::string& reason) {
 
 }  // namespace
 
-bool Book::Close(bool write) {
-    if (!NeedOpen()) return false;
+bool Book::Close(bool write)
+{
+    if (!NeedOpen())
+        return false;
     std::unique_ptr<Impl> impl = std::move(impl_);
-    if (!write || !impl->writable) return true;
+    if (!write || !impl->writable)
+        return true;
     std::string reason;
-    if (!WritePackage(*impl, reason)) return Fail(kErrWrite, reason + " " + impl->output);
+    if (!WritePackage(*impl, reason))
+        return Fail(kErrWrite, reason + " " + impl->output);
     return true;
 }
 

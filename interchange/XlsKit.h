@@ -18,7 +18,7 @@ struct CellPos {
     int32_t Row = 0;
 };
 
-inline constexpr int32_t kMaxColumns = 16384;   // A..XFD
+inline constexpr int32_t kMaxColumns = 16384;  // A..XFD
 inline constexpr int32_t kMaxRows = 1048576;
 
 // "C5" -> {2, 4}; false for anything else (also "$C$5" is refused).
@@ -39,7 +39,7 @@ enum class Side { Top, Bottom, Left, Right };
 struct CellLook {
     int32_t Style = 0;
     bool Bold = false;
-    std::string Horizontal;  // "" general, "left", "center", ...
+    std::string Horizontal;                // "" general, "left", "center", ...
     std::string Top, Bottom, Left, Right;  // border styles, "" none
 };
 

@@ -30,17 +30,21 @@ constexpr uint64_t kColumns = 65536;
 class RecordWriter {
 public:
     explicit RecordWriter(int fd) : fd_(fd) {}
-    bool Put(const void* data, std::size_t size) {
+    bool Put(const void* data, std::size_t size)
+    {
         total_ += size;
-        if (total_ > kMaxOldBookOutput) return false;
+        if (total_ > kMaxOldBookOutput)
+            return false;
         buffer_.append(static_cast<const char*>(data), size);
         return buffer_.size() < (1u << 16) || Flush();
     }
-    bool Flush() {
+    bool Flush()
+    {
         std::size_t done = 0;
         while (done < buffer_.size()) {
             const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n <= 0) return false;
+            if (n <= 0)
+                return false;
             done += static_cast<std::size_t>(n);
         }
         buffer_.clear();
@@ -53,34 +57,38 @@ private:
     std::size_t total_ = 0;
 };
 
-std::string CellText(const FreeXL_CellValue& value) {
+std::string CellText(const FreeXL_CellValue& value)
+{
     char buffer[64];
     switch (value.type) {
-    case FREEXL_CELL_INT:
-        return std::to_string(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        std::snprintf(buffer, sizeof buffer, "%.15g", value.value.double_value);
-        return buffer;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return value.value.text_value ? value.value.text_value : "";
-    default:
-        return {};
+        case FREEXL_CELL_INT:
+            return std::to_string(value.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            std::snprintf(buffer, sizeof buffer, "%.15g", value.value.double_value);
+            return buffer;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return value.value.text_value ? value.value.text_value : "";
+        default:
+            return {};
     }
 }
 
-int DumpBook(const char* path, int fd) {
+int DumpBook(const char* path, int fd)
+{
     const void* handle = nullptr;
-    if (freexl_open(path, &handle) != FREEXL_OK) return 2;
+    if (freexl_open(path, &handle) != FREEXL_OK)
+        return 2;
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0 || count > kMaxOldSheets)
         return 3;
     RecordWriter out(fd);
     for (unsigned int s = 0; s < count; ++s) {
-        if (!out.Put("S", 1)) return 4;
+        if (!out.Put("S", 1))
+            return 4;
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK ||
@@ -89,9 +97,11 @@ int DumpBook(const char* path, int fd) {
         for (unsigned int r = 0; r < rows && r < kColumns; ++r) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK) return 3;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                    return 3;
                 const std::string text = CellText(value);
-                if (text.empty()) continue;
+                if (text.empty())
+                    continue;
                 const uint32_t row = r;
                 const uint16_t column = c;
                 const uint32_t length = static_cast<uint32_t>(text.size());
@@ -101,41 +111,53 @@ int DumpBook(const char* path, int fd) {
             }
         }
     }
-    if (!out.Put("E", 1) || !out.Flush()) return 4;
+    if (!out.Put("E", 1) || !out.Flush())
+        return 4;
     freexl_close(handle);
     return 0;
 }
 
 // Reads what the child writes, within the limits of size and time.
-bool ReadAll(int fd, std::string& bytes) {
+bool ReadAll(int fd, std::string& bytes)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOldBookSeconds);
     char buffer[1 << 16];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
         pollfd waiting{fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
         bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxOldBookOutput + 16) return false;
+        if (bytes.size() > kMaxOldBookOutput + 16)
+            return false;
     }
 }
 
-bool Parse(const std::string& bytes, std::vector<OldSheet>& sheets) {
+bool Parse(const std::string& bytes, std::vector<OldSheet>& sheets)
+{
     std::size_t at = 0;
     auto take = [&](void* out, std::size_t size) {
-        if (bytes.size() - at < size) return false;
+        if (bytes.size() - at < size)
+            return false;
         std::memcpy(out, bytes.data() + at, size);
         at += size;
         return true;
     };
     while (at < bytes.size()) {
         const char tag = bytes[at++];
-        if (tag == 'E') return !sheets.empty() && at == bytes.size();
+        if (tag == 'E')
+            return !sheets.empty() && at == bytes.size();
         if (tag == 'S') {
             sheets.emplace_back();
             continue;
@@ -153,17 +175,21 @@ bool Parse(const std::string& bytes, std::vector<OldSheet>& sheets) {
 
 }  // namespace
 
-const std::string* OldSheet::Find(int32_t row, int32_t column) const {
-    if (row < 0 || column < 0 || column >= static_cast<int32_t>(kColumns)) return nullptr;
+const std::string* OldSheet::Find(int32_t row, int32_t column) const
+{
+    if (row < 0 || column < 0 || column >= static_cast<int32_t>(kColumns))
+        return nullptr;
     auto found = cells.find(static_cast<uint64_t>(row) * kColumns + static_cast<uint64_t>(column));
     return found == cells.end() ? nullptr : &found->second;
 }
 
-bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::string& reason) {
+bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::string& reason)
+{
     sheets.clear();
     reason = "EXCELブック（xls）として読み込めません。";
     int fds[2];
-    if (::pipe(fds) != 0) return false;
+    if (::pipe(fds) != 0)
+        return false;
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
@@ -172,21 +198,25 @@ bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::st
     }
     if (child == 0) {
         ::close(fds[0]);
-        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
         const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+        if (quiet >= 0)
+            ::dup2(quiet, STDERR_FILENO);
         ::_exit(DumpBook(path.c_str(), fds[1]));
     }
     ::close(fds[1]);
     std::string bytes;
     const bool complete = ReadAll(fds[0], bytes);
     ::close(fds[0]);
-    if (!complete) ::kill(child, SIGKILL);
+    if (!complete)
+        ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) reason = "EXCELブック（xls）にシートがありません。";
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            reason = "EXCELブック（xls）にシートがありません。";
         if ((WIFEXITED(status) && WEXITSTATUS(status) == 4) || !complete)
             reason = "EXCELブック（xls）が大きすぎるか読み込みが終わりません。";
         sheets.clear();

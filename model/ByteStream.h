@@ -17,14 +17,24 @@ namespace jq {
 template <typename T>
 struct UninitializedAllocator : std::allocator<T> {
     template <typename U>
-    struct rebind { using other = UninitializedAllocator<U>; };
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
     UninitializedAllocator() = default;
     template <typename U>
-    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
     template <typename U>
-    void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
     template <typename U, typename... Args>
-    void construct(U* place, Args&&... args) { ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...); }
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
 };
 
 using ByteBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
@@ -56,7 +66,11 @@ public:
 
     const ByteBuffer& Bytes() const { return data_; }
     std::string_view View() const { return {reinterpret_cast<const char*>(data_.data()), data_.size()}; }
-    void Clear() { data_.clear(); pos_ = 0; }
+    void Clear()
+    {
+        data_.clear();
+        pos_ = 0;
+    }
     // Room for this many bytes without growing (a hint; the size stays).
     void Reserve(std::size_t bytes) { data_.reserve(bytes); }
 

@@ -11,7 +11,8 @@ namespace {
 // runs on one thread, and iconv is reset before every conversion.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
     }
@@ -22,7 +23,8 @@ public:
     // Converts what it can; at a character it cannot, it writes "?" and skips
     // `skip(in, left)` input bytes.
     template <typename Skip>
-    std::string Run(std::string_view text, Skip skip) {
+    std::string Run(std::string_view text, Skip skip)
+    {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.reserve(text.size() * 2 + 4);
@@ -34,8 +36,10 @@ public:
             size_t dstLeft = sizeof buffer;
             size_t rc = iconv(cd_, &in, &inLeft, &dst, &dstLeft);
             out.append(buffer, dst - buffer);
-            if (rc != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
+            if (rc != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG)
+                continue;
             // EILSEQ or EINVAL: an unconvertible or incomplete character.
             out.push_back('?');
             size_t n = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
@@ -50,64 +54,79 @@ private:
     iconv_t cd_;
 };
 
-size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+size_t Utf8SequenceLength(const unsigned char* p, size_t left)
+{
     unsigned char c = p[0];
     size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (n > left) return left;
+    if (n > left)
+        return left;
     for (size_t i = 1; i < n; ++i)
-        if ((p[i] & 0xC0) != 0x80) return i;
+        if ((p[i] & 0xC0) != 0x80)
+            return i;
     return n;
 }
 
-size_t Cp932SequenceLength(const unsigned char* p, size_t left) {
+size_t Cp932SequenceLength(const unsigned char* p, size_t left)
+{
     return (IsCp932LeadByte(p[0]) && left >= 2) ? 2 : 1;
 }
 
-Converter& ToCp932Converter() {
+Converter& ToCp932Converter()
+{
     static Converter c("CP932", "UTF-8");
     return c;
 }
 
-Converter& FromCp932Converter() {
+Converter& FromCp932Converter()
+{
     static Converter c("UTF-8", "CP932");
     return c;
 }
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char byte) {
+bool IsCp932LeadByte(unsigned char byte)
+{
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-std::string ToCp932(std::string_view utf8) {
+std::string ToCp932(std::string_view utf8)
+{
     return ToCp932Converter().Run(utf8, Utf8SequenceLength);
 }
 
-std::string FromCp932(std::string_view cp932) {
+std::string FromCp932(std::string_view cp932)
+{
     return FromCp932Converter().Run(cp932, Cp932SequenceLength);
 }
 
-std::size_t Cp932Length(std::string_view utf8) {
+std::size_t Cp932Length(std::string_view utf8)
+{
     return ToCp932(utf8).size();
 }
 
-std::string_view CutCp932Bytes(std::string_view cp932, std::size_t maxBytes) {
+std::string_view CutCp932Bytes(std::string_view cp932, std::size_t maxBytes)
+{
     std::size_t i = 0;
     while (i < cp932.size()) {
         std::size_t n = (IsCp932LeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size()) ? 2 : 1;
-        if (i + n > maxBytes) break;
+        if (i + n > maxBytes)
+            break;
         i += n;
     }
     return cp932.substr(0, i);
 }
 
-std::string CutToCp932Length(std::string_view utf8, std::size_t maxBytes) {
+std::string CutToCp932Length(std::string_view utf8, std::size_t maxBytes)
+{
     std::string bytes = ToCp932(utf8);
-    if (bytes.size() <= maxBytes) return Cp932Safe(utf8);
+    if (bytes.size() <= maxBytes)
+        return Cp932Safe(utf8);
     return FromCp932(CutCp932Bytes(bytes, maxBytes));
 }
 
-std::string Cp932Safe(std::string_view utf8) {
+std::string Cp932Safe(std::string_view utf8)
+{
     return FromCp932(ToCp932(utf8));
 }
 

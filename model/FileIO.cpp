@@ -20,27 +20,40 @@ constexpr int kTempAttempts = 8;
 // A file copied for a backup is a data file, never near this size.
 constexpr std::size_t kMaxCopyBytes = std::size_t(1) << 30;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error)
+{
+    return std::strerror(error);
+}
 
-std::string FolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path)
+{
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
+std::string NameOf(const std::string& path)
+{
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;  // nothing taken: the reason to report
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;  // nothing taken: the reason to report
+        if (n <= 0)
+            return false;
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -53,7 +66,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // save of the same file ends this one (EBUSY) rather than disturb it.
 // Whoever holds the lock and has checked the name owns it until it renames
 // or removes it, so two saves never write through one temporary file.
-int TakeTempName(const std::string& temp, std::string& reason) {
+int TakeTempName(const std::string& temp, std::string& reason)
+{
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         const bool fresh = fd >= 0;
@@ -65,7 +79,8 @@ int TakeTempName(const std::string& temp, std::string& reason) {
             // O_NONBLOCK: whatever is there, opening it must not wait.
             fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) {
-                if (errno == ENOENT) continue;
+                if (errno == ENOENT)
+                    continue;
                 reason = Reason(errno);
                 return -1;
             }
@@ -75,38 +90,49 @@ int TakeTempName(const std::string& temp, std::string& reason) {
             reason = Reason(EBUSY);
             return -1;
         }
-        struct stat opened {}, named {};
-        const bool owned = ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
-                           SameFile(opened, named) && S_ISREG(opened.st_mode);
-        if (owned && fresh) return fd;
-        if (owned) ::unlink(temp.c_str());
+        struct stat opened {
+        }, named{};
+        const bool owned = ::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && SameFile(opened, named) &&
+                           S_ISREG(opened.st_mode);
+        if (owned && fresh)
+            return fd;
+        if (owned)
+            ::unlink(temp.c_str());
         ::close(fd);
     }
     reason = Reason(EBUSY);
     return -1;
 }
 
-void SyncFolder(const std::string& folder) {
+void SyncFolder(const std::string& folder)
+{
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
+    if (dir < 0)
+        return;
     ::fsync(dir);
     ::close(dir);
 }
 
 }  // namespace
 
-std::string NotRegularReason(mode_t mode) {
-    if (S_ISDIR(mode)) return "フォルダーです";
-    if (S_ISFIFO(mode)) return "名前付きパイプ（FIFO）です";
-    if (S_ISSOCK(mode)) return "ソケットです";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "デバイスです";
+std::string NotRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "フォルダーです";
+    if (S_ISFIFO(mode))
+        return "名前付きパイプ（FIFO）です";
+    if (S_ISSOCK(mode))
+        return "ソケットです";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "デバイスです";
     return "通常のファイルではありません";
 }
 
 namespace {
 
 template <typename Buffer>
-FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer& bytes, std::string& reason) {
+FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer& bytes, std::string& reason)
+{
     // O_NONBLOCK keeps a FIFO from holding the open until a writer comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -130,12 +156,14 @@ FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n < 0) {
                 reason = Reason(errno);
                 result = FileRead::ReadFailed;
             }
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             done += static_cast<std::size_t>(n);
         }
         // A file that shrank meanwhile is read as far as it goes.
@@ -147,25 +175,29 @@ FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
-                       std::string& reason) {
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes, std::string& reason)
+{
     return ReadWholeFileInto(path, maxBytes, bytes, reason);
 }
 
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, ByteBuffer& bytes, std::string& reason) {
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, ByteBuffer& bytes, std::string& reason)
+{
     return ReadWholeFileInto(path, maxBytes, bytes, reason);
 }
 
-bool ResolveLinks(const std::string& path, std::string& target, std::string& reason) {
+bool ResolveLinks(const std::string& path, std::string& target, std::string& reason)
+{
     target = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0) {
-            if (errno == ENOENT) return true;  // a link to a file yet to be made
+            if (errno == ENOENT)
+                return true;  // a link to a file yet to be made
             reason = Reason(errno);
             return false;
         }
-        if (!S_ISLNK(info.st_mode)) return true;
+        if (!S_ISLNK(info.st_mode))
+            return true;
         std::string link(4096, '\0');
         const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
         if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
@@ -179,7 +211,8 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& rea
     return false;
 }
 
-std::string ReplacingTempName(const std::string& path) {
+std::string ReplacingTempName(const std::string& path)
+{
     // FNV-1a of the name: the same file gets the same temporary name in
     // every run, so a stray one is found again.
     uint64_t hash = 14695981039346656037ull;
@@ -193,24 +226,32 @@ std::string ReplacingTempName(const std::string& path) {
     return (path.find('/') == std::string::npos ? std::string() : folder + "/") + name;
 }
 
-std::string ReplaceRefusal(const std::string& path) {
+std::string ReplaceRefusal(const std::string& path)
+{
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? std::string() : Reason(errno);
-    if (!S_ISREG(info.st_mode)) return NotRegularReason(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : Reason(errno);
+    if (!S_ISREG(info.st_mode))
+        return NotRegularReason(info.st_mode);
     // A file without any write permission is write-protected for everyone,
     // the administrator too, whom the system would let write anyway.
-    if ((info.st_mode & 0222) == 0) return Reason(EACCES);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Reason(errno);
+    if ((info.st_mode & 0222) == 0)
+        return Reason(EACCES);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return Reason(errno);
     return {};
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason)
+{
     const std::string temp = ReplacingTempName(path);
     const int fd = TakeTempName(temp, reason);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     // Keep the permissions of the file being replaced.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+    if (::stat(path.c_str(), &old) == 0)
+        (void)::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         reason = Reason(errno);
@@ -220,31 +261,39 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
     // for a stray one in between.
     ::close(fd);
     // Make the rename itself durable; a failure here loses nothing written.
-    if (ok) SyncFolder(FolderOf(path));
+    if (ok)
+        SyncFolder(FolderOf(path));
     return ok;
 }
 
-bool KeepBackup(const std::string& source, const std::string& backup, std::string& reason) {
+bool KeepBackup(const std::string& source, const std::string& backup, std::string& reason)
+{
     std::string file;
-    if (!ResolveLinks(source, file, reason)) return false;
-    struct stat original {}, earlier {};
+    if (!ResolveLinks(source, file, reason))
+        return false;
+    struct stat original {
+    }, earlier{};
     if (::stat(file.c_str(), &original) != 0) {
-        if (errno == ENOENT) return true;
+        if (errno == ENOENT)
+            return true;
         reason = Reason(errno);
         return false;
     }
-    if (::stat(backup.c_str(), &earlier) == 0 && SameFile(original, earlier)) return true;
+    if (::stat(backup.c_str(), &earlier) == 0 && SameFile(original, earlier))
+        return true;
 
     // A second name costs nothing; it is renamed over the earlier backup.
     const std::string temp = ReplacingTempName(backup);
     ::unlink(temp.c_str());  // left by a save that died here
     if (::link(file.c_str(), temp.c_str()) == 0) {
         const bool ok = ::rename(temp.c_str(), backup.c_str()) == 0;
-        if (!ok) reason = Reason(errno);
+        if (!ok)
+            reason = Reason(errno);
         // A failed rename, or one between two names of the same file (which
         // does nothing), leaves the temporary name: take it away.
         struct stat left {};
-        if (::lstat(temp.c_str(), &left) == 0 && SameFile(left, original)) ::unlink(temp.c_str());
+        if (::lstat(temp.c_str(), &left) == 0 && SameFile(left, original))
+            ::unlink(temp.c_str());
         return ok;
     }
     if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP) {
@@ -253,7 +302,8 @@ bool KeepBackup(const std::string& source, const std::string& backup, std::strin
     }
     // Where the file system has no hard links, a copy does the same.
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(file, kMaxCopyBytes, bytes, reason) != FileRead::Ok) return false;
+    if (ReadWholeFile(file, kMaxCopyBytes, bytes, reason) != FileRead::Ok)
+        return false;
     return ReplaceFile(backup, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, reason);
 }
 

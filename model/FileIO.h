@@ -20,8 +20,7 @@ namespace jq {
 enum class FileRead { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
 
 // Reads the whole regular file at path, at most maxBytes of it.
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
-                       std::string& reason);
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes, std::string& reason);
 // The same into a buffer that is not zeroed before the read fills it.
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, ByteBuffer& bytes, std::string& reason);
 

@@ -22,17 +22,22 @@ constexpr std::size_t kHeaderBytes = 1024;
 constexpr std::size_t kSignatureBytes = 20;
 constexpr int kMarkerMaxLength = 300;
 
-bool ValidHeader(int32_t year, int32_t month, int32_t changeNumber, int32_t mode) {
-    return year >= TJQData::kMinYear && year <= TJQData::kMaxYear && month >= 1 && month <= 12 &&
-           changeNumber >= 0 && changeNumber <= TJQData::kMaxChangeNumber && (mode == 0 || mode == 1);
+bool ValidHeader(int32_t year, int32_t month, int32_t changeNumber, int32_t mode)
+{
+    return year >= TJQData::kMinYear && year <= TJQData::kMaxYear && month >= 1 && month <= 12 && changeNumber >= 0 &&
+           changeNumber <= TJQData::kMaxChangeNumber && (mode == 0 || mode == 1);
 }
 
 // Reads a block marker: false when the bytes there are no marker field.
-bool ReadMarker(ByteStream& s, std::string& text) { return ReadCStringField(s, text, kMarkerMaxLength); }
+bool ReadMarker(ByteStream& s, std::string& text)
+{
+    return ReadCStringField(s, text, kMarkerMaxLength);
+}
 
 // Whether the node record at the position carries the marker of current
 // records after its common body; the stream's position is kept.
-bool IsCurrentRecord(ByteStream& s, std::size_t position) {
+bool IsCurrentRecord(ByteStream& s, std::size_t position)
+{
     const std::size_t saved = s.Position();
     s.Seek(position + 1);  // the kind byte
     std::string text;
@@ -45,12 +50,17 @@ bool IsCurrentRecord(ByteStream& s, std::size_t position) {
     return current;
 }
 
-std::string SystemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+std::string SystemError(const std::string& what, int error)
+{
+    return what + ": " + std::strerror(error);
+}
 
 }  // namespace
 
-bool TJQData::WriteTo(ByteStream& s) const {
-    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode)) return false;
+bool TJQData::WriteTo(ByteStream& s) const
+{
+    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode))
+        return false;
     uint8_t signature[kSignatureBytes] = {};
     const std::string cp932 = ToCp932(Signature);
     const std::string_view cut = CutCp932Bytes(cp932, kSignatureBytes);
@@ -61,39 +71,43 @@ bool TJQData::WriteTo(ByteStream& s) const {
         s.Write(zeros, sizeof zeros) != sizeof zeros)
         return false;
 
-    if (!Root->Write(s)) return false;
+    if (!Root->Write(s))
+        return false;
 
-    bool ok = WriteCStringField(s, kBlock1Marker) &&
-              WriteIntArrayField(s, BillSequence.data(), kMonthCount) &&
+    bool ok = WriteCStringField(s, kBlock1Marker) && WriteIntArrayField(s, BillSequence.data(), kMonthCount) &&
               WriteDoubleArrayField(s, Withheld.data(), kMonthCount) &&
               WriteDoubleArrayField(s, Released.data(), kMonthCount) &&
               WriteDoubleArrayField(s, MonthTax.data(), kMonthCount) && WriteDoubleField(s, TaxRate) &&
               WriteStringField(s, TradeCode) && WriteStringField(s, WorkSite) &&
               WriteStringField(s, ConstructionName) && WriteMemoField(s, Address) &&
               WriteMemoField(s, EstimateConditions) && WriteMemoField(s, EstimateContents) &&
-              WriteStringField(s, PersonInCharge) && WriteStringField(s, Telephone) &&
-              WriteDateField(s, StartDate) && WriteDateField(s, CompletionDate) && WriteStringField(s, OrderNumber);
-    for (int i = 1; ok && i < 6; ++i) ok = WriteStringField(s, SpareTexts[i]);
+              WriteStringField(s, PersonInCharge) && WriteStringField(s, Telephone) && WriteDateField(s, StartDate) &&
+              WriteDateField(s, CompletionDate) && WriteStringField(s, OrderNumber);
+    for (int i = 1; ok && i < 6; ++i)
+        ok = WriteStringField(s, SpareTexts[i]);
     ok = ok && WriteDateField(s, ContractDate) && WriteMemoField(s, FreeCover);
-    for (int i = 0; ok && i < kMonthCount; ++i) ok = WriteStringField(s, BillNumberTexts[i]);
+    for (int i = 0; ok && i < kMonthCount; ++i)
+        ok = WriteStringField(s, BillNumberTexts[i]);
     ok = ok && WriteStringField(s, SpareTexts[0]) && WriteStringField(s, ConstructionCode) &&
          WriteMemoField(s, BillAddress) && Kanjyos.Write(s);
 
     return ok && WriteCStringField(s, kBlock2Marker) && WriteStringField(s, PermitIssuer) &&
            WriteStringField(s, PermitClass) && WriteStringField(s, PermitClassNumber) &&
            WriteStringField(s, PermitNumber) && WriteDateField(s, PermitValidFrom) &&
-           WriteDateField(s, PermitValidTo) && WriteStringField(s, PermitTypes) &&
-           WriteBoolField(s, PermitBlank) && WriteDateField(s, EstimateDate) &&
-           WriteStringField(s, RegistrationNumber) && WriteStringField(s, SocialInsurance);
+           WriteDateField(s, PermitValidTo) && WriteStringField(s, PermitTypes) && WriteBoolField(s, PermitBlank) &&
+           WriteDateField(s, EstimateDate) && WriteStringField(s, RegistrationNumber) &&
+           WriteStringField(s, SocialInsurance);
 }
 
-bool TJQData::ReadFrom(ByteStream& s) {
+bool TJQData::ReadFrom(ByteStream& s)
+{
     char signature[kSignatureBytes + 1] = {};
     int32_t year = 0, month = 0, changeNumber = 0, mode = 0;
     if (s.Size() < kHeaderBytes || s.Read(signature, kSignatureBytes) != kSignatureBytes || !s.ReadInt32(year) ||
         !s.ReadInt32(month) || !s.ReadInt32(changeNumber) || !s.ReadInt32(mode))
         return false;
-    if (!ValidHeader(year, month, changeNumber, mode)) return false;
+    if (!ValidHeader(year, month, changeNumber, mode))
+        return false;
     Signature = FromCp932(signature);
     StartMonth = TYearMonth(year, month, 0);
     ChangeNumber = changeNumber;
@@ -102,39 +116,46 @@ bool TJQData::ReadFrom(ByteStream& s) {
     s.Seek(kHeaderBytes);
     std::unique_ptr<TNodeBase> root(CreateNodeByType(kUtiwakeNode));
     root->ClearChildren();
-    if (!root->Read(s)) return false;
+    if (!root->Read(s))
+        return false;
     Root = std::move(root);
 
     // Only a clean end right after the tree or after block 1 marks an older
     // file; an end anywhere inside a marker or a block is a broken file.
     // A tree of current records always had block 1 after it: ending there,
     // it was cut off (perhaps just before the last record's marker).
-    if (s.Remaining() == 0) return !IsCurrentRecord(s, kHeaderBytes);
+    if (s.Remaining() == 0)
+        return !IsCurrentRecord(s, kHeaderBytes);
     return ReadBlock1(s) && (s.Remaining() == 0 || ReadBlock2(s));
 }
 
-bool TJQData::ReadBlock1(ByteStream& s) {
+bool TJQData::ReadBlock1(ByteStream& s)
+{
     std::string marker;
-    if (!ReadMarker(s, marker) || marker != kBlock1Marker) return false;
+    if (!ReadMarker(s, marker) || marker != kBlock1Marker)
+        return false;
     bool ok = ReadIntArrayField(s, BillSequence.data(), kMonthCount) &&
               ReadDoubleArrayField(s, Withheld.data(), kMonthCount) &&
               ReadDoubleArrayField(s, Released.data(), kMonthCount) &&
               ReadDoubleArrayField(s, MonthTax.data(), kMonthCount) && ReadDoubleField(s, TaxRate) &&
               ReadStringField(s, TradeCode) && ReadStringField(s, WorkSite) && ReadStringField(s, ConstructionName) &&
-              ReadMemoField(s, Address) && ReadMemoField(s, EstimateConditions) &&
-              ReadMemoField(s, EstimateContents) && ReadStringField(s, PersonInCharge) &&
-              ReadStringField(s, Telephone) && ReadDateField(s, StartDate) && ReadDateField(s, CompletionDate) &&
-              ReadStringField(s, OrderNumber);
-    for (int i = 1; ok && i < 6; ++i) ok = ReadStringField(s, SpareTexts[i]);
+              ReadMemoField(s, Address) && ReadMemoField(s, EstimateConditions) && ReadMemoField(s, EstimateContents) &&
+              ReadStringField(s, PersonInCharge) && ReadStringField(s, Telephone) && ReadDateField(s, StartDate) &&
+              ReadDateField(s, CompletionDate) && ReadStringField(s, OrderNumber);
+    for (int i = 1; ok && i < 6; ++i)
+        ok = ReadStringField(s, SpareTexts[i]);
     ok = ok && ReadDateField(s, ContractDate) && ReadMemoField(s, FreeCover);
-    for (int i = 0; ok && i < kMonthCount; ++i) ok = ReadStringField(s, BillNumberTexts[i]);
+    for (int i = 0; ok && i < kMonthCount; ++i)
+        ok = ReadStringField(s, BillNumberTexts[i]);
     return ok && ReadStringField(s, SpareTexts[0]) && ReadStringField(s, ConstructionCode) &&
            ReadMemoField(s, BillAddress) && Kanjyos.Read(s);
 }
 
-bool TJQData::ReadBlock2(ByteStream& s) {
+bool TJQData::ReadBlock2(ByteStream& s)
+{
     std::string marker;
-    if (!ReadMarker(s, marker)) return false;
+    if (!ReadMarker(s, marker))
+        return false;
     // Another text where the marker belongs: no permit fields follow it.
     if (marker == kBlock2Marker &&
         !(ReadStringField(s, PermitIssuer) && ReadStringField(s, PermitClass) &&
@@ -148,19 +169,23 @@ bool TJQData::ReadBlock2(ByteStream& s) {
            (ReadStringField(s, RegistrationNumber) && (s.Remaining() == 0 || ReadStringField(s, SocialInsurance)));
 }
 
-bool TJQData::LoadFromBytes(std::string_view bytes) {
-    if (bytes.size() > kMaxFileBytes) return false;
+bool TJQData::LoadFromBytes(std::string_view bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        return false;
     ByteStream stream(bytes);
     return LoadFromStream(stream);
 }
 
-bool TJQData::LoadFromStream(ByteStream& stream) {
+bool TJQData::LoadFromStream(ByteStream& stream)
+{
     // Read into a fresh document that starts with this one's values, so that
     // fields an older file does not hold keep them, and take it over only
     // when the whole file was read.
     TJQData fresh(FileName);
     fresh.CopyValuesFrom(*this);
-    if (!fresh.ReadFrom(stream)) return false;
+    if (!fresh.ReadFrom(stream))
+        return false;
     ClearUndo();
     CopyValuesFrom(fresh);
     NotifyLeaving(Root.get());
@@ -168,7 +193,8 @@ bool TJQData::LoadFromStream(ByteStream& stream) {
     return true;
 }
 
-bool TJQData::Load() {
+bool TJQData::Load()
+{
     fileError_.clear();
     ByteBuffer bytes;
     std::string reason;
@@ -178,12 +204,14 @@ bool TJQData::Load() {
     }
     const std::size_t size = bytes.size();
     ByteStream stream(std::move(bytes));
-    if (!LoadFromStream(stream)) return false;
+    if (!LoadFromStream(stream))
+        return false;
     fileBytes_ = size;
     return true;
 }
 
-bool TJQData::Save(const std::function<bool()>& beforeReplace) {
+bool TJQData::Save(const std::function<bool()>& beforeReplace)
+{
     fileError_.clear();
     saveRefusal_.clear();
     ByteStream stream;
@@ -206,7 +234,8 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
-    if (beforeReplace && !beforeReplace()) return false;
+    if (beforeReplace && !beforeReplace())
+        return false;
     if (!ReplaceFile(target, stream.View(), reason)) {
         fileError_ = FileName + ": " + reason;
         return false;
@@ -215,11 +244,14 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace) {
     return true;
 }
 
-void TJQData::ConvertTaxRow() {
+void TJQData::ConvertTaxRow()
+{
     for (int32_t i = 0; i < Root->Count(); ++i) {
         const TNodeBase* row = Root->ChildNode(i);
-        if (row->NameText() != "消費税") continue;
-        for (int32_t m = 0; m < kMonthCount; ++m) MonthTax[m] = row->MonthAmount(m);
+        if (row->NameText() != "消費税")
+            continue;
+        for (int32_t m = 0; m < kMonthCount; ++m)
+            MonthTax[m] = row->MonthAmount(m);
         RemoveRow(Root.get(), i);
         return;
     }

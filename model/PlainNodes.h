@@ -96,12 +96,36 @@ public:
     std::string AmountText() const override { return {}; }
     std::string PrevAmountText() const override { return {}; }
     std::string AmountDiffText() const override { return {}; }
-    std::string MonthAmountText(int32_t m) const override { (void)m; return {}; }
-    double MonthAmount(int32_t m) const override { (void)m; return 0; }
-    std::string CumulativeAmountText(int32_t m) const override { (void)m; return {}; }
-    double CumulativeAmount(int32_t m) const override { (void)m; return 0; }
-    std::string RemainingAmountText(int32_t m) const override { (void)m; return {}; }
-    double RemainingAmount(int32_t m) const override { (void)m; return 0; }
+    std::string MonthAmountText(int32_t m) const override
+    {
+        (void)m;
+        return {};
+    }
+    double MonthAmount(int32_t m) const override
+    {
+        (void)m;
+        return 0;
+    }
+    std::string CumulativeAmountText(int32_t m) const override
+    {
+        (void)m;
+        return {};
+    }
+    double CumulativeAmount(int32_t m) const override
+    {
+        (void)m;
+        return 0;
+    }
+    std::string RemainingAmountText(int32_t m) const override
+    {
+        (void)m;
+        return {};
+    }
+    double RemainingAmount(int32_t m) const override
+    {
+        (void)m;
+        return 0;
+    }
 };
 
 // A title line: code, name and spec only.

@@ -4,7 +4,8 @@
 
 namespace jq {
 
-bool TIssikiNode::SetAmount(double value) {
+bool TIssikiNode::SetAmount(double value)
+{
     LastMessage.clear();
     amount_[0] = RoundHalfAway(value);
     Recalc();
@@ -15,7 +16,8 @@ bool TIssikiNode::SetAmount(double value) {
     return true;
 }
 
-bool TIssikiNode::SetPrevAmount(double value) {
+bool TIssikiNode::SetPrevAmount(double value)
+{
     LastMessage.clear();
     amount_[1] = RoundHalfAway(value);
     Recalc();
@@ -23,20 +25,25 @@ bool TIssikiNode::SetPrevAmount(double value) {
     return true;
 }
 
-std::string TIssikiNode::ShareText(int32_t m, double value) const {
-    if (!IsValidMonth(m) || amount_[0] == 0) return {};
+std::string TIssikiNode::ShareText(int32_t m, double value) const
+{
+    if (!IsValidMonth(m) || amount_[0] == 0)
+        return {};
     return FormatFloat(SuryoFormat, value / amount_[0]);
 }
 
-std::string TIssikiNode::MonthQuantityText(int32_t m) const {
+std::string TIssikiNode::MonthQuantityText(int32_t m) const
+{
     return ShareText(m, MonthAmount(m));
 }
 
-std::string TIssikiNode::CumulativeQuantityText(int32_t m) const {
+std::string TIssikiNode::CumulativeQuantityText(int32_t m) const
+{
     return ShareText(m, CumulativeAmount(m));
 }
 
-std::string TIssikiNode::RemainingQuantityText(int32_t m) const {
+std::string TIssikiNode::RemainingQuantityText(int32_t m) const
+{
     return ShareText(m, RemainingAmount(m));
 }
 

@@ -22,16 +22,20 @@ public:
     bool SetUnitPrice(std::string_view text) override { return SetAmount(text); }
     bool SetPrevUnitPrice(double value) override { return SetPrevAmount(value); }
     bool SetPrevUnitPrice(std::string_view text) override { return SetPrevAmount(text); }
-    bool SetAmount(std::string_view text) override {
+    bool SetAmount(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetAmount(v); });
     }
-    bool SetPrevAmount(std::string_view text) override {
+    bool SetPrevAmount(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetPrevAmount(v); });
     }
-    bool SetMonthAmount(int32_t m, std::string_view text) override {
+    bool SetMonthAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
     }
-    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
     }
     bool SetAmount(double value) override;

@@ -9,17 +9,21 @@ namespace {
 
 // Inserts a new row of the kind at the index, named when a name is given;
 // the table keeps its total row last.
-void AddDefaultRow(TNodeBase& table, uint8_t kind, int32_t index, std::string_view name = {}) {
+void AddDefaultRow(TNodeBase& table, uint8_t kind, int32_t index, std::string_view name = {})
+{
     std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
-    if (!name.empty()) row->SetName(name);
-    if (table.InsertChild(row.get(), index)) row.release();
+    if (!name.empty())
+        row->SetName(name);
+    if (table.InsertChild(row.get(), index))
+        row.release();
 }
 
 }  // namespace
 
 std::function<double()> TJQData::Today = TodayDateTime;
 
-TJQData::TJQData(std::string fileName) : FileName(std::move(fileName)) {
+TJQData::TJQData(std::string fileName) : FileName(std::move(fileName))
+{
     Root.reset(CreateNodeByType(kUtiwakeNode));
     Root->SetName("工事費");
     AddDefaultRow(*Root, kUtiwakeNode, 0, "直接工事費");
@@ -29,7 +33,8 @@ TJQData::TJQData(std::string fileName) : FileName(std::move(fileName)) {
     AddDefaultRow(*Root, kIssikiNode, 4, "諸経費");
 
     StartMonth = TYearMonth(1999, 1, 0);
-    for (int32_t k = 0; k < kMonthCount; ++k) BillSequence[k] = k;
+    for (int32_t k = 0; k < kMonthCount; ++k)
+        BillSequence[k] = k;
 
     const double today = Today();
     StartDate = CompletionDate = ContractDate = today;
@@ -41,19 +46,26 @@ TJQData::TJQData(std::string fileName) : FileName(std::move(fileName)) {
     PermitValidFrom = PermitValidTo = today;
 }
 
-TJQData::~TJQData() { ClearUndo(); }
+TJQData::~TJQData()
+{
+    ClearUndo();
+}
 
-bool TJQData::SetFileName(std::string_view name) {
+bool TJQData::SetFileName(std::string_view name)
+{
     FileName = name;
     return true;
 }
 
-bool TJQData::SetMode(uint8_t mode) {
-    if (mode <= 1) Mode = mode;
+bool TJQData::SetMode(uint8_t mode)
+{
+    if (mode <= 1)
+        Mode = mode;
     return true;
 }
 
-void TJQData::CopyValuesFrom(const TJQData& s) {
+void TJQData::CopyValuesFrom(const TJQData& s)
+{
     StartMonth = s.StartMonth;
     ChangeNumber = s.ChangeNumber;
     Mode = s.Mode;

@@ -13,13 +13,16 @@ constexpr std::size_t kMinRecordBytes = TKanjyoNode::kRows * (6 * 4 + 4 + 8);
 
 }  // namespace
 
-void TKanjyoNode::Clear() {
+void TKanjyoNode::Clear()
+{
     for (auto* texts : {&WorkTypeCode, &AccountCode, &AccountName, &BearerCode, &BearerName, &Description})
-        for (std::string& text : *texts) text.clear();
+        for (std::string& text : *texts)
+            text.clear();
     Amount.fill(0);
 }
 
-bool TKanjyoNode::Write(ByteStream& stream) const {
+bool TKanjyoNode::Write(ByteStream& stream) const
+{
     for (int i = 0; i < kRows; ++i) {
         if (!WriteStringField(stream, WorkTypeCode[i]) || !WriteStringField(stream, AccountCode[i]) ||
             !WriteStringField(stream, AccountName[i]) || !WriteStringField(stream, BearerCode[i]) ||
@@ -30,7 +33,8 @@ bool TKanjyoNode::Write(ByteStream& stream) const {
     return true;
 }
 
-bool TKanjyoNode::Read(ByteStream& stream) {
+bool TKanjyoNode::Read(ByteStream& stream)
+{
     const std::size_t start = stream.Position();
     for (int i = 0; i < kRows; ++i) {
         if (!ReadStringField(stream, WorkTypeCode[i]) || !ReadStringField(stream, AccountCode[i]) ||
@@ -44,25 +48,35 @@ bool TKanjyoNode::Read(ByteStream& stream) {
     return true;
 }
 
-TKanjyos::TKanjyos() { ResetToDefault(); }
+TKanjyos::TKanjyos()
+{
+    ResetToDefault();
+}
 
-void TKanjyos::ResetToDefault() {
+void TKanjyos::ResetToDefault()
+{
     items_.resize(kMaxRecords);
     ClearAll();
 }
 
-void TKanjyos::ClearAll() {
-    for (TKanjyoNode& node : items_) node.Clear();
+void TKanjyos::ClearAll()
+{
+    for (TKanjyoNode& node : items_)
+        node.Clear();
 }
 
-bool TKanjyos::Write(ByteStream& stream) const {
-    if (!WriteIntField(stream, static_cast<int32_t>(items_.size()))) return false;
+bool TKanjyos::Write(ByteStream& stream) const
+{
+    if (!WriteIntField(stream, static_cast<int32_t>(items_.size())))
+        return false;
     for (const TKanjyoNode& node : items_)
-        if (!node.Write(stream)) return false;
+        if (!node.Write(stream))
+            return false;
     return true;
 }
 
-bool TKanjyos::Read(ByteStream& stream) {
+bool TKanjyos::Read(ByteStream& stream)
+{
     const std::size_t start = stream.Position();
     int32_t count = 0;
     bool ok = ReadIntField(stream, count);
@@ -73,8 +87,10 @@ bool TKanjyos::Read(ByteStream& stream) {
     // Records are read over the existing ones, whose every field a read
     // replaces; the list then keeps exactly the records read.
     const std::size_t records = ok && count > 0 ? static_cast<std::size_t>(count) : 0;
-    if (items_.size() < records) items_.resize(records);
-    for (std::size_t i = 0; ok && i < records; ++i) ok = items_[i].Read(stream);
+    if (items_.size() < records)
+        items_.resize(records);
+    for (std::size_t i = 0; ok && i < records; ++i)
+        ok = items_[i].Read(stream);
     if (ok) {
         items_.resize(records);
         return true;
@@ -84,11 +100,13 @@ bool TKanjyos::Read(ByteStream& stream) {
     return false;
 }
 
-TKanjyoNode* KanjyoNodeOfMonth(TKanjyos& list, int64_t m) {
+TKanjyoNode* KanjyoNodeOfMonth(TKanjyos& list, int64_t m)
+{
     return m >= 0 && static_cast<uint64_t>(m) < list.size() ? &list[static_cast<std::size_t>(m)] : nullptr;
 }
 
-const TKanjyoNode* KanjyoNodeOfMonth(const TKanjyos& list, int64_t m) {
+const TKanjyoNode* KanjyoNodeOfMonth(const TKanjyos& list, int64_t m)
+{
     return KanjyoNodeOfMonth(const_cast<TKanjyos&>(list), m);
 }
 

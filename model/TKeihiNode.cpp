@@ -5,22 +5,26 @@
 
 namespace jq {
 
-void TKeihiNode::Assign(const TNodeBase& source) {
+void TKeihiNode::Assign(const TNodeBase& source)
+{
     const auto* expense = dynamic_cast<const TKeihiNode*>(&source);
-    if (!expense || source.GetKind() != kKeihiNode || expense == this) return;
+    if (!expense || source.GetKind() != kKeihiNode || expense == this)
+        return;
     rate_ = expense->rate_;
     base_ = expense->base_;
     TNodeBase::Assign(source);
 }
 
-void TKeihiNode::ApplyExpense(const TNodeBase& accumulator) {
+void TKeihiNode::ApplyExpense(const TNodeBase& accumulator)
+{
     for (int i = 0; i < 2; ++i) {
         base_[i] = accumulator.Amount(i);
         amount_[i] = static_cast<double>(static_cast<long double>(base_[i]) * rate_[i] * 0.01L);
     }
 }
 
-bool TKeihiNode::SetQuantity(double value) {
+bool TKeihiNode::SetQuantity(double value)
+{
     LastMessage.clear();
     rate_[0] = value;
     Recalc();
@@ -31,7 +35,8 @@ bool TKeihiNode::SetQuantity(double value) {
     return true;
 }
 
-bool TKeihiNode::SetPrevQuantity(double value) {
+bool TKeihiNode::SetPrevQuantity(double value)
+{
     LastMessage.clear();
     rate_[1] = value;
     Recalc();
@@ -39,38 +44,61 @@ bool TKeihiNode::SetPrevQuantity(double value) {
     return true;
 }
 
-std::string TKeihiNode::QuantityText() const { return FormatFloat(MSuryoFormat, rate_[0]); }
-std::string TKeihiNode::PrevQuantityText() const { return FormatFloat(MSuryoFormat, rate_[1]); }
-std::string TKeihiNode::QuantityEditText() const { return FormatFloat("", rate_[0]); }
-std::string TKeihiNode::PrevQuantityEditText() const { return FormatFloat("", rate_[1]); }
-std::string TKeihiNode::UnitPriceText() const { return MoneyText(base_[0]); }
-std::string TKeihiNode::PrevUnitPriceText() const { return MoneyText(base_[1]); }
+std::string TKeihiNode::QuantityText() const
+{
+    return FormatFloat(MSuryoFormat, rate_[0]);
+}
+std::string TKeihiNode::PrevQuantityText() const
+{
+    return FormatFloat(MSuryoFormat, rate_[1]);
+}
+std::string TKeihiNode::QuantityEditText() const
+{
+    return FormatFloat("", rate_[0]);
+}
+std::string TKeihiNode::PrevQuantityEditText() const
+{
+    return FormatFloat("", rate_[1]);
+}
+std::string TKeihiNode::UnitPriceText() const
+{
+    return MoneyText(base_[0]);
+}
+std::string TKeihiNode::PrevUnitPriceText() const
+{
+    return MoneyText(base_[1]);
+}
 
-bool TKeihiNode::WriteBody(ByteStream& stream) const {
+bool TKeihiNode::WriteBody(ByteStream& stream) const
+{
     return WriteDoubleArrayField(stream, rate_.data(), 2) && WriteDoubleArrayField(stream, base_.data(), 2) &&
            WriteCommonBody(stream);
 }
 
-bool TKeihiNode::ReadBody(ByteStream& stream) {
+bool TKeihiNode::ReadBody(ByteStream& stream)
+{
     return ReadDoubleArrayField(stream, rate_.data(), 2) && ReadDoubleArrayField(stream, base_.data(), 2) &&
            ReadCommonBody(stream);
 }
 
-bool TKeihiNode::KeepPrevious() {
+bool TKeihiNode::KeepPrevious()
+{
     rate_[1] = rate_[0];
     base_[1] = base_[0];
     amount_[1] = amount_[0];
     return true;
 }
 
-bool TKeihiNode::RestorePrevious() {
+bool TKeihiNode::RestorePrevious()
+{
     rate_[0] = rate_[1];
     base_[0] = base_[1];
     amount_[0] = amount_[1];
     return true;
 }
 
-bool TKeihiNode::MakeDifference() {
+bool TKeihiNode::MakeDifference()
+{
     // The amounts follow at the next recalculation, from the differences above.
     rate_[1] = rate_[0];
     return true;

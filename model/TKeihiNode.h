@@ -22,16 +22,20 @@ public:
     // rounded.
     void ApplyExpense(const TNodeBase& accumulator) override;
 
-    bool SetQuantity(std::string_view text) override {
+    bool SetQuantity(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetQuantity(v); });
     }
-    bool SetPrevQuantity(std::string_view text) override {
+    bool SetPrevQuantity(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetPrevQuantity(v); });
     }
-    bool SetMonthAmount(int32_t m, std::string_view text) override {
+    bool SetMonthAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
     }
-    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
     }
     // The quantity columns hold the rate pair.

@@ -21,28 +21,36 @@ public:
 
     void Recalc() override;
 
-    bool SetQuantity(std::string_view text) override {
+    bool SetQuantity(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetQuantity(v); });
     }
-    bool SetPrevQuantity(std::string_view text) override {
+    bool SetPrevQuantity(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetPrevQuantity(v); });
     }
-    bool SetUnitPrice(std::string_view text) override {
+    bool SetUnitPrice(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetUnitPrice(v); });
     }
-    bool SetPrevUnitPrice(std::string_view text) override {
+    bool SetPrevUnitPrice(std::string_view text) override
+    {
         return SetTyped(text, [this](double v) { return SetPrevUnitPrice(v); });
     }
-    bool SetMonthQuantity(int32_t m, std::string_view text) override {
+    bool SetMonthQuantity(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetMonthQuantity(m, v); });
     }
-    bool SetCumulativeQuantity(int32_t m, std::string_view text) override {
+    bool SetCumulativeQuantity(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetCumulativeQuantity(m, v); });
     }
-    bool SetMonthAmount(int32_t m, std::string_view text) override {
+    bool SetMonthAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetMonthAmount(m, v); });
     }
-    bool SetCumulativeAmount(int32_t m, std::string_view text) override {
+    bool SetCumulativeAmount(int32_t m, std::string_view text) override
+    {
         return SetTyped(text, [this, m](double v) { return SetCumulativeAmount(m, v); });
     }
     bool SetUnit(std::string_view text) override;

@@ -28,10 +28,14 @@ TNodeBase::TNodeBase(const TNodeBase& source)
       cumulativeAmount_(source.cumulativeAmount_),
       pageBreak_(source.pageBreak_),
       sheetNumber_(source.sheetNumber_),
-      scratch_(source.scratch_) {}
+      scratch_(source.scratch_)
+{
+}
 
-void TNodeBase::Assign(const TNodeBase& source) {
-    if (&source == this) return;
+void TNodeBase::Assign(const TNodeBase& source)
+{
+    if (&source == this)
+        return;
     code_ = source.code_;
     name_ = source.name_;
     spec_ = source.spec_;
@@ -44,21 +48,25 @@ void TNodeBase::Assign(const TNodeBase& source) {
     scratch_ = source.scratch_;
 }
 
-void TNodeBase::ClearTotals() {
+void TNodeBase::ClearTotals()
+{
     amount_.fill(0);
     monthAmount_.fill(0);
     cumulativeAmount_.fill(0);
 }
 
-void TNodeBase::AddTo(TNodeBase& accumulator) const {
-    for (int i = 0; i < 2; ++i) accumulator.amount_[i] += amount_[i];
+void TNodeBase::AddTo(TNodeBase& accumulator) const
+{
+    for (int i = 0; i < 2; ++i)
+        accumulator.amount_[i] += amount_[i];
     for (int m = 0; m < kMonthCount; ++m) {
         accumulator.monthAmount_[m] += monthAmount_[m];
         accumulator.cumulativeAmount_[m] += cumulativeAmount_[m];
     }
 }
 
-void TNodeBase::AddToEach(TNodeBase& first, TNodeBase& second, TNodeBase& third) const {
+void TNodeBase::AddToEach(TNodeBase& first, TNodeBase& second, TNodeBase& third) const
+{
     for (int i = 0; i < 2; ++i) {
         first.amount_[i] += amount_[i];
         second.amount_[i] += amount_[i];
@@ -75,7 +83,8 @@ void TNodeBase::AddToEach(TNodeBase& first, TNodeBase& second, TNodeBase& third)
     }
 }
 
-void TNodeBase::RecalcCumulative() {
+void TNodeBase::RecalcCumulative()
+{
     cumulativeAmount_[0] = monthAmount_[0];
     for (int m = 1; m < kMonthCount; ++m)
         cumulativeAmount_[m] = cumulativeAmount_[m - 1] + monthAmount_[m];
@@ -83,12 +92,29 @@ void TNodeBase::RecalcCumulative() {
 
 // ---- setters ----
 
-bool TNodeBase::SetCode(std::string_view text) { code_ = text; return true; }
-bool TNodeBase::SetName(std::string_view text) { name_ = text; return true; }
-bool TNodeBase::SetSpec(std::string_view text) { spec_ = text; return true; }
-bool TNodeBase::SetRemarks(std::string_view text) { remarks_ = text; return true; }
+bool TNodeBase::SetCode(std::string_view text)
+{
+    code_ = text;
+    return true;
+}
+bool TNodeBase::SetName(std::string_view text)
+{
+    name_ = text;
+    return true;
+}
+bool TNodeBase::SetSpec(std::string_view text)
+{
+    spec_ = text;
+    return true;
+}
+bool TNodeBase::SetRemarks(std::string_view text)
+{
+    remarks_ = text;
+    return true;
+}
 
-bool TNodeBase::ParseTyped(std::string_view text, double& value) {
+bool TNodeBase::ParseTyped(std::string_view text, double& value)
+{
     LastMessage.clear();
     const std::string cleaned = NumericText(text);
     if (cleaned.empty()) {
@@ -102,19 +128,25 @@ bool TNodeBase::ParseTyped(std::string_view text, double& value) {
     return true;
 }
 
-bool TNodeBase::CheckMonth(int32_t m) {
-    if (IsValidMonth(m)) return true;
+bool TNodeBase::CheckMonth(int32_t m)
+{
+    if (IsValidMonth(m))
+        return true;
     LastMessage = kBadMonthMessage;
     return false;
 }
 
-void TNodeBase::WarnIfOverContract(int32_t m) const {
-    if (IsOverContract(m)) LastMessage = kOverContractMessage;
+void TNodeBase::WarnIfOverContract(int32_t m) const
+{
+    if (IsOverContract(m))
+        LastMessage = kOverContractMessage;
 }
 
-bool TNodeBase::StoreMonthAmount(int32_t m, double value) {
+bool TNodeBase::StoreMonthAmount(int32_t m, double value)
+{
     LastMessage.clear();
-    if (!CheckMonth(m)) return false;
+    if (!CheckMonth(m))
+        return false;
     monthAmount_[m] = RoundHalfAway(value);
     Recalc();
     RecalcCumulative();
@@ -122,85 +154,113 @@ bool TNodeBase::StoreMonthAmount(int32_t m, double value) {
     return true;
 }
 
-bool TNodeBase::CumulativeToMonthAmount(int32_t m, double value) {
+bool TNodeBase::CumulativeToMonthAmount(int32_t m, double value)
+{
     LastMessage.clear();
-    if (!CheckMonth(m)) return false;
+    if (!CheckMonth(m))
+        return false;
     return SetMonthAmount(m, m == 0 ? value : value - cumulativeAmount_[m - 1]);
 }
 
 // ---- values and texts ----
 
-std::string TNodeBase::MoneyText(double value) {
+std::string TNodeBase::MoneyText(double value)
+{
     return FormatFloat(MoneyFormat, value);
 }
 
-std::string TNodeBase::AmountText() const { return MoneyText(amount_[0]); }
-std::string TNodeBase::PrevAmountText() const { return MoneyText(amount_[1]); }
-std::string TNodeBase::AmountDiffText() const { return MoneyText(amount_[0] - amount_[1]); }
+std::string TNodeBase::AmountText() const
+{
+    return MoneyText(amount_[0]);
+}
+std::string TNodeBase::PrevAmountText() const
+{
+    return MoneyText(amount_[1]);
+}
+std::string TNodeBase::AmountDiffText() const
+{
+    return MoneyText(amount_[0] - amount_[1]);
+}
 
-double TNodeBase::Amount(int i) const {
+double TNodeBase::Amount(int i) const
+{
     return (i == 0 || i == 1) ? amount_[i] : 0;
 }
 
-std::string TNodeBase::MonthAmountText(int32_t m) const {
+std::string TNodeBase::MonthAmountText(int32_t m) const
+{
     return IsValidMonth(m) ? MoneyText(monthAmount_[m]) : std::string();
 }
-double TNodeBase::MonthAmount(int32_t m) const {
+double TNodeBase::MonthAmount(int32_t m) const
+{
     return IsValidMonth(m) ? monthAmount_[m] : 0;
 }
-std::string TNodeBase::CumulativeAmountText(int32_t m) const {
+std::string TNodeBase::CumulativeAmountText(int32_t m) const
+{
     return IsValidMonth(m) ? MoneyText(cumulativeAmount_[m]) : std::string();
 }
-double TNodeBase::CumulativeAmount(int32_t m) const {
+double TNodeBase::CumulativeAmount(int32_t m) const
+{
     return IsValidMonth(m) ? cumulativeAmount_[m] : 0;
 }
-std::string TNodeBase::RemainingAmountText(int32_t m) const {
+std::string TNodeBase::RemainingAmountText(int32_t m) const
+{
     return IsValidMonth(m) ? MoneyText(RemainingAmount(m)) : std::string();
 }
-double TNodeBase::RemainingAmount(int32_t m) const {
-    if (m < 0) return amount_[0];
-    if (m >= kMonthCount) return 0;
+double TNodeBase::RemainingAmount(int32_t m) const
+{
+    if (m < 0)
+        return amount_[0];
+    if (m >= kMonthCount)
+        return 0;
     return amount_[0] - cumulativeAmount_[m];
 }
 
-bool TNodeBase::IsOverContract(int32_t m) const {
-    if (!IsValidMonth(m)) return false;
-    if (amount_[0] >= 0) return cumulativeAmount_[m] >= amount_[0] + 0.05;
+bool TNodeBase::IsOverContract(int32_t m) const
+{
+    if (!IsValidMonth(m))
+        return false;
+    if (amount_[0] >= 0)
+        return cumulativeAmount_[m] >= amount_[0] + 0.05;
     return cumulativeAmount_[m] <= amount_[0] - 0.05;
 }
 
 // ---- records ----
 
-bool TNodeBase::Write(ByteStream& stream) const {
+bool TNodeBase::Write(ByteStream& stream) const
+{
     return stream.WriteByte(GetKind()) && WriteBody(stream);
 }
 
-bool TNodeBase::WriteBody(ByteStream& stream) const {
+bool TNodeBase::WriteBody(ByteStream& stream) const
+{
     return WriteCommonBody(stream);
 }
 
-bool TNodeBase::Read(ByteStream& stream) {
+bool TNodeBase::Read(ByteStream& stream)
+{
     uint8_t kind;
     return stream.ReadByte(kind) && kind == GetKind() && ReadBody(stream);
 }
 
-bool TNodeBase::ReadBody(ByteStream& stream) {
+bool TNodeBase::ReadBody(ByteStream& stream)
+{
     return ReadCommonBody(stream);
 }
 
-bool TNodeBase::WriteCommonBody(ByteStream& stream) const {
-    return WriteStringField(stream, code_) && WriteStringField(stream, name_) &&
-           WriteStringField(stream, spec_) && WriteStringField(stream, remarks_) &&
-           WriteDoubleArrayField(stream, amount_.data(), 2) &&
+bool TNodeBase::WriteCommonBody(ByteStream& stream) const
+{
+    return WriteStringField(stream, code_) && WriteStringField(stream, name_) && WriteStringField(stream, spec_) &&
+           WriteStringField(stream, remarks_) && WriteDoubleArrayField(stream, amount_.data(), 2) &&
            WriteDoubleArrayField(stream, monthAmount_.data(), kMonthCount) &&
            WriteDoubleArrayField(stream, cumulativeAmount_.data(), kMonthCount) &&
            WriteCStringField(stream, kExtensionMarker) && WriteBoolField(stream, pageBreak_);
 }
 
-bool TNodeBase::ReadCommonBody(ByteStream& stream) {
-    if (!(ReadStringField(stream, code_) && ReadStringField(stream, name_) &&
-          ReadStringField(stream, spec_) && ReadStringField(stream, remarks_) &&
-          ReadDoubleArrayField(stream, amount_.data(), 2) &&
+bool TNodeBase::ReadCommonBody(ByteStream& stream)
+{
+    if (!(ReadStringField(stream, code_) && ReadStringField(stream, name_) && ReadStringField(stream, spec_) &&
+          ReadStringField(stream, remarks_) && ReadDoubleArrayField(stream, amount_.data(), 2) &&
           ReadDoubleArrayField(stream, monthAmount_.data(), kMonthCount) &&
           ReadDoubleArrayField(stream, cumulativeAmount_.data(), kMonthCount)))
         return false;
@@ -220,50 +280,63 @@ bool TNodeBase::ReadCommonBody(ByteStream& stream) {
         code_.clear();
     }
     if (name_.empty()) {
-        if (GetKind() == kSyokeiNode) name_ = "小計";
-        if (GetKind() == kRuikeiNode) name_ = "累計";
+        if (GetKind() == kSyokeiNode)
+            name_ = "小計";
+        if (GetKind() == kRuikeiNode)
+            name_ = "累計";
     }
     return true;
 }
 
 // ---- change contracts and month columns ----
 
-bool TNodeBase::KeepPrevious() {
+bool TNodeBase::KeepPrevious()
+{
     amount_[1] = amount_[0];
     return true;
 }
 
-bool TNodeBase::RestorePrevious() {
+bool TNodeBase::RestorePrevious()
+{
     amount_[0] = amount_[1];
     return true;
 }
 
-bool TNodeBase::MakeDifference() {
+bool TNodeBase::MakeDifference()
+{
     amount_[1] = amount_[0] - amount_[1];
     return true;
 }
 
-bool TNodeBase::CarryOverTo(int32_t m) {
-    if (m < 1 || m >= kMonthCount) return false;
+bool TNodeBase::CarryOverTo(int32_t m)
+{
+    if (m < 1 || m >= kMonthCount)
+        return false;
     monthAmount_[0] = cumulativeAmount_[m];
     amount_[0] = cumulativeAmount_[m];
     return true;
 }
 
-void TNodeBase::ClearMonths() {
-    for (int m = 1; m < kMonthCount; ++m) monthAmount_[m] = 0;
+void TNodeBase::ClearMonths()
+{
+    for (int m = 1; m < kMonthCount; ++m)
+        monthAmount_[m] = 0;
 }
 
-void TNodeBase::ClearCarryOver() {
+void TNodeBase::ClearCarryOver()
+{
     monthAmount_[0] = 0;
 }
 
 // ---- walks ----
 
-void TNodeBase::NumberSheets(TPNodeBaseArray& rows) {
-    if (!Parent()) sheetCounter = 0;
+void TNodeBase::NumberSheets(TPNodeBaseArray& rows)
+{
+    if (!Parent())
+        sheetCounter = 0;
     const int32_t count = Count();
-    for (int32_t i = 0; i < count; ++i) rows.push_back(ChildNode(i));
+    for (int32_t i = 0; i < count; ++i)
+        rows.push_back(ChildNode(i));
     for (int32_t i = 0; i < count; ++i) {
         TNodeBase* child = ChildNode(i);
         if (child->Count() > 0) {
@@ -273,11 +346,13 @@ void TNodeBase::NumberSheets(TPNodeBaseArray& rows) {
     }
 }
 
-void TNodeBase::CollectUnchanged(TPNodeBaseArray& rows) {
+void TNodeBase::CollectUnchanged(TPNodeBaseArray& rows)
+{
     const uint8_t kind = GetKind();
     if ((kind == kNode || kind == kIssikiNode || kind == kKeihiNode) && amount_[0] == amount_[1])
         rows.push_back(this);
-    for (int32_t i = 0; i < Count(); ++i) ChildNode(i)->CollectUnchanged(rows);
+    for (int32_t i = 0; i < Count(); ++i)
+        ChildNode(i)->CollectUnchanged(rows);
 }
 
 }  // namespace jq

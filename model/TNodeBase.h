@@ -18,25 +18,28 @@ class TNodeBase;
 
 constexpr int kMonthCount = 60;  // column 0 is the carry-over, 1..59 the months
 using MonthArray = std::array<double, kMonthCount>;
-using ValuePair = std::array<double, 2>;  // [0] current, [1] previous
+using ValuePair = std::array<double, 2>;          // [0] current, [1] previous
 using TPNodeBaseArray = std::vector<TNodeBase*>;  // never owns the rows
 
 // The one-byte kind stored in records and on the clipboard.
 enum TNodeKind : uint8_t {
     kNodeBase = 0,
-    kNode = 1,          // TNode, unit-priced item
-    kIssikiNode = 2,    // TIssikiNode, lump-sum item
-    kGokeiNode = 3,     // TGokeiNode, table total row
-    kSyokeiNode = 4,    // TSyokeiNode, subtotal row
-    kRuikeiNode = 5,    // TRuikeiNode, running-total row
-    kTytleNode = 6,     // TTytleNode, title row
-    kVoidNode = 7,      // TVoidNode, blank row
-    kSyukeiNode = 8,    // TSyukeiNode, aggregate table
-    kUtiwakeNode = 9,   // TUtiwakeNode, breakdown table
-    kKeihiNode = 10,    // TKeihiNode, expense row
+    kNode = 1,         // TNode, unit-priced item
+    kIssikiNode = 2,   // TIssikiNode, lump-sum item
+    kGokeiNode = 3,    // TGokeiNode, table total row
+    kSyokeiNode = 4,   // TSyokeiNode, subtotal row
+    kRuikeiNode = 5,   // TRuikeiNode, running-total row
+    kTytleNode = 6,    // TTytleNode, title row
+    kVoidNode = 7,     // TVoidNode, blank row
+    kSyukeiNode = 8,   // TSyukeiNode, aggregate table
+    kUtiwakeNode = 9,  // TUtiwakeNode, breakdown table
+    kKeihiNode = 10,   // TKeihiNode, expense row
 };
 
-inline bool IsValidMonth(int32_t m) { return m >= 0 && m < kMonthCount; }
+inline bool IsValidMonth(int32_t m)
+{
+    return m >= 0 && m < kMonthCount;
+}
 
 // Refusals and warnings the rows leave in LastMessage.
 inline constexpr const char* kNotNumberMessage = "入力された文字は数字以外の文字が含まれています。";
@@ -82,34 +85,135 @@ public:
     virtual bool SetCode(std::string_view text);
     virtual bool SetName(std::string_view text);
     virtual bool SetSpec(std::string_view text);
-    virtual bool SetUnit(std::string_view text) { (void)text; return false; }
+    virtual bool SetUnit(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
     virtual bool SetRemarks(std::string_view text);
-    virtual bool SetQuantity(double value) { (void)value; return false; }
-    virtual bool SetQuantity(std::string_view text) { (void)text; return false; }
-    virtual bool SetPrevQuantity(double value) { (void)value; return false; }
-    virtual bool SetPrevQuantity(std::string_view text) { (void)text; return false; }
-    virtual bool SetUnitPrice(double value) { (void)value; return false; }
-    virtual bool SetUnitPrice(std::string_view text) { (void)text; return false; }
-    virtual bool SetPrevUnitPrice(double value) { (void)value; return false; }
-    virtual bool SetPrevUnitPrice(std::string_view text) { (void)text; return false; }
-    virtual bool SetAmount(double value) { (void)value; return false; }
-    virtual bool SetAmount(std::string_view text) { (void)text; return false; }
-    virtual bool SetPrevAmount(double value) { (void)value; return false; }
-    virtual bool SetPrevAmount(std::string_view text) { (void)text; return false; }
-    virtual bool SetMonthQuantity(int32_t m, double value) { (void)m; (void)value; return false; }
-    virtual bool SetMonthQuantity(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
-    virtual bool SetCumulativeQuantity(int32_t m, double value) { (void)m; (void)value; return false; }
-    virtual bool SetCumulativeQuantity(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
-    virtual bool SetMonthAmount(int32_t m, double value) { (void)m; (void)value; return false; }
-    virtual bool SetMonthAmount(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
-    virtual bool SetCumulativeAmount(int32_t m, double value) { (void)m; (void)value; return false; }
-    virtual bool SetCumulativeAmount(int32_t m, std::string_view text) { (void)m; (void)text; return false; }
+    virtual bool SetQuantity(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetQuantity(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetPrevQuantity(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetPrevQuantity(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetUnitPrice(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetUnitPrice(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetPrevUnitPrice(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetPrevUnitPrice(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetAmount(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetAmount(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetPrevAmount(double value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetPrevAmount(std::string_view text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetMonthQuantity(int32_t m, double value)
+    {
+        (void)m;
+        (void)value;
+        return false;
+    }
+    virtual bool SetMonthQuantity(int32_t m, std::string_view text)
+    {
+        (void)m;
+        (void)text;
+        return false;
+    }
+    virtual bool SetCumulativeQuantity(int32_t m, double value)
+    {
+        (void)m;
+        (void)value;
+        return false;
+    }
+    virtual bool SetCumulativeQuantity(int32_t m, std::string_view text)
+    {
+        (void)m;
+        (void)text;
+        return false;
+    }
+    virtual bool SetMonthAmount(int32_t m, double value)
+    {
+        (void)m;
+        (void)value;
+        return false;
+    }
+    virtual bool SetMonthAmount(int32_t m, std::string_view text)
+    {
+        (void)m;
+        (void)text;
+        return false;
+    }
+    virtual bool SetCumulativeAmount(int32_t m, double value)
+    {
+        (void)m;
+        (void)value;
+        return false;
+    }
+    virtual bool SetCumulativeAmount(int32_t m, std::string_view text)
+    {
+        (void)m;
+        (void)text;
+        return false;
+    }
 
     // Rows of a table. InsertChild takes ownership of node on success; a
     // refused node (null result, reason in LastMessage) stays the caller's.
-    virtual TNodeBase* InsertChild(TNodeBase* node, int32_t index) { (void)node; (void)index; return nullptr; }
+    virtual TNodeBase* InsertChild(TNodeBase* node, int32_t index)
+    {
+        (void)node;
+        (void)index;
+        return nullptr;
+    }
     virtual void DeleteChild(int32_t index) { (void)index; }
-    virtual void DeleteChildren(int32_t first, int32_t last) { (void)first; (void)last; }
+    virtual void DeleteChildren(int32_t first, int32_t last)
+    {
+        (void)first;
+        (void)last;
+    }
     virtual void ClearChildren() { Clear(); }
 
     // Capability flags: which columns the user may edit, which kinds a
@@ -160,12 +264,36 @@ public:
     virtual double Amount(int i) const;
     virtual std::string PrevAmountText() const;
     virtual std::string AmountDiffText() const;
-    virtual std::string MonthQuantityText(int32_t m) const { (void)m; return {}; }
-    virtual std::string CumulativeQuantityText(int32_t m) const { (void)m; return {}; }
-    virtual std::string MonthQuantityEditText(int32_t m) const { (void)m; return {}; }
-    virtual std::string CumulativeQuantityEditText(int32_t m) const { (void)m; return {}; }
-    virtual std::string RemainingQuantityText(int32_t m) const { (void)m; return {}; }
-    virtual double RemainingQuantity(int32_t m) const { (void)m; return 0; }
+    virtual std::string MonthQuantityText(int32_t m) const
+    {
+        (void)m;
+        return {};
+    }
+    virtual std::string CumulativeQuantityText(int32_t m) const
+    {
+        (void)m;
+        return {};
+    }
+    virtual std::string MonthQuantityEditText(int32_t m) const
+    {
+        (void)m;
+        return {};
+    }
+    virtual std::string CumulativeQuantityEditText(int32_t m) const
+    {
+        (void)m;
+        return {};
+    }
+    virtual std::string RemainingQuantityText(int32_t m) const
+    {
+        (void)m;
+        return {};
+    }
+    virtual double RemainingQuantity(int32_t m) const
+    {
+        (void)m;
+        return 0;
+    }
     virtual std::string MonthAmountText(int32_t m) const;
     virtual double MonthAmount(int32_t m) const;
     virtual std::string CumulativeAmountText(int32_t m) const;
@@ -212,7 +340,8 @@ protected:
     // CloneValues of every kind: a new default node of the kind with the
     // source's values.
     template <class Kind>
-    static TNodeBase* NewWithValuesOf(const TNodeBase& source) {
+    static TNodeBase* NewWithValuesOf(const TNodeBase& source)
+    {
         auto* node = new Kind;
         node->Assign(source);
         return node;
@@ -221,7 +350,8 @@ protected:
     // typed text, takes an empty result as 0, refuses a text that is no
     // number and otherwise hands the number to setNumber.
     template <class NumberSetter>
-    static bool SetTyped(std::string_view text, NumberSetter setNumber) {
+    static bool SetTyped(std::string_view text, NumberSetter setNumber)
+    {
         double value = 0;
         return ParseTyped(text, value) && setNumber(value);
     }

@@ -12,20 +12,26 @@ constexpr std::size_t kGrowthThreshold = 10;
 constexpr std::size_t kGrowthStep = 5;
 }  // namespace
 
-TTree::TTree(const TTree& source) : parent_(source.parent_) {
-    if (!source.children_) return;
+TTree::TTree(const TTree& source) : parent_(source.parent_)
+{
+    if (!source.children_)
+        return;
     EnsureList();
     for (TTree* child : *source.children_) {
-        if (TTree* copy = child->Clone()) Add(copy);
+        if (TTree* copy = child->Clone())
+            Add(copy);
     }
 }
 
-TTree::~TTree() {
+TTree::~TTree()
+{
     DestroyChildren();
 }
 
-void TTree::DestroyChildren() {
-    if (!children_) return;
+void TTree::DestroyChildren()
+{
+    if (!children_)
+        return;
     // Last child first; each is off the list before it is destroyed.
     while (!children_->empty()) {
         TTree* child = children_->back();
@@ -35,25 +41,34 @@ void TTree::DestroyChildren() {
     children_.reset();
 }
 
-bool TTree::IsDescendant(const TTree* node) const {
-    if (node == this) return true;
-    if (!children_) return false;
+bool TTree::IsDescendant(const TTree* node) const
+{
+    if (node == this)
+        return true;
+    if (!children_)
+        return false;
     for (const TTree* child : *children_) {
-        if (child == node) return true;
-        if (child->Count() > 0 && child->IsDescendant(node)) return true;
+        if (child == node)
+            return true;
+        if (child->Count() > 0 && child->IsDescendant(node))
+            return true;
     }
     return false;
 }
 
-bool TTree::IsSelfOrAncestor(const TTree* node) const {
+bool TTree::IsSelfOrAncestor(const TTree* node) const
+{
     for (const TTree* n = this; n; n = n->parent_)
-        if (n == node) return true;
+        if (n == node)
+            return true;
     return false;
 }
 
-TTree* TTree::Insert(TTree* child, int32_t index) {
+TTree* TTree::Insert(TTree* child, int32_t index)
+{
     // A node inserted below itself would own itself and never be freed.
-    if (!child || IsSelfOrAncestor(child)) return nullptr;
+    if (!child || IsSelfOrAncestor(child))
+        return nullptr;
     EnsureList();
     const auto count = static_cast<int32_t>(children_->size());
     index = std::clamp(index, 0, count);
@@ -63,8 +78,10 @@ TTree* TTree::Insert(TTree* child, int32_t index) {
     return child;
 }
 
-void TTree::InsertChildren(TTree* source, int32_t index) {
-    if (!source || source->Count() == 0 || IsSelfOrAncestor(source)) return;
+void TTree::InsertChildren(TTree* source, int32_t index)
+{
+    if (!source || source->Count() == 0 || IsSelfOrAncestor(source))
+        return;
     // The children move: the source gives up its list without destroying them,
     // so exactly one parent owns each of them afterwards.
     std::unique_ptr<PTreeVector> moved = std::move(source->children_);
@@ -72,29 +89,38 @@ void TTree::InsertChildren(TTree* source, int32_t index) {
     const auto count = static_cast<int32_t>(children_->size());
     index = std::clamp(index, 0, count);
     children_->insert(children_->begin() + index, moved->begin(), moved->end());
-    for (TTree* child : *moved) child->parent_ = this;
+    for (TTree* child : *moved)
+        child->parent_ = this;
     Grow();
 }
 
-TTree* TTree::Add(TTree* child) {
+TTree* TTree::Add(TTree* child)
+{
     return Insert(child, Count());
 }
 
-void TTree::Delete(int32_t index) {
-    if (!children_ || index < 0 || index >= Count()) return;
+void TTree::Delete(int32_t index)
+{
+    if (!children_ || index < 0 || index >= Count())
+        return;
     TTree* child = (*children_)[index];
     children_->erase(children_->begin() + index);
     delete child;
     Grow();
 }
 
-void TTree::DeleteRange(int32_t first, int32_t last) {
-    if (!children_) return;
+void TTree::DeleteRange(int32_t first, int32_t last)
+{
+    if (!children_)
+        return;
     const int32_t count = Count();
-    if (first < 0) first = 0;
+    if (first < 0)
+        first = 0;
     // A negative last compares as a huge unsigned value: up to the end.
-    if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(count)) last = count - 1;
-    if (first > last) return;
+    if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(count))
+        last = count - 1;
+    if (first > last)
+        return;
     // Last child first, each off the list before it is destroyed (a child's
     // destructor may look at its parent), then the range closes in one move.
     for (int32_t i = last; i >= first; --i) {
@@ -110,48 +136,63 @@ void TTree::DeleteRange(int32_t first, int32_t last) {
         Grow();
 }
 
-void TTree::Clear() {
+void TTree::Clear()
+{
     DestroyChildren();
 }
 
-TTree* TTree::Child(int32_t index) const {
-    if (!children_ || index < 0 || index >= Count()) return nullptr;
+TTree* TTree::Child(int32_t index) const
+{
+    if (!children_ || index < 0 || index >= Count())
+        return nullptr;
     return (*children_)[index];
 }
 
-int32_t TTree::IndexInParent() const {
-    if (!parent_) return 0;
-    if (!parent_->children_) return -1;
+int32_t TTree::IndexInParent() const
+{
+    if (!parent_)
+        return 0;
+    if (!parent_->children_)
+        return -1;
     const PTreeVector& list = *parent_->children_;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
 
-int32_t TTree::Depth() const {
+int32_t TTree::Depth() const
+{
     int32_t depth = 0;
-    for (const TTree* n = parent_; n; n = n->parent_) ++depth;
+    for (const TTree* n = parent_; n; n = n->parent_)
+        ++depth;
     return depth;
 }
 
-TTree* TTree::PreviousSibling() const {
-    if (!parent_) return nullptr;
+TTree* TTree::PreviousSibling() const
+{
+    if (!parent_)
+        return nullptr;
     const int32_t index = IndexInParent();
     return index < 1 ? nullptr : parent_->Child(index - 1);
 }
 
-void TTree::EnsureList() {
-    if (!children_) children_ = std::make_unique<PTreeVector>();
+void TTree::EnsureList()
+{
+    if (!children_)
+        children_ = std::make_unique<PTreeVector>();
 }
 
-void TTree::Grow() {
-    if (!children_) return;
+void TTree::Grow()
+{
+    if (!children_)
+        return;
     const std::size_t count = children_->size();
     const std::size_t capacity = children_->capacity();
     if (count >= kGrowthThreshold && capacity < count + kGrowthStep)
         children_->reserve(std::max(count + kGrowthStep, capacity * 2));
 }
 
-void TTree::Reserve(std::size_t count) {
+void TTree::Reserve(std::size_t count)
+{
     EnsureList();
     children_->reserve(count);
 }

@@ -21,35 +21,51 @@ struct ReadDepthGuard {
     ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
 };
 
-bool IsTable(const TNodeBase& node) { return node.GetKind() == kSyukeiNode || node.GetKind() == kUtiwakeNode; }
+bool IsTable(const TNodeBase& node)
+{
+    return node.GetKind() == kSyukeiNode || node.GetKind() == kUtiwakeNode;
+}
 
 // Levels of tables in the node's subtree, the node included: 0 for a row,
 // 1 for a table without tables in it. The subtree obeys the nesting rule
 // itself, so the recursion stays shallow.
-int TableHeight(const TNodeBase& node) {
-    if (!IsTable(node)) return 0;
+int TableHeight(const TNodeBase& node)
+{
+    if (!IsTable(node))
+        return 0;
     int below = 0;
-    for (int32_t i = 0; i < node.Count(); ++i) below = std::max(below, TableHeight(*node.ChildNode(i)));
+    for (int32_t i = 0; i < node.Count(); ++i)
+        below = std::max(below, TableHeight(*node.ChildNode(i)));
     return below + 1;
 }
 
 }  // namespace
 
-int TTableNode::NestingLevel() const {
+int TTableNode::NestingLevel() const
+{
     int level = 0;
-    for (const TTree* up = Parent(); up; up = up->Parent()) ++level;
+    for (const TTree* up = Parent(); up; up = up->Parent())
+        ++level;
     return level;
 }
 
-TTableNode::TTableNode() {
+TTableNode::TTableNode()
+{
     Add(new TGokeiNode);
 }
 
-void TTableNode::RecalcChildren() { RecalcRows(true); }
+void TTableNode::RecalcChildren()
+{
+    RecalcRows(true);
+}
 
-void TTableNode::RecalcOwnRows() { RecalcRows(false); }
+void TTableNode::RecalcOwnRows()
+{
+    RecalcRows(false);
+}
 
-void TTableNode::RecalcRows(bool enterTables) {
+void TTableNode::RecalcRows(bool enterTables)
+{
     TSyokeiNode subtotal;
     TRuikeiNode running;
     ClearTotals();
@@ -58,7 +74,8 @@ void TTableNode::RecalcRows(bool enterTables) {
         TNodeBase* row = ChildNode(i);
         row->Recalc();
         row->RecalcCumulative();
-        if (enterTables) row->RecalcChildren();
+        if (enterTables)
+            row->RecalcChildren();
         row->ApplyExpense(running);
         // A row either adds to the totals or takes them (subtotal, running
         // total), never both, so it adds to all three at once.
@@ -68,9 +85,11 @@ void TTableNode::RecalcRows(bool enterTables) {
     }
 }
 
-TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index) {
+TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index)
+{
     LastMessage.clear();
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     if (!Accepts(node->GetKind())) {
         LastMessage = RefusalMessage();
         return nullptr;
@@ -82,112 +101,148 @@ TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index) {
     return static_cast<TNodeBase*>(Insert(node, index));
 }
 
-void TTableNode::DeleteChild(int32_t index) {
+void TTableNode::DeleteChild(int32_t index)
+{
     // The total row stays.
-    if (index == Count() - 1) return;
+    if (index == Count() - 1)
+        return;
     Delete(index);
 }
 
-void TTableNode::DeleteChildren(int32_t first, int32_t last) {
+void TTableNode::DeleteChildren(int32_t first, int32_t last)
+{
     const int32_t totalRow = Count() - 1;
-    if (totalRow < 0 || first == totalRow) return;
+    if (totalRow < 0 || first == totalRow)
+        return;
     // A range reaching or passing the total row (a negative last included)
     // ends just before it.
-    if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(totalRow)) last = totalRow - 1;
-    if (last < 0) return;
+    if (static_cast<uint32_t>(last) >= static_cast<uint32_t>(totalRow))
+        last = totalRow - 1;
+    if (last < 0)
+        return;
     DeleteRange(first, last);
 }
 
-bool TSyukeiNode::Accepts(uint8_t kind) const {
+bool TSyukeiNode::Accepts(uint8_t kind) const
+{
     return kind >= kIssikiNode && kind <= kUtiwakeNode;
 }
 
-bool TUtiwakeNode::Accepts(uint8_t kind) const {
+bool TUtiwakeNode::Accepts(uint8_t kind) const
+{
     return kind >= kNode && kind <= kKeihiNode && kind != kSyukeiNode;
 }
 
 // ---- records ----
 
-bool TTableNode::Write(ByteStream& stream) const {
-    if (!stream.WriteByte(GetKind()) || !WriteBody(stream) || !stream.WriteInt32(Count())) return false;
+bool TTableNode::Write(ByteStream& stream) const
+{
+    if (!stream.WriteByte(GetKind()) || !WriteBody(stream) || !stream.WriteInt32(Count()))
+        return false;
     for (int32_t i = 0; i < Count(); ++i)
-        if (!ChildNode(i)->Write(stream)) return false;
+        if (!ChildNode(i)->Write(stream))
+            return false;
     return true;
 }
 
-bool TTableNode::Read(ByteStream& stream) {
+bool TTableNode::Read(ByteStream& stream)
+{
     ReadDepthGuard depth;
-    if (readDepth > kMaxReadDepth) return false;
+    if (readDepth > kMaxReadDepth)
+        return false;
 
     uint8_t kind;
-    if (!stream.ReadByte(kind) || kind != GetKind() || !ReadBody(stream)) return false;
+    if (!stream.ReadByte(kind) || kind != GetKind() || !ReadBody(stream))
+        return false;
     int32_t count;
-    if (!stream.ReadInt32(count)) return false;
+    if (!stream.ReadInt32(count))
+        return false;
     // Every row takes at least one byte: a larger count cannot be real.
-    if (count > 0 && static_cast<std::size_t>(count) > stream.Remaining()) return false;
+    if (count > 0 && static_cast<std::size_t>(count) > stream.Remaining())
+        return false;
     // The list is made once at its size. A row record takes well over 16
     // bytes, so the room asked for stays bounded by the bytes left even when
     // the count is a lie.
-    if (count > 0) Reserve(std::min<std::size_t>(count, stream.Remaining() / 16 + 1));
+    if (count > 0)
+        Reserve(std::min<std::size_t>(count, stream.Remaining() / 16 + 1));
 
     for (int32_t i = 0; i < count; ++i) {
         uint8_t rowKind;
-        if (!stream.ReadByte(rowKind)) return false;
+        if (!stream.ReadByte(rowKind))
+            return false;
         stream.Seek(stream.Position() - 1);
         std::unique_ptr<TNodeBase> row(CreateNodeByType(rowKind));
-        if (!row) return false;
+        if (!row)
+            return false;
         row->ClearChildren();
         TNodeBase* node = row.get();
         // A refused row is still read, to stay in step, then dropped.
-        if (InsertChild(node, i)) row.release();
-        if (!node->Read(stream)) return false;
+        if (InsertChild(node, i))
+            row.release();
+        if (!node->Read(stream))
+            return false;
     }
     return true;
 }
 
 // ---- walks over the rows ----
 
-bool TTableNode::KeepPrevious() {
+bool TTableNode::KeepPrevious()
+{
     amount_[1] = amount_[0];
     for (int32_t i = 0; i < Count(); ++i)
-        if (!ChildNode(i)->KeepPrevious()) return false;
+        if (!ChildNode(i)->KeepPrevious())
+            return false;
     return true;
 }
 
-bool TTableNode::RestorePrevious() {
+bool TTableNode::RestorePrevious()
+{
     amount_[0] = amount_[1];
     for (int32_t i = 0; i < Count(); ++i)
-        if (!ChildNode(i)->RestorePrevious()) return false;
+        if (!ChildNode(i)->RestorePrevious())
+            return false;
     return true;
 }
 
-bool TTableNode::MakeDifference() {
+bool TTableNode::MakeDifference()
+{
     amount_[1] = amount_[0] - amount_[1];
     for (int32_t i = 0; i < Count(); ++i)
-        if (!ChildNode(i)->MakeDifference()) return false;
+        if (!ChildNode(i)->MakeDifference())
+            return false;
     return true;
 }
 
-bool TTableNode::CarryOverTo(int32_t m) {
-    if (!TNodeBase::CarryOverTo(m)) return false;
+bool TTableNode::CarryOverTo(int32_t m)
+{
+    if (!TNodeBase::CarryOverTo(m))
+        return false;
     for (int32_t i = 0; i < Count(); ++i)
-        if (!ChildNode(i)->CarryOverTo(m)) return false;
+        if (!ChildNode(i)->CarryOverTo(m))
+            return false;
     return true;
 }
 
-void TTableNode::ClearMonths() {
+void TTableNode::ClearMonths()
+{
     TNodeBase::ClearMonths();
-    for (int32_t i = 0; i < Count(); ++i) ChildNode(i)->ClearMonths();
+    for (int32_t i = 0; i < Count(); ++i)
+        ChildNode(i)->ClearMonths();
 }
 
-void TTableNode::ClearCarryOver() {
+void TTableNode::ClearCarryOver()
+{
     TNodeBase::ClearCarryOver();
-    for (int32_t i = 0; i < Count(); ++i) ChildNode(i)->ClearCarryOver();
+    for (int32_t i = 0; i < Count(); ++i)
+        ChildNode(i)->ClearCarryOver();
 }
 
-std::string TTableNode::SheetLabel() const {
+std::string TTableNode::SheetLabel() const
+{
     // The root is never numbered and has no label.
-    if (sheetNumber_ == 0) return {};
+    if (sheetNumber_ == 0)
+        return {};
     return SheetPrefix() + std::to_string(sheetNumber_) + "号";
 }
 

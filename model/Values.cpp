@@ -18,7 +18,10 @@ std::string MSuryoFormat = "0.0";
 std::string MoneyFormat = "#,##0.0";
 std::string LastMessage;
 
-std::string GetLastMessage() { return LastMessage; }
+std::string GetLastMessage()
+{
+    return LastMessage;
+}
 
 namespace {
 
@@ -33,13 +36,15 @@ struct Decimal {
 // precision so it rounds the way a person rounds it by hand. When the digit
 // that decides the rounding lies beyond the 15th, the binary value itself
 // is used (17 digits identify it).
-Decimal DecimalOf(double ax, int significant) {
+Decimal DecimalOf(double ax, int significant)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, ax);
     Decimal d;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9')
+            d.digits.push_back(*p);
     d.point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
     if (d.digits.find_first_not_of('0') == std::string::npos) {
         d.digits = "0";
@@ -49,18 +54,22 @@ Decimal DecimalOf(double ax, int significant) {
 }
 
 // Rounds half away from zero so that `decimals` digits stay after the point.
-Decimal RoundDecimal(double ax, int decimals) {
+Decimal RoundDecimal(double ax, int decimals)
+{
     Decimal probe = DecimalOf(ax, 17);
     int deciding = probe.point + decimals + 1;  // 1-based position of the deciding digit
     Decimal d = deciding <= 15 ? DecimalOf(ax, 15) : probe;
     int keep = d.point + decimals;
-    if (keep >= static_cast<int>(d.digits.size())) return d;
-    if (keep < 0) return {"0", 1};
+    if (keep >= static_cast<int>(d.digits.size()))
+        return d;
+    if (keep < 0)
+        return {"0", 1};
     bool up = d.digits[keep] >= '5';
     d.digits.resize(keep);
     if (up) {
         int i = keep - 1;
-        for (; i >= 0 && d.digits[i] == '9'; --i) d.digits[i] = '0';
+        for (; i >= 0 && d.digits[i] == '9'; --i)
+            d.digits[i] = '0';
         if (i >= 0) {
             ++d.digits[i];
         } else {
@@ -68,54 +77,66 @@ Decimal RoundDecimal(double ax, int decimals) {
             ++d.point;
         }
     }
-    if (d.digits.empty() || d.digits.find_first_not_of('0') == std::string::npos) return {"0", 1};
+    if (d.digits.empty() || d.digits.find_first_not_of('0') == std::string::npos)
+        return {"0", 1};
     return d;
 }
 
 // Digit i of the integer part (0 = leftmost of `point` digits) or of the
 // fraction (i >= point); '0' outside the held digits.
-char DigitAt(const Decimal& d, int i) {
+char DigitAt(const Decimal& d, int i)
+{
     return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
 }
 
-std::string GroupThousands(const std::string& digits) {
+std::string GroupThousands(const std::string& digits)
+{
     std::string out;
     int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+        if (i > 0 && (n - i) % 3 == 0)
+            out.push_back(',');
         out.push_back(digits[i]);
     }
     return out;
 }
 
-std::string NonFiniteText(double value) {
-    if (std::isnan(value)) return "NAN";
+std::string NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
     return value < 0 ? "-INF" : "INF";
 }
 
 // General format: up to 15 significant digits, trailing zeros dropped;
 // scientific ("1.5E20", "1E-7") for more than 15 integer digits or below
 // 0.00001.
-std::string FormatGeneral(double value) {
+std::string FormatGeneral(double value)
+{
     double ax = std::fabs(value);
     Decimal d = DecimalOf(ax, 17);
     // Round the 17-digit text to 15 significant digits, half away from zero.
     d = RoundDecimal(ax, 15 - d.point);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits == "0") return "0";
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits == "0")
+        return "0";
     std::string sign = value < 0 ? "-" : "";
     int n = static_cast<int>(d.digits.size());
     if (d.point > 15 || ax < 0.00001) {
         std::string text = sign + d.digits.substr(0, 1);
-        if (n > 1) text += "." + d.digits.substr(1);
+        if (n > 1)
+            text += "." + d.digits.substr(1);
         return text + "E" + std::to_string(d.point - 1);
     }
     std::string text = sign;
     if (d.point <= 0) {
         text += "0." + std::string(-d.point, '0') + d.digits;
     } else {
-        for (int i = 0; i < d.point; ++i) text.push_back(DigitAt(d, i));
-        if (n > d.point) text += "." + d.digits.substr(d.point);
+        for (int i = 0; i < d.point; ++i)
+            text.push_back(DigitAt(d, i));
+        if (n > d.point)
+            text += "." + d.digits.substr(d.point);
     }
     return text;
 }
@@ -133,7 +154,8 @@ struct Pattern {
 
 // Reads one section; nothing when a digit placeholder follows the text
 // after the number, which would put figures into the literal text.
-std::optional<Pattern> ParseSection(std::string_view text) {
+std::optional<Pattern> ParseSection(std::string_view text)
+{
     Pattern p;
     enum { kBefore, kInNumber, kAfter } place = kBefore;
     bool afterPoint = false;
@@ -141,14 +163,17 @@ std::optional<Pattern> ParseSection(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '0' || c == '#') {
-            if (place == kAfter) return std::nullopt;
+            if (place == kAfter)
+                return std::nullopt;
             place = kInNumber;
             p.number = true;
             if (afterPoint) {
                 ++p.maxFraction;
-                if (c == '0') p.minFraction = p.maxFraction;
+                if (c == '0')
+                    p.minFraction = p.maxFraction;
             } else {
-                if (c == '0' && firstZero < 0) firstZero = integerPlaceholders;
+                if (c == '0' && firstZero < 0)
+                    firstZero = integerPlaceholders;
                 ++integerPlaceholders;
             }
             continue;
@@ -163,7 +188,8 @@ std::optional<Pattern> ParseSection(std::string_view text) {
                 continue;
             }
         }
-        if (place == kInNumber) place = kAfter;
+        if (place == kInNumber)
+            place = kAfter;
         std::string& literal = place == kBefore ? p.prefix : p.suffix;
         if (c == '"' || c == '\'') {
             std::size_t end = std::min(text.find(c, i + 1), text.size());
@@ -174,9 +200,11 @@ std::optional<Pattern> ParseSection(std::string_view text) {
             literal += c;
         }
     }
-    if (firstZero >= 0) p.minInteger = integerPlaceholders - firstZero;
+    if (firstZero >= 0)
+        p.minInteger = integerPlaceholders - firstZero;
     // "." alone holds no digit: a number section needs a placeholder.
-    if (place != kBefore && !p.number) return std::nullopt;
+    if (place != kBefore && !p.number)
+        return std::nullopt;
     return p;
 }
 
@@ -187,14 +215,16 @@ struct Format {
     std::optional<Pattern> zero;      // none: the positive section
 };
 
-std::optional<Format> ParseFormat(std::string_view text) {
+std::optional<Format> ParseFormat(std::string_view text)
+{
     std::vector<std::string_view> sections;
     std::size_t start = 0;
     char quote = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         char c = i < text.size() ? text[i] : ';';
         if (quote) {
-            if (c == quote) quote = 0;
+            if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == ';') {
@@ -202,76 +232,97 @@ std::optional<Format> ParseFormat(std::string_view text) {
             start = i + 1;
         }
     }
-    if (quote) sections.push_back(text.substr(start));  // an open quote runs to the end
-    if (sections.size() > 3) return std::nullopt;
+    if (quote)
+        sections.push_back(text.substr(start));  // an open quote runs to the end
+    if (sections.size() > 3)
+        return std::nullopt;
     Format format;
     std::optional<Pattern> positive = ParseSection(sections[0]);
-    if (!positive || !positive->number) return std::nullopt;
+    if (!positive || !positive->number)
+        return std::nullopt;
     format.positive = *positive;
     if (sections.size() > 1 && !sections[1].empty()) {
         format.negative = ParseSection(sections[1]);
-        if (!format.negative || !format.negative->number) return std::nullopt;
+        if (!format.negative || !format.negative->number)
+            return std::nullopt;
     }
     if (sections.size() > 2 && !sections[2].empty()) {
         format.zero = ParseSection(sections[2]);
-        if (!format.zero) return std::nullopt;  // literal text alone is fine for zero ("-")
+        if (!format.zero)
+            return std::nullopt;  // literal text alone is fine for zero ("-")
     }
     return format;
 }
 
 // The digits of |value| as the section shows them; `zero` tells whether
 // they show a zero. Empty for a section without a number.
-std::string NumberText(const Pattern& p, double value, bool& zero) {
+std::string NumberText(const Pattern& p, double value, bool& zero)
+{
     zero = true;
-    if (!p.number) return {};
+    if (!p.number)
+        return {};
     Decimal d = RoundDecimal(std::fabs(value), p.maxFraction);
     zero = d.digits == "0";
 
     std::string integer;
-    for (int i = 0; i < d.point; ++i) integer.push_back(DigitAt(d, i));
+    for (int i = 0; i < d.point; ++i)
+        integer.push_back(DigitAt(d, i));
     integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
     if (static_cast<int>(integer.size()) < p.minInteger)
         integer.insert(0, p.minInteger - integer.size(), '0');
-    if (p.grouping) integer = GroupThousands(integer);
+    if (p.grouping)
+        integer = GroupThousands(integer);
 
     std::string fraction;
-    for (int i = 0; i < p.maxFraction; ++i) fraction.push_back(DigitAt(d, d.point + i));
-    while (static_cast<int>(fraction.size()) > p.minFraction && fraction.back() == '0') fraction.pop_back();
+    for (int i = 0; i < p.maxFraction; ++i)
+        fraction.push_back(DigitAt(d, d.point + i));
+    while (static_cast<int>(fraction.size()) > p.minFraction && fraction.back() == '0')
+        fraction.pop_back();
     return fraction.empty() ? integer : integer + "." + fraction;
 }
 
 // The section applied to 0, for values that show as zero.
-std::string ZeroText(const Pattern& p) {
+std::string ZeroText(const Pattern& p)
+{
     bool zero = true;
     return p.prefix + NumberText(p, 0.0, zero) + p.suffix;
 }
 
 // Number of bytes of the UTF-8 sequence that starts with `lead`, or 0 when
 // it is no lead byte.
-int Utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+int Utf8Length(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 0;
 }
 
 // Decodes the character at text[i]; gives its length, or 0 for a broken or
 // cut-off sequence.
-int DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
+int DecodeUtf8(std::string_view text, std::size_t i, char32_t& code)
+{
     auto lead = static_cast<unsigned char>(text[i]);
     int n = Utf8Length(lead);
-    if (n == 0 || i + n > text.size()) return 0;
+    if (n == 0 || i + n > text.size())
+        return 0;
     code = n == 1 ? lead : lead & (0x7F >> n);
     for (int k = 1; k < n; ++k) {
         auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
+        if ((c & 0xC0) != 0x80)
+            return 0;
         code = (code << 6) | (c & 0x3F);
     }
     return n;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -288,7 +339,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 // there, as pairs (full-width, half-width). Voiced kana (ガ, パ) and the
 // small or old kana without a half-width letter (ヮ, ヰ, ヵ) have none: a
 // single byte would drop the voicing mark or change the letter.
-const std::unordered_map<char32_t, char32_t>& HalfWidthTable() {
+const std::unordered_map<char32_t, char32_t>& HalfWidthTable()
+{
     static const std::unordered_map<char32_t, char32_t> table = [] {
         std::unordered_map<char32_t, char32_t> t;
         const std::u32string_view kana =
@@ -300,9 +352,11 @@ const std::unordered_map<char32_t, char32_t>& HalfWidthTable() {
             t[kana[i] - 0x60] = kana[i + 1];  // the hiragana of the same sound
         }
         const std::u32string_view marks = U"　 。｡「｢」｣、､・･ーｰ゛ﾞ゜ﾟ￥¥";
-        for (std::size_t i = 0; i + 1 < marks.size(); i += 2) t[marks[i]] = marks[i + 1];
+        for (std::size_t i = 0; i + 1 < marks.size(); i += 2)
+            t[marks[i]] = marks[i + 1];
         // Full-width ASCII signs, digits and letters.
-        for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) t[c] = c - 0xFF01 + 0x21;
+        for (char32_t c = 0xFF01; c <= 0xFF5E; ++c)
+            t[c] = c - 0xFF01 + 0x21;
         return t;
     }();
     return table;
@@ -310,20 +364,25 @@ const std::unordered_map<char32_t, char32_t>& HalfWidthTable() {
 
 }  // namespace
 
-double RoundHalfAwayDecimal(double x) {
-    if (!std::isfinite(x)) return x;
+double RoundHalfAwayDecimal(double x)
+{
+    if (!std::isfinite(x))
+        return x;
     const Decimal d = RoundDecimal(std::fabs(x), 0);
     // The digits are the whole part; a large value holds fewer digits than
     // its point says, the rest being zeros.
     const int zeros = d.point - static_cast<int>(d.digits.size());
     const std::string text = zeros > 0 ? d.digits + "e" + std::to_string(zeros) : d.digits;
     double result = std::strtod(text.c_str(), nullptr);
-    if (x < 0) result = -result;
+    if (x < 0)
+        result = -result;
     return result == 0 ? 0.0 : result;  // never -0
 }
 
-double RoundHalfAway(double x) {
-    if (!std::isfinite(x)) return x;
+double RoundHalfAway(double x)
+{
+    if (!std::isfinite(x))
+        return x;
     const double ax = std::fabs(x);
     // Reading the value at 15 significant digits moves it by less than
     // ax * 5e-15, so a fraction farther than ax * 1e-14 from a half rounds
@@ -337,26 +396,36 @@ double RoundHalfAway(double x) {
     return RoundHalfAwayDecimal(x);
 }
 
-std::string FormatFloat(std::string_view pattern, double value) {
-    if (!std::isfinite(value)) return NonFiniteText(value);
-    if (pattern.empty()) return FormatGeneral(value);
+std::string FormatFloat(std::string_view pattern, double value)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    if (pattern.empty())
+        return FormatGeneral(value);
     std::optional<Format> format = ParseFormat(pattern);
-    if (!format) return FormatGeneral(value);
+    if (!format)
+        return FormatGeneral(value);
 
     bool negative = value < 0;
     bool ownNegative = negative && format->negative;
     const Pattern& p = ownNegative ? *format->negative : format->positive;
     double v = p.percent ? value * 100 : value;
-    if (!std::isfinite(v)) return NonFiniteText(v);
+    if (!std::isfinite(v))
+        return NonFiniteText(v);
     bool zero = true;
     std::string number = NumberText(p, v, zero);
-    if (zero) return ZeroText(format->zero ? *format->zero : format->positive);
+    if (zero)
+        return ZeroText(format->zero ? *format->zero : format->positive);
     return (negative && !ownNegative ? "-" : "") + p.prefix + number + p.suffix;
 }
 
-bool FloatFormatReadable(std::string_view pattern) { return pattern.empty() || ParseFormat(pattern).has_value(); }
+bool FloatFormatReadable(std::string_view pattern)
+{
+    return pattern.empty() || ParseFormat(pattern).has_value();
+}
 
-std::string ToHankaku(std::string_view text) {
+std::string ToHankaku(std::string_view text)
+{
     const auto& table = HalfWidthTable();
     std::string out;
     out.reserve(text.size());
@@ -379,7 +448,8 @@ std::string ToHankaku(std::string_view text) {
     return out;
 }
 
-std::string NumericText(std::string_view text) {
+std::string NumericText(std::string_view text)
+{
     std::string cleaned = ToHankaku(text);
     // Every kept character is ASCII, so dropping bytes drops whole
     // multi-byte characters.
@@ -389,17 +459,20 @@ std::string NumericText(std::string_view text) {
     return cleaned;
 }
 
-bool TextToDouble(std::string_view text, double& value) {
+bool TextToDouble(std::string_view text, double& value)
+{
     std::string_view body = text;
     if (!body.empty() && body.front() == '+') {
         body.remove_prefix(1);
-        if (!body.empty() && body.front() == '-') return false;
+        if (!body.empty() && body.front() == '-')
+            return false;
     }
-    if (body.empty()) return false;
+    if (body.empty())
+        return false;
     double parsed = 0;
-    auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), parsed,
-                                        std::chars_format::general);
-    if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(parsed)) return false;
+    auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), parsed, std::chars_format::general);
+    if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(parsed))
+        return false;
     value = parsed == 0 ? 0.0 : parsed;
     return true;
 }
@@ -407,23 +480,32 @@ bool TextToDouble(std::string_view text, double& value) {
 namespace {
 
 // Start of the last path component: after the last separator or drive colon.
-std::size_t FileNameStart(std::string_view path) {
+std::size_t FileNameStart(std::string_view path)
+{
     std::size_t separator = path.find_last_of("/\\:");
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-std::size_t ExtensionStart(std::string_view path) {
+std::size_t ExtensionStart(std::string_view path)
+{
     std::size_t dot = path.rfind('.');
     return dot == std::string_view::npos || dot < FileNameStart(path) ? path.size() : dot;
 }
 
 }  // namespace
 
-std::string GetFileExt(std::string_view path) { return std::string(path.substr(ExtensionStart(path))); }
+std::string GetFileExt(std::string_view path)
+{
+    return std::string(path.substr(ExtensionStart(path)));
+}
 
-std::string RemoveFileExt(std::string_view path) { return std::string(path.substr(0, ExtensionStart(path))); }
+std::string RemoveFileExt(std::string_view path)
+{
+    return std::string(path.substr(0, ExtensionStart(path)));
+}
 
-std::string FitNumberText(std::string_view text, int maxLength, bool& overflow) {
+std::string FitNumberText(std::string_view text, int maxLength, bool& overflow)
+{
     std::string result(text);
     auto length = [&] { return static_cast<long long>(Cp932Length(result)); };
     long long excess = length() - maxLength;
@@ -433,8 +515,10 @@ std::string FitNumberText(std::string_view text, int maxLength, bool& overflow) 
         overflow = excess > 0;
         return result;
     }
-    for (; excess > 0 && !result.empty() && result.back() == '0'; --excess) result.pop_back();
-    if (!result.empty() && result.back() == '.') result.pop_back();
+    for (; excess > 0 && !result.empty() && result.back() == '0'; --excess)
+        result.pop_back();
+    if (!result.empty() && result.back() == '.')
+        result.pop_back();
     overflow = length() > maxLength;
     return result;
 }

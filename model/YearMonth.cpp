@@ -24,21 +24,26 @@ constexpr std::array<Era, 5> Eras{{
 }};
 
 // Floor division, so months before January step back a year.
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
 
 }  // namespace
 
-std::optional<JapaneseEraDate> JapaneseEraOf(const std::chrono::year_month_day& day) {
-    if (!day.ok()) return std::nullopt;
+std::optional<JapaneseEraDate> JapaneseEraOf(const std::chrono::year_month_day& day)
+{
+    if (!day.ok())
+        return std::nullopt;
     for (auto era = Eras.rbegin(); era != Eras.rend(); ++era) {
         if (day >= era->start)
-            return JapaneseEraDate{era->name, era->shortName,
-                                   int(day.year()) - int(era->start.year()) + 1};
+            return JapaneseEraDate{era->name, era->shortName, int(day.year()) - int(era->start.year()) + 1};
     }
     return std::nullopt;
 }
 
-TYearMonth& TYearMonth::PrevMonth() {
+TYearMonth& TYearMonth::PrevMonth()
+{
     if (--month_ <= 0) {
         month_ = 12;
         --year_;
@@ -46,8 +51,10 @@ TYearMonth& TYearMonth::PrevMonth() {
     return *this;
 }
 
-TYearMonth TYearMonth::AddMonths(int32_t n) const {
-    if (IsZero()) return *this;  // no month stays no month
+TYearMonth TYearMonth::AddMonths(int32_t n) const
+{
+    if (IsZero())
+        return *this;  // no month stays no month
     // 64-bit so that no n overflows the sum.
     int64_t t = int64_t(month_) + n - 1;
     int64_t years = FloorDiv(t, 12);
@@ -57,31 +64,46 @@ TYearMonth TYearMonth::AddMonths(int32_t n) const {
 namespace {
 
 // The first day of the month, when there is such a date to caption.
-std::optional<std::chrono::year_month_day> FirstDay(const TYearMonth& m) {
-    if (m.IsZero() || m.Month() < 1 || m.Month() > 12 || m.Year() < 1 || m.Year() > 9999) return std::nullopt;
+std::optional<std::chrono::year_month_day> FirstDay(const TYearMonth& m)
+{
+    if (m.IsZero() || m.Month() < 1 || m.Month() > 12 || m.Year() < 1 || m.Year() > 9999)
+        return std::nullopt;
     return std::chrono::year{m.Year()} / std::chrono::month(unsigned(m.Month())) / 1;
 }
 
-std::string EraCaption(const TYearMonth& m, bool full) {
+std::string EraCaption(const TYearMonth& m, bool full)
+{
     auto day = FirstDay(m);
-    if (!day) return {};
+    if (!day)
+        return {};
     auto era = JapaneseEraOf(*day);
-    if (!era) return {};
+    if (!era)
+        return {};
     std::string year = std::to_string(era->year), month = std::to_string(m.Month());
-    if (full) return std::string(era->name) + " " + year + "年" + month + "月";
+    if (full)
+        return std::string(era->name) + " " + year + "年" + month + "月";
     return std::string(era->shortName) + " " + year + "/" + month;
 }
 
 }  // namespace
 
-std::string TYearMonth::EraLabel() const { return EraCaption(*this, true); }
+std::string TYearMonth::EraLabel() const
+{
+    return EraCaption(*this, true);
+}
 
-std::string TYearMonth::EraShortLabel() const { return EraCaption(*this, false); }
+std::string TYearMonth::EraShortLabel() const
+{
+    return EraCaption(*this, false);
+}
 
-std::string TYearMonth::WesternLabel() const {
-    if (!FirstDay(*this)) return {};
+std::string TYearMonth::WesternLabel() const
+{
+    if (!FirstDay(*this))
+        return {};
     std::string year = std::to_string(year_);
-    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    if (year.size() < 4)
+        year.insert(0, 4 - year.size(), '0');
     return year + "年" + std::to_string(month_) + "月";
 }
 

@@ -8,11 +8,18 @@
 
 namespace jq {
 
-QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+QString ExecutableFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
-QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString UserDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
-QString SeededUserFile(const QString& fileName) {
+QString SeededUserFile(const QString& fileName)
+{
     const QString folder = UserDataFolder();
     const QString userFile = QDir(folder).filePath(fileName);
     const QString shipped = QDir(ExecutableFolder()).filePath(fileName);
@@ -24,7 +31,8 @@ QString SeededUserFile(const QString& fileName) {
     return userFile;
 }
 
-QString ProgramFileName(const QString& ext) {
+QString ProgramFileName(const QString& ext)
+{
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ext;
 }
 

@@ -18,9 +18,9 @@ QString RegistryRoot()
 
 std::unique_ptr<QSettings> OpenAppSettings()
 {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QLatin1String(kSettingsOrganization),
-                                                QLatin1String(kSettingsApplication));
+    auto settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kSettingsOrganization),
+                                    QLatin1String(kSettingsApplication));
     settings->setFallbacksEnabled(false);
     return settings;
 }
@@ -29,19 +29,19 @@ std::optional<int> ReadInteger(const QSettings& settings, const QString& key)
 {
     const QVariant value = settings.value(key);
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::QString: {
-        bool ok = false;
-        const int number = value.toInt(&ok);
-        if (ok)
-            return number;
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::QString: {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (ok)
+                return number;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 

@@ -15,7 +15,8 @@ namespace jq {
 
 namespace {
 
-QString Unquoted(const QString& value) {
+QString Unquoted(const QString& value)
+{
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
@@ -25,7 +26,8 @@ QString Unquoted(const QString& value) {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-IniFile::Line IniFile::ParseLine(const QString& text) {
+IniFile::Line IniFile::ParseLine(const QString& text)
+{
     Line line;
     line.text = text;
     const QString trimmed = text.trimmed();
@@ -37,7 +39,8 @@ IniFile::Line IniFile::ParseLine(const QString& text) {
             return line;
         }
     }
-    if (trimmed.startsWith(u';')) return line;
+    if (trimmed.startsWith(u';'))
+        return line;
     const qsizetype equals = trimmed.indexOf(u'=');
     if (equals > 0) {
         line.kind = LineKind::Entry;
@@ -47,7 +50,8 @@ IniFile::Line IniFile::ParseLine(const QString& text) {
     return line;
 }
 
-IniFile::Line IniFile::EntryLine(const QString& key, const QString& value) {
+IniFile::Line IniFile::EntryLine(const QString& key, const QString& value)
+{
     QString oneLine = value;
     oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
     oneLine.replace(u'\r', u' ');
@@ -55,16 +59,20 @@ IniFile::Line IniFile::EntryLine(const QString& key, const QString& value) {
     return ParseLine(key + u'=' + oneLine);
 }
 
-bool IniFile::Load() {
+bool IniFile::Load()
+{
     lines_.clear();
     sections_.clear();
     keys_.clear();
     added_.clear();
     QFile file(path_);
-    if (!file.exists()) return true;
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return false;
+    if (!file.exists())
+        return true;
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+        return false;
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) return false;
+    if (bytes.size() > kMaxFileBytes)
+        return false;
     // Split the bytes before decoding: line breaks are single bytes in code
     // page 932 and never the second byte of a character.
     lines_.reserve(static_cast<std::size_t>(bytes.count('\n')) + 1);
@@ -72,7 +80,8 @@ bool IniFile::Load() {
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
         const bool broken = end >= 0;
-        if (!broken) end = bytes.size();
+        if (!broken)
+            end = bytes.size();
         QByteArray raw = bytes.mid(start, end - start);
         QByteArray lineEnd = broken ? QByteArray("\n") : QByteArray();
         if (raw.endsWith('\r')) {
@@ -90,7 +99,8 @@ bool IniFile::Load() {
     return true;
 }
 
-void IniFile::IndexLines() {
+void IniFile::IndexLines()
+{
     // Entries of a second header of the same name are never found, as the
     // profile functions read only the first.
     int header = -1;
@@ -99,43 +109,56 @@ void IniFile::IndexLines() {
         if (line.kind == LineKind::Section) {
             const QString name = Folded(line.name);
             header = sections_.contains(name) ? -1 : i;
-            if (header >= 0) sections_.insert(name, i);
+            if (header >= 0)
+                sections_.insert(name, i);
         } else if (line.kind == LineKind::Entry && header >= 0) {
             const QString key = KeyOf(header, line.name);
-            if (!keys_.contains(key)) keys_.insert(key, Place{header, i, -1});
+            if (!keys_.contains(key))
+                keys_.insert(key, Place{header, i, -1});
         }
     }
 }
 
-int IniFile::FindSection(const QString& section) const { return sections_.value(Folded(section), -1); }
+int IniFile::FindSection(const QString& section) const
+{
+    return sections_.value(Folded(section), -1);
+}
 
-const IniFile::Place* IniFile::FindKey(const QString& section, const QString& key) const {
+const IniFile::Place* IniFile::FindKey(const QString& section, const QString& key) const
+{
     const int header = FindSection(section);
-    if (header < 0) return nullptr;
+    if (header < 0)
+        return nullptr;
     const auto it = keys_.constFind(KeyOf(header, key));
     return it == keys_.constEnd() ? nullptr : &it.value();
 }
 
-IniFile::Line& IniFile::LineAt(const Place& place) {
+IniFile::Line& IniFile::LineAt(const Place& place)
+{
     return place.line >= 0 ? lines_[place.line] : added_[place.header][place.added];
 }
 
-const IniFile::Line& IniFile::LineAt(const Place& place) const {
+const IniFile::Line& IniFile::LineAt(const Place& place) const
+{
     return place.line >= 0 ? lines_[place.line] : added_.at(place.header)[place.added];
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
+{
     const Place* place = FindKey(section, key);
     return place ? LineAt(*place).value : fallback;
 }
 
-int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
+int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const
+{
     const Place* place = FindKey(section, key);
-    if (!place) return fallback;
+    if (!place)
+        return fallback;
     const QString& value = LineAt(*place).value;
     qsizetype pos = 0;
     bool negative = false;
-    if (pos < value.size() && (value[pos] == u'-' || value[pos] == u'+')) negative = value[pos++] == u'-';
+    if (pos < value.size() && (value[pos] == u'-' || value[pos] == u'+'))
+        negative = value[pos++] == u'-';
     long long number = 0;
     for (; pos < value.size() && value[pos] >= u'0' && value[pos] <= u'9'; ++pos) {
         number = number * 10 + (value[pos].unicode() - u'0');
@@ -144,35 +167,44 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int fallbac
             break;
         }
     }
-    if (negative) number = -number;
-    if (number > std::numeric_limits<int>::max()) number = std::numeric_limits<int>::max();
+    if (negative)
+        number = -number;
+    if (number > std::numeric_limits<int>::max())
+        number = std::numeric_limits<int>::max();
     return static_cast<int>(number);
 }
 
-QStringList IniFile::Keys(const QString& section) const {
+QStringList IniFile::Keys(const QString& section) const
+{
     QStringList keys;
     const int header = FindSection(section);
-    if (header < 0) return keys;
+    if (header < 0)
+        return keys;
     // Each key once: where the index has its line.
     auto take = [&](const Line& line, int at, int added) {
-        if (line.kind != LineKind::Entry) return;
+        if (line.kind != LineKind::Entry)
+            return;
         const auto it = keys_.constFind(KeyOf(header, line.name));
-        if (it != keys_.constEnd() && it->line == at && it->added == added) keys.append(line.name);
+        if (it != keys_.constEnd() && it->line == at && it->added == added)
+            keys.append(line.name);
     };
     for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
         take(lines_[i], i, -1);
     const auto added = added_.find(header);
     if (added != added_.end())
-        for (int k = 0; k < static_cast<int>(added->second.size()); ++k) take(added->second[k], -1, k);
+        for (int k = 0; k < static_cast<int>(added->second.size()); ++k)
+            take(added->second[k], -1, k);
     return keys;
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
     if (const Place* place = FindKey(section, key)) {
         Line& existing = LineAt(*place);
         Line changed = EntryLine(existing.name, value);
         // The same value leaves the line as it was read.
-        if (changed.value == existing.value) return;
+        if (changed.value == existing.value)
+            return;
         changed.lineEnd = existing.lineEnd;
         existing = std::move(changed);
         return;
@@ -188,19 +220,23 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     keys_.insert(KeyOf(header, key), Place{header, -1, static_cast<int>(lines.size()) - 1});
 }
 
-void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+void IniFile::WriteInteger(const QString& section, const QString& key, int value)
+{
     WriteString(section, key, QString::number(value));
 }
 
-bool IniFile::Save() const {
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+bool IniFile::Save() const
+{
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return false;
     // New keys go after the last entry of their section, so blank lines and
     // comments that separate it from the next section stay below.
     std::map<int, const std::vector<Line>*> after;
     for (const auto& [header, lines] : added_) {
         int at = header;
         for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
-            if (lines_[i].kind == LineKind::Entry) at = i;
+            if (lines_[i].kind == LineKind::Entry)
+                at = i;
         after[at] = &lines;
     }
     std::vector<const Line*> order;
@@ -208,7 +244,8 @@ bool IniFile::Save() const {
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
         order.push_back(&lines_[i]);
         if (const auto it = after.find(i); it != after.end())
-            for (const Line& line : *it->second) order.push_back(&line);
+            for (const Line& line : *it->second)
+                order.push_back(&line);
     }
     QByteArray bytes;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -224,7 +261,8 @@ bool IniFile::Save() const {
         bytes.append(line.lineEnd.isEmpty() && i + 1 < order.size() ? QByteArray("\r\n") : line.lineEnd);
     }
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

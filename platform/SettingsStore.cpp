@@ -63,8 +63,7 @@ UserSettings ReadValue(const QSettings& settings)
         if (const std::optional<QString> stored = ReadText(settings, QLatin1String(entry.key)))
             value.*entry.member = stored->toStdString();
     }
-    value.printScale =
-        ReadBinaryDouble(settings, QLatin1String(kPrintScaleKey)).value_or(kPrintScaleUnreadable);
+    value.printScale = ReadBinaryDouble(settings, QLatin1String(kPrintScaleKey)).value_or(kPrintScaleUnreadable);
     return value;
 }
 

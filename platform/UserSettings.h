@@ -9,14 +9,14 @@
 namespace jq {
 
 struct UserSettings {
-    int mitsumoriStyle = 1;  // estimate print style: 0 general form, 1 the contractor's form
-    bool noMoneyPrint = false;   // print without unit prices and amounts
-    bool mitsumoriPrint = true;  // print the estimate (previous) columns
-    bool kaiteiPrint = true;     // print the revised columns
-    bool gridColor = true;       // editable cells get the input colour
-    bool noUndo = false;         // record no undo
-    bool noTreeCopy = false;     // copy rows with sub-tables only when whole rows are selected
-    bool enterMove = false;      // Enter moves to the next cell
+    int mitsumoriStyle = 1;             // estimate print style: 0 general form, 1 the contractor's form
+    bool noMoneyPrint = false;          // print without unit prices and amounts
+    bool mitsumoriPrint = true;         // print the estimate (previous) columns
+    bool kaiteiPrint = true;            // print the revised columns
+    bool gridColor = true;              // editable cells get the input colour
+    bool noUndo = false;                // record no undo
+    bool noTreeCopy = false;            // copy rows with sub-tables only when whole rows are selected
+    bool enterMove = false;             // Enter moves to the next cell
     std::string suryoFormat = "0.000";  // billing quantities
     std::string mSuryoFormat = "0.0";   // estimate quantities and expense rates
     std::string moneyFormat = "#,##0";  // unit prices, amounts, taxes

@@ -6,23 +6,27 @@ QString RemarksWithSheet(const TNodeBase& row)
 {
     QString remarks = Q(row.RemarksText());
     const std::string label = row.SheetLabel();
-    if (!label.empty()) remarks += u' ' + Q(label) + QStringLiteral("参照");
+    if (!label.empty())
+        remarks += u' ' + Q(label) + QStringLiteral("参照");
     return remarks;
 }
 
 void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
 {
-    if (!table) return;
+    if (!table)
+        return;
     caption.Caption.clear();
     const std::string label = table->SheetLabel();
-    if (!label.empty()) caption.Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
+    if (!label.empty())
+        caption.Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
 }
 
 QString NameWithSpec(const TNodeBase& row)
 {
     const std::string spec = row.SpecText();
     QString name = Q(row.NameText());
-    if (!spec.empty()) name += QStringLiteral(" (") + Q(spec) + u')';
+    if (!spec.empty())
+        name += QStringLiteral(" (") + Q(spec) + u')';
     return name;
 }
 
@@ -44,7 +48,8 @@ const TNodeBase* TBreakdownReport::CaptionTable() const
 
 void TBreakdownReport::BeforePrint()
 {
-    if (MeisyoDraw) NameLeft = MeisyoDraw->Left;
+    if (MeisyoDraw)
+        NameLeft = MeisyoDraw->Left;
     RowIndex = 0;
     captionRow_ = nullptr;
 }
@@ -52,18 +57,20 @@ void TBreakdownReport::BeforePrint()
 void TBreakdownReport::NeedData(bool& moreData)
 {
     moreData = false;
-    if (!Rows || RowIndex >= static_cast<int32_t>(Rows->size())) return;
+    if (!Rows || RowIndex >= static_cast<int32_t>(Rows->size()))
+        return;
     const TNodeBase* row = (*Rows)[static_cast<size_t>(RowIndex)];
     captionRow_ = row;
     // One new page when a row is both a table's first row and marked.
-    if (RowIndex > 0 && (row->IndexInParent() == 0 || row->IsPageBreak())) NewPage();
+    if (RowIndex > 0 && (row->IndexInParent() == 0 || row->IsPageBreak()))
+        NewPage();
     FillRow(*row);
     ++RowIndex;
     moreData = true;
 }
 
-TQRLabel* TBreakdownReport::HeaderLabel(const QString& name, const QString& caption, double x1, double x2,
-                                        double y, double size)
+TQRLabel* TBreakdownReport::HeaderLabel(const QString& name, const QString& caption, double x1, double x2, double y,
+                                        double size)
 {
     auto* label = PageHeader.Add<TQRLabel>(name);
     label->SetBounds(x1, y - Page.TopMargin, x2 - x1, 4.5);
@@ -91,16 +98,16 @@ TQRDrawText* TBreakdownReport::Field(const QString& name, double x1, double x2, 
     return field;
 }
 
-TQRDrawText* TBreakdownReport::NumberField(const QString& name, double right, double y, double height,
-                                           double size, double width)
+TQRDrawText* TBreakdownReport::NumberField(const QString& name, double right, double y, double height, double size,
+                                           double width)
 {
     TQRDrawText* field = Field(name, right - width, right, y, height, Qt::AlignRight, size);
     field->AutoSize = true;
     return field;
 }
 
-TQRLabel* TBreakdownReport::PageLabel(const QString& name, const QString& caption, double x1, double x2,
-                                      double y, Qt::Alignment align, const QFont& font)
+TQRLabel* TBreakdownReport::PageLabel(const QString& name, const QString& caption, double x1, double x2, double y,
+                                      Qt::Alignment align, const QFont& font)
 {
     auto* label = AddToPage<TQRLabel>(name);
     label->SetBounds(x1, y, x2 - x1, 4.5);

@@ -15,7 +15,10 @@ namespace jq {
 class TJQData;
 
 // Row texts of the model in the GUI's strings.
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+inline QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // Remarks, and for a table a space and its label + "参照".
 QString RemarksWithSheet(const TNodeBase& row);

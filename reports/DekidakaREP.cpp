@@ -17,7 +17,8 @@ BillRowTexts BillRow(const TNodeBase& row, int32_t month, bool specInName)
     BillRowTexts t;
     t.code = Q(row.CodeText());
     t.name = specInName ? NameWithSpec(row) : Q(row.NameText());
-    if (!specInName) t.spec = Q(row.SpecText());
+    if (!specInName)
+        t.spec = Q(row.SpecText());
     t.unit = Q(row.UnitText());
     t.contract[0] = Q(row.QuantityText());
     t.contract[1] = Q(row.UnitPriceText());
@@ -51,13 +52,16 @@ TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内�
     LbThisMonth = HeaderLabel("LbThisMonth", QString(), 163.6, 195.6, 26.6, 9);
     HeaderLabel("LbCumulative", QStringLiteral("累計出来高"), 199.5, 233.7, 26.6, 9);
     HeaderLabel("LbRemaining", QStringLiteral("残　額"), 237.6, 269.7, 26.6, 9);
-    const struct { double x1, x2; const char* caption; } subHeadings[] = {
-        {71.1, 83.0, "数　量"},   {86.7, 101.3, "単　価"},  {104.7, 121.9, "金　額"},
-        {125.7, 138.4, "数　量"}, {140.0, 159.6, "金　額"}, {162.5, 175.5, "数　量"},
-        {177.3, 197.4, "金　額"}, {201.1, 210.9, "数　量"}, {214.6, 233.4, "金　額"},
-        {236.6, 248.5, "数　量"}, {251.4, 271.5, "金　額"},
+    const struct {
+        double x1, x2;
+        const char* caption;
+    } subHeadings[] = {
+        {71.1, 83.0, "数　量"},   {86.7, 101.3, "単　価"},  {104.7, 121.9, "金　額"}, {125.7, 138.4, "数　量"},
+        {140.0, 159.6, "金　額"}, {162.5, 175.5, "数　量"}, {177.3, 197.4, "金　額"}, {201.1, 210.9, "数　量"},
+        {214.6, 233.4, "金　額"}, {236.6, 248.5, "数　量"}, {251.4, 271.5, "金　額"},
     };
-    for (const auto& h : subHeadings) HeaderLabel(QString(), QString::fromUtf8(h.caption), h.x1, h.x2, 32.4, 9);
+    for (const auto& h : subHeadings)
+        HeaderLabel(QString(), QString::fromUtf8(h.caption), h.x1, h.x2, 32.4, 9);
     HeaderLabel("LbBiko", QStringLiteral("摘 要"), 273.4, 286.6, 29.5, 9);
 
     Detail.Height = 7.94;
@@ -109,15 +113,22 @@ TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内�
     pageNumber->Font = FormFont(10);
     pageNumber->Alignment = Qt::AlignRight;
     pageNumber->AutoSize = true;
-    QRLabel24 = PageLabel("QRLabel24", QStringLiteral("(株)ケルドラン組"), 273.0, 297, 196.1, Qt::AlignLeft, FormFont(8));
+    QRLabel24 =
+        PageLabel("QRLabel24", QStringLiteral("(株)ケルドラン組"), 273.0, 297, 196.1, Qt::AlignLeft, FormFont(8));
     RowRuling(10.3, 37.0, 276.5, 158.0);
-    for (double x : {19.2, 59.4}) PageRule(x, 24.9, 194.7);
-    const struct { const char* name; double left; } doubles[] = {
-        {"QRMesh2", 67.7}, {"QRMeshA3", 123.6}, {"QRMeshB2", 160.6},
+    for (double x : {19.2, 59.4})
+        PageRule(x, 24.9, 194.7);
+    const struct {
+        const char* name;
+        double left;
+    } doubles[] = {
+        {"QRMesh2", 67.7},   {"QRMeshA3", 123.6}, {"QRMeshB2", 160.6},
         {"QRMeshC2", 197.6}, {"QRMeshD2", 234.7}, {"QRMeshE2", 271.7},
     };
-    for (const auto& d : doubles) DoubleRule(QString::fromUtf8(d.name), d.left, 24.9, 169.9);
-    for (double x : {85.2, 102.2, 139.3, 176.3, 213.4, 250.3}) PageRule(x, 31.0, 195.0);
+    for (const auto& d : doubles)
+        DoubleRule(QString::fromUtf8(d.name), d.left, 24.9, 169.9);
+    for (double x : {85.2, 102.2, 139.3, 176.3, 213.4, 250.3})
+        PageRule(x, 31.0, 195.0);
 }
 
 void TDekidakaReport::SetPrintData(const TPNodeBaseArray* rows, int32_t month, const TJQData& job)
@@ -139,7 +150,8 @@ void TDekidakaReport::BeforePrint()
 void TDekidakaReport::StartPage()
 {
     SetSheetCaption(*UnderTitle, CaptionTable());
-    if (job_) YearLabel->Caption = Q(job_->MonthCaption(Month));
+    if (job_)
+        YearLabel->Caption = Q(job_->MonthCaption(Month));
 }
 
 void TDekidakaReport::SetQuantity(TQRLabel& field, const QString& text, int limit, double designedTop)

@@ -11,8 +11,8 @@ class TJQData;
 
 struct BillRowTexts {
     QString code, name, spec, unit, remarks;
-    QString contract[3];   // quantity, unit price, amount
-    QString previous[2];   // cumulative up to the month before: quantity, amount
+    QString contract[3];  // quantity, unit price, amount
+    QString previous[2];  // cumulative up to the month before: quantity, amount
     QString month[2];
     QString cumulative[2];
     QString remaining[2];

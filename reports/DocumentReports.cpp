@@ -27,8 +27,7 @@ TPNodeBaseArray& NumberRows(const TJQData& job, TPNodeBaseArray& rows)
 
 }  // namespace
 
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings,
-                                             TPNodeBaseArray& rows)
+std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings, TPNodeBaseArray& rows)
 {
     if (job.GetChangeNumber() != 0) {
         auto report = std::make_unique<THenkoReport>();
@@ -36,19 +35,19 @@ std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSetti
         return report;
     }
     switch (settings.mitsumoriStyle) {
-    case 1: {
-        auto report = std::make_unique<TMitaumoriReport>();
-        report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint, settings.mitsumoriPrint,
-                             settings.kaiteiPrint);
-        return report;
-    }
-    case 0: {
-        auto report = std::make_unique<THanyoReport>();
-        report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint);
-        return report;
-    }
-    default:
-        return nullptr;
+        case 1: {
+            auto report = std::make_unique<TMitaumoriReport>();
+            report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint, settings.mitsumoriPrint,
+                                 settings.kaiteiPrint);
+            return report;
+        }
+        case 0: {
+            auto report = std::make_unique<THanyoReport>();
+            report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint);
+            return report;
+        }
+        default:
+            return nullptr;
     }
 }
 

@@ -21,8 +21,7 @@ class TQuickRep;
 // contract, else the contractor's form (style 1) or the general form
 // (style 0); null for any other style. rows is filled with the job's rows
 // and must outlive the report.
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings,
-                                             TPNodeBaseArray& rows);
+std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings, TPNodeBaseArray& rows);
 // The billing window's bill of a month (0..59).
 std::unique_ptr<TQuickRep> BillReportFor(const TJQData& job, int32_t month, TPNodeBaseArray& rows);
 // The monthly table from its first month (0..59) with a value kind (0..6).

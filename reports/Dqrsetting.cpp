@@ -20,8 +20,8 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer)
     const QSizeF paper = store.PaperSize;
     const QSizeF portrait(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
-    QPageLayout layout(size, store.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QPageLayout layout(size, store.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
     layout.setMode(QPageLayout::FullPageMode);
     printer.setPageLayout(layout);
     printer.setFullPage(true);
@@ -33,24 +33,29 @@ bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int t
     from = std::max(from, 1);
     to = std::min(to, store.PageCount());
     if (from > to) {
-        if (error) *error = QStringLiteral("印刷するページがありません。");
+        if (error)
+            *error = QStringLiteral("印刷するページがありません。");
         return false;
     }
     ApplyReportPageLayout(store, printer);
-    if (printer.docName().isEmpty()) printer.setDocName(store.Title);
+    if (printer.docName().isEmpty())
+        printer.setDocName(store.Title);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (error) *error = QStringLiteral("プリンターを開始できませんでした。");
+        if (error)
+            *error = QStringLiteral("プリンターを開始できませんでした。");
         return false;
     }
     const PageMapping map = PageMapping::ForDevice(printer);
     for (int p = from; p <= to; ++p) {
         if (beforePage && !beforePage(p)) {
             printer.abort();
-            if (error) *error = QStringLiteral("印刷を中止しました。");
+            if (error)
+                *error = QStringLiteral("印刷を中止しました。");
             return false;
         }
-        if (p > from) printer.newPage();
+        if (p > from)
+            printer.newPage();
         RenderPage(painter, store.Page(p), map);
     }
     return painter.end();
@@ -80,8 +85,10 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
         dialog.setMinMax(1, std::max(pages, 1));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        if (dialog.exec() == QDialog::Accepted) report.Tag = 0;
-        if (report.Tag != 0) return;
+        if (dialog.exec() == QDialog::Accepted)
+            report.Tag = 0;
+        if (report.Tag != 0)
+            return;
         if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
             from = printer.fromPage();
             to = printer.toPage();
@@ -102,7 +109,8 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
     QString error;
     const bool printed = RenderToPrinter(*report.QRPrinter(), printer, from, to, &error, beforePage);
     // Cancelled in the progress window: the user knows, nothing to report.
-    if (!printed && !(progress && progress->Cancelled())) throw std::runtime_error(error.toStdString());
+    if (!printed && !(progress && progress->Cancelled()))
+        throw std::runtime_error(error.toStdString());
 }
 
 QPrinter& ApplicationPrinter()

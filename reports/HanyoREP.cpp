@@ -52,7 +52,8 @@ THanyoReport::THanyoReport() : TBreakdownReport(QStringLiteral("見積書"))
     number->Alignment = Qt::AlignRight;
     number->AutoSize = true;
     RowRuling(15.1, 36.5, 266.7, 158.2);
-    for (double x : {27.4, 92.2, 132.4, 177.8, 208.0}) PageRule(x, 24.9, 194.7);
+    for (double x : {27.4, 92.2, 132.4, 177.8, 208.0})
+        PageRule(x, 24.9, 194.7);
     DoubleRule("QRMesh2", 147.1, 24.9, 169.9);
     DoubleRule("QRMesh4", 237.6, 24.9, 169.9);
 }

@@ -36,12 +36,15 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
     HeaderLabel("LbBefore", QStringLiteral("現契約"), 112.7, 170.1, 26.6);
     LbHenkoIndex = HeaderLabel("LbHenkoIndex", QString(), 171.9, 229.3, 26.6);
     HeaderLabel("LbDiff", QStringLiteral("増　減"), 231.2, 271.7, 26.6);
-    const struct { double x1, x2; const char* caption; } subHeadings[] = {
-        {113.2, 127.2, "数　量"}, {129.1, 146.8, "単　価"}, {150.0, 169.8, "金　額"},
-        {172.5, 187.8, "数　量"}, {190.7, 205.3, "単　価"}, {209.8, 229.6, "金　額"},
-        {233.3, 247.3, "数　量"}, {249.2, 271.1, "金　額"},
+    const struct {
+        double x1, x2;
+        const char* caption;
+    } subHeadings[] = {
+        {113.2, 127.2, "数　量"}, {129.1, 146.8, "単　価"}, {150.0, 169.8, "金　額"}, {172.5, 187.8, "数　量"},
+        {190.7, 205.3, "単　価"}, {209.8, 229.6, "金　額"}, {233.3, 247.3, "数　量"}, {249.2, 271.1, "金　額"},
     };
-    for (const auto& h : subHeadings) HeaderLabel(QString(), QString::fromUtf8(h.caption), h.x1, h.x2, 32.4);
+    for (const auto& h : subHeadings)
+        HeaderLabel(QString(), QString::fromUtf8(h.caption), h.x1, h.x2, 32.4);
     HeaderLabel("LbBiko", QStringLiteral("摘 要"), 273.3, 286.2, 29.5);
 
     Detail.Height = 7.94;
@@ -61,7 +64,8 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
 
     PageLabel("Title", QStringLiteral("　変更契約内訳書　"), 132.3, 200, 19.6, Qt::AlignLeft, FormFont(12, true, true));
     UnderTitle = PageLabel("UnderTitle", QString(), 10.6, 130, 20.4, Qt::AlignLeft, FormFont(10, true));
-    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 265.6, 287.1, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 265.6, 287.1, 21.2, Qt::AlignLeft,
+                         FormFont(9, false, true));
     no->ClipToBox = true;
     auto* number = AddToPage<TQRSysData>(QStringLiteral("PageNumber"));
     number->SetBounds(267.1, 20.4, 20, 4.5);
@@ -70,12 +74,14 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
     number->Alignment = Qt::AlignRight;
     number->AutoSize = true;
     RowRuling(10.1, 36.5, 277.0, 158.2);
-    for (double x : {22.4, 72.4, 101.2}) PageRule(x, 24.9, 194.7);
+    for (double x : {22.4, 72.4, 101.2})
+        PageRule(x, 24.9, 194.7);
     DoubleRule("QRMesh2", 110.6, 24.9, 169.9);
     DoubleRule("QRMesh3", 170.9, 24.9, 169.9);
     DoubleRule("QRMesh4", 231.0, 24.9, 169.9);
     DoubleRule("QRMesh5", 270.9, 24.9, 169.9);
-    for (double x : {128.2, 148.3, 188.1, 208.4, 248.6}) PageRule(x, 31.0, 194.7);
+    for (double x : {128.2, 148.3, 188.1, 208.4, 248.6})
+        PageRule(x, 31.0, 194.7);
 }
 
 void THenkoReport::SetPrintData(const TPNodeBaseArray* rows, int32_t changeNumber)
@@ -96,7 +102,8 @@ void THenkoReport::FillRow(const TNodeBase& row)
     MeisyoDraw->Alignment = Qt::AlignLeft;
     const bool total = IsTotalKind(row);
     MeisyoDraw->Font.setBold(total || IsTitleKind(row));
-    for (TQRDrawText* amount : {Money2Draw, MoneyDraw, MoneySaDraw}) amount->Font.setBold(total);
+    for (TQRDrawText* amount : {Money2Draw, MoneyDraw, MoneySaDraw})
+        amount->Font.setBold(total);
     if (total)
         MeisyoDraw->Alignment = Qt::AlignHCenter;
     else if (IsTitleKind(row))

@@ -8,8 +8,8 @@ namespace jq {
 
 struct ChangeRowTexts {
     QString code, name, spec, unit, remarks;
-    QString before[3];  // quantity, unit price, amount of the contract before the change
-    QString change[3];  // the same of the change contract
+    QString before[3];      // quantity, unit price, amount of the contract before the change
+    QString change[3];      // the same of the change contract
     QString difference[2];  // quantity, amount
 };
 ChangeRowTexts ChangeRow(const TNodeBase& row);

@@ -65,7 +65,8 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
     PageLabel("Title", QStringLiteral("見 積 内 訳 書 "), 14.8, 281.8, 15.9, Qt::AlignHCenter,
               FormFont(12, true, true));
     UnderTitle = PageLabel("UnderTitle", QString(), 15.9, 200, 20.4, Qt::AlignLeft, FormFont(10));
-    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 260.4, 281.8, 21.2, Qt::AlignLeft, FormFont(9, false, true));
+    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 260.4, 281.8, 21.2, Qt::AlignLeft,
+                         FormFont(9, false, true));
     no->ClipToBox = true;
     auto* number = AddToPage<TQRSysData>(QStringLiteral("PageNumber"));
     number->SetBounds(261.8, 20.4, 20, 4.5);
@@ -74,15 +75,16 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
     number->Alignment = Qt::AlignRight;
     number->AutoSize = true;
     RowRuling(15.3, 36.5, 266.4, 158.2);
-    for (double x : {27.4, 82.2, 122.1}) PageRule(x, 24.9, 195.0);
+    for (double x : {27.4, 82.2, 122.1})
+        PageRule(x, 24.9, 195.0);
     DoubleRule("QRMesh2", 131.5, 24.9, 170.1);
     DoubleRule("QRMesh4", 265.9, 24.9, 170.1);
     PageRule(200.7, 25.1, 194.4);
-    for (double x : {152.0, 174.2, 219.4, 241.4}) PageRule(x, 31.0, 195.0);
+    for (double x : {152.0, 174.2, 219.4, 241.4})
+        PageRule(x, 31.0, 195.0);
 }
 
-void TMitaumoriReport::SetPrintData(const TPNodeBaseArray* rows, bool noMoney, bool printEstimate,
-                                    bool printRevision)
+void TMitaumoriReport::SetPrintData(const TPNodeBaseArray* rows, bool noMoney, bool printEstimate, bool printRevision)
 {
     Rows = rows;
     NoMoney = noMoney;

@@ -11,13 +11,15 @@ TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store)
     : QPrintPreviewDialog(owner), owner_(owner), store_(store)
 {
     setWindowTitle(store ? store->Title : QString());
-    if (store_) ApplyReportPageLayout(*store_, *printer());
+    if (store_)
+        ApplyReportPageLayout(*store_, *printer());
     connect(this, &QPrintPreviewDialog::paintRequested, this, &TMyQRPreview::PaintPages);
 }
 
 void TMyQRPreview::PaintPages(QPrinter* printer)
 {
-    if (!store_) return;
+    if (!store_)
+        return;
     const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
     QString error;
     if (!RenderToPrinter(*store_, *printer, range ? printer->fromPage() : 1,
@@ -28,7 +30,8 @@ void TMyQRPreview::PaintPages(QPrinter* printer)
 
 void TMyQRPreview::PlaceOverOwner()
 {
-    if (!owner_) return;
+    if (!owner_)
+        return;
     const QRect area = owner_->frameGeometry();
     resize(owner_->width(), owner_->height());
     move(area.center() - rect().center());

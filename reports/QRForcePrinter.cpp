@@ -22,21 +22,26 @@ constexpr double kBorderShareMm = 10;  // the page's border left off when fittin
 
 void TQRForcePrinter::SetFromPage(int page)
 {
-    if (page < 1) return;
+    if (page < 1)
+        return;
     fromPage_ = page;
-    if (fromPage_ > toPage_) toPage_ = fromPage_;
+    if (fromPage_ > toPage_)
+        toPage_ = fromPage_;
 }
 
 void TQRForcePrinter::SetToPage(int page)
 {
-    if (page < 1) return;
+    if (page < 1)
+        return;
     toPage_ = page;
-    if (fromPage_ > toPage_) fromPage_ = toPage_;
+    if (fromPage_ > toPage_)
+        fromPage_ = toPage_;
 }
 
 void TQRForcePrinter::SetScaling(double percent)
 {
-    if (percent >= 5.0) scaling_ = percent;
+    if (percent >= 5.0)
+        scaling_ = percent;
 }
 
 void TQRForcePrinter::SetDefault()
@@ -103,11 +108,13 @@ bool TQRForcePrinter::PrintQRPrinter(const TQRPrinter& store, QPrinter& printer)
                 LastError = QStringLiteral("印刷を中止しました。");
                 return false;
             }
-            if (OnProgress) OnProgress(*progress, p);
+            if (OnProgress)
+                OnProgress(*progress, p);
         }
         const TQRPage* page = &store.Page(p);
         // Only a page that prints gets a sheet: no blank sheet before it.
-        if (printed) printer.newPage();
+        if (printed)
+            printer.newPage();
         if (AutoAdjust)
             PrintMetaFileByScale(painter, printer, page, store.PaperSize);
         else
@@ -120,10 +127,11 @@ bool TQRForcePrinter::PrintQRPrinter(const TQRPrinter& store, QPrinter& printer)
 void TQRForcePrinter::PrintMetaFileByScale(QPainter& painter, QPrinter& printer, const TQRPage* page,
                                            QSizeF paper) const
 {
-    if (!page) return;
+    if (!page)
+        return;
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    const double fit = std::min(area.width() / (paper.width() - kBorderShareMm),
-                                area.height() / (paper.height() - kBorderShareMm));
+    const double fit =
+        std::min(area.width() / (paper.width() - kBorderShareMm), area.height() / (paper.height() - kBorderShareMm));
     const double d = printer.resolution() / kMmPerInch;
     PageMapping map;
     map.pxPerMmX = map.pxPerMmY = fit * scaling_ / 100.0;
@@ -133,7 +141,8 @@ void TQRForcePrinter::PrintMetaFileByScale(QPainter& painter, QPrinter& printer,
 
 void TQRForcePrinter::PrintMetaFile(QPainter& painter, QPrinter& printer, const TQRPage* page) const
 {
-    if (!page) return;
+    if (!page)
+        return;
     // One millimetre of the page is one millimetre of paper at 100 %; the
     // printable area's corner is not the paper's.
     const double d = printer.resolution() / kMmPerInch;
@@ -147,7 +156,8 @@ void TQRForcePrinter::PrintMetaFile(QPainter& painter, QPrinter& printer, const 
 
 void TQRMetaFile::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 {
-    if (!Picture) return;
+    if (!Picture)
+        return;
     PageItem item;
     item.kind = PageItem::Picture;
     item.name = Name;
@@ -161,7 +171,8 @@ void TQRMetaFile::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
         const double w = natural.width() / 96.0 * kMmPerInch;
         const double h = natural.height() / 96.0 * kMmPerInch;
         QPointF at = box.topLeft();
-        if (Center) at += QPointF((box.width() - w) / 2, (box.height() - h) / 2);
+        if (Center)
+            at += QPointF((box.width() - w) / 2, (box.height() - h) / 2);
         item.rect = QRectF(at, QSizeF(w, h));
         item.clip = box;
     }

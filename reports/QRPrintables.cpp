@@ -13,8 +13,14 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kAutoSizeRoomMm = 0.3;
 
 // Report units are tenths of a millimetre; a mesh's step is rounded to one.
-int Units(double mm) { return static_cast<int>(std::floor(mm * 10 + 0.5)); }
-double Mm(int units) { return units / 10.0; }
+int Units(double mm)
+{
+    return static_cast<int>(std::floor(mm * 10 + 0.5));
+}
+double Mm(int units)
+{
+    return units / 10.0;
+}
 
 }  // namespace
 
@@ -59,13 +65,15 @@ PageItem TQRLabel::TextItem(double ofsX, double ofsY) const
     item.align = Alignment;
     item.wordWrap = WordWrap;
     item.color = Color;
-    if (ClipToBox) item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
+    if (ClipToBox)
+        item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
     return item;
 }
 
 void TQRLabel::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 {
-    if (Caption.isEmpty()) return;
+    if (Caption.isEmpty())
+        return;
     page.items.push_back(TextItem(ofsX, ofsY));
 }
 
@@ -81,11 +89,11 @@ void TQRDrawText::SetSpace(int value)
 
 void TQRDrawText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 {
-    if (Caption.isEmpty()) return;
+    if (Caption.isEmpty())
+        return;
     PageItem item = TextItem(ofsX, ofsY);
-    static constexpr TextPlacement kPlacement[] = {TextPlacement::Auto, TextPlacement::Multiline,
-                                                   TextPlacement::Center, TextPlacement::Top,
-                                                   TextPlacement::Bottom};
+    static constexpr TextPlacement kPlacement[] = {TextPlacement::Auto, TextPlacement::Multiline, TextPlacement::Center,
+                                                   TextPlacement::Top, TextPlacement::Bottom};
     item.placement = AlignmentV <= avBottom ? kPlacement[AlignmentV] : TextPlacement::Auto;
     item.pitchSpace = PitchSpace;
     item.inset = space_;
@@ -100,20 +108,21 @@ void TQRShape::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
     item.penWidth = PenWidth;
     const double left = ofsX + Left, top = ofsY + Top;
     switch (Shape) {
-    case qrsRectangle:
-        item.kind = PageItem::Rect;
-        item.rect = QRectF(left, top, Width, Height);
-        item.fill = Fill;
-        if (!Outline) item.penWidth = -1;
-        break;
-    case qrsHorLine:
-        item.kind = PageItem::Line;
-        item.line = QLineF(left, top + Height / 2, left + Width, top + Height / 2);
-        break;
-    case qrsVertLine:
-        item.kind = PageItem::Line;
-        item.line = QLineF(left + Width / 2, top, left + Width / 2, top + Height);
-        break;
+        case qrsRectangle:
+            item.kind = PageItem::Rect;
+            item.rect = QRectF(left, top, Width, Height);
+            item.fill = Fill;
+            if (!Outline)
+                item.penWidth = -1;
+            break;
+        case qrsHorLine:
+            item.kind = PageItem::Line;
+            item.line = QLineF(left, top + Height / 2, left + Width, top + Height / 2);
+            break;
+        case qrsVertLine:
+            item.kind = PageItem::Line;
+            item.line = QLineF(left + Width / 2, top, left + Width / 2, top + Height);
+            break;
     }
     page.items.push_back(std::move(item));
 }
@@ -153,7 +162,8 @@ void TQRMesh::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 
 void TQRImage::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 {
-    if (!Picture) return;
+    if (!Picture)
+        return;
     PageItem item;
     item.kind = PageItem::Picture;
     item.name = Name;

@@ -19,8 +19,7 @@ class TQuickRep;
 
 // The forms name the Windows fonts; the platform layer maps them to the
 // IPA fonts.
-QFont FormFont(double pointSize, bool bold = false, bool underline = false,
-               const char* face = "ＭＳ Ｐゴシック");
+QFont FormFont(double pointSize, bool bold = false, bool underline = false, const char* face = "ＭＳ Ｐゴシック");
 
 class TQRPrintable {
 public:
@@ -30,7 +29,8 @@ public:
     // Adds this part's output to the page; ofsX/ofsY place its band.
     virtual void Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY) = 0;
 
-    void SetBounds(double left, double top, double width, double height) {
+    void SetBounds(double left, double top, double width, double height)
+    {
         Left = left;
         Top = top;
         Width = width;
@@ -99,9 +99,9 @@ public:
     void Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY) override;
 
     TShapeType Shape = qrsRectangle;
-    QColor Fill;           // invalid: not filled
-    bool Outline = true;   // rectangle drawn with its pen
-    double PenWidth = 0;   // mm; 0 the thin rule
+    QColor Fill;          // invalid: not filled
+    bool Outline = true;  // rectangle drawn with its pen
+    double PenWidth = 0;  // mm; 0 the thin rule
 };
 
 enum TMeshType : uint8_t { mtHor = 0, mtVert = 1, mtBoth = 2 };

@@ -36,7 +36,8 @@ QRectF DeviceRect(const QRectF& mm, const PageMapping& map)
 void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
 {
     QFont font = FontForDevice(item.font, painter, map);
-    if (item.pitchSpace != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, item.pitchSpace);
+    if (item.pitchSpace != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, item.pitchSpace);
     painter.setFont(font);
     painter.setPen(item.color);
     QRectF r = DeviceRect(item.rect, map);
@@ -45,24 +46,33 @@ void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
     const int wrapped = h | Qt::AlignTop | Qt::TextWordWrap;
     int flags = 0;
     switch (item.placement) {
-    case TextPlacement::Label:
-        flags = h | Qt::AlignTop | (item.wordWrap ? Qt::TextWordWrap : 0);
-        break;
-    case TextPlacement::Auto: {
-        const bool fits = !item.text.contains(u'\n') &&
-                          painter.fontMetrics().horizontalAdvance(item.text) <= r.width();
-        flags = fits ? (h | Qt::AlignVCenter) : wrapped;
-        break;
-    }
-    case TextPlacement::Multiline: flags = wrapped; break;
-    case TextPlacement::Center: flags = h | Qt::AlignVCenter; break;
-    case TextPlacement::Top: flags = h | Qt::AlignTop; break;
-    case TextPlacement::Bottom: flags = h | Qt::AlignBottom; break;
+        case TextPlacement::Label:
+            flags = h | Qt::AlignTop | (item.wordWrap ? Qt::TextWordWrap : 0);
+            break;
+        case TextPlacement::Auto: {
+            const bool fits =
+                !item.text.contains(u'\n') && painter.fontMetrics().horizontalAdvance(item.text) <= r.width();
+            flags = fits ? (h | Qt::AlignVCenter) : wrapped;
+            break;
+        }
+        case TextPlacement::Multiline:
+            flags = wrapped;
+            break;
+        case TextPlacement::Center:
+            flags = h | Qt::AlignVCenter;
+            break;
+        case TextPlacement::Top:
+            flags = h | Qt::AlignTop;
+            break;
+        case TextPlacement::Bottom:
+            flags = h | Qt::AlignBottom;
+            break;
     }
     // A text that does not fit runs over its box instead of being cut,
     // unless the form cuts it.
     painter.save();
-    if (item.clip.isValid()) painter.setClipRect(DeviceRect(item.clip, map));
+    if (item.clip.isValid())
+        painter.setClipRect(DeviceRect(item.clip, map));
     painter.drawText(r, flags | Qt::TextDontClip, item.text);
     painter.restore();
 }
@@ -81,16 +91,17 @@ QPen RulePen(const PageItem& item, const PageMapping& map)
 bool PageItem::operator==(const PageItem& o) const
 {
     const bool samePicture = picture == o.picture || (picture && o.picture && *picture == *o.picture);
-    return kind == o.kind && name == o.name && rect == o.rect && line == o.line && text == o.text &&
-           font == o.font && align == o.align && placement == o.placement && wordWrap == o.wordWrap &&
-           pitchSpace == o.pitchSpace && inset == o.inset && leftInset == o.leftInset && color == o.color &&
-           fill == o.fill && penWidth == o.penWidth && clip == o.clip && samePicture;
+    return kind == o.kind && name == o.name && rect == o.rect && line == o.line && text == o.text && font == o.font &&
+           align == o.align && placement == o.placement && wordWrap == o.wordWrap && pitchSpace == o.pitchSpace &&
+           inset == o.inset && leftInset == o.leftInset && color == o.color && fill == o.fill &&
+           penWidth == o.penWidth && clip == o.clip && samePicture;
 }
 
 const PageItem* TQRPage::Find(const QString& name) const
 {
     for (const PageItem& item : items)
-        if (item.name == name) return &item;
+        if (item.name == name)
+            return &item;
     return nullptr;
 }
 
@@ -98,7 +109,8 @@ std::vector<const PageItem*> TQRPage::FindAll(const QString& name) const
 {
     std::vector<const PageItem*> found;
     for (const PageItem& item : items)
-        if (item.name == name) found.push_back(&item);
+        if (item.name == name)
+            found.push_back(&item);
     return found;
 }
 
@@ -106,7 +118,8 @@ std::vector<const PageItem*> TQRPage::Lines() const
 {
     std::vector<const PageItem*> found;
     for (const PageItem& item : items)
-        if (item.kind == PageItem::Line) found.push_back(&item);
+        if (item.kind == PageItem::Line)
+            found.push_back(&item);
     return found;
 }
 
@@ -130,50 +143,52 @@ void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map)
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const PageItem& item : page.items) {
         switch (item.kind) {
-        case PageItem::Text:
-            DrawText(painter, item, map);
-            break;
-        case PageItem::Line:
-            painter.setPen(RulePen(item, map));
-            painter.drawLine(QLineF(map.X(item.line.x1()), map.Y(item.line.y1()), map.X(item.line.x2()),
-                                    map.Y(item.line.y2())));
-            break;
-        case PageItem::Rect:
-            painter.setPen(item.penWidth >= 0 ? RulePen(item, map) : QPen(Qt::NoPen));
-            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-            painter.drawRect(DeviceRect(item.rect, map));
-            painter.setBrush(Qt::NoBrush);
-            break;
-        case PageItem::Picture:
-            if (item.picture) {
-                QSvgRenderer svg(*item.picture);
+            case PageItem::Text:
+                DrawText(painter, item, map);
+                break;
+            case PageItem::Line:
+                painter.setPen(RulePen(item, map));
+                painter.drawLine(
+                    QLineF(map.X(item.line.x1()), map.Y(item.line.y1()), map.X(item.line.x2()), map.Y(item.line.y2())));
+                break;
+            case PageItem::Rect:
+                painter.setPen(item.penWidth >= 0 ? RulePen(item, map) : QPen(Qt::NoPen));
+                painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+                painter.drawRect(DeviceRect(item.rect, map));
+                painter.setBrush(Qt::NoBrush);
+                break;
+            case PageItem::Picture:
+                if (item.picture) {
+                    QSvgRenderer svg(*item.picture);
+                    painter.save();
+                    if (item.clip.isValid())
+                        painter.setClipRect(DeviceRect(item.clip, map));
+                    if (svg.isValid())
+                        svg.render(&painter, DeviceRect(item.rect, map));
+                    painter.restore();
+                }
+                break;
+            case PageItem::RichText: {
+                // Laid out at 72 dpi, in points, then scaled to the device.
+                static QImage pointDevice = [] {
+                    QImage image(1, 1, QImage::Format_Mono);
+                    image.setDotsPerMeterX(static_cast<int>(std::lround(72 / 0.0254)));
+                    image.setDotsPerMeterY(static_cast<int>(std::lround(72 / 0.0254)));
+                    return image;
+                }();
+                QTextDocument doc;
+                doc.documentLayout()->setPaintDevice(&pointDevice);
+                doc.setDefaultFont(item.font);
+                doc.setHtml(item.text);
+                const double scale = map.pxPerMmX * kMmPerInch / 72.0;
+                doc.setTextWidth(item.rect.width() / kMmPerInch * 72.0);
                 painter.save();
-                if (item.clip.isValid()) painter.setClipRect(DeviceRect(item.clip, map));
-                if (svg.isValid()) svg.render(&painter, DeviceRect(item.rect, map));
+                painter.translate(map.X(item.rect.left()), map.Y(item.rect.top()));
+                painter.scale(scale, scale);
+                doc.drawContents(&painter, QRectF(0, 0, doc.textWidth(), item.rect.height() / kMmPerInch * 72.0));
                 painter.restore();
+                break;
             }
-            break;
-        case PageItem::RichText: {
-            // Laid out at 72 dpi, in points, then scaled to the device.
-            static QImage pointDevice = [] {
-                QImage image(1, 1, QImage::Format_Mono);
-                image.setDotsPerMeterX(static_cast<int>(std::lround(72 / 0.0254)));
-                image.setDotsPerMeterY(static_cast<int>(std::lround(72 / 0.0254)));
-                return image;
-            }();
-            QTextDocument doc;
-            doc.documentLayout()->setPaintDevice(&pointDevice);
-            doc.setDefaultFont(item.font);
-            doc.setHtml(item.text);
-            const double scale = map.pxPerMmX * kMmPerInch / 72.0;
-            doc.setTextWidth(item.rect.width() / kMmPerInch * 72.0);
-            painter.save();
-            painter.translate(map.X(item.rect.left()), map.Y(item.rect.top()));
-            painter.scale(scale, scale);
-            doc.drawContents(&painter, QRectF(0, 0, doc.textWidth(), item.rect.height() / kMmPerInch * 72.0));
-            painter.restore();
-            break;
-        }
         }
     }
     painter.restore();

@@ -32,11 +32,11 @@ enum class TextPlacement : uint8_t {
 struct PageItem {
     enum Kind : uint8_t { Text, Line, Rect, Picture, RichText };
     Kind kind = Text;
-    QString name;       // the form component that printed it
-    QRectF rect;        // mm; the box of a text, picture or rectangle
-    QLineF line;        // mm; a line
-    QString text;       // caption, or the HTML of rich text
-    QFont font;         // point size as on the form
+    QString name;  // the form component that printed it
+    QRectF rect;   // mm; the box of a text, picture or rectangle
+    QLineF line;   // mm; a line
+    QString text;  // caption, or the HTML of rich text
+    QFont font;    // point size as on the form
     Qt::Alignment align = Qt::AlignLeft;
     TextPlacement placement = TextPlacement::Label;
     bool wordWrap = false;
@@ -44,10 +44,10 @@ struct PageItem {
     int inset = 0;       // device pixels on every side (Space)
     int leftInset = 0;   // extra device pixels on the left (Margin)
     QColor color = Qt::black;
-    QColor fill;         // invalid: not filled
-    double penWidth = 0;  // mm; 0 draws the thin rule
+    QColor fill;                                // invalid: not filled
+    double penWidth = 0;                        // mm; 0 draws the thin rule
     std::shared_ptr<const QByteArray> picture;  // SVG drawing
-    QRectF clip;         // mm; invalid: not clipped
+    QRectF clip;                                // mm; invalid: not clipped
 
     bool operator==(const PageItem& other) const;
 };
@@ -86,7 +86,8 @@ public:
     TQRPage& LastPage() { return pages_.back(); }
     void Clear() { pages_.clear(); }
     bool Landscape() const { return PaperSize.width() > PaperSize.height(); }
-    bool operator==(const TQRPrinter& other) const {
+    bool operator==(const TQRPrinter& other) const
+    {
         return Title == other.Title && PaperSize == other.PaperSize && pages_ == other.pages_;
     }
 

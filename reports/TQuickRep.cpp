@@ -19,7 +19,8 @@ void TQRBand::Print(TQuickRep& report, TQRPage& page, double left, double top, d
         page.items.push_back(std::move(box));
     }
     for (auto& part : parts_)
-        if (part->Enabled) part->Print(report, page, 0, top);
+        if (part->Enabled)
+            part->Print(report, page, 0, top);
     if (BottomRule) {
         PageItem rule;
         rule.kind = PageItem::Line;
@@ -42,11 +43,14 @@ void TQuickRep::Prepare()
     for (;;) {
         bool more = false;
         NeedData(more);
-        if (!more) break;
+        if (!more)
+            break;
         PrintDetail();
     }
-    if (!pageOpen_ && PrintIfEmpty) OpenPage();
-    if (pageOpen_) FinishPage();
+    if (!pageOpen_ && PrintIfEmpty)
+        OpenPage();
+    if (pageOpen_)
+        FinishPage();
     store_->PaperSize = QSizeF(Page.PaperWidth, Page.PaperLength);
 }
 
@@ -57,7 +61,8 @@ void TQuickRep::NewPage()
 
 void TQuickRep::OpenPage()
 {
-    if (pageOpen_) FinishPage();
+    if (pageOpen_)
+        FinishPage();
     store_->AddPage();
     pageOpen_ = true;
     ++pageNumber_;
@@ -73,7 +78,8 @@ void TQuickRep::OpenPage()
 void TQuickRep::PrintDetail()
 {
     const double bottom = Page.PaperLength - Page.BottomMargin;
-    if (!pageOpen_ || cursorY_ + Detail.Height > bottom + kFitTolerance) OpenPage();
+    if (!pageOpen_ || cursorY_ + Detail.Height > bottom + kFitTolerance)
+        OpenPage();
     const double width = Page.PaperWidth - Page.LeftMargin - Page.RightMargin;
     Detail.Print(*this, store_->LastPage(), Page.LeftMargin, cursorY_, width);
     cursorY_ += Detail.Height;
@@ -83,7 +89,8 @@ void TQuickRep::FinishPage()
 {
     TQRPage& page = store_->LastPage();
     for (auto& part : pageParts_)
-        if (part->Enabled) part->Print(*this, page, 0, 0);
+        if (part->Enabled)
+            part->Print(*this, page, 0, 0);
     if (Page.Frame) {
         PageItem frame;
         frame.kind = PageItem::Rect;

@@ -34,7 +34,8 @@ public:
     bool BottomRule = false;  // a rule along the band's bottom edge
 
     template <class Part>
-    Part* Add(const QString& name) {
+    Part* Add(const QString& name)
+    {
         parts_.push_back(std::make_unique<Part>(name));
         return static_cast<Part*>(parts_.back().get());
     }
@@ -73,7 +74,8 @@ public:
     int Tag = 0;
 
     template <class Part>
-    Part* AddToPage(const QString& name) {
+    Part* AddToPage(const QString& name)
+    {
         pageParts_.push_back(std::make_unique<Part>(name));
         return static_cast<Part*>(pageParts_.back().get());
     }

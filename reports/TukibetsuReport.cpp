@@ -8,7 +8,7 @@ namespace jq {
 
 namespace {
 const char* const kTitles[] = {
-    "出来高 数量　月別表", "出来高 累計数量　月別表", "出来高 金額　月別表", "出来高 累計金額　月別表",
+    "出来高 数量　月別表", "出来高 累計数量　月別表", "出来高 金額　月別表",     "出来高 累計金額　月別表",
     "残数量　月別表",      "残金額　月別表",          "出来高（累計％） 月別表",
 };
 constexpr int kKindCount = 7;
@@ -16,18 +16,26 @@ constexpr int kKindCount = 7;
 QString MonthValue(const TNodeBase& row, int32_t m, int valueKind)
 {
     switch (valueKind) {
-    case 0: return Q(row.MonthQuantityText(m));
-    case 1: return Q(row.CumulativeQuantityText(m));
-    case 2: return Q(row.MonthAmountText(m));
-    case 3: return Q(row.CumulativeAmountText(m));
-    case 4: return Q(row.RemainingQuantityText(m));
-    case 5: return Q(row.RemainingAmountText(m));
-    case 6: {
-        const double contract = row.Amount(0);
-        if (contract == 0) return {};
-        return Q(FormatFloat("0.00", row.CumulativeAmount(m) / contract * 100)) + u'%';
-    }
-    default: return {};
+        case 0:
+            return Q(row.MonthQuantityText(m));
+        case 1:
+            return Q(row.CumulativeQuantityText(m));
+        case 2:
+            return Q(row.MonthAmountText(m));
+        case 3:
+            return Q(row.CumulativeAmountText(m));
+        case 4:
+            return Q(row.RemainingQuantityText(m));
+        case 5:
+            return Q(row.RemainingAmountText(m));
+        case 6: {
+            const double contract = row.Amount(0);
+            if (contract == 0)
+                return {};
+            return Q(FormatFloat("0.00", row.CumulativeAmount(m) / contract * 100)) + u'%';
+        }
+        default:
+            return {};
     }
 }
 }  // namespace
@@ -49,7 +57,8 @@ MonthlyRowTexts MonthlyRow(const TNodeBase& row, int32_t firstMonth, int valueKi
     t.contract[2] = Q(row.AmountText());
     for (int k = 0; k < 6; ++k) {
         const int32_t m = firstMonth + k;
-        if (m < kMonthCount) t.months[k] = MonthValue(row, m, valueKind);
+        if (m < kMonthCount)
+            t.months[k] = MonthValue(row, m, valueKind);
     }
     t.remarks = RemarksWithSheet(row);
     return t;
@@ -93,7 +102,8 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
     BikoDraw->AlignmentV = TQRDrawText::avMultiline;
     for (TQRDrawText* field : {CodeDraw, MeisyoDraw, TaniDraw, SuryoDraw, TankaDraw, MoneyDraw, BikoDraw})
         field->PitchSpace = -1;
-    for (TQRDrawText* field : Draw) field->PitchSpace = -1;
+    for (TQRDrawText* field : Draw)
+        field->PitchSpace = -1;
 
     MainTitleLabel = PageLabel("MainTitleLabel", QStringLiteral("　月別表　"), 10.6, 286.5, 20.1, Qt::AlignHCenter,
                                FormFont(11, true, true));
@@ -107,15 +117,16 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
     number->Alignment = Qt::AlignRight;
     number->AutoSize = true;
     RowRuling(10.3, 37.0, 276.5, 158.0);
-    for (double x : {19.2, 59.3, 149.9, 174.2, 198.6, 222.9, 247.3}) PageRule(x, 24.9, 195.0);
+    for (double x : {19.2, 59.3, 149.9, 174.2, 198.6, 222.9, 247.3})
+        PageRule(x, 24.9, 195.0);
     DoubleRule("QRMesh2", 67.7, 24.9, 170.1);
     DoubleRule("QRMesh3", 123.6, 24.9, 170.1);
     DoubleRule("QRMesh7", 271.7, 24.9, 170.1);
-    for (double x : {85.2, 102.2}) PageRule(x, 31.0, 195.0);
+    for (double x : {85.2, 102.2})
+        PageRule(x, 31.0, 195.0);
 }
 
-void TTukibetsuRep::SetPrintData(const TPNodeBaseArray* rows, int32_t firstMonth, uint8_t valueKind,
-                                 const TJQData& job)
+void TTukibetsuRep::SetPrintData(const TPNodeBaseArray* rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job)
 {
     Rows = rows;
     FirstMonth = firstMonth;
@@ -125,14 +136,18 @@ void TTukibetsuRep::SetPrintData(const TPNodeBaseArray* rows, int32_t firstMonth
 
 void TTukibetsuRep::StartPage()
 {
-    if (ValueKind < kKindCount) MainTitleLabel->Caption = MonthlyTitle(ValueKind);
-    for (int k = 0; k < 6; ++k) MonthLabel[k]->Caption = job_ ? Q(job_->MonthCaption(FirstMonth + k)) : QString();
+    if (ValueKind < kKindCount)
+        MainTitleLabel->Caption = MonthlyTitle(ValueKind);
+    for (int k = 0; k < 6; ++k)
+        MonthLabel[k]->Caption = job_ ? Q(job_->MonthCaption(FirstMonth + k)) : QString();
     UnderTitle->Caption.clear();
     const TNodeBase* table = CaptionTable();
-    if (!table) return;
+    if (!table)
+        return;
     UnderTitle->Caption = Q(table->NameText()) + QStringLiteral(" 内訳書");
     SyoruNoLabel->Caption = Q(table->SheetLabel());
-    if (job_) YearLabel->Caption = Q(job_->MonthCaption(FirstMonth)) + QStringLiteral("～6ヶ月");
+    if (job_)
+        YearLabel->Caption = Q(job_->MonthCaption(FirstMonth)) + QStringLiteral("～6ヶ月");
 }
 
 void TTukibetsuRep::FillRow(const TNodeBase& row)
@@ -142,7 +157,8 @@ void TTukibetsuRep::FillRow(const TNodeBase& row)
     MeisyoDraw->Font = FormFont(9);
     const bool total = IsTotalKind(row);
     MoneyDraw->Font.setBold(total);
-    for (TQRDrawText* field : Draw) field->Font.setBold(total);
+    for (TQRDrawText* field : Draw)
+        field->Font.setBold(total);
     if (total) {
         MeisyoDraw->Alignment = Qt::AlignHCenter;
         MeisyoDraw->Font = FormFont(10, true);
@@ -157,7 +173,8 @@ void TTukibetsuRep::FillRow(const TNodeBase& row)
     SuryoDraw->Caption = t.contract[0];
     TankaDraw->Caption = t.contract[1];
     MoneyDraw->Caption = t.contract[2];
-    for (int k = 0; k < 6; ++k) Draw[k]->Caption = t.months[k];
+    for (int k = 0; k < 6; ++k)
+        Draw[k]->Caption = t.months[k];
     BikoDraw->Caption = t.remarks;
 }
 

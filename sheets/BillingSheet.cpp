@@ -128,12 +128,12 @@ std::vector<Column> BillingColumns()
     columns[kUnit] = TextColumn("単位", 1, 36, Align::Center, &TNodeBase::UnitText);
     columns[kUnit].wrap = false;
 
-    columns[kQuantity] = ContractFigure("数量", 64, &TNodeBase::QuantityText,
-                                        [](const TNodeBase& r) { return r.Quantity(); }, false);
-    columns[kUnitPrice] = ContractFigure("単価", 83, &TNodeBase::UnitPriceText,
-                                         [](const TNodeBase& r) { return r.UnitPrice(); }, true);
-    columns[kAmount] = ContractFigure("契約金額", 141, &TNodeBase::AmountText,
-                                      [](const TNodeBase& r) { return r.Amount(0); }, true);
+    columns[kQuantity] = ContractFigure(
+        "数量", 64, &TNodeBase::QuantityText, [](const TNodeBase& r) { return r.Quantity(); }, false);
+    columns[kUnitPrice] = ContractFigure(
+        "単価", 83, &TNodeBase::UnitPriceText, [](const TNodeBase& r) { return r.UnitPrice(); }, true);
+    columns[kAmount] = ContractFigure(
+        "契約金額", 141, &TNodeBase::AmountText, [](const TNodeBase& r) { return r.Amount(0); }, true);
     columns[kQuantity].wrap = columns[kUnitPrice].wrap = true;
 
     columns[kPrevCumulativeQuantity] =
@@ -142,22 +142,22 @@ std::vector<Column> BillingColumns()
     columns[kPrevCumulativeAmount] =
         ProgressFigure("前回まで金額", 3, 121, Which::Previous, &TNodeBase::CumulativeAmountText,
                        &TNodeBase::CumulativeAmountText, true);
-    columns[kMonthQuantity] = EditableProgress(
-        ProgressFigure("数量", 4, 73, Which::Month, &TNodeBase::MonthQuantityText, &TNodeBase::MonthQuantityEditText,
-                       false),
-        &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity);
-    columns[kMonthAmount] = EditableProgress(
-        ProgressFigure("今月金額", 4, 128, Which::Month, &TNodeBase::MonthAmountText, &TNodeBase::MonthAmountText,
-                       true),
-        &TNodeBase::CanEditMonthAmount, &TNodeBase::SetMonthAmount);
-    columns[kCumulativeQuantity] = EditableProgress(
-        ProgressFigure("数量", 5, 74, Which::Month, &TNodeBase::CumulativeQuantityText,
-                       &TNodeBase::CumulativeQuantityEditText, false),
-        &TNodeBase::CanEditCumulativeQuantity, &TNodeBase::SetCumulativeQuantity);
-    columns[kCumulativeAmount] = EditableProgress(
-        ProgressFigure("累計金額", 5, 112, Which::Month, &TNodeBase::CumulativeAmountText,
-                       &TNodeBase::CumulativeAmountText, true),
-        &TNodeBase::CanEditCumulativeAmount, &TNodeBase::SetCumulativeAmount);
+    columns[kMonthQuantity] =
+        EditableProgress(ProgressFigure("数量", 4, 73, Which::Month, &TNodeBase::MonthQuantityText,
+                                        &TNodeBase::MonthQuantityEditText, false),
+                         &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity);
+    columns[kMonthAmount] =
+        EditableProgress(ProgressFigure("今月金額", 4, 128, Which::Month, &TNodeBase::MonthAmountText,
+                                        &TNodeBase::MonthAmountText, true),
+                         &TNodeBase::CanEditMonthAmount, &TNodeBase::SetMonthAmount);
+    columns[kCumulativeQuantity] =
+        EditableProgress(ProgressFigure("数量", 5, 74, Which::Month, &TNodeBase::CumulativeQuantityText,
+                                        &TNodeBase::CumulativeQuantityEditText, false),
+                         &TNodeBase::CanEditCumulativeQuantity, &TNodeBase::SetCumulativeQuantity);
+    columns[kCumulativeAmount] =
+        EditableProgress(ProgressFigure("累計金額", 5, 112, Which::Month, &TNodeBase::CumulativeAmountText,
+                                        &TNodeBase::CumulativeAmountText, true),
+                         &TNodeBase::CanEditCumulativeAmount, &TNodeBase::SetCumulativeAmount);
     columns[kRemainingQuantity] = ProgressFigure("数量", 6, 69, Which::Month, &TNodeBase::RemainingQuantityText,
                                                  &TNodeBase::RemainingQuantityText, false);
     columns[kRemainingAmount] = ProgressFigure("残金額", 6, 141, Which::Month, &TNodeBase::RemainingAmountText,
@@ -171,8 +171,8 @@ std::vector<Column> BillingColumns()
     };
 
     // The groups before, up to and after the month alternate with white ones.
-    for (int col : {kName, kSpec, kUnit, kPrevCumulativeQuantity, kPrevCumulativeAmount, kCumulativeQuantity,
-                    kCumulativeAmount})
+    for (int col :
+         {kName, kSpec, kUnit, kPrevCumulativeQuantity, kPrevCumulativeAmount, kCumulativeQuantity, kCumulativeAmount})
         columns[col].shaded = true;
     for (int col : {kSpec, kUnit, kAmount, kPrevCumulativeAmount, kMonthAmount, kCumulativeAmount})
         columns[col].lineRight = true;

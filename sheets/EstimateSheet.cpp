@@ -25,7 +25,7 @@ CanEditFn FlagOf(Flag flag)
 
 // A figure cell's value: the number behind a non-empty text, in the
 // pattern the context gives.
-ValueFn NumberOf(Getter getter, Number number, std::string NumberFormats::* pattern)
+ValueFn NumberOf(Getter getter, Number number, std::string NumberFormats::*pattern)
 {
     return [getter, number, pattern](const TNodeBase& row, const SheetContext& ctx) {
         if ((row.*getter)().empty())
@@ -34,7 +34,7 @@ ValueFn NumberOf(Getter getter, Number number, std::string NumberFormats::* patt
     };
 }
 
-WidestFn Widest(std::string NumberFormats::* pattern, double value)
+WidestFn Widest(std::string NumberFormats::*pattern, double value)
 {
     return [pattern, value](const SheetContext& ctx) { return FormatFloat(ctx.formats.*pattern, value); };
 }
@@ -113,15 +113,15 @@ std::vector<Column> EstimateColumns()
     // Beside the icon: a two-digit row count and the page-break mark.
     kind.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
 
-    columns[kCode] = TextColumn("ｺｰﾄﾞ", 40, Align::Left, &TNodeBase::CodeText, &TNodeBase::CanEditCode,
-                                &TNodeBase::SetCode);
+    columns[kCode] =
+        TextColumn("ｺｰﾄﾞ", 40, Align::Left, &TNodeBase::CodeText, &TNodeBase::CanEditCode, &TNodeBase::SetCode);
     columns[kCode].widestText = [](const SheetContext&) { return std::string("0101"); };
-    columns[kName] = TextColumn("名称", 174, Align::Left, &TNodeBase::NameText, &TNodeBase::CanEditName,
-                                &TNodeBase::SetName);
-    columns[kSpec] = TextColumn("規格", 128, Align::Left, &TNodeBase::SpecText, &TNodeBase::CanEditSpec,
-                                &TNodeBase::SetSpec);
-    columns[kUnit] = TextColumn("単位", 38, Align::Center, &TNodeBase::UnitText, &TNodeBase::CanEditUnit,
-                                &TNodeBase::SetUnit);
+    columns[kName] =
+        TextColumn("名称", 174, Align::Left, &TNodeBase::NameText, &TNodeBase::CanEditName, &TNodeBase::SetName);
+    columns[kSpec] =
+        TextColumn("規格", 128, Align::Left, &TNodeBase::SpecText, &TNodeBase::CanEditSpec, &TNodeBase::SetSpec);
+    columns[kUnit] =
+        TextColumn("単位", 38, Align::Center, &TNodeBase::UnitText, &TNodeBase::CanEditUnit, &TNodeBase::SetUnit);
     columns[kRemarks] = TextColumn("摘要", 142, Align::Left, &TNodeBase::RemarksText, &TNodeBase::CanEditRemarks,
                                    &TNodeBase::SetRemarks);
     columns[kRemarks].group = 5;
@@ -141,9 +141,8 @@ std::vector<Column> EstimateColumns()
     columns[kPrevUnitPrice] =
         EditableFigure(FigureColumn("単価", 2, 74, &TNodeBase::PrevUnitPriceText, prevUnitPrice, true),
                        &TNodeBase::CanEditPrevUnitPrice, &TNodeBase::SetPrevUnitPrice, nullptr);
-    columns[kPrevAmount] =
-        EditableFigure(FigureColumn("金額", 2, 99, &TNodeBase::PrevAmountText, prevAmount, true),
-                       &TNodeBase::CanEditPrevAmount, &TNodeBase::SetPrevAmount, nullptr);
+    columns[kPrevAmount] = EditableFigure(FigureColumn("金額", 2, 99, &TNodeBase::PrevAmountText, prevAmount, true),
+                                          &TNodeBase::CanEditPrevAmount, &TNodeBase::SetPrevAmount, nullptr);
     columns[kQuantity] = EditableFigure(FigureColumn("数量", 3, 71, &TNodeBase::QuantityText, quantity, false),
                                         &TNodeBase::CanEditQuantity, &TNodeBase::SetQuantity, Exclaim);
     columns[kUnitPrice] = EditableFigure(FigureColumn("単価", 3, 72, &TNodeBase::UnitPriceText, unitPrice, true),

@@ -88,18 +88,24 @@ std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind)
 {
     using namespace monthly;
     switch (valueKind) {
-    case kCumulativeQuantity: return row.CumulativeQuantityText(month);
-    case kMonthAmount: return row.MonthAmountText(month);
-    case kCumulativeAmount: return row.CumulativeAmountText(month);
-    case kRemainingQuantity: return row.RemainingQuantityText(month);
-    case kRemainingAmount: return row.RemainingAmountText(month);
-    case kProgressPercent: {
-        const double amount = row.Amount(0);
-        if (amount == 0)
-            return {};
-        return FormatFloat("0.00", row.CumulativeAmount(month) / amount * 100) + "%";
-    }
-    default: return row.MonthQuantityText(month);
+        case kCumulativeQuantity:
+            return row.CumulativeQuantityText(month);
+        case kMonthAmount:
+            return row.MonthAmountText(month);
+        case kCumulativeAmount:
+            return row.CumulativeAmountText(month);
+        case kRemainingQuantity:
+            return row.RemainingQuantityText(month);
+        case kRemainingAmount:
+            return row.RemainingAmountText(month);
+        case kProgressPercent: {
+            const double amount = row.Amount(0);
+            if (amount == 0)
+                return {};
+            return FormatFloat("0.00", row.CumulativeAmount(month) / amount * 100) + "%";
+        }
+        default:
+            return row.MonthQuantityText(month);
     }
 }
 

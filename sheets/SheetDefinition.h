@@ -105,10 +105,10 @@ using NoticeFn = std::function<WarningNotice(const SheetContext&)>;
 
 struct Column {
     std::string title;
-    int group = 0;      // header section above the column
-    int width = 40;     // design width in pixels at the default zoom
+    int group = 0;   // header section above the column
+    int width = 40;  // design width in pixels at the default zoom
     Align align = Align::Left;
-    bool wrap = false;  // long texts wrap inside the cell
+    bool wrap = false;       // long texts wrap inside the cell
     bool textInput = false;  // typed as text: the input method opens
     bool numeric = false;    // shows numbers, right-aligned figures
     bool shaded = false;     // drawn on the shaded background
@@ -122,7 +122,7 @@ struct Column {
     CanEditFn canEdit;  // null: never editable
     SetFn set;
     AfterCommit after = AfterCommit::None;
-    NoticeFn notice;    // null: warnings are not shown
+    NoticeFn notice;  // null: warnings are not shown
 };
 
 // A header section: its columns and its caption.

@@ -105,20 +105,20 @@ QString Write(ExportCommand command, ExportEnvironment& environment, const std::
     TExportKeldoranEXCEL exporter(document, path, environment.templateFolder.toStdString());
     exporter.Progress = ShowProgress;
     switch (command) {
-    case ExportCommand::Estimate:
-        if (document.GetChangeNumber() != 0)
-            exporter.ExportHenko();
-        else if (environment.mitsumoriStyle == 1)
-            exporter.ExportMitsumori();
-        else
-            exporter.ExportMitsumoriHanyo();
-        break;
-    case ExportCommand::Bill:
-        exporter.ExportSeikyu(environment.month);
-        break;
-    default:
-        exporter.ExportTsukibetsu();
-        break;
+        case ExportCommand::Estimate:
+            if (document.GetChangeNumber() != 0)
+                exporter.ExportHenko();
+            else if (environment.mitsumoriStyle == 1)
+                exporter.ExportMitsumori();
+            else
+                exporter.ExportMitsumoriHanyo();
+            break;
+        case ExportCommand::Bill:
+            exporter.ExportSeikyu(environment.month);
+            break;
+        default:
+            exporter.ExportTsukibetsu();
+            break;
     }
     // Only a complete export reaches its file; a failed one is discarded
     // when the exporter goes.
@@ -133,9 +133,9 @@ bool RunExportCommand(ExportCommand command, ExportEnvironment& environment)
     if (!environment.document)
         return false;
     const bool csv = command == ExportCommand::BcsCsv;
-    const QString path = AskFileName(environment, csv ? QStringLiteral("BCS.CSV (*.CSV *.csv)")
-                                                      : QStringLiteral("EXCELﾜｰｸｼｰﾄ (*.xlsx)"),
-                                     csv ? QStringLiteral("CSV") : QStringLiteral("xlsx"));
+    const QString path =
+        AskFileName(environment, csv ? QStringLiteral("BCS.CSV (*.CSV *.csv)") : QStringLiteral("EXCELﾜｰｸｼｰﾄ (*.xlsx)"),
+                    csv ? QStringLiteral("CSV") : QStringLiteral("xlsx"));
     if (path.isEmpty())
         return false;
     LastExportName() = path;

@@ -7,7 +7,7 @@ namespace jq {
 namespace {
 using R = EnableRule;
 using C = CommandId;
-}
+}  // namespace
 
 std::span<const CommandItem> CommandItems()
 {
@@ -21,7 +21,8 @@ std::span<const CommandItem> CommandItems()
         {C::ExportEstimateWorkbook, "dxBarExportExcelMitsumori", "見積書のExcelへ書き出し...", nullptr, R::Window},
         {C::ExportBillWorkbook, "dxBarExportExcelSeikyu", "請求書のEXCELへ書き出し", nullptr, R::BillingWindow},
         {C::ExportMonthlyWorkbook, "dxBarExportExcelTsukibetsu", "月別表のEXCELへ書き出し", nullptr, R::Window},
-        {C::ExportBcsCsv, "dxBarExportCSV", "見積書をCSVで書き出し(BCS.CSV)", nullptr, R::Never, nullptr, nullptr, false, true},
+        {C::ExportBcsCsv, "dxBarExportCSV", "見積書をCSVで書き出し(BCS.CSV)", nullptr, R::Never, nullptr, nullptr,
+         false, true},
         {C::FilePreview, "dxBarFilePreview", "プレビュー(&V)...", nullptr, R::Window},
         {C::FilePrint, "dxBarFilePrint", "印刷(&P)...", "Ctrl+P", R::Window},
         {C::FilePrinterSetup, "dxBarFilePrinterSetup", "プリンターの設定(&R)...", nullptr, R::Window},
@@ -61,14 +62,16 @@ std::span<const CommandItem> CommandItems()
         {C::ZoomOut, "dxBarZoomout", "ズームアウト(&O)", nullptr, R::Window},
         {C::ZoomDefault, "dxBarZoomDefault", "ズーム標準(&D)", nullptr, R::Window},
         {C::ZoomBox, "dxBarZoomPercentCombo", "ｽﾞｰﾑ", nullptr, R::Window},
-        {C::FixColumns, "dxBarWindowKotei", "ウィンドウ枠の固定・解除(&F)", nullptr, R::ActiveWindow, nullptr, nullptr, true},
+        {C::FixColumns, "dxBarWindowKotei", "ウィンドウ枠の固定・解除(&F)", nullptr, R::ActiveWindow, nullptr, nullptr,
+         true},
         {C::EditCover, "dxBarViewHyoshi", "表紙の編集(&H)...", nullptr, R::Window},
         {C::NewMonthlyWindow, "dxBarWindowTukibetsuCreate", "新規月別表画面(&T)", nullptr, R::BillMode},
         {C::ShowChart, "dxBarDispGraph", "グラフ(&G)...", nullptr, R::Window},
         {C::Units, "dxBarTani", "単位(&T)..."},
         // Options
         {C::ChangeMode, "dxBarOptionChangeMode", "モートの切り替え（見積り⇔請求書）(&M)..."},
-        {C::ChangeOnlyEstimate, "dxBarOptionCreateHenkoMitsumori", "変更項目のみの見積書を作成(&N)...", nullptr, R::EstimateWindow},
+        {C::ChangeOnlyEstimate, "dxBarOptionCreateHenkoMitsumori", "変更項目のみの見積書を作成(&N)...", nullptr,
+         R::EstimateWindow},
         {C::Settings, "dxBarOptionKankyo", "環境設定(&K)..."},
         {C::CustomizeToolBars, "dxBarOptionToolBar", "ツールバーの変更(&T)..."},
         // Window
@@ -109,7 +112,8 @@ std::span<const CommandItem> CommandItems()
         {C::LargeEditPaste, "dxBarEditPaste2", "貼り付け", nullptr, R::AsTwin, "dxBarEditPaste"},
         {C::LargeEditCut, "dxBarEditCut2", "切り取り", nullptr, R::AsTwin, "dxBarEditCut"},
         {C::LargeZoom, "dxBarZoom2", "ズーム", nullptr, R::AsTwin, "dxBarZoomDefault", "dxBarPopupMenuZoom"},
-        {C::LargeInsertDelete, "dxBarBigInsert", "行の挿入と削除", nullptr, R::EstimateWindow, nullptr, "dxBarPopupMenuInsertDelete"},
+        {C::LargeInsertDelete, "dxBarBigInsert", "行の挿入と削除", nullptr, R::EstimateWindow, nullptr,
+         "dxBarPopupMenuInsertDelete"},
         {C::LargeZoomIn, "dxBarLargeZoomIn", "拡大", nullptr, R::Always, "dxBarZoomZoomIn"},
         {C::LargeZoomOut, "dxBarLargeZoomOut", "縮小", nullptr, R::Always, "dxBarZoomout"},
         {C::LargeZoomDefault, "dxBarLargeZoomDefault", "標準", nullptr, R::Always, "dxBarZoomDefault"},

@@ -5,23 +5,23 @@ namespace jq {
 bool RuleEnabled(const CommandItem& item, const MenuStateInput& in)
 {
     switch (item.rule) {
-    case EnableRule::Always:
-        return true;
-    case EnableRule::Window:
-        return in.window;
-    case EnableRule::EstimateWindow:
-        return in.window && in.kind == DocumentWindowKind::Estimate;
-    case EnableRule::BillingWindow:
-        return in.window && in.kind == DocumentWindowKind::Billing;
-    case EnableRule::ActiveWindow:
-        return in.window && in.windowEnabled.count(item.id) > 0;
-    case EnableRule::EstimateMode:
-        return in.documentMode == 0;
-    case EnableRule::BillMode:
-        return in.documentMode == 1;
-    case EnableRule::AsTwin:
-    case EnableRule::Never:
-        return false;
+        case EnableRule::Always:
+            return true;
+        case EnableRule::Window:
+            return in.window;
+        case EnableRule::EstimateWindow:
+            return in.window && in.kind == DocumentWindowKind::Estimate;
+        case EnableRule::BillingWindow:
+            return in.window && in.kind == DocumentWindowKind::Billing;
+        case EnableRule::ActiveWindow:
+            return in.window && in.windowEnabled.count(item.id) > 0;
+        case EnableRule::EstimateMode:
+            return in.documentMode == 0;
+        case EnableRule::BillMode:
+            return in.documentMode == 1;
+        case EnableRule::AsTwin:
+        case EnableRule::Never:
+            return false;
     }
     return false;
 }

@@ -91,7 +91,8 @@ void ModeCommands::ChangeMode(TMainForm& form)
         const TBaseFormInterface* window = form.ActiveDocumentWindow();
         const int month = window ? window->GetMonth() : 0;
         form.Ask(QMessageBox::Information, QStringLiteral("モード変更"),
-                 QStringLiteral("請求書モードへ変更しました。\n\r（繰り越しを忘れずに）毎月の出来高を入力してください。\r\n\r\n") +
+                 QStringLiteral(
+                     "請求書モードへ変更しました。\n\r（繰り越しを忘れずに）毎月の出来高を入力してください。\r\n\r\n") +
                      QString::fromStdString(data->MonthCaption(month)) +
                      QStringLiteral("の請求書が表示されています。\n\n\n\n"),
                  QMessageBox::Ok);
@@ -109,9 +110,13 @@ void ModeCommands::ChangeOnlyEstimate(TMainForm& form)
     form.CommitPendingEdits();
     if (form.modified_) {
         switch (form.AskSave()) {
-        case QMessageBox::Yes: form.SaveDocument(); return;
-        case QMessageBox::No: break;
-        default: return;
+            case QMessageBox::Yes:
+                form.SaveDocument();
+                return;
+            case QMessageBox::No:
+                break;
+            default:
+                return;
         }
     }
     if (form.Ask(QMessageBox::Question, QStringLiteral("行の削除"), QString::fromUtf8(kChangeOnlyQuestion),
@@ -126,7 +131,8 @@ void ModeCommands::ChangeOnlyEstimate(TMainForm& form)
     form.UpdateStatusBar();
     form.UpdateCaption();
     form.Ask(QMessageBox::Question, QStringLiteral("作成終了"),
-             QStringLiteral("変更項目のみの抽出して新しいデータを作成しました。\nなお、経費など正しく抽出できないものがありますので、必ずチェックしてください。"),
+             QStringLiteral("変更項目のみの抽出して新しいデータを作成しました。\nなお、経費など正しく抽出できないものが"
+                            "ありますので、必ずチェックしてください。"),
              QMessageBox::Ok);
     form.UpdateMenuState();
 }

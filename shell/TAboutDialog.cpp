@@ -95,9 +95,10 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent)
     Label5 = new QLabel;
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* RichEdit1 = new QLabel(QStringLiteral("ケルドラン組 協力会社向け 見積・出来高請求システム\n"
-                                                "ご不明な点はケルドラン組 事務部門へお問い合わせください。\n"
-                                                "Copyright (C) KELDORAN.CORP"));
+    auto* RichEdit1 =
+        new QLabel(QStringLiteral("ケルドラン組 協力会社向け 見積・出来高請求システム\n"
+                                  "ご不明な点はケルドラン組 事務部門へお問い合わせください。\n"
+                                  "Copyright (C) KELDORAN.CORP"));
     RichEdit1->setTextFormat(Qt::PlainText);
 
     Label6 = NewMemoryLabel();

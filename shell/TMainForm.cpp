@@ -99,35 +99,71 @@ constexpr QRgb kFileTile = 0x3a6ea5, kEditTile = 0x4a8a4a, kInsertTile = 0xb0702
                kSheetTile = 0x9a4a4a, kOptionTile = 0x5a5a5a, kDataTile = 0x6a5a3a;
 constexpr Glyph kGlyphs[] = {
     // Large buttons.
-    {"dxBarFileOpen2", "開", kFileTile}, {"dxBarFileSave2", "保", kFileTile}, {"dxBarFilePreview2", "覧", kFileTile},
-    {"dxBarEditCopy2", "写", kEditTile}, {"dxBarEditPaste2", "貼", kEditTile}, {"dxBarEditCut2", "切", kEditTile},
-    {"dxBarBigInsert", "挿", kInsertTile}, {"dxBarZoom2", "ズ", kViewTile}, {"dxBarLargeZoomIn", "拡", kViewTile},
-    {"dxBarLargeZoomOut", "縮", kViewTile}, {"dxBarLargeZoomDefault", "標", kViewTile},
-    {"dxBarViewHyoshi2", "表", kSheetTile}, {"dxBarlargeTsukibetsu", "月", kSheetTile},
+    {"dxBarFileOpen2", "開", kFileTile},
+    {"dxBarFileSave2", "保", kFileTile},
+    {"dxBarFilePreview2", "覧", kFileTile},
+    {"dxBarEditCopy2", "写", kEditTile},
+    {"dxBarEditPaste2", "貼", kEditTile},
+    {"dxBarEditCut2", "切", kEditTile},
+    {"dxBarBigInsert", "挿", kInsertTile},
+    {"dxBarZoom2", "ズ", kViewTile},
+    {"dxBarLargeZoomIn", "拡", kViewTile},
+    {"dxBarLargeZoomOut", "縮", kViewTile},
+    {"dxBarLargeZoomDefault", "標", kViewTile},
+    {"dxBarViewHyoshi2", "表", kSheetTile},
+    {"dxBarlargeTsukibetsu", "月", kSheetTile},
     {"dxBarOptionChangeMode2", "替", kOptionTile},
     // Buttons of the small bars.
-    {"dxBarFileNew", "新", kFileTile}, {"dxBarFileOpen", "開", kFileTile}, {"dxBarFileSave", "保", kFileTile},
-    {"dxBarFilePrint", "印", kFileTile}, {"dxBarFilePreview", "覧", kFileTile}, {"dxBarEditCut", "切", kEditTile},
-    {"dxBarEditCopy", "写", kEditTile}, {"dxBarEditPaste", "貼", kEditTile}, {"dxBarEditUndo", "戻", kEditTile},
-    {"dxBarZoomZoomIn", "拡", kViewTile}, {"dxBarZoomout", "縮", kViewTile}, {"dxBarZoomDefault", "標", kViewTile},
-    {"dxBarWindowKotei", "固", kViewTile}, {"dxBarViewHyoshi", "表", kSheetTile},
-    {"dxBarWindowTukibetsuCreate", "月", kSheetTile}, {"dxBarDispGraph", "グ", kSheetTile},
-    {"dxBarOptionChangeMode", "替", kOptionTile}, {"dxBarOptionKankyo", "環", kOptionTile},
-    {"dxBarOptionToolBar", "ツ", kOptionTile}, {"dxBarDentakuClear", "消", kOptionTile},
-    {"dxBarDentakuPaste", "貼", kOptionTile}, {"dxBarTani", "単", kDataTile}, {"dxBarAppendDB", "登", kDataTile},
-    {"dxBarLoadFromDB", "取", kDataTile}, {"dxBarWindowMitsumoriCreate", "見", kSheetTile},
-    {"dxBarWindowSeikyuCreate", "請", kSheetTile}, {"dxBarWindowCascade", "重", kViewTile},
-    {"dxBarWindowTileH", "左", kViewTile}, {"dxBarWindowTileV", "上", kViewTile},
-    {"dxBarInsSelect", "選", kInsertTile}, {"dxBarInsertLine", "挿", kInsertTile},
-    {"dxBarEditDeleteLine", "削", kInsertTile}, {"dxBarInsertUtiwake", "内", kInsertTile},
-    {"dxBarInsertTytle", "タ", kInsertTile}, {"dxBarInsertNode", "単", kInsertTile},
-    {"dxBarInsertIssiki", "一", kInsertTile}, {"dxBarInsertKeihi", "経", kInsertTile},
-    {"dxBarInsertSyokei", "小", kInsertTile}, {"dxBarInsertRuikei", "累", kInsertTile},
-    {"dxBarInsertVoid", "空", kInsertTile}, {"dxBarEditChangeNode", "種", kEditTile},
-    {"dxBarMoveLeft", "←", kEditTile}, {"dxBarMoveRight", "→", kEditTile}, {"dxBarInsertNewPage", "改", kEditTile},
-    {"dxBarChangeToNode", "単", kEditTile}, {"dxBarChangeToTytle", "タ", kEditTile},
-    {"dxBarChangeToIssiki", "一", kEditTile}, {"dxBarChangeToKeihi", "経", kEditTile},
-    {"dxBarChangeToSyokei", "小", kEditTile}, {"dxBarChangeToRuikei", "累", kEditTile},
+    {"dxBarFileNew", "新", kFileTile},
+    {"dxBarFileOpen", "開", kFileTile},
+    {"dxBarFileSave", "保", kFileTile},
+    {"dxBarFilePrint", "印", kFileTile},
+    {"dxBarFilePreview", "覧", kFileTile},
+    {"dxBarEditCut", "切", kEditTile},
+    {"dxBarEditCopy", "写", kEditTile},
+    {"dxBarEditPaste", "貼", kEditTile},
+    {"dxBarEditUndo", "戻", kEditTile},
+    {"dxBarZoomZoomIn", "拡", kViewTile},
+    {"dxBarZoomout", "縮", kViewTile},
+    {"dxBarZoomDefault", "標", kViewTile},
+    {"dxBarWindowKotei", "固", kViewTile},
+    {"dxBarViewHyoshi", "表", kSheetTile},
+    {"dxBarWindowTukibetsuCreate", "月", kSheetTile},
+    {"dxBarDispGraph", "グ", kSheetTile},
+    {"dxBarOptionChangeMode", "替", kOptionTile},
+    {"dxBarOptionKankyo", "環", kOptionTile},
+    {"dxBarOptionToolBar", "ツ", kOptionTile},
+    {"dxBarDentakuClear", "消", kOptionTile},
+    {"dxBarDentakuPaste", "貼", kOptionTile},
+    {"dxBarTani", "単", kDataTile},
+    {"dxBarAppendDB", "登", kDataTile},
+    {"dxBarLoadFromDB", "取", kDataTile},
+    {"dxBarWindowMitsumoriCreate", "見", kSheetTile},
+    {"dxBarWindowSeikyuCreate", "請", kSheetTile},
+    {"dxBarWindowCascade", "重", kViewTile},
+    {"dxBarWindowTileH", "左", kViewTile},
+    {"dxBarWindowTileV", "上", kViewTile},
+    {"dxBarInsSelect", "選", kInsertTile},
+    {"dxBarInsertLine", "挿", kInsertTile},
+    {"dxBarEditDeleteLine", "削", kInsertTile},
+    {"dxBarInsertUtiwake", "内", kInsertTile},
+    {"dxBarInsertTytle", "タ", kInsertTile},
+    {"dxBarInsertNode", "単", kInsertTile},
+    {"dxBarInsertIssiki", "一", kInsertTile},
+    {"dxBarInsertKeihi", "経", kInsertTile},
+    {"dxBarInsertSyokei", "小", kInsertTile},
+    {"dxBarInsertRuikei", "累", kInsertTile},
+    {"dxBarInsertVoid", "空", kInsertTile},
+    {"dxBarEditChangeNode", "種", kEditTile},
+    {"dxBarMoveLeft", "←", kEditTile},
+    {"dxBarMoveRight", "→", kEditTile},
+    {"dxBarInsertNewPage", "改", kEditTile},
+    {"dxBarChangeToNode", "単", kEditTile},
+    {"dxBarChangeToTytle", "タ", kEditTile},
+    {"dxBarChangeToIssiki", "一", kEditTile},
+    {"dxBarChangeToKeihi", "経", kEditTile},
+    {"dxBarChangeToSyokei", "小", kEditTile},
+    {"dxBarChangeToRuikei", "累", kEditTile},
     {"dxBarChangeToVoid", "空", kEditTile},
 };
 
@@ -140,8 +176,7 @@ QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
 
 }  // namespace
 
-TMainForm::TMainForm(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services))
+TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent), services_(std::move(services))
 {
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     // The document windows show the program's picture, not the toolkit's.
@@ -226,9 +261,9 @@ void TMainForm::BuildCommands()
         QAction* action = nullptr;
         if (name == QLatin1String("dxBarZoomPercentCombo")) {
             auto* combo = new QComboBox;
-            for (const char* entry : {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ",
-                                      "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ", "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ",
-                                      "200%  22ﾎﾟｲﾝﾄ"})
+            for (const char* entry :
+                 {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ", "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ",
+                  "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ", "200%  22ﾎﾟｲﾝﾄ"})
                 combo->addItem(QString::fromUtf8(entry));
             combo->setEditable(true);
             combo->lineEdit()->setReadOnly(true);
@@ -262,7 +297,8 @@ void TMainForm::BuildCommands()
         actions_[name] = action;
     }
     for (const Glyph& glyph : kGlyphs)
-        actions_.at(QString::fromLatin1(glyph.name))->setIcon(GlyphIcon(QString::fromUtf8(glyph.glyph), QColor(glyph.tile)));
+        actions_.at(QString::fromLatin1(glyph.name))
+            ->setIcon(GlyphIcon(QString::fromUtf8(glyph.glyph), QColor(glyph.tile)));
 }
 
 void TMainForm::FillContainer(QWidget* container, const char* items)
@@ -467,14 +503,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // What the user does changes the selection, the clipboard or the active
     // window: refresh the command state once the queue has emptied.
     switch (event->type()) {
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonRelease:
-    case QEvent::Wheel:
-    case QEvent::FocusIn:
-        ScheduleIdle();
-        break;
-    default:
-        break;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            ScheduleIdle();
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -545,24 +581,24 @@ bool TMainForm::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
     switch (static_cast<int>(type)) {
-    case UM_RECALC:
-    case UM_RECALC_TREE:
-    case UM_MODIFIED:
-        NoteDocumentMessage(type);
-        return true;
-    case UM_OPEN_COMMANDLINE:
-        WMOpenCommandLine();
-        return true;
-    case UM_PROGRESS: {
-        const auto* message = dynamic_cast<const PrivateMessageEvent*>(event);
-        WMProgress(message ? message->WParam() : 0, message ? message->LParam() : 0);
-        return true;
-    }
-    case QEvent::StatusTip:
-        statusPanels_[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    default:
-        return QMainWindow::event(event);
+        case UM_RECALC:
+        case UM_RECALC_TREE:
+        case UM_MODIFIED:
+            NoteDocumentMessage(type);
+            return true;
+        case UM_OPEN_COMMANDLINE:
+            WMOpenCommandLine();
+            return true;
+        case UM_PROGRESS: {
+            const auto* message = dynamic_cast<const PrivateMessageEvent*>(event);
+            WMProgress(message ? message->WParam() : 0, message ? message->LParam() : 0);
+            return true;
+        }
+        case QEvent::StatusTip:
+            statusPanels_[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        default:
+            return QMainWindow::event(event);
     }
 }
 
@@ -671,16 +707,16 @@ void TMainForm::closeEvent(QCloseEvent* event)
     CommitPendingEdits();
     if (modified_) {
         switch (AskSave()) {
-        case QMessageBox::Yes:
-            // Saved, and the program stays open with the saved document.
-            RunCommand(CommandId::FileSave);
-            event->ignore();
-            return;
-        case QMessageBox::No:
-            break;
-        default:
-            event->ignore();
-            return;
+            case QMessageBox::Yes:
+                // Saved, and the program stays open with the saved document.
+                RunCommand(CommandId::FileSave);
+                event->ignore();
+                return;
+            case QMessageBox::No:
+                break;
+            default:
+                event->ignore();
+                return;
         }
     }
     auto settings = OpenAppSettings();

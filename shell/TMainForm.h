@@ -43,8 +43,8 @@ public:
         // Makes the document window of a mode (0 estimate, 1 bill).
         std::function<QWidget*(int mode)> createDocumentWindow;
         // Asks the user; the default shows a message box.
-        std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& caption,
-                                                  const QString& text, QMessageBox::StandardButtons buttons)>
+        std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                                  QMessageBox::StandardButtons buttons)>
             messageBox;
         // The file dialogs of Open and Save As, given the proposed name;
         // an empty result means cancelled. The defaults show QFileDialog.

@@ -36,13 +36,13 @@ bool TMainForm::MayReplaceDocument()
     if (!modified_)
         return true;
     switch (AskSave()) {
-    case QMessageBox::Yes:
-        SaveDocument();
-        return false;
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
+        case QMessageBox::Yes:
+            SaveDocument();
+            return false;
+        case QMessageBox::No:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -93,7 +93,8 @@ std::unique_ptr<JobDocument> TMainForm::ReadDocumentFile(const QString& path, Do
     if (kind == DocumentFileKind::DosEdition) {
         opened->SetFileName(asCurrent);
         Ask(QMessageBox::Information, QStringLiteral("読込結果"),
-            QStringLiteral("旧ＪＱデータを読み込みました。\n\r契約額、請求書を確認した上で作業を続けてください。\n\n\n"),
+            QStringLiteral(
+                "旧ＪＱデータを読み込みました。\n\r契約額、請求書を確認した上で作業を続けてください。\n\n\n"),
             QMessageBox::Ok);
     } else if (kind == DocumentFileKind::Version1) {
         Ask(QMessageBox::Information, QStringLiteral("JQ2.0"),
@@ -213,8 +214,8 @@ void TMainForm::FillHistoryList()
         if (stored.at(i).isEmpty())
             continue;
         // Each entry opens the value it shows, whatever gaps lie before it.
-        QAction* entry = AddListEntry(QStringLiteral("dxBarListHisrty"),
-                                      ShortenPathForDisplay(stored.at(i), fontMetrics(), 170));
+        QAction* entry =
+            AddListEntry(QStringLiteral("dxBarListHisrty"), ShortenPathForDisplay(stored.at(i), fontMetrics(), 170));
         entry->setToolTip(stored.at(i));
         const int valueName = i + 1;
         connect(entry, &QAction::triggered, this, [this, valueName] { OpenHistoryFile(valueName); });

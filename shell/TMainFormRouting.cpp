@@ -58,8 +58,8 @@ void TMainForm::RegisterHandlers()
     };
     handlers_[CommandId::FilePrinterSetup] = [this] { RunPrinterSetup(this); };
 
-    for (const char* name : {"dxBarExportExcelMitsumori", "dxBarExportExcelSeikyu", "dxBarExportExcelTsukibetsu",
-                             "dxBarExportCSV"}) {
+    for (const char* name :
+         {"dxBarExportExcelMitsumori", "dxBarExportExcelSeikyu", "dxBarExportExcelTsukibetsu", "dxBarExportCSV"}) {
         if (const CommandItem* item = FindCommandItem(name))
             handlers_[item->id] = ExportCommandHandler(*this, QString::fromLatin1(name));
     }

@@ -139,8 +139,7 @@ UserSettings TOptionDlg::Value() const
 void TOptionDlg::SetSampleColor(const QColor& color)
 {
     sampleColor_ = color;
-    SampleColorLabel->setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
+    SampleColorLabel->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(color.name()));
 }
 
 void TOptionDlg::ResetFormats()
@@ -268,14 +267,25 @@ void TOptionDlg::BuildPages()
 
     // Named as the settings they hold, so that they can be found by name.
     const std::pair<QWidget*, const char*> kNamed[] = {
-        {HistoeyList, "HistoeyList"}, {NoMoneyPrintChk, "NoMoneyPrintChk"}, {HanyoRadio, "HanyoRadio"},
-        {KeldoranRadio, "KeldoranRadio"}, {MitsumoriPrintChk, "MitsumoriPrintChk"},
-        {KaiteiPrintChk, "KaiteiPrintChk"}, {SeikyuDispKikakuChk, "SeikyuDispKikakuChk"},
-        {UseStanderPrinterCheck, "UseStanderPrinterCheck"}, {PrintScaleCheck, "PrintScaleCheck"},
-        {PrintScaleEdit, "PrintScaleEdit"}, {GridColorChk, "GridColorChk"}, {SampleColorLabel, "SampleColor"},
-        {MSuryoFormatEdit, "MSuryoFormatEdit"}, {SuryoFormatEdit, "SuryoFormatEdit"},
-        {MoneyFormatEdit, "MoneyFormatEdit"}, {NoUndoChk, "NoUndoChk"}, {NoTreeCopyChk, "NoTreeCopyChk"},
-        {EnterMoveChk, "EnterMoveChk"}, {pages_, "PageControl"},
+        {HistoeyList, "HistoeyList"},
+        {NoMoneyPrintChk, "NoMoneyPrintChk"},
+        {HanyoRadio, "HanyoRadio"},
+        {KeldoranRadio, "KeldoranRadio"},
+        {MitsumoriPrintChk, "MitsumoriPrintChk"},
+        {KaiteiPrintChk, "KaiteiPrintChk"},
+        {SeikyuDispKikakuChk, "SeikyuDispKikakuChk"},
+        {UseStanderPrinterCheck, "UseStanderPrinterCheck"},
+        {PrintScaleCheck, "PrintScaleCheck"},
+        {PrintScaleEdit, "PrintScaleEdit"},
+        {GridColorChk, "GridColorChk"},
+        {SampleColorLabel, "SampleColor"},
+        {MSuryoFormatEdit, "MSuryoFormatEdit"},
+        {SuryoFormatEdit, "SuryoFormatEdit"},
+        {MoneyFormatEdit, "MoneyFormatEdit"},
+        {NoUndoChk, "NoUndoChk"},
+        {NoTreeCopyChk, "NoTreeCopyChk"},
+        {EnterMoveChk, "EnterMoveChk"},
+        {pages_, "PageControl"},
     };
     for (const auto& [widget, name] : kNamed)
         widget->setObjectName(QLatin1String(name));
@@ -294,8 +304,8 @@ QWidget* TOptionDlg::BuildToolBarPage()
         groupLayout->addWidget(check);
     }
     auto* animation = new QComboBox;
-    animation->addItems({QStringLiteral("なし"), QStringLiteral("ランダム"), QStringLiteral("展開"),
-                         QStringLiteral("スライド")});
+    animation->addItems(
+        {QStringLiteral("なし"), QStringLiteral("ランダム"), QStringLiteral("展開"), QStringLiteral("スライド")});
     animation->setEnabled(false);
     auto* animationRow = new QHBoxLayout;
     animationRow->addWidget(new QLabel(QStringLiteral("ﾒﾆｭｰの表示効果")));
@@ -305,8 +315,8 @@ QWidget* TOptionDlg::BuildToolBarPage()
 
     auto* arrange = new QGroupBox(QStringLiteral("ﾒﾆｭｰとﾂｰﾙﾊﾞｰ"));
     auto* arrangeLayout = new QVBoxLayout(arrange);
-    for (const char* caption : {"大きなボタンの標準的な配置", "小さなボタンの標準的な配置", "ﾂｰﾙﾊﾞｰのｶｽﾀﾏｲｽﾞ",
-                                "完全な初期状態に戻す"}) {
+    for (const char* caption :
+         {"大きなボタンの標準的な配置", "小さなボタンの標準的な配置", "ﾂｰﾙﾊﾞｰのｶｽﾀﾏｲｽﾞ", "完全な初期状態に戻す"}) {
         auto* button = new QPushButton(QString::fromUtf8(caption));
         button->setEnabled(false);
         arrangeLayout->addWidget(button);
@@ -483,8 +493,8 @@ QWidget* TOptionDlg::BuildSpeedPage()
     NoTreeCopyChk = new QCheckBox(QStringLiteral("行全体を選択された場合のみ、階層コピーする。"));
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(NewNote({QStringLiteral("動作速度を速くしたい場合は、以下の項目に"),
-                               QStringLiteral("チェックを付けて下さい。")}));
+    layout->addWidget(NewNote(
+        {QStringLiteral("動作速度を速くしたい場合は、以下の項目に"), QStringLiteral("チェックを付けて下さい。")}));
     layout->addWidget(NoUndoChk);
     layout->addWidget(NoTreeCopyChk);
     layout->addStretch();

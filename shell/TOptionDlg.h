@@ -93,8 +93,8 @@ private:
     QListWidget* HistoeyList = nullptr;
 
     QCheckBox* NoMoneyPrintChk = nullptr;
-    QRadioButton* HanyoRadio = nullptr;      // MitsumoriRadio item 0
-    QRadioButton* KeldoranRadio = nullptr;   // MitsumoriRadio item 1
+    QRadioButton* HanyoRadio = nullptr;     // MitsumoriRadio item 0
+    QRadioButton* KeldoranRadio = nullptr;  // MitsumoriRadio item 1
     QCheckBox* MitsumoriPrintChk = nullptr;
     QCheckBox* KaiteiPrintChk = nullptr;
     QCheckBox* SeikyuDispKikakuChk = nullptr;

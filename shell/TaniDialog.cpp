@@ -24,7 +24,8 @@ const QString kCountKey = QStringLiteral("総数");
 
 }  // namespace
 
-TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), iniPath_(iniPath) {
+TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), iniPath_(iniPath)
+{
     setWindowTitle(QStringLiteral("単位"));
     setFixedSize(535, 312);
 
@@ -77,15 +78,23 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), i
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(SaveBtn, &QPushButton::clicked, this, &TTaniDlg::SaveBtnClick);
 
-    for (int k = 1; k <= kEntries; ++k) Grid1->setItem((k - 1) % kRows, (k - 1) / kRows, new QTableWidgetItem);
+    for (int k = 1; k <= kEntries; ++k)
+        Grid1->setItem((k - 1) % kRows, (k - 1) / kRows, new QTableWidgetItem);
     LoadList();
 }
 
-QString TTaniDlg::DefaultIniPath() { return SeededUserFile(ProgramFileName(QStringLiteral(".INI"))); }
+QString TTaniDlg::DefaultIniPath()
+{
+    return SeededUserFile(ProgramFileName(QStringLiteral(".INI")));
+}
 
-QTableWidgetItem* TTaniDlg::EntryCell(int k) const { return Grid1->item((k - 1) % kRows, (k - 1) / kRows); }
+QTableWidgetItem* TTaniDlg::EntryCell(int k) const
+{
+    return Grid1->item((k - 1) % kRows, (k - 1) / kRows);
+}
 
-void TTaniDlg::LoadList() {
+void TTaniDlg::LoadList()
+{
     IniFile ini(iniPath_);
     ini.Load();  // an unreadable file gives empty cells, as a missing one does
     const int count = std::min(ini.ReadInteger(kSection, kCountKey, kEntries), kEntries);
@@ -96,7 +105,8 @@ void TTaniDlg::LoadList() {
     }
 }
 
-void TTaniDlg::SelectUnit(const QString& unit) {
+void TTaniDlg::SelectUnit(const QString& unit)
+{
     int row = 0, column = 0;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
@@ -110,30 +120,36 @@ void TTaniDlg::SelectUnit(const QString& unit) {
     Grid1->setCurrentCell(row, column);
 }
 
-bool TTaniDlg::Execute(QString& unit) {
+bool TTaniDlg::Execute(QString& unit)
+{
     SelectUnit(unit);
-    if (exec() != QDialog::Accepted) return false;
+    if (exec() != QDialog::Accepted)
+        return false;
     const QTableWidgetItem* current = Grid1->currentItem();
     unit = current ? current->text() : QString();
     return true;
 }
 
-bool TTaniDlg::SaveList() {
+bool TTaniDlg::SaveList()
+{
     // Keys of other sections, and other keys of this one, stay as they are.
     IniFile ini(iniPath_);
-    if (!ini.Load()) return false;
+    if (!ini.Load())
+        return false;
     for (int k = 1; k <= kEntries; ++k) {
         const QString text = EntryCell(k)->text();
         // An entry the user left alone keeps its bytes, even where they
         // were cut or do not convert back to the same code.
-        if (k <= loaded_.size() && text == loaded_.at(k - 1)) continue;
+        if (k <= loaded_.size() && text == loaded_.at(k - 1))
+            continue;
         ini.WriteString(kSection, QString::number(k), text);
     }
     ini.WriteInteger(kSection, kCountKey, kEntries);
     return ini.Save();
 }
 
-void TTaniDlg::SaveBtnClick() {
+void TTaniDlg::SaveBtnClick()
+{
     if (!SaveList())
         QMessageBox::warning(this, QStringLiteral("単位"),
                              QStringLiteral("単位を登録できませんでした。\n\n") + iniPath_);

@@ -19,7 +19,8 @@ namespace jq {
 
 namespace {
 
-constexpr const char* kSelectFields = "SELECT ID, Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, Sansyo FROM \"単価\" ";
+constexpr const char* kSelectFields =
+    "SELECT ID, Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, Sansyo FROM \"単価\" ";
 // Level 0 takes every record; level 1 a first-level category with all its
 // second-level ones; level 2 one exact pair.
 constexpr const char* kFilterWhere = "WHERE (? = 0) OR (Type1 = ? AND (? = 1 OR Type2 = ?)) ";
@@ -126,16 +127,14 @@ std::optional<PriceUnits> ParsePrice(const QString& text)
     const std::size_t point = cleaned.find('.', pos);
     const std::string whole = cleaned.substr(pos, point == std::string::npos ? std::string::npos : point - pos);
     const std::string decimals = point == std::string::npos ? std::string() : cleaned.substr(point + 1);
-    auto allDigits = [](const std::string& s) {
-        return s.find_first_not_of("0123456789") == std::string::npos;
-    };
+    auto allDigits = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
     if ((whole.empty() && decimals.empty()) || !allDigits(whole) || !allDigits(decimals))
         return std::nullopt;
     PriceUnits units = 0;
     for (std::size_t i = 0; i < whole.size() + 4; ++i) {
-        const int digit = i < whole.size() ? whole[i] - '0'
+        const int digit = i < whole.size()                     ? whole[i] - '0'
                           : i - whole.size() < decimals.size() ? decimals[i - whole.size()] - '0'
-                                                                : 0;
+                                                               : 0;
         if (__builtin_mul_overflow(units, PriceUnits{10}, &units) || __builtin_add_overflow(units, digit, &units))
             return std::nullopt;
     }
@@ -372,10 +371,18 @@ std::optional<int64_t> CatalogueDatabase::InsertLocked(CatalogueRecord& record, 
     record.sansyo = Capped(record.sansyo);
     record.money = *money;
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO \"単価\" (Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, "
-                                  "Sansyo, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariantList values = {record.type1, record.type2, record.name, record.kikaku, record.tani,
-                                 record.suryo, static_cast<qlonglong>(record.tanka), record.money, record.sansyo,
+    insert.prepare(
+        QStringLiteral("INSERT INTO \"単価\" (Type1, Type2, Name, Kikaku, Tani, Suryo, Tanka, Money, "
+                       "Sansyo, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList values = {record.type1,
+                                 record.type2,
+                                 record.name,
+                                 record.kikaku,
+                                 record.tani,
+                                 record.suryo,
+                                 static_cast<qlonglong>(record.tanka),
+                                 record.money,
+                                 record.sansyo,
                                  sortKey};
     for (int i = 0; i < values.size(); ++i)
         insert.bindValue(i, values[i]);
@@ -434,13 +441,19 @@ bool CatalogueDatabase::UpdateRecord(CatalogueRecord& record)
         return Fail(QStringLiteral("数量×単価が大きすぎます。"));
     record.money = *money;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("UPDATE \"単価\" SET Type1 = ?, Type2 = ?, Name = ?, Kikaku = ?, Tani = ?, "
-                                 "Suryo = ?, Tanka = ?, Money = ?, Sansyo = ? WHERE ID = ?"));
-    const QVariantList values = {Capped(record.type1), Capped(record.type2),
-                                 Capped(record.name),  Capped(record.kikaku),
-                                 Capped(record.tani, kMaxCatalogueUnit),  record.suryo,
-                                 static_cast<qlonglong>(record.tanka),    record.money,
-                                 Capped(record.sansyo), static_cast<qlonglong>(record.id)};
+    query.prepare(
+        QStringLiteral("UPDATE \"単価\" SET Type1 = ?, Type2 = ?, Name = ?, Kikaku = ?, Tani = ?, "
+                       "Suryo = ?, Tanka = ?, Money = ?, Sansyo = ? WHERE ID = ?"));
+    const QVariantList values = {Capped(record.type1),
+                                 Capped(record.type2),
+                                 Capped(record.name),
+                                 Capped(record.kikaku),
+                                 Capped(record.tani, kMaxCatalogueUnit),
+                                 record.suryo,
+                                 static_cast<qlonglong>(record.tanka),
+                                 record.money,
+                                 Capped(record.sansyo),
+                                 static_cast<qlonglong>(record.id)};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     return Exec(query) && (query.numRowsAffected() == 1 || Fail(QStringLiteral("レコードがありません。")));
@@ -494,8 +507,7 @@ int CatalogueDatabase::DeleteCategory(const QString& type1, const std::optional<
 
 int CatalogueDatabase::RenameFirstLevel(const QString& from, const QString& to)
 {
-    return Update(QStringLiteral("UPDATE \"単価\" SET Type1 = ? WHERE Type1 = ?"),
-                  {Capped(to), Capped(from)});
+    return Update(QStringLiteral("UPDATE \"単価\" SET Type1 = ? WHERE Type1 = ?"), {Capped(to), Capped(from)});
 }
 
 int CatalogueDatabase::RenameSecondLevel(const QString& type1, const QString& from, const QString& to)
@@ -516,8 +528,7 @@ std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile)
 {
     std::vector<CatalogueRecord> records;
     QFile file(seedFile);
-    if (!QFileInfo(seedFile).isFile() || QFileInfo(seedFile).size() > kMaxSeedBytes ||
-        !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(seedFile).isFile() || QFileInfo(seedFile).size() > kMaxSeedBytes || !file.open(QIODevice::ReadOnly))
         return records;
     const QByteArray bytes = file.read(kMaxSeedBytes + 1);
     if (bytes.size() > kMaxSeedBytes)

@@ -31,16 +31,16 @@ bool IsTableKind(uint8_t kind)
 bool IsChangeTarget(uint8_t kind)
 {
     switch (kind) {
-    case kNode:
-    case kIssikiNode:
-    case kSyokeiNode:
-    case kRuikeiNode:
-    case kTytleNode:
-    case kVoidNode:
-    case kKeihiNode:
-        return true;
-    default:
-        return false;
+        case kNode:
+        case kIssikiNode:
+        case kSyokeiNode:
+        case kRuikeiNode:
+        case kTytleNode:
+        case kVoidNode:
+        case kKeihiNode:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -83,16 +83,23 @@ bool CanInsertKind(const TNodeBase* table, uint8_t kind)
     if (!table)
         return false;
     switch (kind) {
-    case kNode: return table->CanHoldUnitPriceItems();
-    case kIssikiNode: return table->CanHoldLumpSumItems();
-    case kSyokeiNode:
-    case kRuikeiNode:
-    case kTytleNode:
-    case kVoidNode: return table->CanHoldPlainRows();
-    case kSyukeiNode: return table->CanHoldAggregateTables();
-    case kUtiwakeNode: return table->CanHoldBreakdownTables();
-    case kKeihiNode: return table->CanHoldExpenseRows();
-    default: return false;
+        case kNode:
+            return table->CanHoldUnitPriceItems();
+        case kIssikiNode:
+            return table->CanHoldLumpSumItems();
+        case kSyokeiNode:
+        case kRuikeiNode:
+        case kTytleNode:
+        case kVoidNode:
+            return table->CanHoldPlainRows();
+        case kSyukeiNode:
+            return table->CanHoldAggregateTables();
+        case kUtiwakeNode:
+            return table->CanHoldBreakdownTables();
+        case kKeihiNode:
+            return table->CanHoldExpenseRows();
+        default:
+            return false;
     }
 }
 
@@ -116,7 +123,10 @@ int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count
     index = ClampToTable(*table, index);
     // Inserted bottom up at the same index, so they read top down in the
     // opposite order.
-    struct Part { uint8_t kind; const char* name; };
+    struct Part {
+        uint8_t kind;
+        const char* name;
+    };
     static constexpr std::array<Part, 6> kBlock = {{
         {kVoidNode, nullptr},
         {kSyokeiNode, nullptr},

@@ -30,7 +30,7 @@ class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocument
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;
-    static constexpr int kTreeWidth = 157;     // width of a shown tree panel that has none of its own
+    static constexpr int kTreeWidth = 157;  // width of a shown tree panel that has none of its own
     static constexpr int kHiddenTreeWidth = 5;
 
     // The window shows the document's root table first.

@@ -67,9 +67,16 @@ QString MoneyText(double value)
 
 QStringList ColumnTexts(const CatalogueRecord& record)
 {
-    return {QString::number(record.id), record.name,      record.kikaku,     record.tani,
-            QuantityText(record.suryo),  PriceText(record.tanka), MoneyText(record.money), record.sansyo,
-            record.type1,                record.type2};
+    return {QString::number(record.id),
+            record.name,
+            record.kikaku,
+            record.tani,
+            QuantityText(record.suryo),
+            PriceText(record.tanka),
+            MoneyText(record.money),
+            record.sansyo,
+            record.type1,
+            record.type2};
 }
 
 QToolButton* NavigatorButton(QWidget* parent, const QString& text, const QString& hint)
@@ -133,20 +140,20 @@ QVariant CatalogueRecordModel::data(const QModelIndex& index, int role) const
         return {};
     const ColumnSpec& spec = kColumns[index.column()];
     switch (role) {
-    case Qt::DisplayRole:
-        return ColumnTexts(*record).at(index.column());
-    case Qt::EditRole:
-        if (index.column() == ColSuryo)
-            return QuantityText(record->suryo);
-        if (index.column() == ColTanka)
-            return PriceText(record->tanka).remove(QLatin1Char(','));
-        return ColumnTexts(*record).at(index.column());
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(spec.align | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        return spec.background.isValid() ? QVariant(spec.background) : QVariant();
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return ColumnTexts(*record).at(index.column());
+        case Qt::EditRole:
+            if (index.column() == ColSuryo)
+                return QuantityText(record->suryo);
+            if (index.column() == ColTanka)
+                return PriceText(record->tanka).remove(QLatin1Char(','));
+            return ColumnTexts(*record).at(index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(spec.align | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return spec.background.isValid() ? QVariant(spec.background) : QVariant();
+        default:
+            return {};
     }
 }
 
@@ -180,33 +187,45 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
     CatalogueRecord record = records_[index.row()];
     const QString text = value.toString();
     switch (index.column()) {
-    case ColName: record.name = text; break;
-    case ColKikaku: record.kikaku = text; break;
-    case ColTani: record.tani = text; break;
-    case ColSansyo: record.sansyo = text; break;
-    case ColType1: record.type1 = text; break;
-    case ColType2: record.type2 = text; break;
-    case ColSuryo: {
-        const std::string cleaned = NumericText(text.toStdString());
-        double quantity = 0;
-        if (!cleaned.empty() && !TextToDouble(cleaned, quantity)) {
-            emit postFailed(QString::fromUtf8(kNotNumberMessage));
-            return false;
+        case ColName:
+            record.name = text;
+            break;
+        case ColKikaku:
+            record.kikaku = text;
+            break;
+        case ColTani:
+            record.tani = text;
+            break;
+        case ColSansyo:
+            record.sansyo = text;
+            break;
+        case ColType1:
+            record.type1 = text;
+            break;
+        case ColType2:
+            record.type2 = text;
+            break;
+        case ColSuryo: {
+            const std::string cleaned = NumericText(text.toStdString());
+            double quantity = 0;
+            if (!cleaned.empty() && !TextToDouble(cleaned, quantity)) {
+                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                return false;
+            }
+            record.suryo = quantity;
+            break;
         }
-        record.suryo = quantity;
-        break;
-    }
-    case ColTanka: {
-        const std::optional<PriceUnits> price = ParsePrice(text);
-        if (!price) {
-            emit postFailed(QString::fromUtf8(kNotNumberMessage));
-            return false;
+        case ColTanka: {
+            const std::optional<PriceUnits> price = ParsePrice(text);
+            if (!price) {
+                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                return false;
+            }
+            record.tanka = *price;
+            break;
         }
-        record.tanka = *price;
-        break;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
     if (!db_.UpdateRecord(record)) {
         emit postFailed(db_.LastError());
@@ -309,7 +328,10 @@ void TDataBaseDialog::SetupUi()
     RTopPanel->setFont(pathFont);
     rtopLayout->addWidget(RTopPanel, 1);
     Grid = new QTableView(right);
-    struct NavItem { const char* text; const char* hint; };
+    struct NavItem {
+        const char* text;
+        const char* hint;
+    };
     const NavItem navItems[] = {{"|◀", "先頭"}, {"◀", "前へ"}, {"▶", "次へ"}, {"▶|", "最後"},
                                 {"+", "挿入"},  {"−", "削除"}, {"▲", "編集"}, {"✓", "確定"}};
     QToolButton* nav[8];
@@ -364,8 +386,8 @@ void TDataBaseDialog::SetupUi()
 
     PopupMenu1 = new QMenu(View);
     PopupMenu1->addAction(QStringLiteral("挿入(&I)"), this, &TDataBaseDialog::InsertBunruiItemClick);
-    AppendChildItem = PopupMenu1->addAction(QStringLiteral("子項目の追加(&A)"), this,
-                                            &TDataBaseDialog::AppendChildItemClick);
+    AppendChildItem =
+        PopupMenu1->addAction(QStringLiteral("子項目の追加(&A)"), this, &TDataBaseDialog::AppendChildItemClick);
     PopupMenu1->addAction(QStringLiteral("移動(&M)"), this, &TDataBaseDialog::GoToItemClick);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, &TDataBaseDialog::DeleteBunruiItemClick);
@@ -569,12 +591,12 @@ void TDataBaseDialog::ShowRecord()
 {
     const CatalogueRecord* record = model_->RecordAt(Grid->currentIndex().row());
     using M = CatalogueRecordModel;
-    const int columns[] = {M::ColName, M::ColKikaku, M::ColSuryo, M::ColTani, M::ColTanka,
+    const int columns[] = {M::ColName,  M::ColKikaku, M::ColSuryo, M::ColTani, M::ColTanka,
                            M::ColMoney, M::ColSansyo, M::ColType1, M::ColType2};
     for (int i = 0; i < 9; ++i) {
         const QModelIndex index = model_->index(Grid->currentIndex().row(), columns[i]);
-        cxDBVerticalGrid1->topLevelItem(i)->setText(1, record ? model_->data(index, Qt::DisplayRole).toString()
-                                                              : QString());
+        cxDBVerticalGrid1->topLevelItem(i)->setText(
+            1, record ? model_->data(index, Qt::DisplayRole).toString() : QString());
     }
 }
 
@@ -693,9 +715,9 @@ void TDataBaseDialog::DeleteBunruiItemClick()
     TStringTree* node = NodeOf(item);
     if (!node || node->Level() < 1)
         return;
-    const QString text = QStringLiteral("分類「%1」とその分類のデータをすべて削除します。\nよろしいですか？")
-                             .arg(node->Level() == 1 ? node->Text : node->ParentTree()->Text + QLatin1Char('=') +
-                                                                      node->Text);
+    const QString text =
+        QStringLiteral("分類「%1」とその分類のデータをすべて削除します。\nよろしいですか？")
+            .arg(node->Level() == 1 ? node->Text : node->ParentTree()->Text + QLatin1Char('=') + node->Text);
     if (!WindowServices().confirm(this, text, QStringLiteral("削除の確認")))
         return;
     const TStringTree* parent = node->ParentTree();
@@ -829,8 +851,7 @@ int TDataBaseDialog::DbInsertBtnClick()
 {
     if (!data_ || !FRegisterList)
         return 0;
-    const QString note =
-        RegistrationNote(QString::fromStdString(data_->ConstructionName), QDate::currentDate());
+    const QString note = RegistrationNote(QString::fromStdString(data_->ConstructionName), QDate::currentDate());
     std::vector<CatalogueRecord> records = RecordsOfRows(*FRegisterList, {FFilterType1, FFilterType2}, note);
     if (records.empty())
         return 0;

@@ -34,8 +34,19 @@ class TJQData;
 class CatalogueRecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColID, ColName, ColKikaku, ColTani, ColSuryo, ColTanka, ColMoney, ColSansyo, ColType1, ColType2,
-                  ColumnCount };
+    enum Column {
+        ColID,
+        ColName,
+        ColKikaku,
+        ColTani,
+        ColSuryo,
+        ColTanka,
+        ColMoney,
+        ColSansyo,
+        ColType1,
+        ColType2,
+        ColumnCount
+    };
 
     explicit CatalogueRecordModel(CatalogueDatabase& db, QObject* parent = nullptr);
 

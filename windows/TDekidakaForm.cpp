@@ -98,11 +98,10 @@ struct InfoRow {
     const char* caption;
 };
 constexpr InfoRow kInfoRows[] = {
-    {nullptr, "契約"},          {"RowKSuryo", "数量"}, {"RowKTanka", "単価"}, {"RowKMoney", "金額"},
-    {nullptr, "前回までの累計"}, {"RowBSuryo", "数量"}, {"RowBMoney", "金額"},
-    {nullptr, "今月までの累計"}, {"RowTSuryo", "数量"}, {"RowTMoney", "金額"},
-    {nullptr, "残り"},          {"RowZSuryo", "数量"}, {"RowZMoney", "金額"},
-    {nullptr, "各月の内容"},     {"RowSelect", "表示内容▼"},
+    {nullptr, "契約"},           {"RowKSuryo", "数量"},   {"RowKTanka", "単価"},      {"RowKMoney", "金額"},
+    {nullptr, "前回までの累計"}, {"RowBSuryo", "数量"},   {"RowBMoney", "金額"},      {nullptr, "今月までの累計"},
+    {"RowTSuryo", "数量"},       {"RowTMoney", "金額"},   {nullptr, "残り"},          {"RowZSuryo", "数量"},
+    {"RowZMoney", "金額"},       {nullptr, "各月の内容"}, {"RowSelect", "表示内容▼"},
 };
 constexpr int kHistoryRows = 10;
 
@@ -288,9 +287,8 @@ void TDekidakaForm::SetupGrid()
     }
 
     UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                   unsigned& format, bool&) {
-        UGridDrawCellText(col, row, rect, state, value, format);
-    };
+                                   unsigned& format,
+                                   bool&) { UGridDrawCellText(col, row, rect, state, value, format); };
     UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
         value = EditText(col, row);
         editCol_ = col;
@@ -396,7 +394,8 @@ bool TDekidakaForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize && (watched == GridHeader || watched == UGrid->viewport()))
         // The grid lays out its visible columns after this filter has run:
         // the sections follow once it has.
-        QMetaObject::invokeMethod(this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
     return TBaseForm::eventFilter(watched, event);
 }
 
@@ -813,27 +812,27 @@ void TDekidakaForm::FillInfoPanel()
 bool TDekidakaForm::Enabled(CommandId id) const
 {
     switch (id) {
-    case CommandId::ExtractVrData:
-        return true;
-    case CommandId::EditPasteSpecial:
-    case CommandId::EditTwoLines:
-        return false;
-    default:
-        return TBaseForm::Enabled(id);
+        case CommandId::ExtractVrData:
+            return true;
+        case CommandId::EditPasteSpecial:
+        case CommandId::EditTwoLines:
+            return false;
+        default:
+            return TBaseForm::Enabled(id);
     }
 }
 
 bool TDekidakaForm::Run(CommandId id)
 {
     switch (id) {
-    case CommandId::ExtractVrData:
-        VRDataItemClick();
-        return true;
-    case CommandId::EditPasteSpecial:
-    case CommandId::EditTwoLines:
-        return false;
-    default:
-        return TBaseForm::Run(id);
+        case CommandId::ExtractVrData:
+            VRDataItemClick();
+            return true;
+        case CommandId::EditPasteSpecial:
+        case CommandId::EditTwoLines:
+            return false;
+        default:
+            return TBaseForm::Run(id);
     }
 }
 
@@ -886,13 +885,11 @@ void TDekidakaForm::Copy()
         return;
     }
     const TGridRect selection = UGrid->Selection();
-    const QString text =
-        mitsumori::CellBlockText(selection, [this](int col, int row) { return EditText(col, row); });
+    const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return EditText(col, row); });
     const bool wholeRows = selection.Left == UGrid->FixedCols() && selection.Right == UGrid->ColCount() - 1;
     std::optional<std::string> rows;
     if (FSheet && (wholeRows || !CurrentSettings().noTreeCopy))
-        rows = mitsumori::EncodeRows(*FSheet, selection.Top - UGrid->FixedRows(),
-                                     selection.Bottom - selection.Top + 1);
+        rows = mitsumori::EncodeRows(*FSheet, selection.Top - UGrid->FixedRows(), selection.Bottom - selection.Top + 1);
     QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
 }
 

@@ -32,7 +32,8 @@ TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner)
     FindBtn->setDefault(true);
     FindBtn->setEnabled(false);
     CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-    connect(FindEdit, &QLineEdit::textChanged, this, [this](const QString& text) { FindBtn->setEnabled(!text.isEmpty()); });
+    connect(FindEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { FindBtn->setEnabled(!text.isEmpty()); });
     connect(FindBtn, &QPushButton::clicked, this, [this] { emit find(FindText(), Down()); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

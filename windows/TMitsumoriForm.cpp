@@ -40,9 +40,12 @@ const sheets::SheetDefinition& Sheet()
 TAlignment ToAlignment(sheets::Align align)
 {
     switch (align) {
-    case sheets::Align::Center: return taCenter;
-    case sheets::Align::Right: return taRightJustify;
-    default: return taLeftJustify;
+        case sheets::Align::Center:
+            return taCenter;
+        case sheets::Align::Right:
+            return taRightJustify;
+        default:
+            return taLeftJustify;
     }
 }
 
@@ -226,9 +229,8 @@ void TMitsumoriForm::SetupGrid()
     }
 
     UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                   unsigned& format, bool&) {
-        UGridDrawCellText(col, row, rect, state, value, format);
-    };
+                                   unsigned& format,
+                                   bool&) { UGridDrawCellText(col, row, rect, state, value, format); };
     UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
         TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
         value = node ? CellText(col, *node, row - UGrid->FixedRows()) : QString();
@@ -270,7 +272,12 @@ void TMitsumoriForm::SetupPopups()
     // window's delete-line command: one key cannot serve both here.
     UGridPopupMenu = new QMenu(UGrid);
     UGridPopupMenu->setObjectName(QStringLiteral("UGridPopupMenu"));
-    struct GridItem { const char* objectName; const char* text; const char* command; QKeySequence keys; };
+    struct GridItem {
+        const char* objectName;
+        const char* text;
+        const char* command;
+        QKeySequence keys;
+    };
     const GridItem gridItems[] = {
         {"UGridEditUndo", "元に戻す", "dxBarEditUndo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
         {"UGridEditCut", "切り取り", "dxBarEditCut", QKeySequence()},
@@ -359,7 +366,8 @@ bool TMitsumoriForm::eventFilter(QObject* watched, QEvent* event)
         (watched == GridHeader || watched == GridFutter || (UGrid && watched == UGrid->viewport())))
         // The grid lays out its visible columns after this filter has run:
         // the sections follow once it has.
-        QMetaObject::invokeMethod(this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
     return TBaseForm::eventFilter(watched, event);
 }
 

@@ -30,9 +30,7 @@ namespace {
 
 mitsumori::ConfirmFn Ask(QWidget* parent, const char* text, const char* caption)
 {
-    return [=] {
-        return WindowServices().confirm(parent, QString::fromUtf8(text), QString::fromUtf8(caption));
-    };
+    return [=] { return WindowServices().confirm(parent, QString::fromUtf8(text), QString::fromUtf8(caption)); };
 }
 
 }  // namespace
@@ -68,18 +66,46 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
 void TMitsumoriForm::TellNestingRefusal()
 {
     if (GetLastMessage() == TTableNode::kNestingMessage)
-        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"), QMessageBox::Warning);
+        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
+                                    QMessageBox::Warning);
 }
 
-void TMitsumoriForm::InsertNode() { InsertKind(kNode); }
-void TMitsumoriForm::InsertIssiki() { InsertKind(kIssikiNode); }
-void TMitsumoriForm::InsertSyukei() { InsertKind(kSyukeiNode); }
-void TMitsumoriForm::InsertUtiwake() { InsertKind(kUtiwakeNode); }
-void TMitsumoriForm::InsertTytleOnly() { InsertKind(kTytleNode); }
-void TMitsumoriForm::InsertVoid() { InsertKind(kVoidNode); }
-void TMitsumoriForm::InsertSyokei() { InsertKind(kSyokeiNode); }
-void TMitsumoriForm::InsertRuikei() { InsertKind(kRuikeiNode); }
-void TMitsumoriForm::InsertKeihi() { InsertKind(kKeihiNode); }
+void TMitsumoriForm::InsertNode()
+{
+    InsertKind(kNode);
+}
+void TMitsumoriForm::InsertIssiki()
+{
+    InsertKind(kIssikiNode);
+}
+void TMitsumoriForm::InsertSyukei()
+{
+    InsertKind(kSyukeiNode);
+}
+void TMitsumoriForm::InsertUtiwake()
+{
+    InsertKind(kUtiwakeNode);
+}
+void TMitsumoriForm::InsertTytleOnly()
+{
+    InsertKind(kTytleNode);
+}
+void TMitsumoriForm::InsertVoid()
+{
+    InsertKind(kVoidNode);
+}
+void TMitsumoriForm::InsertSyokei()
+{
+    InsertKind(kSyokeiNode);
+}
+void TMitsumoriForm::InsertRuikei()
+{
+    InsertKind(kRuikeiNode);
+}
+void TMitsumoriForm::InsertKeihi()
+{
+    InsertKind(kKeihiNode);
+}
 
 void TMitsumoriForm::InsertTitleAndSubtotal()
 {
@@ -89,16 +115,46 @@ void TMitsumoriForm::InsertTitleAndSubtotal()
     WindowServices().postRecalcTree();
 }
 
-bool TMitsumoriForm::CanInsertByDialog() const { return CanInsertPlainRow(); }
-bool TMitsumoriForm::CanInsertNode() const { return !UGrid->EditorMode() && CanInsert(kNode); }
-bool TMitsumoriForm::CanInsertIssiki() const { return CanInsert(kIssikiNode); }
-bool TMitsumoriForm::CanInsertSyokei() const { return CanInsertPlainRow(); }
-bool TMitsumoriForm::CanInsertUtiwake() const { return CanInsert(kUtiwakeNode); }
-bool TMitsumoriForm::CanInsertTytle() const { return CanInsertPlainRow(); }
-bool TMitsumoriForm::CanInsertVoid() const { return CanInsertPlainRow(); }
-bool TMitsumoriForm::CanInsertPlainRow() const { return FSheet && FSheet->CanHoldPlainRows(); }
-bool TMitsumoriForm::CanInsertRuikei() const { return CanInsertPlainRow(); }
-bool TMitsumoriForm::CanInsertKeihi() const { return CanInsert(kKeihiNode); }
+bool TMitsumoriForm::CanInsertByDialog() const
+{
+    return CanInsertPlainRow();
+}
+bool TMitsumoriForm::CanInsertNode() const
+{
+    return !UGrid->EditorMode() && CanInsert(kNode);
+}
+bool TMitsumoriForm::CanInsertIssiki() const
+{
+    return CanInsert(kIssikiNode);
+}
+bool TMitsumoriForm::CanInsertSyokei() const
+{
+    return CanInsertPlainRow();
+}
+bool TMitsumoriForm::CanInsertUtiwake() const
+{
+    return CanInsert(kUtiwakeNode);
+}
+bool TMitsumoriForm::CanInsertTytle() const
+{
+    return CanInsertPlainRow();
+}
+bool TMitsumoriForm::CanInsertVoid() const
+{
+    return CanInsertPlainRow();
+}
+bool TMitsumoriForm::CanInsertPlainRow() const
+{
+    return FSheet && FSheet->CanHoldPlainRows();
+}
+bool TMitsumoriForm::CanInsertRuikei() const
+{
+    return CanInsertPlainRow();
+}
+bool TMitsumoriForm::CanInsertKeihi() const
+{
+    return CanInsert(kKeihiNode);
+}
 
 void TMitsumoriForm::InsertByDialog()
 {
@@ -121,18 +177,17 @@ void TMitsumoriForm::ChangeKindByDialog()
 
 void TMitsumoriForm::ChangeKind(uint8_t kind)
 {
-    const auto result = mitsumori::ChangeKind(
-        *FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
-        Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
+    const auto result =
+        mitsumori::ChangeKind(*FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
+                              Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
     if (result == mitsumori::KindChange::Changed)
         WindowServices().postRecalcTree();
 }
 
 void TMitsumoriForm::DeleteRows()
 {
-    const int deleted =
-        mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
-                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
+    const int deleted = mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
+                                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
     if (deleted >= 0)
         WindowServices().postRecalcTree();
 }
@@ -260,9 +315,8 @@ void TMitsumoriForm::FindDialogFind(const QString& text, bool down)
         return;
     TPNodeBaseArray rows;
     FData->GetRoot()->NumberSheets(rows);
-    const auto hit = mitsumori::FindRow(rows, current, text, down, [this](int col, const TNodeBase& node) {
-        return CellText(col, node, 0);
-    });
+    const auto hit = mitsumori::FindRow(rows, current, text, down,
+                                        [this](int col, const TNodeBase& node) { return CellText(col, node, 0); });
     if (!hit || !OpenTable(hit->node->ParentNode()))
         return;
     RefreshView();

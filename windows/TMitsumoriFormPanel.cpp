@@ -22,10 +22,20 @@ namespace {
 
 // Which text a panel row shows; the quantity rows add the unit.
 enum class InfoKind {
-    PrevQuantity, PrevUnitPrice, PrevAmount,
-    Quantity, UnitPrice, Amount,
-    QuantityDiff, AmountDiff,
-    MonthChooser, MonthQuantity, MonthAmount, CumulativeQuantity, CumulativeAmount, RemainingQuantity,
+    PrevQuantity,
+    PrevUnitPrice,
+    PrevAmount,
+    Quantity,
+    UnitPrice,
+    Amount,
+    QuantityDiff,
+    AmountDiff,
+    MonthChooser,
+    MonthQuantity,
+    MonthAmount,
+    CumulativeQuantity,
+    CumulativeAmount,
+    RemainingQuantity,
     RemainingAmount,
 };
 
@@ -58,21 +68,36 @@ std::string InfoText(const TNodeBase& node, InfoKind kind, int m)
 {
     const std::string unit = " " + node.UnitText();
     switch (kind) {
-    case InfoKind::PrevQuantity: return node.PrevQuantityText() + unit;
-    case InfoKind::PrevUnitPrice: return node.PrevUnitPriceText();
-    case InfoKind::PrevAmount: return node.PrevAmountText();
-    case InfoKind::Quantity: return node.QuantityText() + unit;
-    case InfoKind::UnitPrice: return node.UnitPriceText();
-    case InfoKind::Amount: return node.AmountText();
-    case InfoKind::QuantityDiff: return node.QuantityDiffText() + unit;
-    case InfoKind::AmountDiff: return node.AmountDiffText();
-    case InfoKind::MonthQuantity: return node.MonthQuantityText(m) + unit;
-    case InfoKind::MonthAmount: return node.MonthAmountText(m);
-    case InfoKind::CumulativeQuantity: return node.CumulativeQuantityText(m) + unit;
-    case InfoKind::CumulativeAmount: return node.CumulativeAmountText(m);
-    case InfoKind::RemainingQuantity: return node.RemainingQuantityText(m) + unit;
-    case InfoKind::RemainingAmount: return node.RemainingAmountText(m);
-    case InfoKind::MonthChooser: break;
+        case InfoKind::PrevQuantity:
+            return node.PrevQuantityText() + unit;
+        case InfoKind::PrevUnitPrice:
+            return node.PrevUnitPriceText();
+        case InfoKind::PrevAmount:
+            return node.PrevAmountText();
+        case InfoKind::Quantity:
+            return node.QuantityText() + unit;
+        case InfoKind::UnitPrice:
+            return node.UnitPriceText();
+        case InfoKind::Amount:
+            return node.AmountText();
+        case InfoKind::QuantityDiff:
+            return node.QuantityDiffText() + unit;
+        case InfoKind::AmountDiff:
+            return node.AmountDiffText();
+        case InfoKind::MonthQuantity:
+            return node.MonthQuantityText(m) + unit;
+        case InfoKind::MonthAmount:
+            return node.MonthAmountText(m);
+        case InfoKind::CumulativeQuantity:
+            return node.CumulativeQuantityText(m) + unit;
+        case InfoKind::CumulativeAmount:
+            return node.CumulativeAmountText(m);
+        case InfoKind::RemainingQuantity:
+            return node.RemainingQuantityText(m) + unit;
+        case InfoKind::RemainingAmount:
+            return node.RemainingAmountText(m);
+        case InfoKind::MonthChooser:
+            break;
     }
     return {};
 }

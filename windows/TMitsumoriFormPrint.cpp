@@ -13,10 +13,12 @@ namespace {
 
 void OutputEstimate(TMitsumoriForm& window, TJQData* job, ReportAction action)
 {
-    if (!job) return;
+    if (!job)
+        return;
     TPNodeBaseArray rows;  // outlives the report
     std::unique_ptr<TQuickRep> report = EstimateReportFor(*job, CurrentSettings(), rows);
-    if (report) OutputReport(&window, *report, action);
+    if (report)
+        OutputReport(&window, *report, action);
 }
 
 }  // namespace

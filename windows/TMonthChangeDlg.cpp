@@ -74,8 +74,9 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d8d8d8; border-left: none; "
-                                          "border-top: none; }"));
+    ListBox->setStyleSheet(
+        QStringLiteral("QTreeView::item { border: 1px solid #d8d8d8; border-left: none; "
+                       "border-top: none; }"));
     QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
     listFont.setPixelSize(15);
     ListBox->setFont(listFont);

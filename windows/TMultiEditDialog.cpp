@@ -33,9 +33,10 @@ TMultiEditDialog::TMultiEditDialog(QWidget* owner) : QDialog(owner, Qt::Tool)
     Memo2->setBackgroundRole(QPalette::Window);
     Memo2->viewport()->setAutoFillBackground(false);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setPlainText(QStringLiteral("１つのセルに２行の文字を入れることができます。\n"
-                                       "（元の画面でもCtrl+Enterで入力できます。）\n"
-                                       "３行入れても印刷時に無視されます。"));
+    Memo2->setPlainText(
+        QStringLiteral("１つのセルに２行の文字を入れることができます。\n"
+                       "（元の画面でもCtrl+Enterで入力できます。）\n"
+                       "３行入れても印刷時に無視されます。"));
     Memo2->setFixedHeight(Memo2->fontMetrics().lineSpacing() * 3 + 12);
 
     Memo1 = new QPlainTextEdit(this);

@@ -50,7 +50,10 @@ struct Picture {
 const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = {
-        {kNodeBase, "項目の種類", "", {
+        {kNodeBase,
+         "項目の種類",
+         "",
+         {
              {kTytleNode, "仮設工事", "", "", "", "", false},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", false},
@@ -60,21 +63,30 @@ const std::vector<Picture>& Pictures()
          },
          "左のボタンで、選んだ行の前に行を挿入します（種類の変更では選んだ行の種類を変えます）。\n"
          "ボタンの上にマウスを置くと、その種類の説明がここに表示されます。"},
-        {kNode, "単価付き項目", "TNode", {
+        {kNode,
+         "単価付き項目",
+         "TNode",
+         {
              {kTytleNode, "仮設工事", "", "", "", "", false},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", true},
              {kNode, "養生シート", "120", "m2", "300", "36,000", true},
              {kSyokeiNode, "小計", "", "", "", "216,000", false},
          },
          "数量・単位・単価を入力する明細の行です。\n金額は数量×単価で計算されます。"},
-        {kIssikiNode, "一式項目", "TIssikiNode", {
+        {kIssikiNode,
+         "一式項目",
+         "TIssikiNode",
+         {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", true},
              {kIssikiNode, "諸経費", "1", "式", "", "20,000", true},
              {kSyokeiNode, "小計", "", "", "", "250,000", false},
          },
          "数量を持たず、金額を直接入力する「一式」の行です。\n出来高は金額（一式に対する割合）で入力します。"},
-        {kSyokeiNode, "小計", "TSyokeiNode", {
+        {kSyokeiNode,
+         "小計",
+         "TSyokeiNode",
+         {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", false},
              {kSyokeiNode, "小計", "", "", "", "230,000", true},
@@ -82,7 +94,10 @@ const std::vector<Picture>& Pictures()
              {kSyokeiNode, "小計", "", "", "", "320,000", true},
          },
          "前の小計から後の行の金額を合計して表示します。\n小計は表の合計には加えられません。"},
-        {kRuikeiNode, "累計", "TRuikeiNode", {
+        {kRuikeiNode,
+         "累計",
+         "TRuikeiNode",
+         {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", false},
              {kRuikeiNode, "累計", "", "", "", "230,000", true},
@@ -90,27 +105,40 @@ const std::vector<Picture>& Pictures()
              {kRuikeiNode, "累計", "", "", "", "550,000", true},
          },
          "表の先頭からその行までの金額をすべて合計して表示します。\n累計は表の合計には加えられません。"},
-        {kTytleNode, "タイトル", "TTytleNode", {
+        {kTytleNode,
+         "タイトル",
+         "TTytleNode",
+         {
              {kTytleNode, "仮設工事", "", "", "", "", true},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kTytleNode, "躯体工事", "", "", "", "", true},
              {kNode, "型枠", "80", "m2", "4,000", "320,000", false},
          },
          "名称だけを太字で表示する見出しの行です。\n左のツリーからタイトル行へ移動できます。"},
-        {kVoidNode, "空白", "TVoidNode", {
+        {kVoidNode,
+         "空白",
+         "TVoidNode",
+         {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kSyokeiNode, "小計", "", "", "", "180,000", false},
              {kVoidNode, "", "", "", "", "", true},
              {kTytleNode, "躯体工事", "", "", "", "", false},
          },
          "何も表示しない空白の行です。\nまとまりの区切りに使います。"},
-        {kUtiwakeNode, "内訳書", "TUtiwakeNode", {
+        {kUtiwakeNode,
+         "内訳書",
+         "TUtiwakeNode",
+         {
              {kUtiwakeNode, "仮設工事", "", "", "", "216,000", true},
              {kUtiwakeNode, "躯体工事", "", "", "", "320,000", true},
              {kGokeiNode, "直接工事費 合計", "", "", "", "536,000", false},
          },
-         "明細を別の表（内訳書）にまとめる行です。\n行をダブルクリックすると中の表を開き、その合計がこの行の金額になります。"},
-        {kKeihiNode, "経費", "TKeihiNode", {
+         "明細を別の表（内訳書）にまとめる行です。\n行をダブルクリックすると中の表を開き、その合計がこの行の金額になり"
+         "ます。"},
+        {kKeihiNode,
+         "経費",
+         "TKeihiNode",
+         {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kNode, "型枠", "80", "m2", "4,000", "320,000", false},
              {kKeihiNode, "現場管理費", "10", "%", "", "50,000", true},
@@ -187,8 +215,7 @@ void DrawSheet(QPainter& painter, const QRect& area, const std::vector<SampleRow
         painter.setFont(PictureFont(12, bold));
         painter.setPen(Qt::black);
         const int indent = bold || row.kind == kUtiwakeNode ? 4 : 14;
-        const Qt::Alignment nameAlign =
-            IsTotalLike(row.kind) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+        const Qt::Alignment nameAlign = IsTotalLike(row.kind) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
         painter.drawText(cellRect(1, top).adjusted(indent, 0, -4, 0), nameAlign, QString::fromUtf8(row.name));
         painter.setFont(PictureFont(12));
         painter.drawText(cellRect(2, top).adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -437,8 +464,8 @@ QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
     gradient.setColorAt(1, QColor(0x8C, 0xB4, 0xE0));
     painter.fillRect(band, gradient);
     if (kind != kNodeBase) {
-        const QPixmap icon = WindowServices().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio,
-                                                                     Qt::SmoothTransformation);
+        const QPixmap icon =
+            WindowServices().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(10, 8, icon);
     }
     painter.setPen(Qt::white);

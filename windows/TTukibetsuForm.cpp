@@ -42,9 +42,12 @@ constexpr unsigned kTotalSpecFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;
 TAlignment ToAlignment(sheets::Align align)
 {
     switch (align) {
-    case sheets::Align::Center: return taCenter;
-    case sheets::Align::Right: return taRightJustify;
-    default: return taLeftJustify;
+        case sheets::Align::Center:
+            return taCenter;
+        case sheets::Align::Right:
+            return taRightJustify;
+        default:
+            return taLeftJustify;
     }
 }
 
@@ -144,10 +147,9 @@ void TTukibetsuForm::SetupGrid()
             item->SetLineRight(0);
         UGrid->SetColWidths(c, spec.width);
     }
-    UGrid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state,
-                                   QString& value, unsigned& format, bool&) {
-        UGridDrawCellText(sender, col, row, rect, state, value, format);
-    };
+    UGrid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
+                                   unsigned& format,
+                                   bool&) { UGridDrawCellText(sender, col, row, rect, state, value, format); };
     UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) { value = CellText(col, row); };
     UGrid->OnClick = [this](TVRGrid*) { UGrid->InvalidateCol(0); };
     UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
@@ -208,14 +210,14 @@ QWidget* TTukibetsuForm::InputControl() const
 bool TTukibetsuForm::Enabled(CommandId id) const
 {
     switch (id) {
-    case CommandId::EditCopy:
-    case CommandId::EditSelectAll:
-        return true;
-    case CommandId::FixColumns:
-        return CanFixCols();
-    default:
-        // Nothing typed, pasted, undone or found here.
-        return false;
+        case CommandId::EditCopy:
+        case CommandId::EditSelectAll:
+            return true;
+        case CommandId::FixColumns:
+            return CanFixCols();
+        default:
+            // Nothing typed, pasted, undone or found here.
+            return false;
     }
 }
 
@@ -258,10 +260,14 @@ QString TTukibetsuForm::CellText(int col, int row) const
     if (!node || col < 0 || col >= kColumnCount)
         return {};
     switch (col) {
-    case cols::kRowNumber: return QString::number(index + 1);
-    case cols::kKind: return {};  // the icon and counts are drawn only
-    case cols::kName: return FromModel(sheets::MonthlyNameText(*node, CurrentSettings().seikyuDispKikaku));
-    default: return FromModel(sheets::MonthlySheet(ValueKind()).Text(col, *node, index, {}));
+        case cols::kRowNumber:
+            return QString::number(index + 1);
+        case cols::kKind:
+            return {};  // the icon and counts are drawn only
+        case cols::kName:
+            return FromModel(sheets::MonthlyNameText(*node, CurrentSettings().seikyuDispKikaku));
+        default:
+            return FromModel(sheets::MonthlySheet(ValueKind()).Text(col, *node, index, {}));
     }
 }
 

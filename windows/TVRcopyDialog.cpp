@@ -112,12 +112,15 @@ TVRcopyDialog::TVRcopyDialog(QWidget* parent)
     VRGrid->SetRowCount(kFixedRows + 1);
     QFont cellFont(QStringLiteral("ＭＳ Ｐゴシック"));
     cellFont.setPixelSize(12);
-    struct ColumnSpec { const char* title; int width; TAlignment align; bool wrap; };
+    struct ColumnSpec {
+        const char* title;
+        int width;
+        TAlignment align;
+        bool wrap;
+    };
     const ColumnSpec specs[] = {
-        {"", 30, taCenter, false},
-        {"請求項目", 112, taLeftJustify, true},
-        {"金額", 84, taRightJustify, false},
-        {"予算負担先", 79, taLeftJustify, false},
+        {"", 30, taCenter, false},           {"請求項目", 112, taLeftJustify, true},
+        {"金額", 84, taRightJustify, false}, {"予算負担先", 79, taLeftJustify, false},
         {"ｺｰﾄﾞ", 62, taLeftJustify, false},
     };
     for (int c = 0; c < 5; ++c) {
@@ -239,11 +242,16 @@ QString TVRcopyDialog::CellText(int col, int row) const
     }
     const TNodeBase* item = items[static_cast<std::size_t>(i)];
     switch (col) {
-    case 0: return QString::number(i + 1);
-    case 1: return FromModel(item->NameText());
-    case 2: return FromModel(item->MonthAmountText(FMonth));
-    case 4: return FromModel(item->CodeText());
-    default: return {};
+        case 0:
+            return QString::number(i + 1);
+        case 1:
+            return FromModel(item->NameText());
+        case 2:
+            return FromModel(item->MonthAmountText(FMonth));
+        case 4:
+            return FromModel(item->CodeText());
+        default:
+            return {};
     }
 }
 

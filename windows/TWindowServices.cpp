@@ -20,12 +20,15 @@ namespace {
 // until the main window hands over its own pictures.
 QPixmap DrawClassIcon(int index)
 {
-    struct Look { const char* glyph; QColor color; };
+    struct Look {
+        const char* glyph;
+        QColor color;
+    };
     static const Look looks[11] = {
-        {"", QColor(160, 160, 160)},    {"品", QColor(70, 130, 180)},  {"式", QColor(46, 139, 87)},
-        {"計", QColor(178, 34, 34)},    {"小", QColor(205, 92, 92)},   {"累", QColor(199, 21, 133)},
-        {"題", QColor(110, 110, 110)},  {"", QColor(200, 200, 200)},   {"集", QColor(184, 134, 11)},
-        {"表", QColor(218, 165, 32)},   {"経", QColor(106, 90, 205)},
+        {"", QColor(160, 160, 160)},   {"品", QColor(70, 130, 180)}, {"式", QColor(46, 139, 87)},
+        {"計", QColor(178, 34, 34)},   {"小", QColor(205, 92, 92)},  {"累", QColor(199, 21, 133)},
+        {"題", QColor(110, 110, 110)}, {"", QColor(200, 200, 200)},  {"集", QColor(184, 134, 11)},
+        {"表", QColor(218, 165, 32)},  {"経", QColor(106, 90, 205)},
     };
     const bool selected = index >= 11;
     const Look& look = looks[std::clamp(index % 11, 0, 10)];

@@ -31,7 +31,7 @@ struct TWindowServices {
     std::function<bool()> enterMove;         // Enter moves the current cell
     std::function<bool()> gridColorEnabled;  // editable cells get the input colour
     std::function<QColor()> gridInputColor;
-    std::function<int()> menuAnimations;     // 0 none, 1 random, 2 unfold, 3 slide, 4 fade
+    std::function<int()> menuAnimations;  // 0 none, 1 random, 2 unfold, 3 slide, 4 fade
 
     // Picture of a node kind (0..10), or of a selected one (kind + 11).
     std::function<QPixmap(int index)> classIcon;

@@ -29,21 +29,25 @@ struct Form {
     std::vector<Column> columns;  // from C on
 };
 
-lxw_format* NewFormat(lxw_workbook* book, int size, bool bold) {
+lxw_format* NewFormat(lxw_workbook* book, int size, bool bold)
+{
     lxw_format* format = workbook_add_format(book);
     format_set_font_name(format, kFont);
     format_set_font_size(format, size);
-    if (bold) format_set_bold(format);
+    if (bold)
+        format_set_bold(format);
     format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
     return format;
 }
 
 // An item cell: ruled at both sides, figures to the right, texts wrapped.
-lxw_format* ItemFormat(lxw_workbook* book, bool number, uint8_t bottom) {
+lxw_format* ItemFormat(lxw_workbook* book, bool number, uint8_t bottom)
+{
     lxw_format* format = NewFormat(book, 9, false);
     format_set_left(format, LXW_BORDER_THIN);
     format_set_right(format, LXW_BORDER_THIN);
-    if (bottom != LXW_BORDER_NONE) format_set_bottom(format, bottom);
+    if (bottom != LXW_BORDER_NONE)
+        format_set_bottom(format, bottom);
     if (number)
         format_set_align(format, LXW_ALIGN_RIGHT);
     else
@@ -51,7 +55,8 @@ lxw_format* ItemFormat(lxw_workbook* book, bool number, uint8_t bottom) {
     return format;
 }
 
-void SetUpPrint(lxw_worksheet* sheet, int lastColumn, int lastRow) {
+void SetUpPrint(lxw_worksheet* sheet, int lastColumn, int lastRow)
+{
     worksheet_set_landscape(sheet);
     worksheet_set_paper(sheet, 9);  // A4
     worksheet_set_margins(sheet, 0.4, 0.4, 0.5, 0.5);
@@ -60,15 +65,18 @@ void SetUpPrint(lxw_worksheet* sheet, int lastColumn, int lastRow) {
     worksheet_center_horizontally(sheet);
 }
 
-void HideIds(lxw_worksheet* sheet) {
+void HideIds(lxw_worksheet* sheet)
+{
     lxw_row_col_options hidden = {1, 0, 0};
     worksheet_set_column_opt(sheet, kIdColumn, kIdColumn + 1, 8, nullptr, &hidden);
 }
 
-bool WriteBreakdown(const std::string& folder, const Form& form) {
+bool WriteBreakdown(const std::string& folder, const Form& form)
+{
     const std::string path = folder + "/" + form.file;
     lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return false;
+    if (!book)
+        return false;
     lxw_worksheet* sheet = workbook_add_worksheet(book, form.sheet);
     lxw_format* title = NewFormat(book, 16, true);
     format_set_align(title, LXW_ALIGN_CENTER);
@@ -104,11 +112,12 @@ bool WriteBreakdown(const std::string& folder, const Form& form) {
             worksheet_set_row(sheet, top + static_cast<lxw_row_t>(row), 24, nullptr);
             for (std::size_t i = 0; i < form.columns.size(); ++i) {
                 lxw_format* format = form.columns[i].number ? (last ? lastNumber : number) : (last ? lastText : text);
-                worksheet_write_blank(sheet, top + static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(kFirstColumn + i),
-                                      format);
+                worksheet_write_blank(sheet, top + static_cast<lxw_row_t>(row),
+                                      static_cast<lxw_col_t>(kFirstColumn + i), format);
             }
         }
-        if (page > 0) breaks.push_back(top);
+        if (page > 0)
+            breaks.push_back(top);
     }
     breaks.push_back(0);
     worksheet_set_h_pagebreaks(sheet, breaks.data());
@@ -116,14 +125,16 @@ bool WriteBreakdown(const std::string& folder, const Form& form) {
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
-bool WriteMonthly(const std::string& folder) {
+bool WriteMonthly(const std::string& folder)
+{
     const std::string path = folder + "/forConv_Tsukibatsu.xlsx";
     lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return false;
-    const std::vector<Column> columns = {{"種別", 9, false},      {"コード", 7, false},   {"名称", 24, false},
-                                        {"仕様", 18, false},      {"単位", 5, false},     {"見積数量", 9, true},
-                                        {"見積単価", 11, true},   {"見積金額", 13, true}, {"契約数量", 9, true},
-                                        {"契約単価", 11, true},   {"契約金額", 13, true}};
+    if (!book)
+        return false;
+    const std::vector<Column> columns = {{"種別", 9, false},     {"コード", 7, false},   {"名称", 24, false},
+                                         {"仕様", 18, false},    {"単位", 5, false},     {"見積数量", 9, true},
+                                         {"見積単価", 11, true}, {"見積金額", 13, true}, {"契約数量", 9, true},
+                                         {"契約単価", 11, true}, {"契約金額", 13, true}};
     lxw_format* title = NewFormat(book, 14, true);
     lxw_format* heading = NewFormat(book, 9, false);
     format_set_border(heading, LXW_BORDER_THIN);
@@ -145,7 +156,8 @@ bool WriteMonthly(const std::string& folder) {
         }
         // Months N..BU take their captions from the export; remarks in BV.
         worksheet_set_column(sheet, 13, 72, 11, number);
-        for (lxw_col_t column = 13; column <= 72; ++column) worksheet_write_blank(sheet, 3, column, heading);
+        for (lxw_col_t column = 13; column <= 72; ++column)
+            worksheet_write_blank(sheet, 3, column, heading);
         worksheet_set_column(sheet, 73, 73, 18, text);
         worksheet_write_string(sheet, 3, 73, "備考", heading);
         worksheet_set_row(sheet, 3, 30, nullptr);
@@ -162,31 +174,81 @@ bool WriteMonthly(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
     const std::vector<Form> forms = {
-        {"forConv_Mitsumori.xlsx", "見　積　内　訳　書", "見積書",
-         {{"種別", 9, false}, {"コード", 7, false}, {"名称", 24, false}, {"仕様", 18, false}, {"単位", 5, false},
-          {"当初数量", 9, true}, {"当初単価", 11, true}, {"当初金額", 13, true}, {"数量", 9, true},
-          {"単価", 11, true}, {"金額", 13, true}, {"備考", 18, false}}},
-        {"forConv_Mitsumori_Hanyo.xlsx", "見　積　内　訳　書", "見積書",
-         {{"種別", 9, false}, {"コード", 7, false}, {"名称", 24, false}, {"仕様", 18, false},
-          {"当初数量", 9, true}, {"単位", 5, false}, {"当初単価", 11, true}, {"当初金額", 13, true},
-          {"数量", 9, true}, {"単位", 5, false}, {"単価", 11, true}, {"金額", 13, true}, {"備考", 18, false}}},
-        {"forOonv_Henko.xlsx", "変　更　内　訳　書", "変更見積書",
-         {{"種別", 9, false}, {"コード", 7, false}, {"名称", 24, false}, {"仕様", 18, false}, {"単位", 5, false},
-          {"前回数量", 9, true}, {"前回単価", 11, true}, {"前回金額", 13, true}, {"今回数量", 9, true},
-          {"今回単価", 11, true}, {"今回金額", 13, true}, {"増減数量", 9, true}, {"増減金額", 13, true},
+        {"forConv_Mitsumori.xlsx",
+         "見　積　内　訳　書",
+         "見積書",
+         {{"種別", 9, false},
+          {"コード", 7, false},
+          {"名称", 24, false},
+          {"仕様", 18, false},
+          {"単位", 5, false},
+          {"当初数量", 9, true},
+          {"当初単価", 11, true},
+          {"当初金額", 13, true},
+          {"数量", 9, true},
+          {"単価", 11, true},
+          {"金額", 13, true},
           {"備考", 18, false}}},
-        {"forConv_Seikyu.xlsx", "請　求　内　訳　書", "請求書",
-         {{"種別", 9, false}, {"コード", 7, false}, {"名称", 24, false}, {"単位", 5, false},
-          {"契約数量", 9, true}, {"契約単価", 11, true}, {"契約金額", 13, true}, {"前月迄数量", 9, true},
-          {"前月迄金額", 13, true}, {"今月数量", 9, true}, {"今月金額", 13, true}, {"累計数量", 9, true},
-          {"累計金額", 13, true}, {"残数量", 9, true}, {"残金額", 13, true}, {"備考", 18, false}}},
+        {"forConv_Mitsumori_Hanyo.xlsx",
+         "見　積　内　訳　書",
+         "見積書",
+         {{"種別", 9, false},
+          {"コード", 7, false},
+          {"名称", 24, false},
+          {"仕様", 18, false},
+          {"当初数量", 9, true},
+          {"単位", 5, false},
+          {"当初単価", 11, true},
+          {"当初金額", 13, true},
+          {"数量", 9, true},
+          {"単位", 5, false},
+          {"単価", 11, true},
+          {"金額", 13, true},
+          {"備考", 18, false}}},
+        {"forOonv_Henko.xlsx",
+         "変　更　内　訳　書",
+         "変更見積書",
+         {{"種別", 9, false},
+          {"コード", 7, false},
+          {"名称", 24, false},
+          {"仕様", 18, false},
+          {"単位", 5, false},
+          {"前回数量", 9, true},
+          {"前回単価", 11, true},
+          {"前回金額", 13, true},
+          {"今回数量", 9, true},
+          {"今回単価", 11, true},
+          {"今回金額", 13, true},
+          {"増減数量", 9, true},
+          {"増減金額", 13, true},
+          {"備考", 18, false}}},
+        {"forConv_Seikyu.xlsx",
+         "請　求　内　訳　書",
+         "請求書",
+         {{"種別", 9, false},
+          {"コード", 7, false},
+          {"名称", 24, false},
+          {"単位", 5, false},
+          {"契約数量", 9, true},
+          {"契約単価", 11, true},
+          {"契約金額", 13, true},
+          {"前月迄数量", 9, true},
+          {"前月迄金額", 13, true},
+          {"今月数量", 9, true},
+          {"今月金額", 13, true},
+          {"累計数量", 9, true},
+          {"累計金額", 13, true},
+          {"残数量", 9, true},
+          {"残金額", 13, true},
+          {"備考", 18, false}}},
     };
     for (const auto& form : forms) {
         if (!WriteBreakdown(folder, form)) {

@@ -18,20 +18,23 @@ namespace {
 
 class CalcTest : public CalcFixture {};
 
-std::string ErrorOf(std::string_view text) {
+std::string ErrorOf(std::string_view text)
+{
     CalcResult r = Calc(text);
     EXPECT_FALSE(r.ok) << text;
     return r.message;
 }
 
-double ValueOf(std::string_view text) {
+double ValueOf(std::string_view text)
+{
     CalcResult r = Calc(text);
     EXPECT_TRUE(r.ok) << text << ": " << r.message;
     return r.value.real();
 }
 
 template <typename Work>
-std::string AbortMessage(Work work) {
+std::string AbortMessage(Work work)
+{
     CalcFloatGuard guard;
     try {
         work();
@@ -42,13 +45,16 @@ std::string AbortMessage(Work work) {
 }
 
 // 「2^1^1^…」 with the given number of powers.
-std::string PowerChain(int powers) {
+std::string PowerChain(int powers)
+{
     std::string text = "2";
-    for (int k = 0; k < powers; ++k) text += "^1";
+    for (int k = 0; k < powers; ++k)
+        text += "^1";
     return text;
 }
 
-TEST_F(CalcTest, EvaluatesTheValueTable) {
+TEST_F(CalcTest, EvaluatesTheValueTable)
+{
     for (const ValueCase& c : ValueCases()) {
         CalcResult r = Calc(c.text);
         ASSERT_TRUE(r.ok) << c.text << ": " << r.message;
@@ -56,7 +62,8 @@ TEST_F(CalcTest, EvaluatesTheValueTable) {
     }
 }
 
-TEST_F(CalcTest, ReportsEveryErrorWithItsText) {
+TEST_F(CalcTest, ReportsEveryErrorWithItsText)
+{
     struct Case {
         std::string text;
         std::string message;
@@ -134,10 +141,12 @@ TEST_F(CalcTest, ReportsEveryErrorWithItsText) {
         {"1" + std::string(150, '!'), "式の入れ子が深すぎます"},
         {PowerChain(300), "式の入れ子が深すぎます"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
-TEST_F(CalcTest, ReportsMessagesNoTextCanReach) {
+TEST_F(CalcTest, ReportsMessagesNoTextCanReach)
+{
     CalcOp badExponent = CalcNumberTerm(2.0);
     badExponent.factors[0].exponent = {CalcNumberTerm(1.0), CalcOp{',', {}}, CalcNumberTerm(2.0)};
     EXPECT_EQ(AbortMessage([&] { CalcEvaluate({badExponent}); }), "指数式の中に複数の値があります");
@@ -156,15 +165,21 @@ TEST_F(CalcTest, ReportsMessagesNoTextCanReach) {
         int kind;
         std::string message;
     } mathCases[] = {
-        {1, "関数f内の引数が定義外域です"}, {2, "関数f内の引数が無効です"},
-        {3, "関数f内でオーバーフローが発生しました"}, {4, "関数f内でアンダーフローが発生しました"},
-        {5, "関数f内で有効桁の全部が失われました"}, {6, "関数f内で有効桁の一部が失われました"},
-        {0, "(no error)"}, {7, "(no error)"},
+        {1, "関数f内の引数が定義外域です"},
+        {2, "関数f内の引数が無効です"},
+        {3, "関数f内でオーバーフローが発生しました"},
+        {4, "関数f内でアンダーフローが発生しました"},
+        {5, "関数f内で有効桁の全部が失われました"},
+        {6, "関数f内で有効桁の一部が失われました"},
+        {0, "(no error)"},
+        {7, "(no error)"},
     };
-    for (const MathCase& c : mathCases) EXPECT_EQ(AbortMessage([&] { CalcMathError(c.kind, "f"); }), c.message);
+    for (const MathCase& c : mathCases)
+        EXPECT_EQ(AbortMessage([&] { CalcMathError(c.kind, "f"); }), c.message);
 }
 
-TEST_F(CalcTest, CutsLongMessagesWithoutSplittingACharacter) {
+TEST_F(CalcTest, CutsLongMessagesWithoutSplittingACharacter)
+{
     // "定義関数" (8 bytes) + name + "は未定義です" (12 bytes), cut to 79 bytes.
     struct Case {
         std::size_t nameLength;
@@ -179,7 +194,8 @@ TEST_F(CalcTest, CutsLongMessagesWithoutSplittingACharacter) {
     }
 }
 
-TEST_F(CalcTest, VariablesPersistAndIgnoreCase) {
+TEST_F(CalcTest, VariablesPersistAndIgnoreCase)
+{
     EXPECT_EQ(ValueOf("x=3"), 3);
     EXPECT_EQ(ValueOf("x^2"), 9);
     EXPECT_EQ(ValueOf("X"), 3);
@@ -200,7 +216,8 @@ TEST_F(CalcTest, VariablesPersistAndIgnoreCase) {
     EXPECT_EQ(ValueOf("x"), 0);
 }
 
-TEST_F(CalcTest, UserFunctionsPersistAndTakeTheirArguments) {
+TEST_F(CalcTest, UserFunctionsPersistAndTakeTheirArguments)
+{
     EXPECT_EQ(ValueOf("x=3"), 3);
     EXPECT_EQ(ValueOf("f(x)=x^2"), 9);  // a definition gives its body with the global x
     EXPECT_EQ(ValueOf("f(3)"), 9);
@@ -227,7 +244,8 @@ TEST_F(CalcTest, UserFunctionsPersistAndTakeTheirArguments) {
     EXPECT_EQ(ErrorOf("u(4)"), "定義関数uは未定義です");
 }
 
-TEST_F(CalcTest, AFailedStatementChangesNoName) {
+TEST_F(CalcTest, AFailedStatementChangesNoName)
+{
     ASSERT_EQ(ValueOf("p(t)=t+1"), 1);
     struct Case {
         const char* text;
@@ -253,16 +271,20 @@ TEST_F(CalcTest, AFailedStatementChangesNoName) {
 }
 
 // n copies of piece joined by joint.
-std::string Repeated(std::string_view piece, std::string_view joint, int n) {
+std::string Repeated(std::string_view piece, std::string_view joint, int n)
+{
     std::string text(piece);
-    for (int k = 1; k < n; ++k) (text += joint) += piece;
+    for (int k = 1; k < n; ++k)
+        (text += joint) += piece;
     return text;
 }
 
-TEST_F(CalcTest, LongExpressionsGiveTheirValues) {
+TEST_F(CalcTest, LongExpressionsGiveTheirValues)
+{
     constexpr int n = 3000;
     std::string distinctNames = "v0";
-    for (int k = 1; k < n; ++k) distinctNames += "+v" + std::to_string(k);
+    for (int k = 1; k < n; ++k)
+        distinctNames += "+v" + std::to_string(k);
     struct Case {
         std::string text;
         double value;
@@ -277,10 +299,12 @@ TEST_F(CalcTest, LongExpressionsGiveTheirValues) {
         {"(" + Repeated("y", ",", n) + ")", 3},
         {distinctNames, 0},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << c.text.substr(0, 40);
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << c.text.substr(0, 40);
 }
 
-TEST_F(CalcTest, RecursionEndsWithAMessage) {
+TEST_F(CalcTest, RecursionEndsWithAMessage)
+{
     ASSERT_EQ(ValueOf("r(t)=t"), 0);
     ASSERT_EQ(ValueOf("r(t)=r(t)+1"), 1);
     EXPECT_EQ(ErrorOf("r(2)"), "定義関数の呼び出しが深すぎます");
@@ -292,7 +316,8 @@ TEST_F(CalcTest, RecursionEndsWithAMessage) {
     EXPECT_EQ(ValueOf("sq(3)"), 9);
 }
 
-TEST_F(CalcTest, EndlessWorkEndsWithAMessage) {
+TEST_F(CalcTest, EndlessWorkEndsWithAMessage)
+{
     // Each level calls the one below twice: no recursion, but 2^17 calls in the end.
     for (int level = 1; level <= 16; ++level) {
         std::string below = level == 1 ? "" : "w" + std::to_string(level - 1);
@@ -303,13 +328,15 @@ TEST_F(CalcTest, EndlessWorkEndsWithAMessage) {
     EXPECT_EQ(ErrorOf("w16(1)+w16(2)"), "定義関数の呼び出しが多すぎます");
 }
 
-TEST_F(CalcTest, MathLibraryDomainErrorsGiveTheLibraryValue) {
+TEST_F(CalcTest, MathLibraryDomainErrorsGiveTheLibraryValue)
+{
     EXPECT_TRUE(std::isnan(ValueOf("sqrt(-1)")));
     EXPECT_TRUE(std::isnan(ValueOf("(-8)^(1/3)")));
     EXPECT_EQ(ValueOf("log 0"), -INFINITY);
 }
 
-TEST_F(CalcTest, LeavesTheCallersFloatingPointFlagsAlone) {
+TEST_F(CalcTest, LeavesTheCallersFloatingPointFlagsAlone)
+{
     std::feclearexcept(FE_ALL_EXCEPT);
     std::feraiseexcept(FE_INEXACT);
     EXPECT_FALSE(Calc("1/0").ok);
@@ -319,22 +346,38 @@ TEST_F(CalcTest, LeavesTheCallersFloatingPointFlagsAlone) {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-TEST_F(CalcTest, ReadsTheTextUpToAZeroByte) {
+TEST_F(CalcTest, ReadsTheTextUpToAZeroByte)
+{
     EXPECT_EQ(ValueOf(std::string_view("1+2\0#", 5)), 3);
 }
 
-TEST(FormatCalcValue, ShowsFifteenSignificantDigits) {
+TEST(FormatCalcValue, ShowsFifteenSignificantDigits)
+{
     struct Case {
         double value;
         const char* text;
     } cases[] = {
-        {3, "3"}, {-2.5, "-2.5"}, {0, "0"}, {-0.0, "0"}, {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
-        {123456789012345, "123456789012345"}, {1e15, "1E15"}, {1234567890123456789.0, "1.23456789012346E18"},
-        {0.00001, "0.00001"}, {0.0000015, "1.5E-6"}, {-1e-7, "-1E-7"}, {0.000123, "0.000123"},
-        {999999999999999.9, "1E15"}, {NAN, "NAN"}, {INFINITY, "INF"}, {-INFINITY, "-INF"},
+        {3, "3"},
+        {-2.5, "-2.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E15"},
+        {1234567890123456789.0, "1.23456789012346E18"},
+        {0.00001, "0.00001"},
+        {0.0000015, "1.5E-6"},
+        {-1e-7, "-1E-7"},
+        {0.000123, "0.000123"},
+        {999999999999999.9, "1E15"},
+        {NAN, "NAN"},
+        {INFINITY, "INF"},
+        {-INFINITY, "-INF"},
         {7.257415615307994e306, "7.25741561530799E306"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatCalcValue(c.value), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatCalcValue(c.value), c.text) << c.value;
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include "ByteStream.h"
 #include "TJQData.h"
 
-inline void RequireSaveAndReload(jq::TJQData& doc) {
+inline void RequireSaveAndReload(jq::TJQData& doc)
+{
     doc.Recompute();
     jq::ByteStream saved;
-    if (!doc.WriteTo(saved)) std::abort();
+    if (!doc.WriteTo(saved))
+        std::abort();
     jq::TJQData again("again.JQ6");
-    if (!again.LoadFromBytes(saved.View())) std::abort();
+    if (!again.LoadFromBytes(saved.View()))
+        std::abort();
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     jq::CalcClearNames();
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::string_view last;
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = input.find(';');
         last = input.substr(0, end);
         jq::CalcResult result = jq::Calc(last);
-        if (result.ok) jq::FormatCalcValue(result.value.real());
+        if (result.ok)
+            jq::FormatCalcValue(result.value.real());
         input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
     }
     const jq::CalcRepeatVariable x{"x", 1.0, 0.5};

@@ -9,10 +9,12 @@
 #include "RoundTrip.h"
 #include "TJQData.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
     jq::TJQData::Today = [] { return 43936.0; };
     jq::TJQData doc("fuzz.JQ6");
-    if (!doc.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    if (!doc.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size)))
+        return 0;
     RequireSaveAndReload(doc);
     return 0;
 }

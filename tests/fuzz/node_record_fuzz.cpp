@@ -9,10 +9,12 @@
 #include "ByteStream.h"
 #include "TNodeBase.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::unique_ptr<jq::TNodeBase> root(jq::CreateNodeByType(jq::kUtiwakeNode));
     root->ClearChildren();
     jq::ByteStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (root->Read(stream)) root->RecalcChildren();
+    if (root->Read(stream))
+        root->RecalcChildren();
     return 0;
 }

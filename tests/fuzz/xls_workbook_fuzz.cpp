@@ -15,17 +15,21 @@
 #include "RoundTrip.h"
 #include "TJQData.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
     static std::string path = [] {
         std::string name = "/tmp/jq-xls-fuzz-XXXXXX";
         const int fd = mkstemp(name.data());
-        if (fd < 0) std::abort();
+        if (fd < 0)
+            std::abort();
         close(fd);
         return name;
     }();
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
+    if (!file)
+        std::abort();
+    if (size > 0)
+        std::fwrite(data, 1, size, file);
     std::fclose(file);
 
     jq::TJQData::Today = [] { return 43936.0; };

@@ -7,7 +7,8 @@
 
 namespace jq::test {
 
-inline QApplication& TestApp() {
+inline QApplication& TestApp()
+{
     static int argc = 1;
     static char name[] = "grid_tests";
     static char* argv[] = {name, nullptr};

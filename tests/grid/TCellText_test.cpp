@@ -14,7 +14,8 @@ struct SplitCase {
     std::vector<QStringList> rows;
 };
 
-std::vector<QStringList> Table(const TCellText& cells) {
+std::vector<QStringList> Table(const TCellText& cells)
+{
     std::vector<QStringList> rows;
     for (int r = 0; r < cells.GetRowCount(); ++r) {
         QStringList row;
@@ -25,7 +26,8 @@ std::vector<QStringList> Table(const TCellText& cells) {
     return rows;
 }
 
-TEST(TCellText, SplitsRowsAtLineFeedsAndCellsAtTabs) {
+TEST(TCellText, SplitsRowsAtLineFeedsAndCellsAtTabs)
+{
     const SplitCase cases[] = {
         {"empty text", QString(), {}},
         {"one cell", QStringLiteral("abc"), {{"abc"}}},
@@ -47,7 +49,8 @@ TEST(TCellText, SplitsRowsAtLineFeedsAndCellsAtTabs) {
         EXPECT_EQ(Table(TCellText(c.text)), c.rows) << c.name;
 }
 
-TEST(TCellText, ReadsOutsideTheTableAsEmpty) {
+TEST(TCellText, ReadsOutsideTheTableAsEmpty)
+{
     const TCellText empty(QString{});
     EXPECT_EQ(empty.GetRowCount(), 0);
     EXPECT_EQ(empty.GetColCount(0), 0);

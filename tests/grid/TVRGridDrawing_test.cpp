@@ -20,7 +20,8 @@ class GridDrawing : public ::testing::Test {
 protected:
     // Picture of cell (2, 2) of a fresh grid whose column 2 has the type and
     // word wrap given and shows the text given.
-    QImage CellPicture(TColumnDataType type, bool wordWrap, const QString& text) {
+    QImage CellPicture(TColumnDataType type, bool wordWrap, const QString& text)
+    {
         TVRGrid grid;
         grid.resize(300, 200);
         TColumnItem* item = grid.Columns()->GetItem(kCol);
@@ -35,7 +36,8 @@ protected:
     QApplication& app = test::TestApp();
 };
 
-bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test) {
+bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test)
+{
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (test(image.pixelColor(x, y)))
@@ -43,7 +45,8 @@ bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test) {
     return false;
 }
 
-TEST_F(GridDrawing, NumbersThatDoNotFitBecomeAsterisks) {
+TEST_F(GridDrawing, NumbersThatDoNotFitBecomeAsterisks)
+{
     const QString wide = QStringLiteral("1234567890123456");
     const QImage stars = CellPicture(dtString, false, QString(48, u'*'));
     EXPECT_EQ(CellPicture(dtDouble, false, wide), stars);
@@ -53,7 +56,8 @@ TEST_F(GridDrawing, NumbersThatDoNotFitBecomeAsterisks) {
     EXPECT_NE(CellPicture(dtDouble, false, QStringLiteral("12")), stars) << "a number that fits is shown";
 }
 
-TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero) {
+TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero)
+{
     TVRGrid grid;
     grid.resize(300, 200);
     grid.Columns()->GetItem(kCol)->SetLineLeft(0);
@@ -69,7 +73,8 @@ TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero) {
     EXPECT_EQ(image.pixelColor(next.left() + 1, y), QColor(Qt::white)) << "the column colour fills the cell";
 }
 
-TEST_F(GridDrawing, SideLinesOfAHighlightedCellTakeTheHighlightTextColour) {
+TEST_F(GridDrawing, SideLinesOfAHighlightedCellTakeTheHighlightTextColour)
+{
     const QColor highlightText(0x12, 0xEE, 0x34);
     for (const bool drawFocusSelected : {false, true}) {
         TVRGrid grid;
@@ -88,7 +93,8 @@ TEST_F(GridDrawing, SideLinesOfAHighlightedCellTakeTheHighlightTextColour) {
     }
 }
 
-TEST_F(GridDrawing, TextIsDrawnWithWhatTheHandlerLeft) {
+TEST_F(GridDrawing, TextIsDrawnWithWhatTheHandlerLeft)
+{
     TVRGrid grid;
     grid.resize(300, 200);
     grid.Columns()->GetItem(kCol)->SetColor(QColor(0xFF, 0xFF, 0xEE));
@@ -117,7 +123,8 @@ TEST_F(GridDrawing, TextIsDrawnWithWhatTheHandlerLeft) {
     EXPECT_EQ(std::count(drawCell.begin(), drawCell.end(), std::make_pair(kCol, 0)), 1) << "title cells too";
 }
 
-TEST_F(GridDrawing, TitleOfAColumnWithoutItemIsEmpty) {
+TEST_F(GridDrawing, TitleOfAColumnWithoutItemIsEmpty)
+{
     TVRGrid grid;
     grid.resize(300, 200);
     grid.Columns()->GetItem(1)->SetTitle(QStringLiteral("名称"));

@@ -26,14 +26,16 @@ struct SetEvent {
     bool operator==(const SetEvent&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const SetEvent& e) {
+std::ostream& operator<<(std::ostream& out, const SetEvent& e)
+{
     return out << "(" << e.col << "," << e.row << ",\"" << e.text.toStdString() << "\","
                << (e.editorMode ? "editing" : "closed") << ")";
 }
 
 class GridEditing : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         window.resize(500, 300);
         auto* box = new QVBoxLayout(&window);
         grid = new TVRGrid(&window);
@@ -55,10 +57,12 @@ protected:
     }
 
     void Type(const char* keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
-    void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Click(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->CellRect(col, row).center());
     }
 
@@ -70,7 +74,8 @@ protected:
     std::vector<SetEvent> log;
 };
 
-TEST_F(GridEditing, TypingThenMovingDownCommitsOnce) {
+TEST_F(GridEditing, TypingThenMovingDownCommitsOnce)
+{
     double stored = -1;
     int storedIndex = -1;
     grid->Columns()->GetItem(1)->SetDataType(dtDouble);
@@ -81,8 +86,7 @@ TEST_F(GridEditing, TypingThenMovingDownCommitsOnce) {
     Type("12");
     EXPECT_TRUE(grid->EditorMode());
     Key(Qt::Key_Down);
-    const std::vector<SetEvent> expected{
-        {1, 1, "", true}, {1, 1, "1", true}, {1, 1, "12", true}, {1, 1, "12", false}};
+    const std::vector<SetEvent> expected{{1, 1, "", true}, {1, 1, "1", true}, {1, 1, "12", true}, {1, 1, "12", false}};
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Row(), 2);
@@ -90,7 +94,8 @@ TEST_F(GridEditing, TypingThenMovingDownCommitsOnce) {
     EXPECT_EQ(storedIndex, 0);
 }
 
-TEST_F(GridEditing, TypedCharacterReplacesTheCellText) {
+TEST_F(GridEditing, TypedCharacterReplacesTheCellText)
+{
     texts[{1, 1}] = "500";
     Type("7");
     EXPECT_EQ(grid->InplaceEditor()->text(), "7");
@@ -98,7 +103,8 @@ TEST_F(GridEditing, TypedCharacterReplacesTheCellText) {
     EXPECT_EQ(log[0], (SetEvent{1, 1, "500", true})) << "the filling of the editor is reported";
 }
 
-TEST_F(GridEditing, EnterTogglesTheEditor) {
+TEST_F(GridEditing, EnterTogglesTheEditor)
+{
     texts[{1, 1}] = "ab";
     Key(Qt::Key_Return);
     ASSERT_TRUE(grid->EditorMode());
@@ -111,7 +117,8 @@ TEST_F(GridEditing, EnterTogglesTheEditor) {
     EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus returns to the grid";
 }
 
-TEST_F(GridEditing, F2OpensWithTheCaretAtTheEnd) {
+TEST_F(GridEditing, F2OpensWithTheCaretAtTheEnd)
+{
     texts[{1, 1}] = "ab";
     Key(Qt::Key_F2);
     ASSERT_TRUE(grid->EditorMode());
@@ -121,7 +128,8 @@ TEST_F(GridEditing, F2OpensWithTheCaretAtTheEnd) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped) {
+TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped)
+{
     Type("42");
     Click(3, 4);
     ASSERT_FALSE(log.empty());
@@ -131,7 +139,8 @@ TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped) {
     EXPECT_EQ(grid->Row(), 4);
 }
 
-TEST_F(GridEditing, MousePressSwitchesEditingOffUntilTheNextKey) {
+TEST_F(GridEditing, MousePressSwitchesEditingOffUntilTheNextKey)
+{
     Click(2, 2);
     EXPECT_FALSE(grid->Options() & goEditing);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellRect(2, 2).center());
@@ -142,7 +151,8 @@ TEST_F(GridEditing, MousePressSwitchesEditingOffUntilTheNextKey) {
     EXPECT_EQ(grid->InplaceEditor()->text(), "q");
 }
 
-TEST_F(GridEditing, EditorOfARemovedCellClosesWithoutStoring) {
+TEST_F(GridEditing, EditorOfARemovedCellClosesWithoutStoring)
+{
     const struct {
         const char* name;
         std::function<void()> shrink;
@@ -165,7 +175,8 @@ TEST_F(GridEditing, EditorOfARemovedCellClosesWithoutStoring) {
     }
 }
 
-TEST_F(GridEditing, TheEditorOpensInView) {
+TEST_F(GridEditing, TheEditorOpensInView)
+{
     grid->SetRowCount(200);
     grid->SetSelection({2, 150, 2, 150});  // moves without scrolling
     ASSERT_TRUE(grid->CellRect(2, 150).isEmpty());
@@ -175,7 +186,8 @@ TEST_F(GridEditing, TheEditorOpensInView) {
     EXPECT_TRUE(grid->viewport()->rect().contains(grid->InplaceEditor()->geometry()));
 }
 
-TEST_F(GridEditing, LosingTheFocusCommits) {
+TEST_F(GridEditing, LosingTheFocusCommits)
+{
     Type("9");
     other->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -183,7 +195,8 @@ TEST_F(GridEditing, LosingTheFocusCommits) {
     EXPECT_FALSE(grid->EditorMode());
 }
 
-TEST_F(GridEditing, OwnerRefusingInTheMaskKeepsTheEditorClosed) {
+TEST_F(GridEditing, OwnerRefusingInTheMaskKeepsTheEditorClosed)
+{
     grid->OnGetEditMask = [](TVRGrid* sender, int col, int, QString&) {
         if (col == 2)
             sender->SetEditorMode(false);
@@ -197,7 +210,8 @@ TEST_F(GridEditing, OwnerRefusingInTheMaskKeepsTheEditorClosed) {
     EXPECT_TRUE(grid->EditorMode());
 }
 
-TEST_F(GridEditing, ReadonlyColumnAndRefusedKeysLeaveTheTextAlone) {
+TEST_F(GridEditing, ReadonlyColumnAndRefusedKeysLeaveTheTextAlone)
+{
     grid->Columns()->GetItem(1)->SetReadonly(true);
     texts[{1, 1}] = "fixed";
     Key(Qt::Key_F2);
@@ -212,7 +226,8 @@ TEST_F(GridEditing, ReadonlyColumnAndRefusedKeysLeaveTheTextAlone) {
     EXPECT_EQ(grid->InplaceEditor()->text(), "12");
 }
 
-TEST_F(GridEditing, OwnerKeyPressSeesEnterAndCanMoveFirst) {
+TEST_F(GridEditing, OwnerKeyPressSeesEnterAndCanMoveFirst)
+{
     // The sheet windows move on with Enter and let the grid open the next cell.
     grid->OnKeyPress = [](TVRGrid* sender, QChar& key) {
         if (key == u'\r')
@@ -225,7 +240,8 @@ TEST_F(GridEditing, OwnerKeyPressSeesEnterAndCanMoveFirst) {
     EXPECT_TRUE(grid->EditorMode()) << "the grid's own Enter then opens the next cell";
 }
 
-TEST_F(GridEditing, CompositionOnAClosedEditorOpensIt) {
+TEST_F(GridEditing, CompositionOnAClosedEditorOpensIt)
+{
     QInputMethodEvent preedit(QStringLiteral("にほん"), {});
     QApplication::sendEvent(grid, &preedit);
     ASSERT_TRUE(grid->EditorMode());
@@ -239,7 +255,8 @@ TEST_F(GridEditing, CompositionOnAClosedEditorOpensIt) {
     EXPECT_EQ(log.back(), (SetEvent{1, 1, QStringLiteral("日本"), false}));
 }
 
-TEST_F(GridEditing, InputMethodFollowsTheColumnSwitch) {
+TEST_F(GridEditing, InputMethodFollowsTheColumnSwitch)
+{
     grid->SetInputMethodOpen(false);
     EXPECT_FALSE(grid->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_FALSE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
@@ -247,7 +264,8 @@ TEST_F(GridEditing, InputMethodFollowsTheColumnSwitch) {
     EXPECT_TRUE(grid->InplaceEditor()->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
-TEST_F(GridEditing, UnreadableNumberReachesOnlyOnSetEditText) {
+TEST_F(GridEditing, UnreadableNumberReachesOnlyOnSetEditText)
+{
     bool stored = false;
     grid->Columns()->GetItem(1)->SetDataType(dtInt);
     grid->Columns()->GetItem(1)->OnSetDataInt = [&](TVRGrid*, int, int, int, int) { stored = true; };

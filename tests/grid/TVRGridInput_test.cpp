@@ -35,7 +35,8 @@ struct Told {
 
 class GridInput : public ::testing::Test {
 public:  // the cases' steps drive the fixture
-    void SetUp() override {
+    void SetUp() override
+    {
         window.resize(500, 300);
         auto* box = new QVBoxLayout(&window);
         grid = new TVRGrid(&window);
@@ -68,13 +69,16 @@ public:  // the cases' steps drive the fixture
     void TearDown() override { QObject::disconnect(watch); }
 
     void Type(const char* keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
-    void Click(int col, int row) {
+    void Click(int col, int row)
+    {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellRect(col, row).center());
     }
-    QRect CellInWindow(int col, int row) const {
+    QRect CellInWindow(int col, int row) const
+    {
         const QRect cell = grid->CellRect(col, row);
         return QRect(grid->viewport()->mapTo(&window, cell.topLeft()), cell.size());
     }
@@ -89,7 +93,8 @@ public:  // the cases' steps drive the fixture
     QMetaObject::Connection watch;
 };
 
-TEST_F(GridInput, TheInputMethodHearsOfEveryCellReachedOrOpened) {
+TEST_F(GridInput, TheInputMethodHearsOfEveryCellReachedOrOpened)
+{
     struct Case {
         const char* name;
         int fromCol;
@@ -175,7 +180,8 @@ TEST_F(GridInput, TheInputMethodHearsOfEveryCellReachedOrOpened) {
     }
 }
 
-TEST_F(GridInput, OwnerSwitchHoldsForTextColumnsOnly) {
+TEST_F(GridInput, OwnerSwitchHoldsForTextColumnsOnly)
+{
     grid->SetSelection({kText, 1, kText, 1});
     grid->SetInputMethodOpen(false);
     EXPECT_FALSE(grid->InputMethodOpen());
@@ -189,7 +195,8 @@ TEST_F(GridInput, OwnerSwitchHoldsForTextColumnsOnly) {
     EXPECT_FALSE(grid->InputMethodOpen()) << "a number column keeps it off";
 }
 
-TEST_F(GridInput, CtrlEnterStartsASecondLineInTextCells) {
+TEST_F(GridInput, CtrlEnterStartsASecondLineInTextCells)
+{
     struct Case {
         const char* name;
         int col;
@@ -247,8 +254,8 @@ TEST_F(GridInput, CtrlEnterStartsASecondLineInTextCells) {
              t.Type("3");
          },
          "123"},
-        {"on a closed editor nothing happens", kText,
-         [](GridInput& t) { t.Key(Qt::Key_Return, Qt::ControlModifier); }, nullptr},
+        {"on a closed editor nothing happens", kText, [](GridInput& t) { t.Key(Qt::Key_Return, Qt::ControlModifier); },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,8 @@ namespace {
 
 class GridTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         grid.resize(420, 260);
         grid.SetColumnCount(6);
         grid.SetRowCount(8);
@@ -32,7 +33,8 @@ protected:
     }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&grid, key, mods); }
-    void Press(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Press(int col, int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, grid.CellRect(col, row).center());
     }
 
@@ -42,7 +44,8 @@ protected:
     std::map<std::pair<int, int>, QString> stored;
 };
 
-TEST_F(GridTest, KeyboardMovesStayOutOfFixedCells) {
+TEST_F(GridTest, KeyboardMovesStayOutOfFixedCells)
+{
     grid.SetFixedCols(2);
     EXPECT_EQ(grid.Col(), 2) << "the current cell leaves the fixed columns";
     Key(Qt::Key_Left);
@@ -58,7 +61,8 @@ TEST_F(GridTest, KeyboardMovesStayOutOfFixedCells) {
     EXPECT_EQ(grid.Col(), 2) << "a press on a fixed cell does not move the current cell";
 }
 
-TEST_F(GridTest, FixedColumnsStayInViewWhileScrolling) {
+TEST_F(GridTest, FixedColumnsStayInViewWhileScrolling)
+{
     grid.SetFixedCols(2);
     grid.SetDefaultColWidth(120);
     const QRect fixedBefore = grid.CellRect(1, 3);
@@ -69,7 +73,8 @@ TEST_F(GridTest, FixedColumnsStayInViewWhileScrolling) {
     EXPECT_FALSE(grid.CellRect(5, 3).isEmpty());
 }
 
-TEST_F(GridTest, SelectionGrowsWithShiftAndMouseDrag) {
+TEST_F(GridTest, SelectionGrowsWithShiftAndMouseDrag)
+{
     Key(Qt::Key_Down, Qt::ShiftModifier);
     Key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 2, 2}));
@@ -94,7 +99,8 @@ TEST_F(GridTest, SelectionGrowsWithShiftAndMouseDrag) {
     EXPECT_EQ(grid.Col(), 4) << "the owner vetoed column 5";
 }
 
-TEST_F(GridTest, PasteOfSeveralRowsAfterADragStartsAtThePressedCell) {
+TEST_F(GridTest, PasteOfSeveralRowsAfterADragStartsAtThePressedCell)
+{
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
     QTest::mouseMove(grid.viewport(), grid.CellRect(3, 4).center());
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(3, 4).center());
@@ -104,7 +110,8 @@ TEST_F(GridTest, PasteOfSeveralRowsAfterADragStartsAtThePressedCell) {
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(GridTest, ADragEndsWithTheButtonEvenWhenTheReleaseIsLost) {
+TEST_F(GridTest, ADragEndsWithTheButtonEvenWhenTheReleaseIsLost)
+{
     // An owner's message box during the press swallows the release.
     QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
     const QPointF to = grid.CellRect(4, 4).center();
@@ -115,7 +122,8 @@ TEST_F(GridTest, ADragEndsWithTheButtonEvenWhenTheReleaseIsLost) {
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(2, 2).center());
 }
 
-TEST_F(GridTest, NavigationKeys) {
+TEST_F(GridTest, NavigationKeys)
+{
     grid.SetRowCount(60);
     grid.SetColumnCount(20);
     struct Case {
@@ -163,7 +171,8 @@ TEST_F(GridTest, NavigationKeys) {
     EXPECT_EQ(grid.TopRow(), 20);
 }
 
-TEST_F(GridTest, TheOwnerHearsOfATopLeftPushedBackIntoRange) {
+TEST_F(GridTest, TheOwnerHearsOfATopLeftPushedBackIntoRange)
+{
     grid.SetRowCount(100);
     grid.SetTopRow(90);
     ASSERT_GT(grid.TopRow(), 80);
@@ -176,7 +185,8 @@ TEST_F(GridTest, TheOwnerHearsOfATopLeftPushedBackIntoRange) {
     EXPECT_EQ(heard.size(), 1u) << "nothing moved";
 }
 
-TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds) {
+TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds)
+{
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 3; ++c)
             texts[{c, r}] = QStringLiteral("r%1c%2").arg(r).arg(c);
@@ -186,16 +196,18 @@ TEST_F(GridTest, CopyJoinsEditTextsWithTabsAndLineFeeds) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("r1c1\t見積\tr1c3\nr2c1\tr2c2\tr2c3"));
 }
 
-TEST_F(GridTest, PasteOneRowFillsEverySelectedRow) {
+TEST_F(GridTest, PasteOneRowFillsEverySelectedRow)
+{
     grid.SetSelection({2, 3, 2, 5});
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\n"));
     grid.PasteFromClipBoard();
-    const std::map<std::pair<int, int>, QString> expected{
-        {{2, 3}, "a"}, {{3, 3}, "b"}, {{2, 4}, "a"}, {{3, 4}, "b"}, {{2, 5}, "a"}, {{3, 5}, "b"}};
+    const std::map<std::pair<int, int>, QString> expected{{{2, 3}, "a"}, {{3, 3}, "b"}, {{2, 4}, "a"},
+                                                          {{3, 4}, "b"}, {{2, 5}, "a"}, {{3, 5}, "b"}};
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(GridTest, PasteSeveralRowsStartsAtTheCurrentCell) {
+TEST_F(GridTest, PasteSeveralRowsStartsAtTheCurrentCell)
+{
     grid.SetSelection({1, 1, 4, 4});  // current cell (4, 4)
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
     grid.PasteFromClipBoard();
@@ -203,16 +215,17 @@ TEST_F(GridTest, PasteSeveralRowsStartsAtTheCurrentCell) {
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(GridTest, PastePastTheLastColumnAndRowStopsAtTheEdge) {
+TEST_F(GridTest, PastePastTheLastColumnAndRowStopsAtTheEdge)
+{
     grid.SetSelection({4, 6, 4, 6});
     QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\n4\t5\t6\n7\t8\t9"));
     grid.PasteFromClipBoard();
-    const std::map<std::pair<int, int>, QString> expected{
-        {{4, 6}, "1"}, {{5, 6}, "2"}, {{4, 7}, "4"}, {{5, 7}, "5"}};
+    const std::map<std::pair<int, int>, QString> expected{{{4, 6}, "1"}, {{5, 6}, "2"}, {{4, 7}, "4"}, {{5, 7}, "5"}};
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(GridTest, ColumnItemsFollowTheColumnCount) {
+TEST_F(GridTest, ColumnItemsFollowTheColumnCount)
+{
     TVRGrid fresh;
     EXPECT_EQ(fresh.ColCount(), 5);
     EXPECT_EQ(fresh.Columns()->Count(), 5);
@@ -248,7 +261,8 @@ TEST_F(GridTest, ColumnItemsFollowTheColumnCount) {
     EXPECT_EQ(fresh.ColWidths(1), 50);
 }
 
-TEST_F(GridTest, ColumnDataGivesTheCellTexts) {
+TEST_F(GridTest, ColumnDataGivesTheCellTexts)
+{
     TColumnItem* number = grid.Columns()->GetItem(1);
     number->SetAutoNumber(true);
     QString text;
@@ -277,7 +291,8 @@ TEST_F(GridTest, ColumnDataGivesTheCellTexts) {
     EXPECT_FALSE(grid.GetDataByType(9, 0, text, false)) << "a column without an item reports, never throws";
 }
 
-TEST_F(GridTest, MouseSizesColumnsInTheTitleRow) {
+TEST_F(GridTest, MouseSizesColumnsInTheTitleRow)
+{
     grid.SetOptions(grid.Options() | goColSizing);
     int changes = 0;
     grid.OnColWidthsChanged = [&](TVRGrid*) { ++changes; };
@@ -290,7 +305,8 @@ TEST_F(GridTest, MouseSizesColumnsInTheTitleRow) {
     EXPECT_GT(changes, 0);
 }
 
-TEST_F(GridTest, PaintingAsksOnlyForTheCellsInView) {
+TEST_F(GridTest, PaintingAsksOnlyForTheCellsInView)
+{
     grid.SetRowCount(100000);
     int asked = 0;
     int maxRow = 0;

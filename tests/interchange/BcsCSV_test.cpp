@@ -20,7 +20,8 @@ using test::AddRow;
 
 class BcsCSVTest : public ::testing::Test {
 protected:
-    BcsCSVTest() : doc_("job.jq6") {
+    BcsCSVTest() : doc_("job.jq6")
+    {
         TNodeBase* root = doc_.GetRoot();
         root->ClearChildren();
         root->InsertChild(new TGokeiNode, 0);
@@ -29,7 +30,8 @@ protected:
     test::ScratchFolder folder_;
 };
 
-TEST_F(BcsCSVTest, SmallJobGivesTheExpectedFile) {
+TEST_F(BcsCSVTest, SmallJobGivesTheExpectedFile)
+{
     TNodeBase& root = *doc_.GetRoot();
     AddRow(root, kTytleNode, "見出し, \"特記\"");
     TNodeBase* frame = AddRow(root, kUtiwakeNode, "躯体工事");
@@ -70,9 +72,11 @@ TEST_F(BcsCSVTest, SmallJobGivesTheExpectedFile) {
     EXPECT_NE(bytes.find(ToCp932("工事費")), std::string::npos);  // code page 932 on disk
 }
 
-TEST_F(BcsCSVTest, SevenLevelsAreWrittenAndAnEighthIsRefused) {
+TEST_F(BcsCSVTest, SevenLevelsAreWrittenAndAnEighthIsRefused)
+{
     TNodeBase* table = doc_.GetRoot();
-    for (int depth = 1; depth <= 5; ++depth) table = AddRow(*table, kUtiwakeNode, "階層" + std::to_string(depth));
+    for (int depth = 1; depth <= 5; ++depth)
+        table = AddRow(*table, kUtiwakeNode, "階層" + std::to_string(depth));
     const std::string path = folder_.File("deep.csv");
     AddRow(*table, kNode, "最下層");  // depth 6, level 7
     TBcsCSV(doc_, path).Write();
@@ -89,7 +93,8 @@ TEST_F(BcsCSVTest, SevenLevelsAreWrittenAndAnEighthIsRefused) {
     EXPECT_EQ(test::FileText(path), "earlier file");
 }
 
-TEST_F(BcsCSVTest, FileThatCannotBeWrittenIsReported) {
+TEST_F(BcsCSVTest, FileThatCannotBeWrittenIsReported)
+{
     const std::string path = folder_.File("no/such/folder/BCS.CSV");
     EXPECT_THROW(TBcsCSV(doc_, path).Write(), EBcsCSVException);
     EXPECT_FALSE(std::filesystem::exists(path));

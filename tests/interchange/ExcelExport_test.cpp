@@ -28,7 +28,8 @@ using test::ScratchFolder;
 
 class ExcelExportTest : public ::testing::Test {
 protected:
-    ExcelExportTest() : doc_("job.jq6") {
+    ExcelExportTest() : doc_("job.jq6")
+    {
         root_ = doc_.GetRoot();
         root_->ClearChildren();
         root_->InsertChild(new TGokeiNode, 0);
@@ -36,7 +37,8 @@ protected:
     }
 
     // An item row with figures in both elements of its pairs.
-    TNodeBase* Item(TNodeBase& table, const std::string& name, double quantity = 2, double price = 1000) {
+    TNodeBase* Item(TNodeBase& table, const std::string& name, double quantity = 2, double price = 1000)
+    {
         TNodeBase* row = AddRow(table, kNode, name);
         row->SetUnit("m");
         row->SetQuantity(quantity);
@@ -47,15 +49,19 @@ protected:
     }
 
     // Root: a table of 25 rows (24 items and its total), a second table.
-    void PagingDocument() {
+    void PagingDocument()
+    {
         first_ = AddRow(*root_, kUtiwakeNode, "躯体工事");
-        for (int i = 1; i <= 24; ++i) Item(*first_, "項目" + std::to_string(i));
+        for (int i = 1; i <= 24; ++i)
+            Item(*first_, "項目" + std::to_string(i));
         second_ = AddRow(*root_, kUtiwakeNode, "仕上工事");
-        for (int i = 1; i <= 5; ++i) Item(*second_, "仕上" + std::to_string(i));
+        for (int i = 1; i <= 5; ++i)
+            Item(*second_, "仕上" + std::to_string(i));
         doc_.Recompute();
     }
 
-    std::string Export(const std::function<void(TExportKeldoranEXCEL&)>& run, const std::string& name = "out.xlsx") {
+    std::string Export(const std::function<void(TExportKeldoranEXCEL&)>& run, const std::string& name = "out.xlsx")
+    {
         const std::string out = folder_.File(name);
         TExportKeldoranEXCEL exporter(doc_, out, test::TemplateFolder());
         run(exporter);
@@ -70,7 +76,8 @@ protected:
     ScratchFolder folder_;
 };
 
-TEST_F(ExcelExportTest, TablesPageEveryNineteenRowsUnderTheirHeadings) {
+TEST_F(ExcelExportTest, TablesPageEveryNineteenRowsUnderTheirHeadings)
+{
     PagingDocument();
     ReadBack back(Export([](auto& e) { e.ExportMitsumori(); }));
     // Page 0: the root's three rows, no heading in D.
@@ -83,16 +90,23 @@ TEST_F(ExcelExportTest, TablesPageEveryNineteenRowsUnderTheirHeadings) {
         int32_t row;
         const char* name;
     };
-    const Case rows[] = {{28, "項目1"}, {46, "項目19"}, {50, "名称"}, {51, "項目20"}, {55, "項目24"},
-                         {56, "躯体工事 合計"}, {57, ""}, {74, "仕上1"}, {79, "仕上工事 合計"}};
-    for (const Case& c : rows) EXPECT_EQ(back.Text(Cell("E", c.row)), c.name) << c.row;
+    const Case rows[] = {{28, "項目1"},         {46, "項目19"}, {50, "名称"},  {51, "項目20"},       {55, "項目24"},
+                         {56, "躯体工事 合計"}, {57, ""},       {74, "仕上1"}, {79, "仕上工事 合計"}};
+    for (const Case& c : rows)
+        EXPECT_EQ(back.Text(Cell("E", c.row)), c.name) << c.row;
     const Case headings[] = {{25, "内訳1号:  躯体工事"}, {48, "内訳1号:  躯体工事"}, {71, "内訳2号:  仕上工事"}};
-    for (const Case& c : headings) EXPECT_EQ(back.Text(Cell("D", c.row)), c.name) << c.row;
-    test::ExpectTexts(back, {{"N25", "No.2"}, {"N48", "No.3"}, {"N71", "No.4"}, {"N5", "内訳1号 参照"},
-                             {"C28", "単価つき項目"}, {"G28", "m"}});
+    for (const Case& c : headings)
+        EXPECT_EQ(back.Text(Cell("D", c.row)), c.name) << c.row;
+    test::ExpectTexts(back, {{"N25", "No.2"},
+                             {"N48", "No.3"},
+                             {"N71", "No.4"},
+                             {"N5", "内訳1号 参照"},
+                             {"C28", "単価つき項目"},
+                             {"G28", "m"}});
 }
 
-TEST_F(ExcelExportTest, PrintAreaEndsWithTheLastWrittenPage) {
+TEST_F(ExcelExportTest, PrintAreaEndsWithTheLastWrittenPage)
+{
     PagingDocument();
     const std::string estimate = Export([](auto& e) { e.ExportMitsumori(); }, "estimate.xlsx");
     EXPECT_NE(test::PackagePart(estimate, "xl/workbook.xml").find("!$A$1:$N$92<"), std::string::npos);
@@ -102,16 +116,22 @@ TEST_F(ExcelExportTest, PrintAreaEndsWithTheLastWrittenPage) {
     EXPECT_NE(workbook.find("'金額'!$A$1:$BV$38<"), std::string::npos) << workbook;
 }
 
-TEST_F(ExcelExportTest, PageBreakMarkStartsAPageOnlyInsideOne) {
+TEST_F(ExcelExportTest, PageBreakMarkStartsAPageOnlyInsideOne)
+{
     PagingDocument();
     second_->ChildNode(2)->TogglePageBreak();  // 仕上3 starts page 4
     second_->ChildNode(0)->TogglePageBreak();  // already starts page 3
     ReadBack back(Export([](auto& e) { e.ExportMitsumori(); }));
-    test::ExpectTexts(back, {{"E74", "仕上1"}, {"E75", "仕上2"}, {"E76", ""}, {"E97", "仕上3"},
-                             {"D94", "内訳2号:  仕上工事"}, {"N94", "No.5"}});
+    test::ExpectTexts(back, {{"E74", "仕上1"},
+                             {"E75", "仕上2"},
+                             {"E76", ""},
+                             {"E97", "仕上3"},
+                             {"D94", "内訳2号:  仕上工事"},
+                             {"N94", "No.5"}});
 }
 
-TEST_F(ExcelExportTest, NameAndAmountStylesFollowKindAndForm) {
+TEST_F(ExcelExportTest, NameAndAmountStylesFollowKindAndForm)
+{
     Item(*root_, "品");
     AddRow(*root_, kSyokeiNode);
     AddRow(*root_, kTytleNode, "見出し");
@@ -121,8 +141,8 @@ TEST_F(ExcelExportTest, NameAndAmountStylesFollowKindAndForm) {
     struct Case {
         const char* form;
         std::function<void(TExportKeldoranEXCEL&)> run;
-        std::vector<const char*> emphasised;      // bold for kinds 3, 4, 5, 8
-        std::vector<const char*> totalsOnly;      // bold for kinds 3, 5, 8
+        std::vector<const char*> emphasised;  // bold for kinds 3, 4, 5, 8
+        std::vector<const char*> totalsOnly;  // bold for kinds 3, 5, 8
         std::vector<const char*> neverBold;
     };
     const std::vector<Case> cases = {
@@ -155,11 +175,13 @@ TEST_F(ExcelExportTest, NameAndAmountStylesFollowKindAndForm) {
             EXPECT_TRUE(back.Look(Cell(column, running)).Bold) << column;
             EXPECT_TRUE(back.Look(Cell(column, total)).Bold) << column;
         }
-        for (const char* column : c.neverBold) EXPECT_FALSE(back.Look(Cell(column, total)).Bold) << column;
+        for (const char* column : c.neverBold)
+            EXPECT_FALSE(back.Look(Cell(column, total)).Bold) << column;
     }
 }
 
-TEST_F(ExcelExportTest, GeneralFormAndChangeContractColumns) {
+TEST_F(ExcelExportTest, GeneralFormAndChangeContractColumns)
+{
     TNodeBase* lump = AddRow(*root_, kIssikiNode, "仮設");
     lump->SetAmount(5000.0);
     Item(*root_, "鉄筋", 4, 250);
@@ -182,7 +204,8 @@ TEST_F(ExcelExportTest, GeneralFormAndChangeContractColumns) {
     EXPECT_EQ(back.Text("M6"), root_->ChildNode(1)->AmountText());
 }
 
-TEST_F(ExcelExportTest, BillOfCarryOverAndOfAMonth) {
+TEST_F(ExcelExportTest, BillOfCarryOverAndOfAMonth)
+{
     TNodeBase* table = AddRow(*root_, kUtiwakeNode, "土工事");
     TNodeBase* row = Item(*table, "掘削", 10, 300);
     ASSERT_TRUE(row->SetMonthQuantity(5, 3.0));
@@ -218,7 +241,8 @@ TEST_F(ExcelExportTest, BillOfCarryOverAndOfAMonth) {
     EXPECT_NE(back.Text("M28"), back.Text("K28"));
 }
 
-TEST_F(ExcelExportTest, MonthlyTableWritesSixtyMonthsCaptionsAndTableLines) {
+TEST_F(ExcelExportTest, MonthlyTableWritesSixtyMonthsCaptionsAndTableLines)
+{
     TNodeBase* table = AddRow(*root_, kUtiwakeNode, "土工事");
     TNodeBase* row = Item(*table, "掘削", 10, 300);
     ASSERT_TRUE(row->SetMonthQuantity(59, 2.0));
@@ -245,7 +269,8 @@ TEST_F(ExcelExportTest, MonthlyTableWritesSixtyMonthsCaptionsAndTableLines) {
     }
 }
 
-TEST_F(ExcelExportTest, IdentityNumbersAreSmallAndTieRowsToTheirTables) {
+TEST_F(ExcelExportTest, IdentityNumbersAreSmallAndTieRowsToTheirTables)
+{
     PagingDocument();
     const std::string out = Export([](auto& e) { e.ExportMitsumori(); });
     ReadBack back(out);
@@ -263,7 +288,8 @@ TEST_F(ExcelExportTest, IdentityNumbersAreSmallAndTieRowsToTheirTables) {
     EXPECT_EQ(back.Text("BX74"), idOf["仕上工事"]);
 }
 
-TEST_F(ExcelExportTest, ProgressCountsEveryRowOncePerSheet) {
+TEST_F(ExcelExportTest, ProgressCountsEveryRowOncePerSheet)
+{
     PagingDocument();
     struct Case {
         std::function<bool(TExportKeldoranEXCEL&)> run;
@@ -286,7 +312,8 @@ TEST_F(ExcelExportTest, ProgressCountsEveryRowOncePerSheet) {
     }
 }
 
-TEST_F(ExcelExportTest, NegativeMonthWritesTheTemplateUnchanged) {
+TEST_F(ExcelExportTest, NegativeMonthWritesTheTemplateUnchanged)
+{
     Item(*root_, "品");
     const std::string out = Export([](auto& e) { e.ExportSeikyu(-1); });
     ReadBack back(out);
@@ -295,7 +322,8 @@ TEST_F(ExcelExportTest, NegativeMonthWritesTheTemplateUnchanged) {
     EXPECT_NE(test::PackagePart(out, "xl/workbook.xml").find("name=\"請求書\""), std::string::npos);
 }
 
-TEST_F(ExcelExportTest, MissingSheetFailsAndLeavesNoWorkbook) {
+TEST_F(ExcelExportTest, MissingSheetFailsAndLeavesNoWorkbook)
+{
     Item(*root_, "品");
     // A monthly template with one sheet only.
     std::filesystem::create_directory(folder_.File("db"));
@@ -322,8 +350,10 @@ TEST_F(ExcelExportTest, MissingSheetFailsAndLeavesNoWorkbook) {
     EXPECT_THROW(twice.ExportMitsumori(), EEXCELException);
 }
 
-TEST_F(ExcelExportTest, LibreOfficeOpensEveryExportAndShowsItsValues) {
-    if (!test::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+TEST_F(ExcelExportTest, LibreOfficeOpensEveryExportAndShowsItsValues)
+{
+    if (!test::HaveLibreOffice())
+        GTEST_SKIP() << "LibreOffice is not installed";
     PagingDocument();
     first_->ChildNode(0)->SetMonthQuantity(1, 1.0);
     doc_.Recompute();
@@ -343,7 +373,8 @@ TEST_F(ExcelExportTest, LibreOfficeOpensEveryExportAndShowsItsValues) {
         const std::string out = Export(c.run, std::string(c.name) + ".xlsx");
         const std::string csv = test::LibreOfficeCsv(out, folder_.Path());
         ASSERT_FALSE(csv.empty()) << c.name;
-        for (const std::string& text : c.shown) EXPECT_NE(csv.find(text), std::string::npos) << c.name << ": " << text;
+        for (const std::string& text : c.shown)
+            EXPECT_NE(csv.find(text), std::string::npos) << c.name << ": " << text;
     }
 }
 

@@ -20,20 +20,22 @@ namespace {
 using test::ReadBack;
 using test::ScratchFolder;
 
-TEST(ExcelKit, CellNamesParseAndPrint) {
+TEST(ExcelKit, CellNamesParseAndPrint)
+{
     struct Case {
         const char* name;
         bool ok;
         int32_t column, row;
     };
-    const Case cases[] = {{"A1", true, 0, 0},           {"c5", true, 2, 4},         {"BW5", true, 74, 4},
-                          {"XFD1048576", true, 16383, 1048575},                    {"XFE1", false, 0, 0},
-                          {"A0", false, 0, 0},          {"A1048577", false, 0, 0},  {"$A$1", false, 0, 0},
-                          {"1A", false, 0, 0},          {"", false, 0, 0},          {"A01", false, 0, 0}};
+    const Case cases[] = {
+        {"A1", true, 0, 0},    {"c5", true, 2, 4},  {"BW5", true, 74, 4},      {"XFD1048576", true, 16383, 1048575},
+        {"XFE1", false, 0, 0}, {"A0", false, 0, 0}, {"A1048577", false, 0, 0}, {"$A$1", false, 0, 0},
+        {"1A", false, 0, 0},   {"", false, 0, 0},   {"A01", false, 0, 0}};
     for (const Case& c : cases) {
         xls::CellPos pos;
         EXPECT_EQ(xls::ParseCellName(c.name, pos), c.ok) << c.name;
-        if (!c.ok) continue;
+        if (!c.ok)
+            continue;
         EXPECT_EQ(pos.Column, c.column) << c.name;
         EXPECT_EQ(pos.Row, c.row) << c.name;
         EXPECT_EQ(xls::CellName(pos), std::string(c.name) == "c5" ? "C5" : c.name);
@@ -48,7 +50,8 @@ struct AddressStep {
     int32_t storedColumn, storedRow;
 };
 
-TEST(ExcelKit, EmptyCellNameReusesTheStoredAddress) {
+TEST(ExcelKit, EmptyCellNameReusesTheStoredAddress)
+{
     ScratchFolder folder;
     const std::string out = folder.File("address.xlsx");
     {
@@ -87,7 +90,8 @@ TEST(ExcelKit, EmptyCellNameReusesTheStoredAddress) {
     EXPECT_EQ(back.Text("E5"), "");
 }
 
-TEST(ExcelKit, BorderMaskDrawsEachSideItNames) {
+TEST(ExcelKit, BorderMaskDrawsEachSideItNames)
+{
     struct Case {
         uint16_t mask;
         bool top, bottom, left, right;
@@ -117,7 +121,8 @@ TEST(ExcelKit, BorderMaskDrawsEachSideItNames) {
 
 // Runs op and gives the message it raised, "" when it raised nothing.
 template <class Op>
-std::string MessageOf(Op op) {
+std::string MessageOf(Op op)
+{
     try {
         op();
     } catch (const EEXCELException& e) {
@@ -126,11 +131,13 @@ std::string MessageOf(Op op) {
     return {};
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool EndsWith(const std::string& text, const std::string& tail)
+{
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-TEST(ExcelKit, EveryRefusalRaisesTheKitsReasonWithWhatAndWhere) {
+TEST(ExcelKit, EveryRefusalRaisesTheKitsReasonWithWhatAndWhere)
+{
     ScratchFolder folder;
     const std::string out = folder.File("errors.xlsx");
     const std::string missing = folder.File("missing.xlsx");
@@ -186,7 +193,8 @@ TEST(ExcelKit, EveryRefusalRaisesTheKitsReasonWithWhatAndWhere) {
     EXPECT_TRUE(EndsWith(closeFailed, "destractor")) << closeFailed;
 }
 
-TEST(ExcelKit, UnclosedWorkbookWritesNothingAndLeavesAnOldFileAlone) {
+TEST(ExcelKit, UnclosedWorkbookWritesNothingAndLeavesAnOldFileAlone)
+{
     ScratchFolder folder;
     const std::string out = folder.File("old.xlsx");
     test::WriteFileText(out, "old contents");
@@ -199,7 +207,8 @@ TEST(ExcelKit, UnclosedWorkbookWritesNothingAndLeavesAnOldFileAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
-TEST(ExcelKit, FilledTemplateKeepsTheOtherCellsStyles) {
+TEST(ExcelKit, FilledTemplateKeepsTheOtherCellsStyles)
+{
     ScratchFolder folder;
     const std::string out = folder.File("filled.xlsx");
     const std::string templ = test::TemplateFolder() + "/" + kMitsumoriTemplate;
@@ -235,7 +244,8 @@ TEST(ExcelKit, FilledTemplateKeepsTheOtherCellsStyles) {
     EXPECT_FALSE(back.Look("E28").Bold);
 }
 
-TEST(ExcelKit, RenamedSheetTakesItsPrintAreaAlong) {
+TEST(ExcelKit, RenamedSheetTakesItsPrintAreaAlong)
+{
     ScratchFolder folder;
     const std::string out = folder.File("renamed.xlsx");
     {
@@ -251,7 +261,8 @@ TEST(ExcelKit, RenamedSheetTakesItsPrintAreaAlong) {
     EXPECT_EQ(workbook.find(">請求書!"), std::string::npos) << workbook;  // no name points at the old sheet
 }
 
-TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult) {
+TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult)
+{
     ScratchFolder folder;
     const std::string templ = folder.File("formula.xlsx");
     {
@@ -278,7 +289,8 @@ TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult) {
     EXPECT_EQ(back.Text("B1"), "text");
 }
 
-TEST(ExcelKit, TextsKeepControlCharactersAndLineBreaks) {
+TEST(ExcelKit, TextsKeepControlCharactersAndLineBreaks)
+{
     ScratchFolder folder;
     const std::string out = folder.File("texts.xlsx");
     const std::vector<std::string> texts = {"二行の\n名称", "tab\there", std::string("bell\x07", 5), "_x0041_ literal",
@@ -286,15 +298,18 @@ TEST(ExcelKit, TextsKeepControlCharactersAndLineBreaks) {
     {
         TBaseEXCEL book;
         book.OpenBook(out, "");
-        for (std::size_t i = 0; i < texts.size(); ++i) book.PutStr(texts[i], "A1", 0, static_cast<int32_t>(i));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            book.PutStr(texts[i], "A1", 0, static_cast<int32_t>(i));
         book.CloseBook();
     }
     TBaseEXCEL reader;
     reader.ReadBook(out);
-    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(reader.GetStr("A1", 0, static_cast<int32_t>(i)), texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(reader.GetStr("A1", 0, static_cast<int32_t>(i)), texts[i]);
 }
 
-TEST(ExcelKit, BrokenFilesAreRefusedNotCrashedOn) {
+TEST(ExcelKit, BrokenFilesAreRefusedNotCrashedOn)
+{
     ScratchFolder folder;
     const std::vector<std::pair<const char*, std::string>> files = {
         {"empty.xlsx", ""},

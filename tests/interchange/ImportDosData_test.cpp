@@ -33,22 +33,27 @@ struct DosRow {
     std::vector<std::pair<int, double>> monthAmounts{};
 };
 
-void PutInt16(std::string& bytes, std::size_t at, int value) {
+void PutInt16(std::string& bytes, std::size_t at, int value)
+{
     bytes[at] = static_cast<char>(value & 0xFF);
     bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
-void PutDouble(std::string& bytes, std::size_t at, double value) {
+void PutDouble(std::string& bytes, std::size_t at, double value)
+{
     const auto bits = std::bit_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        bytes[at + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-void PutText(std::string& bytes, std::size_t at, std::size_t width, const std::string& utf8) {
+void PutText(std::string& bytes, std::size_t at, std::size_t width, const std::string& utf8)
+{
     const std::string cp932 = ToCp932(utf8);
     bytes.replace(at, std::min(width, cp932.size()), cp932.substr(0, width));
 }
 
-std::string Header(int year = 1998, int month = 4) {
+std::string Header(int year = 1998, int month = 4)
+{
     std::string h(kDosHeaderBytes, '\0');
     PutText(h, 0, 40, "DATA FILE for JQSYS.EXE ver3.0 \x1A");
     PutText(h, 40, 40, "工事名");
@@ -57,7 +62,8 @@ std::string Header(int year = 1998, int month = 4) {
     return h;
 }
 
-std::string Record(const DosRow& row) {
+std::string Record(const DosRow& row)
+{
     std::string r(kDosRecordBytes, '\0');
     PutInt16(r, 0, row.level);
     PutText(r, 2, 30, row.name);
@@ -65,36 +71,47 @@ std::string Record(const DosRow& row) {
     PutDouble(r, 38, row.quantity);
     PutDouble(r, 46, row.unitPrice);
     PutDouble(r, 54, row.amount);
-    for (auto [k, v] : row.monthQuantities) PutDouble(r, 86 + 32 * k, v);
-    for (auto [k, v] : row.monthAmounts) PutDouble(r, 86 + 32 * k + 16, v);
+    for (auto [k, v] : row.monthQuantities)
+        PutDouble(r, 86 + 32 * k, v);
+    for (auto [k, v] : row.monthAmounts)
+        PutDouble(r, 86 + 32 * k + 16, v);
     PutText(r, 2080, 26, row.remarks);
     return r;
 }
 
 // A header, the two records the reader skips, then the rows.
-std::string DosFile(const std::vector<DosRow>& rows, const std::string& header = Header()) {
+std::string DosFile(const std::vector<DosRow>& rows, const std::string& header = Header())
+{
     std::string bytes = header + Record({.level = 0, .name = "表紙"}) + Record({.level = 1, .name = "表紙2"});
-    for (const DosRow& row : rows) bytes += Record(row);
+    for (const DosRow& row : rows)
+        bytes += Record(row);
     return bytes;
 }
 
 // A small job: a breakdown table with a title and two level-4 items, then
 // the expense and consumption-tax rows of the root.
-std::vector<DosRow> SmallJob() {
+std::vector<DosRow> SmallJob()
+{
     return {
         {.level = 2, .name = "直接工事費", .remarks = "本体"},
         {.level = 3, .name = "基礎工事"},
-        {.level = 4, .name = "掘削", .quantity = 10, .unitPrice = 1500, .amount = 15000, .unit = "m3",
-         .remarks = "機械", .monthQuantities = {{0, 4}, {57, 1}, {58, 2}}},
-        {.level = 4, .name = "型枠", .quantity = 1, .amount = 50000,
-         .monthAmounts = {{0, 20000}, {58, 10000}}},
+        {.level = 4,
+         .name = "掘削",
+         .quantity = 10,
+         .unitPrice = 1500,
+         .amount = 15000,
+         .unit = "m3",
+         .remarks = "機械",
+         .monthQuantities = {{0, 4}, {57, 1}, {58, 2}}},
+        {.level = 4, .name = "型枠", .quantity = 1, .amount = 50000, .monthAmounts = {{0, 20000}, {58, 10000}}},
         {.level = 2, .name = "経費", .quantity = 1, .amount = 8000},
         {.level = 2, .name = "消費税", .quantity = 1, .amount = 3650},
     };
 }
 
 // The rows of a table as "kind:name" items.
-std::vector<std::string> Rows(const TNodeBase& table) {
+std::vector<std::string> Rows(const TNodeBase& table)
+{
     std::vector<std::string> rows;
     for (int32_t i = 0; i < table.Count(); ++i) {
         const TNodeBase& row = *table.ChildNode(i);
@@ -113,7 +130,8 @@ protected:
 
 // ---- the tree ----
 
-TEST_F(ImportDosDataTest, SmallJobBuildsTablesTitlesItemsAndImpliedRows) {
+TEST_F(ImportDosDataTest, SmallJobBuildsTablesTitlesItemsAndImpliedRows)
+{
     ASSERT_TRUE(ImportDosBytes(doc, DosFile(SmallJob()), error)) << error;
     const TNodeBase& root = *doc.GetRoot();
     EXPECT_EQ(root.Name(), "工事費") << "the root itself stays";
@@ -126,7 +144,8 @@ TEST_F(ImportDosDataTest, SmallJobBuildsTablesTitlesItemsAndImpliedRows) {
     EXPECT_TRUE(doc.Recompute());
 }
 
-TEST_F(ImportDosDataTest, ItemsCarryTheirValuesAndEveryMonthTheDocumentHolds) {
+TEST_F(ImportDosDataTest, ItemsCarryTheirValuesAndEveryMonthTheDocumentHolds)
+{
     ASSERT_TRUE(ImportDosBytes(doc, DosFile(SmallJob()), error)) << error;
     const TNodeBase& table = *doc.GetRoot()->ChildNode(0);
 
@@ -147,7 +166,8 @@ TEST_F(ImportDosDataTest, ItemsCarryTheirValuesAndEveryMonthTheDocumentHolds) {
     EXPECT_EQ(lumpSum.MonthAmount(59), 10000);
 }
 
-TEST_F(ImportDosDataTest, LevelSequencesShapeTheTree) {
+TEST_F(ImportDosDataTest, LevelSequencesShapeTheTree)
+{
     const struct {
         const char* what;
         std::vector<DosRow> rows;
@@ -157,18 +177,26 @@ TEST_F(ImportDosDataTest, LevelSequencesShapeTheTree) {
         {"header and the two skipped records only", {}, {"3:"}, {}},
         {"a level-1 group does not take the level-2 records",
          {{.level = 1, .name = "A"}, {.level = 2, .name = "B", .quantity = 2, .unitPrice = 5}},
-         {"9:A", "1:B", "3:"}, {"3:"}},
+         {"9:A", "1:B", "3:"},
+         {"3:"}},
         {"level-3 items go after the level-4 run and its subtotal",
-         {{.level = 2, .name = "T"}, {.level = 3, .name = "S"}, {.level = 4, .name = "x", .quantity = 2},
+         {{.level = 2, .name = "T"},
+          {.level = 3, .name = "S"},
+          {.level = 4, .name = "x", .quantity = 2},
           {.level = 3, .name = "y", .quantity = 3}},
-         {"9:T", "3:"}, {"6:S", "1:x", "4:小計", "7:", "1:y", "3:"}},
+         {"9:T", "3:"},
+         {"6:S", "1:x", "4:小計", "7:", "1:y", "3:"}},
         {"a level-4 group takes the level-5 records",
-         {{.level = 2, .name = "T"}, {.level = 3, .name = "S"}, {.level = 4, .name = "G"},
+         {{.level = 2, .name = "T"},
+          {.level = 3, .name = "S"},
+          {.level = 4, .name = "G"},
           {.level = 5, .name = "y", .quantity = 3}},
-         {"9:T", "3:"}, {"6:S", "9:G", "3:"}},
+         {"9:T", "3:"},
+         {"6:S", "9:G", "3:"}},
         {"a consumption-tax row that is not last gets no running total",
          {{.level = 2, .name = "消費税", .quantity = 1, .amount = 5}, {.level = 2, .name = "他", .quantity = 1}},
-         {"2:消費税", "2:他", "3:"}, {}},
+         {"2:消費税", "2:他", "3:"},
+         {}},
     };
     for (const auto& c : kCases) {
         TJQData job("case.JQ3");
@@ -180,7 +208,8 @@ TEST_F(ImportDosDataTest, LevelSequencesShapeTheTree) {
     }
 }
 
-TEST_F(ImportDosDataTest, RecordCutOffByTheEndOfTheFileIsDropped) {
+TEST_F(ImportDosDataTest, RecordCutOffByTheEndOfTheFileIsDropped)
+{
     const std::string whole = DosFile(SmallJob());
     const std::string cut = whole.substr(0, whole.size() - 1000);
     ASSERT_TRUE(ImportDosBytes(doc, cut, error)) << error;
@@ -190,7 +219,8 @@ TEST_F(ImportDosDataTest, RecordCutOffByTheEndOfTheFileIsDropped) {
 
 // ---- refusals ----
 
-TEST_F(ImportDosDataTest, BadFilesAreRefusedAndLeaveTheDocumentAsItWas) {
+TEST_F(ImportDosDataTest, BadFilesAreRefusedAndLeaveTheDocumentAsItWas)
+{
     std::string wrongVersion = DosFile(SmallJob());
     wrongVersion[28] = '2';  // "ver2.0 "
     std::string noTerminator = DosFile(SmallJob());
@@ -235,7 +265,8 @@ TEST_F(ImportDosDataTest, BadFilesAreRefusedAndLeaveTheDocumentAsItWas) {
 
 // ---- the file ----
 
-TEST_F(ImportDosDataTest, ReadsTheFileNamedByTheDocument) {
+TEST_F(ImportDosDataTest, ReadsTheFileNamedByTheDocument)
+{
     const auto folder = std::filesystem::temp_directory_path() / "jq_dos_import_test";
     std::filesystem::create_directories(folder);
     const auto path = folder / "旧データ.JQ3";

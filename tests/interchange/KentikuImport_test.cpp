@@ -25,29 +25,37 @@ class SpecSheet {
 public:
     void Set(int32_t row, char column, std::string text) { cells_[{row, column - 'A'}] = std::move(text); }
     // The title row; spaced puts blanks inside the headings.
-    void Title(int32_t row, bool spaced = false) {
+    void Title(int32_t row, bool spaced = false)
+    {
         const char* plain[] = {"名称", "仕様", "単位", "数量", "単価", "金額", "備考"};
         const char* withSpaces[] = {"名　称", "仕 様", "単　　位", " 数 量 ", "単\u3000価", "金 額", "備　考"};
-        for (int i = 0; i < 7; ++i) Set(row, static_cast<char>('B' + i), spaced ? withSpaces[i] : plain[i]);
+        for (int i = 0; i < 7; ++i)
+            Set(row, static_cast<char>('B' + i), spaced ? withSpaces[i] : plain[i]);
     }
     // A cell of item i under the title row t: its first or second row.
-    void Item(int32_t t, int32_t item, char column, std::string first, std::string second = {}) {
-        if (!first.empty()) Set(t + 1 + 2 * item, column, std::move(first));
-        if (!second.empty()) Set(t + 2 + 2 * item, column, std::move(second));
+    void Item(int32_t t, int32_t item, char column, std::string first, std::string second = {})
+    {
+        if (!first.empty())
+            Set(t + 1 + 2 * item, column, std::move(first));
+        if (!second.empty())
+            Set(t + 2 + 2 * item, column, std::move(second));
     }
     // A breakdown item: code, name and amount on the first row.
-    void Breakdown(int32_t t, int32_t item, const std::string& code, const std::string& name, const std::string& amount) {
+    void Breakdown(int32_t t, int32_t item, const std::string& code, const std::string& name, const std::string& amount)
+    {
         Item(t, item, 'A', code);
         Item(t, item, 'B', name);
         Item(t, item, 'G', amount);
     }
     // The first item of a section: the code and name it repeats.
-    void SectionHead(int32_t t, const std::string& code, const std::string& name) {
+    void SectionHead(int32_t t, const std::string& code, const std::string& name)
+    {
         Item(t, 0, 'A', code);
         Item(t, 0, 'B', name);
     }
     // A unit-priced item with a quantity and a unit price.
-    void Priced(int32_t t, int32_t item, const std::string& name, const std::string& quantity, const std::string& price) {
+    void Priced(int32_t t, int32_t item, const std::string& name, const std::string& quantity, const std::string& price)
+    {
         Item(t, item, 'B', name);
         Item(t, item, 'E', quantity);
         Item(t, item, 'F', price);
@@ -56,11 +64,14 @@ public:
 
     // activeSecond saves the workbook with a blank first sheet and this
     // sheet second, active.
-    void Save(const std::string& path, bool activeSecond = false) const {
+    void Save(const std::string& path, bool activeSecond = false) const
+    {
         lxw_workbook* book = workbook_new(path.c_str());
-        if (activeSecond) workbook_add_worksheet(book, "表紙");
+        if (activeSecond)
+            workbook_add_worksheet(book, "表紙");
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-        if (activeSecond) worksheet_activate(sheet);
+        if (activeSecond)
+            worksheet_activate(sheet);
         for (const auto& [at, text] : cells_) {
             char* end = nullptr;
             const double number = std::strtod(text.c_str(), &end);
@@ -83,7 +94,8 @@ protected:
     KentikuImportTest() : doc_("new.jq6") {}
 
     // Imports the sheet; the warnings of the import.
-    std::vector<std::string> Import(const SpecSheet& sheet, const char* name = "spec.xlsx") {
+    std::vector<std::string> Import(const SpecSheet& sheet, const char* name = "spec.xlsx")
+    {
         const std::string path = folder_.File(name);
         sheet.Save(path);
         TKentikuEXCEL importer(doc_, path);
@@ -96,26 +108,27 @@ protected:
     ScratchFolder folder_;
 };
 
-TEST_F(KentikuImportTest, ItemsTakeTheirKindsAndTwoRowTexts) {
+TEST_F(KentikuImportTest, ItemsTakeTheirKindsAndTwoRowTexts)
+{
     SpecSheet sheet;
     sheet.Set(0, 'B', "工事内訳書");
     sheet.Title(2, true);
     const int t = 2;
-    sheet.Item(t, 0, 'B', "共通仮設");                          // title row
-    sheet.Breakdown(t, 1, "1", "躯体工事", "120000");            // breakdown table
-    sheet.Item(t, 2, 'B', "足場");                               // lump sum: 式 in the second row only
+    sheet.Item(t, 0, 'B', "共通仮設");                 // title row
+    sheet.Breakdown(t, 1, "1", "躯体工事", "120000");  // breakdown table
+    sheet.Item(t, 2, 'B', "足場");                     // lump sum: 式 in the second row only
     sheet.Item(t, 2, 'D', "", "式");
     sheet.Item(t, 2, 'G', "50000");
-    sheet.Item(t, 3, 'B', "型枠", "打放し");                     // unit-priced, two-row name
+    sheet.Item(t, 3, 'B', "型枠", "打放し");  // unit-priced, two-row name
     sheet.Item(t, 3, 'D', "m2");
     sheet.Item(t, 3, 'E', "12.5");
     sheet.Item(t, 3, 'F', "3000");
     sheet.Item(t, 3, 'K', "10");
     sheet.Item(t, 3, 'L', "2800");
-    sheet.Item(t, 4, 'B', "小 計", "合      計");                 // a total line: skipped
+    sheet.Item(t, 4, 'B', "小 計", "合      計");  // a total line: skipped
     sheet.Item(t, 4, 'G', "170000");
-    sheet.Item(t, 5, 'J', "x");                                  // only J: still an item
-    sheet.Item(t, 6, 'B', "鉄筋");                               // first row only
+    sheet.Item(t, 5, 'J', "x");     // only J: still an item
+    sheet.Item(t, 6, 'B', "鉄筋");  // first row only
     sheet.Item(t, 6, 'E', "7");
     sheet.Item(t, 6, 'F', "100");
     EXPECT_TRUE(Import(sheet).empty());
@@ -124,8 +137,9 @@ TEST_F(KentikuImportTest, ItemsTakeTheirKindsAndTwoRowTexts) {
         uint8_t kind;
         const char* name;
     };
-    const Case rows[] = {{kTytleNode, "共通仮設"}, {kUtiwakeNode, "躯体工事"}, {kIssikiNode, "足場"},
-                         {kNode, "型枠\n打放し"}, {kTytleNode, ""},     {kNode, "鉄筋"}, {kGokeiNode, "工事費 合計"}};
+    const Case rows[] = {{kTytleNode, "共通仮設"},   {kUtiwakeNode, "躯体工事"}, {kIssikiNode, "足場"},
+                         {kNode, "型枠\n打放し"},    {kTytleNode, ""},           {kNode, "鉄筋"},
+                         {kGokeiNode, "工事費 合計"}};
     for (int32_t i = 0; i < 7; ++i) {
         EXPECT_EQ(Root().ChildNode(i)->GetKind(), rows[i].kind) << i;
         EXPECT_EQ(Root().ChildNode(i)->NameText(), rows[i].name) << i;
@@ -142,7 +156,8 @@ TEST_F(KentikuImportTest, ItemsTakeTheirKindsAndTwoRowTexts) {
     EXPECT_DOUBLE_EQ(Root().ChildNode(5)->UnitPrice(), 100);
 }
 
-TEST_F(KentikuImportTest, SectionsAfterATotalLineNestUnderTheirBreakdownItems) {
+TEST_F(KentikuImportTest, SectionsAfterATotalLineNestUnderTheirBreakdownItems)
+{
     SpecSheet sheet;
     // Page 0: the root's section; its last item is the total line.
     int t = 0;
@@ -179,7 +194,8 @@ TEST_F(KentikuImportTest, SectionsAfterATotalLineNestUnderTheirBreakdownItems) {
     ASSERT_EQ(frame.GetKind(), kUtiwakeNode);
     // Both sections of 躯体工事, in workbook order, before its total row.
     std::vector<std::string> names;
-    for (int32_t i = 0; i < frame.Count(); ++i) names.push_back(frame.ChildNode(i)->NameText());
+    for (int32_t i = 0; i < frame.Count(); ++i)
+        names.push_back(frame.ChildNode(i)->NameText());
     EXPECT_EQ(names, (std::vector<std::string>{"躯体工事", "鉄筋工事", "型枠", "躯体工事", "追加", "躯体工事 合計"}));
     TNodeBase& rebar = *frame.ChildNode(1);
     ASSERT_EQ(rebar.GetKind(), kUtiwakeNode);
@@ -190,7 +206,8 @@ TEST_F(KentikuImportTest, SectionsAfterATotalLineNestUnderTheirBreakdownItems) {
     EXPECT_NE(warnings[0].find("迷子"), std::string::npos);
 }
 
-TEST_F(KentikuImportTest, ASectionJoinsOnlyTheFirstTableThatClaimsIt) {
+TEST_F(KentikuImportTest, ASectionJoinsOnlyTheFirstTableThatClaimsIt)
+{
     SpecSheet sheet;
     sheet.Title(0);
     sheet.Breakdown(0, 0, "1", "同名", "10");
@@ -204,7 +221,8 @@ TEST_F(KentikuImportTest, ASectionJoinsOnlyTheFirstTableThatClaimsIt) {
     EXPECT_EQ(Root().ChildNode(1)->Count(), 1);
 }
 
-TEST_F(KentikuImportTest, RowsOutsideThePagesAreReported) {
+TEST_F(KentikuImportTest, RowsOutsideThePagesAreReported)
+{
     SpecSheet sheet;
     sheet.Title(0);
     sheet.Item(0, 0, 'B', "一");
@@ -216,7 +234,8 @@ TEST_F(KentikuImportTest, RowsOutsideThePagesAreReported) {
     EXPECT_EQ(Root().Count(), 2);
 }
 
-TEST_F(KentikuImportTest, MissingTitleRowLeavesTheDocumentAlone) {
+TEST_F(KentikuImportTest, MissingTitleRowLeavesTheDocumentAlone)
+{
     struct Case {
         const char* what;
         int32_t titleRow;  // -1: none at all
@@ -225,7 +244,8 @@ TEST_F(KentikuImportTest, MissingTitleRowLeavesTheDocumentAlone) {
     for (const Case& c : cases) {
         SpecSheet sheet;
         sheet.Set(0, 'B', "見積書");
-        if (c.titleRow >= 0) sheet.Title(c.titleRow);
+        if (c.titleRow >= 0)
+            sheet.Title(c.titleRow);
         const std::string path = folder_.File(std::string(c.what) + ".xlsx");
         sheet.Save(path);
         const int32_t rows = Root().Count();
@@ -246,8 +266,10 @@ TEST_F(KentikuImportTest, MissingTitleRowLeavesTheDocumentAlone) {
     EXPECT_EQ(Root().ChildNode(0)->NameText(), "見出し");
 }
 
-TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl) {
-    if (!test::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is needed to make the .xls fixture";
+TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl)
+{
+    if (!test::HaveLibreOffice())
+        GTEST_SKIP() << "LibreOffice is needed to make the .xls fixture";
     SpecSheet sheet;
     sheet.Title(1, true);
     sheet.Breakdown(1, 0, "A-1", "土工事", "4500");
@@ -270,7 +292,8 @@ TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl) {
     EXPECT_DOUBLE_EQ(Root().ChildNode(1)->Quantity(), 30);
 }
 
-TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn) {
+TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn)
+{
     SpecSheet sheet;
     sheet.Title(0);
     sheet.Item(0, 0, 'B', "二枚目");
@@ -281,15 +304,17 @@ TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn) {
     EXPECT_EQ(Root().ChildNode(0)->NameText(), "二枚目");
 }
 
-TEST(SameIgnoringSpaces, SpacesOfBothWidthsAndCaseAreIgnored) {
+TEST(SameIgnoringSpaces, SpacesOfBothWidthsAndCaseAreIgnored)
+{
     struct Case {
         const char* cell;
         const char* word;
         bool same;
     };
-    const Case cases[] = {{"名　称", "名称", true},  {" 名 称 ", "名称", true}, {"名称２", "名称", false},
-                          {"Name", "NAME", true},    {"", "名称", false},       {"\t名称", "名称", false}};
-    for (const Case& c : cases) EXPECT_EQ(SameIgnoringSpaces(c.cell, c.word), c.same) << c.cell;
+    const Case cases[] = {{"名　称", "名称", true}, {" 名 称 ", "名称", true}, {"名称２", "名称", false},
+                          {"Name", "NAME", true},   {"", "名称", false},       {"\t名称", "名称", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SameIgnoringSpaces(c.cell, c.word), c.same) << c.cell;
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ namespace jq::test {
 // A fresh folder per test, removed afterwards.
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "jqwb-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
-    ~ScratchFolder() {
+    ~ScratchFolder()
+    {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -41,24 +43,31 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string TemplateFolder() { return JQ_TEMPLATE_DIR; }
+inline std::string TemplateFolder()
+{
+    return JQ_TEMPLATE_DIR;
+}
 
-inline std::string FileText(const std::string& path) {
+inline std::string FileText(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void WriteFileText(const std::string& path, std::string_view text) {
+inline void WriteFileText(const std::string& path, std::string_view text)
+{
     std::ofstream(path, std::ios::binary) << text;
 }
 
 // One part of a zip package, "" when missing.
-inline std::string PackagePart(const std::string& path, const char* name) {
+inline std::string PackagePart(const std::string& path, const char* name)
+{
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive) return {};
+    if (!archive)
+        return {};
     std::string bytes;
     zip_stat_t stat;
     if (zip_stat(archive, name, 0, &stat) == 0) {
@@ -76,16 +85,19 @@ inline std::string PackagePart(const std::string& path, const char* name) {
 // A written workbook opened again with our reader.
 class ReadBack {
 public:
-    explicit ReadBack(const std::string& path, int32_t sheet = 1) {
+    explicit ReadBack(const std::string& path, int32_t sheet = 1)
+    {
         EXPECT_TRUE(book_.Read(path)) << book_.ErrorMessage();
         EXPECT_TRUE(book_.SelectSheet(sheet));
     }
-    std::string Text(std::string_view cell) {
+    std::string Text(std::string_view cell)
+    {
         std::string text;
         EXPECT_TRUE(book_.GetStr(cell, text)) << cell;
         return text;
     }
-    xls::CellLook Look(std::string_view cell) {
+    xls::CellLook Look(std::string_view cell)
+    {
         xls::CellLook look;
         EXPECT_TRUE(book_.GetLook(cell, look)) << cell;
         return look;
@@ -97,23 +109,33 @@ private:
 };
 
 // Cell name of a column on a sheet row: Cell("E", 12) is "E12".
-inline std::string Cell(std::string_view column, int32_t row) { return std::string(column) + std::to_string(row); }
-
-// Each cell of the list holds its text.
-inline void ExpectTexts(ReadBack& back, const std::vector<std::pair<std::string, std::string>>& cells) {
-    for (const auto& [cell, text] : cells) EXPECT_EQ(back.Text(cell), text) << cell;
+inline std::string Cell(std::string_view column, int32_t row)
+{
+    return std::string(column) + std::to_string(row);
 }
 
-inline bool HaveLibreOffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
+// Each cell of the list holds its text.
+inline void ExpectTexts(ReadBack& back, const std::vector<std::pair<std::string, std::string>>& cells)
+{
+    for (const auto& [cell, text] : cells)
+        EXPECT_EQ(back.Text(cell), text) << cell;
+}
+
+inline bool HaveLibreOffice()
+{
+    return std::system("command -v libreoffice >/dev/null 2>&1") == 0;
+}
 
 // The workbook's first sheet as UTF-8 CSV through LibreOffice; "" when
 // LibreOffice could not open it.
-inline std::string LibreOfficeCsv(const std::string& path, const std::filesystem::path& outFolder) {
+inline std::string LibreOfficeCsv(const std::string& path, const std::filesystem::path& outFolder)
+{
     const std::string command = "cd '" + outFolder.string() + "' && HOME='" + outFolder.string() +
                                 "' timeout 180 libreoffice --headless --convert-to "
                                 "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
                                 outFolder.string() + "' '" + path + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return {};
+    if (std::system(command.c_str()) != 0)
+        return {};
     std::filesystem::path csv = outFolder / std::filesystem::path(path).filename();
     csv.replace_extension(".csv");
     return FileText(csv.string());

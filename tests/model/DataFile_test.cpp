@@ -28,7 +28,8 @@ namespace {
 // A job with every row kind a job can hold, both value columns, progress in several
 // months, retention, tax, cover texts, memos, dates with a time of day,
 // bill numbers and account items.
-void BuildRichJob(TJQData& d) {
+void BuildRichJob(TJQData& d)
+{
     d.Signature = "ZOvazozi";
     d.SetStartMonth(TYearMonth(2020, 4));
     d.SetChangeNumber(2);
@@ -84,7 +85,8 @@ void BuildRichJob(TJQData& d) {
     d.StartDate = 43936.75;
     d.CompletionDate = 44000.5;
     d.OrderNumber = "注-77";
-    for (int i = 0; i < 6; ++i) d.SpareTexts[i] = "spare" + std::to_string(i);
+    for (int i = 0; i < 6; ++i)
+        d.SpareTexts[i] = "spare" + std::to_string(i);
     d.ContractDate = 43900.25;
     d.FreeCover = "{\\rtf1 free}";
     d.BillNumberTexts[0] = "繰越";
@@ -113,7 +115,8 @@ void BuildRichJob(TJQData& d) {
     d.SocialInsurance = "あり";
 }
 
-bool SameKanjyo(const TKanjyoNode& a, const TKanjyoNode& b) {
+bool SameKanjyo(const TKanjyoNode& a, const TKanjyoNode& b)
+{
     return a.WorkTypeCode == b.WorkTypeCode && a.AccountCode == b.AccountCode && a.AccountName == b.AccountName &&
            a.BearerCode == b.BearerCode && a.BearerName == b.BearerName && a.Description == b.Description &&
            a.Amount == b.Amount;
@@ -121,7 +124,8 @@ bool SameKanjyo(const TKanjyoNode& a, const TKanjyoNode& b) {
 
 // Every stored field of `loaded` equals that of `saved`; dates come back
 // without their time of day.
-void ExpectLoadedEqual(const TJQData& saved, const TJQData& loaded) {
+void ExpectLoadedEqual(const TJQData& saved, const TJQData& loaded)
+{
     EXPECT_EQ(RecordBytes(*loaded.GetRoot()), RecordBytes(*saved.GetRoot()));
     EXPECT_EQ(loaded.Signature, saved.Signature);
     EXPECT_EQ(loaded.StartMonth, saved.StartMonth);
@@ -154,7 +158,10 @@ void ExpectLoadedEqual(const TJQData& saved, const TJQData& loaded) {
     EXPECT_EQ(loaded.PermitBlank, saved.PermitBlank);
     EXPECT_EQ(loaded.RegistrationNumber, saved.RegistrationNumber);
     EXPECT_EQ(loaded.SocialInsurance, saved.SocialInsurance);
-    struct Date { const char* name; double saved, loaded; } dates[] = {
+    struct Date {
+        const char* name;
+        double saved, loaded;
+    } dates[] = {
         {"StartDate", saved.StartDate, loaded.StartDate},
         {"CompletionDate", saved.CompletionDate, loaded.CompletionDate},
         {"ContractDate", saved.ContractDate, loaded.ContractDate},
@@ -162,40 +169,51 @@ void ExpectLoadedEqual(const TJQData& saved, const TJQData& loaded) {
         {"PermitValidTo", saved.PermitValidTo, loaded.PermitValidTo},
         {"EstimateDate", saved.EstimateDate, loaded.EstimateDate},
     };
-    for (const auto& d : dates) EXPECT_EQ(d.loaded, DateOf(d.saved)) << d.name;
+    for (const auto& d : dates)
+        EXPECT_EQ(d.loaded, DateOf(d.saved)) << d.name;
     ASSERT_EQ(loaded.Kanjyos.size(), saved.Kanjyos.size());
     for (std::size_t k = 0; k < saved.Kanjyos.size(); ++k)
         EXPECT_TRUE(SameKanjyo(loaded.Kanjyos[k], saved.Kanjyos[k])) << "account items " << k;
 }
 
-std::string Le32(int32_t v) {
+std::string Le32(int32_t v)
+{
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xff);
     return s;
 }
 
-std::string TextField(std::string_view utf8) {
+std::string TextField(std::string_view utf8)
+{
     const std::string bytes = ToCp932(utf8);
     return Le32(static_cast<int32_t>(bytes.size() + 1)) + bytes + '\0';
 }
 
-std::string ZeroArray(int doubles) { return Le32(8 * doubles) + std::string(8 * doubles, '\0'); }
+std::string ZeroArray(int doubles)
+{
+    return Le32(8 * doubles) + std::string(8 * doubles, '\0');
+}
 
 // The current common body of a row with only a name and zero values.
-std::string Body(std::string_view name) {
+std::string Body(std::string_view name)
+{
     return TextField("") + TextField(name) + TextField("") + TextField("") + ZeroArray(2) + ZeroArray(60) +
            ZeroArray(60) + TextField(kBlock1Marker) + Le32(1) + '\0';
 }
 
 // The same records in the first version's format: without the marker and
 // page-break fields.
-std::string OldFormat(std::string records) {
+std::string OldFormat(std::string records)
+{
     const std::string tail = TextField(kBlock1Marker) + Le32(1);
-    for (std::size_t at; (at = records.find(tail)) != std::string::npos;) records.erase(at, tail.size() + 1);
+    for (std::size_t at; (at = records.find(tail)) != std::string::npos;)
+        records.erase(at, tail.size() + 1);
     return records;
 }
 
-std::string Header(std::string_view signature, int32_t year, int32_t month, int32_t change, int32_t mode) {
+std::string Header(std::string_view signature, int32_t year, int32_t month, int32_t change, int32_t mode)
+{
     std::string h(signature);
     h.resize(20, '\0');
     h += Le32(year) + Le32(month) + Le32(change) + Le32(mode);
@@ -204,7 +222,8 @@ std::string Header(std::string_view signature, int32_t year, int32_t month, int3
 }
 
 // A small document: a root "A" holding only its total row, empty memos.
-std::string SmallFile() {
+std::string SmallFile()
+{
     FixedToday today;
     TJQData d("x");
     d.Root.reset(CreateNodeByType(kUtiwakeNode));
@@ -222,7 +241,8 @@ struct Parts {
     std::size_t treeEnd, block1End, estimateDateEnd, registrationEnd, end;
 };
 
-Parts PartsOf(const std::string& file, const TJQData& doc) {
+Parts PartsOf(const std::string& file, const TJQData& doc)
+{
     Parts p{};
     p.treeEnd = 1024 + RecordBytes(*doc.GetRoot()).size();
     p.block1End = file.find(ToCp932(kBlock2Marker)) - 4;
@@ -238,16 +258,20 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string ReadFile(const std::string& path) {
+    static std::string ReadFile(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static void WriteFile(const std::string& path, const std::string& bytes) {
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::set<std::string> Listing() const {
+    std::set<std::string> Listing() const
+    {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
         return names;
     }
 
@@ -257,7 +281,8 @@ protected:
 
 }  // namespace
 
-TEST_F(DataFile, RichJobRoundTripsFieldByField) {
+TEST_F(DataFile, RichJobRoundTripsFieldByField)
+{
     TJQData saved(Path("job.JQ6"));
     BuildRichJob(saved);
     ASSERT_TRUE(saved.Save()) << saved.FileErrorText();
@@ -289,7 +314,8 @@ TEST_F(DataFile, RichJobRoundTripsFieldByField) {
     EXPECT_EQ(FileBytes(loaded), FileBytes(saved));
 }
 
-TEST_F(DataFile, GoldenBytesOfHeaderTreeAndMarkers) {
+TEST_F(DataFile, GoldenBytesOfHeaderTreeAndMarkers)
+{
     const std::string file = SmallFile();
     const std::string header = Header("ZOvazozi", 2020, 4, 0, 1);
     const std::string tree = std::string(1, '\x09') + Body("A") + Le32(1) + '\x03' + Body("");
@@ -305,8 +331,8 @@ TEST_F(DataFile, GoldenBytesOfHeaderTreeAndMarkers) {
     EXPECT_EQ(file.substr(block1, marker1.size()), marker1);
     // Block 1 of this document: marker, IA(60), 3 x DA(60), D, 3 S, 3 empty
     // M, 2 S, 2 T, S, 5 S, T, M, 60 S, S, S, M and 60 empty account records.
-    const std::size_t block1Size = 24 + 244 + 3 * 484 + 12 + 15 + 12 + 10 + 24 + 5 + 25 + 12 + 4 + 300 + 5 + 5 +
-                                   4 + (8 + 60 * 6 * (6 * 5 + 12));
+    const std::size_t block1Size =
+        24 + 244 + 3 * 484 + 12 + 15 + 12 + 10 + 24 + 5 + 25 + 12 + 4 + 300 + 5 + 5 + 4 + (8 + 60 * 6 * (6 * 5 + 12));
     const std::size_t block2 = block1 + block1Size;
     EXPECT_EQ(file.substr(block2, marker2.size()), marker2);
     // Block 2: 知事, 般－, two empty texts, two dates, a text, a bool, a date
@@ -315,7 +341,8 @@ TEST_F(DataFile, GoldenBytesOfHeaderTreeAndMarkers) {
     EXPECT_EQ(file.size(), block2 + 24 + 84);
 }
 
-TEST_F(DataFile, VersionMatrix) {
+TEST_F(DataFile, VersionMatrix)
+{
     TJQData rich("rich");
     BuildRichJob(rich);
     const std::string file = FileBytes(rich);
@@ -330,7 +357,11 @@ TEST_F(DataFile, VersionMatrix) {
     const std::string firstVersion = file.substr(0, 1024) + OldFormat(file.substr(1024, p.treeEnd - 1024));
 
     enum Expect { kFails, kNoBlocks, kBlock1, kBlock2NoTexts, kBlock2Registration, kAll, kNoPermits };
-    struct Case { const char* name; std::string bytes; Expect expect; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Expect expect;
+    } cases[] = {
         {"first version: header and older records", firstVersion, kNoBlocks},
         {"current records without block 1", file.substr(0, p.treeEnd), kFails},
         {"second version: block 1 only", file.substr(0, p.block1End), kBlock1},
@@ -367,13 +398,15 @@ TEST_F(DataFile, VersionMatrix) {
         EXPECT_EQ(doc.Kanjyos[1].Amount[5], block1 ? 1234.5 : 0.0) << c.name;
         EXPECT_EQ(doc.PermitIssuer, permits ? "大臣" : "知事") << c.name;
         EXPECT_EQ(doc.EstimateDate, permits ? 43950.0 : 0.0) << c.name;
-        if (c.expect == kNoPermits) continue;  // the texts there are whatever follows the marker
+        if (c.expect == kNoPermits)
+            continue;  // the texts there are whatever follows the marker
         EXPECT_EQ(doc.RegistrationNumber, c.expect >= kBlock2Registration ? "T1234567890123" : "old-reg") << c.name;
         EXPECT_EQ(doc.SocialInsurance, c.expect == kAll ? "あり" : "old-si") << c.name;
     }
 }
 
-TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart) {
+TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart)
+{
     const std::string file = SmallFile();
     TJQData small("x");
     small.LoadFromBytes(file);
@@ -382,7 +415,11 @@ TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart) {
     const std::size_t accounts = p.block1End - (8 + 60 * 252);
     // Named cut points at field boundaries and inside fields; the sweep
     // below covers every other byte.
-    struct Case { const char* name; std::size_t cut; bool loads; } cases[] = {
+    struct Case {
+        const char* name;
+        std::size_t cut;
+        bool loads;
+    } cases[] = {
         {"empty file", 0, false},
         {"inside the header", 36, false},
         {"header only", 1024, false},
@@ -432,7 +469,8 @@ TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart) {
         std::size_t lastNonZero = SIZE_MAX;
         for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
             for (std::size_t ahead = cut; ahead < std::min(cut + 9, bytes.size()); ++ahead)
-                if (bytes[ahead] != '\0') lastNonZero = ahead;
+                if (bytes[ahead] != '\0')
+                    lastNonZero = ahead;
             const bool nearData = lastNonZero != SIZE_MAX && lastNonZero + 8 >= cut && lastNonZero <= cut + 8;
             const bool dense = cut < denseUntil || cut >= denseFrom;
             const std::size_t offset = (cut - denseUntil) % 252;
@@ -451,9 +489,14 @@ TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart) {
         ASSERT_EQ(doc.LoadFromBytes(old.substr(0, cut)), cut == old.size()) << "first version cut at " << cut;
 }
 
-TEST_F(DataFile, HeaderValuesAreValidated) {
+TEST_F(DataFile, HeaderValuesAreValidated)
+{
     const std::string good = SmallFile();
-    struct Case { const char* name; int32_t year, month, change, mode; bool loads; } cases[] = {
+    struct Case {
+        const char* name;
+        int32_t year, month, change, mode;
+        bool loads;
+    } cases[] = {
         {"valid", 2020, 4, 0, 1, true},
         {"change number 9999", 2020, 12, 9999, 0, true},
         {"month 0", 2020, 0, 0, 1, false},
@@ -479,7 +522,8 @@ TEST_F(DataFile, HeaderValuesAreValidated) {
     EXPECT_FALSE(doc.WriteTo(s));
 }
 
-TEST_F(DataFile, SignatureIsCutToTwentyBytesWithoutSplittingACharacter) {
+TEST_F(DataFile, SignatureIsCutToTwentyBytesWithoutSplittingACharacter)
+{
     TJQData doc("x");
     doc.Signature = "ABCDEFGHIJKLMNOPQRSあ";  // 19 + 2 bytes
     const std::string file = FileBytes(doc);
@@ -490,7 +534,8 @@ TEST_F(DataFile, SignatureIsCutToTwentyBytesWithoutSplittingACharacter) {
     EXPECT_EQ(back.Signature, "ABCDEFGHIJKLMNOPQRST");
 }
 
-TEST_F(DataFile, FailedLoadKeepsTheDocumentAndUndoGroup) {
+TEST_F(DataFile, FailedLoadKeepsTheDocumentAndUndoGroup)
+{
     TJQData doc(Path("a.JQ6"));
     BuildRichJob(doc);
     doc.RecordEdit(doc.GetRoot()->ChildNode(0));
@@ -509,8 +554,12 @@ TEST_F(DataFile, FailedLoadKeepsTheDocumentAndUndoGroup) {
     EXPECT_EQ(doc.GetFileName(), Path("a.JQ6"));
 }
 
-TEST_F(DataFile, LoadRefusesWhatIsNoDataFile) {
-    struct Case { const char* name; std::string path; } cases[] = {
+TEST_F(DataFile, LoadRefusesWhatIsNoDataFile)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
         {"missing file", Path("missing.JQ6")},
         {"a folder", dir_.string()},
         {"larger than the bound", Path("huge.JQ6")},
@@ -530,7 +579,8 @@ TEST_F(DataFile, LoadRefusesWhatIsNoDataFile) {
     EXPECT_TRUE(doc.FileErrorText().empty());  // the file was read; its content is wrong
 }
 
-TEST_F(DataFile, SaveReplacesTheFileInPlace) {
+TEST_F(DataFile, SaveReplacesTheFileInPlace)
+{
     const std::string path = Path("job.JQ6");
     WriteFile(path, "previous");
     ::chmod(path.c_str(), 0640);
@@ -544,11 +594,17 @@ TEST_F(DataFile, SaveReplacesTheFileInPlace) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(DataFile, FailedSaveLeavesThePreviousFile) {
+TEST_F(DataFile, FailedSaveLeavesThePreviousFile)
+{
     const std::string path = Path("job.JQ6");
     WriteFile(path, "previous");
     fs::create_directory(Path("folder.JQ6"));
-    struct Case { const char* name; std::string path; std::function<void(TJQData&)> spoil; bool systemError; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void(TJQData&)> spoil;
+        bool systemError;
+    } cases[] = {
         {"header Load would refuse", path, [](TJQData& d) { d.SetChangeNumber(-3); }, false},
         {"target is a folder", Path("folder.JQ6"), [](TJQData&) {}, true},
         {"folder does not exist", Path("none/job.JQ6"), [](TJQData&) {}, true},
@@ -563,12 +619,13 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFile) {
     }
 }
 
-TEST_F(DataFile, WriteReportsAStreamThatStopsTakingBytes) {
+TEST_F(DataFile, WriteReportsAStreamThatStopsTakingBytes)
+{
     TJQData doc("x");
     BuildRichJob(doc);
     const std::size_t size = FileBytes(doc).size();
-    for (std::size_t limit : {std::size_t{0}, std::size_t{10}, std::size_t{1024}, std::size_t{1500}, size / 2,
-                              size - 30, size - 1}) {
+    for (std::size_t limit :
+         {std::size_t{0}, std::size_t{10}, std::size_t{1024}, std::size_t{1500}, size / 2, size - 30, size - 1}) {
         ByteStream s;
         s.SetWriteLimit(limit);
         EXPECT_FALSE(doc.WriteTo(s)) << "limit " << limit;
@@ -578,18 +635,19 @@ TEST_F(DataFile, WriteReportsAStreamThatStopsTakingBytes) {
     EXPECT_TRUE(doc.WriteTo(s));
 }
 
-TEST_F(DataFile, FirstVersionFileWithTaxRowConverts) {
+TEST_F(DataFile, FirstVersionFileWithTaxRowConverts)
+{
     // Older records: the common body ends after the cumulative amounts.
     auto oldBody = [](std::string_view code, std::string_view name, int month, double amount) {
         std::string months(480, '\0');
         std::memcpy(&months[8 * month], &amount, 8);
-        return TextField(code) + TextField(name) + TextField("") + TextField("") + ZeroArray(2) + Le32(480) +
-               months + ZeroArray(60);
+        return TextField(code) + TextField(name) + TextField("") + TextField("") + ZeroArray(2) + Le32(480) + months +
+               ZeroArray(60);
     };
     const std::string tax = oldBody("", "消費税", 1, 800);
-    const std::string file = Header("", 1998, 10, 0, 0) + '\x09' + oldBody("", "工事費", 0, 0) + Le32(4) +
-                             '\x02' + oldBody("改", "足場", 1, 500) + '\x02' + tax + '\x04' +
-                             oldBody("", "", 0, 0) + '\x03' + oldBody("", "", 0, 0);
+    const std::string file = Header("", 1998, 10, 0, 0) + '\x09' + oldBody("", "工事費", 0, 0) + Le32(4) + '\x02' +
+                             oldBody("改", "足場", 1, 500) + '\x02' + tax + '\x04' + oldBody("", "", 0, 0) + '\x03' +
+                             oldBody("", "", 0, 0);
     WriteFile(Path("old.JQ5"), file);
     TJQData doc(Path("old.JQ5"));
     ASSERT_TRUE(doc.Load());

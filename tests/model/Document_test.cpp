@@ -15,39 +15,57 @@ namespace {
 
 // Plain text of the RTF we write: control words and groups dropped, \'hh
 // escapes turned back into code page 932 bytes, \par into line feeds.
-std::string RtfPlainText(const std::string& rtf) {
+std::string RtfPlainText(const std::string& rtf)
+{
     std::string cp932;
     int depth = 0, fontTableDepth = 0;
     for (std::size_t i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
-        if (c == '{') { ++depth; continue; }
-        if (c == '}') { if (depth == fontTableDepth) fontTableDepth = 0; --depth; continue; }
-        if (c == '\r' || c == '\n') continue;
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == fontTableDepth)
+                fontTableDepth = 0;
+            --depth;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
         if (c == '\\') {
             if (rtf[i + 1] == '\'') {
                 const char hex[3] = {rtf[i + 2], rtf[i + 3], 0};
-                if (!fontTableDepth) cp932 += static_cast<char>(std::stoi(hex, nullptr, 16));
+                if (!fontTableDepth)
+                    cp932 += static_cast<char>(std::stoi(hex, nullptr, 16));
                 i += 3;
                 continue;
             }
             std::size_t end = i + 1;
-            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
+            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])))
+                ++end;
             const std::string word = rtf.substr(i + 1, end - i - 1);
-            while (end < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-')) ++end;
-            if (end < rtf.size() && rtf[end] == ' ') ++end;
-            if (word == "par" && !fontTableDepth) cp932 += '\n';
-            if (word == "fonttbl") fontTableDepth = depth;
+            while (end < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-'))
+                ++end;
+            if (end < rtf.size() && rtf[end] == ' ')
+                ++end;
+            if (word == "par" && !fontTableDepth)
+                cp932 += '\n';
+            if (word == "fonttbl")
+                fontTableDepth = depth;
             i = end - 1;
             continue;
         }
-        if (!fontTableDepth && depth > 0) cp932 += c;
+        if (!fontTableDepth && depth > 0)
+            cp932 += c;
     }
     return FromCp932(cp932);
 }
 
 }  // namespace
 
-TEST(Document, NewDocumentHasTheDefaultTreeAndFields) {
+TEST(Document, NewDocumentHasTheDefaultTreeAndFields)
+{
     FixedToday today;
     TJQData doc("無題");
     doc.Recompute();
@@ -56,9 +74,13 @@ TEST(Document, NewDocumentHasTheDefaultTreeAndFields) {
     EXPECT_EQ(root->GetKind(), kUtiwakeNode);
     EXPECT_EQ(root->NameText(), "工事費");
 
-    struct Row { uint8_t kind; const char* name; int rows; } expected[] = {
-        {kUtiwakeNode, "直接工事費", 1}, {kUtiwakeNode, "間接工事費", 1}, {kSyokeiNode, "小計", 0},
-        {kVoidNode, "", 0},              {kIssikiNode, "諸経費", 0},       {kGokeiNode, "工事費 合計", 0},
+    struct Row {
+        uint8_t kind;
+        const char* name;
+        int rows;
+    } expected[] = {
+        {kUtiwakeNode, "直接工事費", 1}, {kUtiwakeNode, "間接工事費", 1}, {kSyokeiNode, "小計", 0}, {kVoidNode, "", 0},
+        {kIssikiNode, "諸経費", 0},      {kGokeiNode, "工事費 合計", 0},
     };
     ASSERT_EQ(root->Count(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -92,16 +114,21 @@ TEST(Document, NewDocumentHasTheDefaultTreeAndFields) {
     EXPECT_FALSE(doc.NoUndo);
 }
 
-TEST(Document, SetModeTakesOnlyEstimateOrBill) {
+TEST(Document, SetModeTakesOnlyEstimateOrBill)
+{
     TJQData doc("x");
-    struct Case { uint8_t mode; uint8_t after; } cases[] = {{1, 1}, {2, 1}, {255, 1}, {0, 0}};
+    struct Case {
+        uint8_t mode;
+        uint8_t after;
+    } cases[] = {{1, 1}, {2, 1}, {255, 1}, {0, 0}};
     for (const auto& c : cases) {
         EXPECT_TRUE(doc.SetMode(c.mode));
         EXPECT_EQ(doc.GetMode(), c.after) << int(c.mode);
     }
 }
 
-TEST(Document, DefaultMemosAreCodePage932RichText) {
+TEST(Document, DefaultMemosAreCodePage932RichText)
+{
     const std::string conditions = DefaultConditionsRtf();
     const std::string contents = DefaultContentsRtf();
     for (const std::string* rtf : {&conditions, &contents}) {
@@ -109,7 +136,8 @@ TEST(Document, DefaultMemosAreCodePage932RichText) {
         EXPECT_NE(rtf->find("\\deflang1041"), std::string::npos);
         EXPECT_NE(rtf->find("\\fs22"), std::string::npos);  // 11 pt
         // Seven-bit text only: every code page 932 byte is escaped.
-        for (char c : *rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        for (char c : *rtf)
+            EXPECT_LT(static_cast<unsigned char>(c), 0x80);
         // ＭＳ 明朝 in the font table.
         EXPECT_NE(rtf->find("\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9"), std::string::npos);
     }
@@ -120,7 +148,8 @@ TEST(Document, DefaultMemosAreCodePage932RichText) {
     EXPECT_EQ(RtfPlainText(contents), "別紙内訳書の通り。\n別紙の通り。\n");
 }
 
-TEST(Document, DestructorFreesTheUndoGroup) {
+TEST(Document, DestructorFreesTheUndoGroup)
+{
     // Run under AddressSanitizer: a snapshot outliving the document leaks.
     auto doc = std::make_unique<TJQData>("x");
     doc->RecordDelete(doc->GetRoot()->ChildNode(0));

@@ -9,36 +9,46 @@ using namespace jq;
 
 namespace {
 
-std::string Hex(std::string_view bytes) {
+std::string Hex(std::string_view bytes)
+{
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
+        if (!out.empty())
+            out.push_back(' ');
         out.push_back(digits[b >> 4]);
         out.push_back(digits[b & 15]);
     }
     return out;
 }
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string Bytes(std::initializer_list<int> values)
+{
     std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
+    for (int v : values)
+        out.push_back(static_cast<char>(v));
     return out;
 }
 
 }  // namespace
 
-TEST(Fields, GoldenBytes) {
+TEST(Fields, GoldenBytes)
+{
     double pair[2] = {1, -2};
     int32_t ints[2] = {1, -1};
-    struct Case { const char* what; std::function<bool(ByteStream&)> write; std::string bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        std::function<bool(ByteStream&)> write;
+        std::string bytes;
+    } cases[] = {
         {"empty text", [](ByteStream& s) { return WriteStringField(s, ""); }, Bytes({1, 0, 0, 0, 0})},
         {"ABC", [](ByteStream& s) { return WriteStringField(s, "ABC"); }, Bytes({4, 0, 0, 0, 'A', 'B', 'C', 0})},
         {"kanji", [](ByteStream& s) { return WriteStringField(s, "工"); }, Bytes({3, 0, 0, 0, 0x8D, 0x48, 0})},
         {"marker", [](ByteStream& s) { return WriteCStringField(s, "JQ2.0拡張データ開始"); },
          Bytes({20, 0, 0, 0}) + std::string("JQ2.0") +
              Bytes({0x8A, 0x67, 0x92, 0xA3, 0x83, 0x66, 0x81, 0x5B, 0x83, 0x5E, 0x8A, 0x4A, 0x8E, 0x6E, 0})},
-        {"double", [](ByteStream& s) { return WriteDoubleField(s, 1.5); }, Bytes({8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
+        {"double", [](ByteStream& s) { return WriteDoubleField(s, 1.5); },
+         Bytes({8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
         {"double pair", [&](ByteStream& s) { return WriteDoubleArrayField(s, pair, 2); },
          Bytes({16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0xC0})},
         {"int", [](ByteStream& s) { return WriteIntField(s, 0x01020304); }, Bytes({4, 0, 0, 0, 4, 3, 2, 1})},
@@ -57,10 +67,12 @@ TEST(Fields, GoldenBytes) {
     }
 }
 
-TEST(Fields, RoundTrip) {
+TEST(Fields, RoundTrip)
+{
     ByteStream s;
     double months[60];
-    for (int i = 0; i < 60; ++i) months[i] = i * 1.25 - 3;
+    for (int i = 0; i < 60; ++i)
+        months[i] = i * 1.25 - 3;
     int32_t ints[3] = {7, -8, INT32_MAX};
     const std::string memo("{\\rtf1 \x82\xA0\0x}", 12);
     ASSERT_TRUE(WriteStringField(s, "工事費 ｱｲｳ"));
@@ -97,7 +109,8 @@ TEST(Fields, RoundTrip) {
     EXPECT_EQ(empty, "");
     EXPECT_EQ(marker, "JQ2.0拡張データ開始");
     EXPECT_EQ(value, -0.1);
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(monthsBack[i], months[i]);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(monthsBack[i], months[i]);
     EXPECT_EQ(intBack, -42);
     EXPECT_EQ(intsBack[2], INT32_MAX);
     EXPECT_TRUE(yes);
@@ -106,10 +119,14 @@ TEST(Fields, RoundTrip) {
     EXPECT_EQ(memoBack, memo);
 }
 
-TEST(Fields, TextReadersStopAtTheFirstZeroAndTakeCountZero) {
-    struct Case { std::string bytes; std::string text; } cases[] = {
+TEST(Fields, TextReadersStopAtTheFirstZeroAndTakeCountZero)
+{
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
         {Bytes({0, 0, 0, 0}), ""},
-        {Bytes({3, 0, 0, 0, 'A', 'B', 'C'}), "ABC"},       // no closing 0
+        {Bytes({3, 0, 0, 0, 'A', 'B', 'C'}), "ABC"},  // no closing 0
         {Bytes({4, 0, 0, 0, 'A', 0, 'C', 0}), "A"},
         {Bytes({3, 0, 0, 0, 0x8D, 0x48, 0}), "工"},
     };
@@ -128,7 +145,8 @@ TEST(Fields, TextReadersStopAtTheFirstZeroAndTakeCountZero) {
     EXPECT_EQ(s.Position(), 7u);
 }
 
-TEST(Fields, HostileFieldsAreRefusedWithThePositionUnchanged) {
+TEST(Fields, HostileFieldsAreRefusedWithThePositionUnchanged)
+{
     using Reader = std::function<bool(ByteStream&)>;
     std::string text;
     double d = 0, arr[2] = {5, 6};
@@ -145,7 +163,11 @@ TEST(Fields, HostileFieldsAreRefusedWithThePositionUnchanged) {
     Reader readDate = [&](ByteStream& s) { return ReadDateField(s, d); };
     const double nan = NAN;
     std::string nanBytes = Bytes({8, 0, 0, 0}) + std::string(reinterpret_cast<const char*>(&nan), 8);
-    struct Case { const char* what; Reader read; std::string bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        Reader read;
+        std::string bytes;
+    } cases[] = {
         {"huge text count", readText, Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'A'})},
         {"negative text count", readText, Bytes({0xFF, 0xFF, 0xFF, 0xFF, 'A'})},
         {"truncated text", readText, Bytes({5, 0, 0, 0, 'A', 'B'})},
@@ -178,7 +200,8 @@ TEST(Fields, HostileFieldsAreRefusedWithThePositionUnchanged) {
     EXPECT_EQ(s.Position(), 0u);
 }
 
-TEST(Fields, WritersReportAStreamThatTakesTooLittle) {
+TEST(Fields, WritersReportAStreamThatTakesTooLittle)
+{
     double pair[2] = {1, 2};
     std::function<bool(ByteStream&)> writers[] = {
         [](ByteStream& s) { return WriteStringField(s, "ABC"); },
@@ -205,7 +228,8 @@ TEST(Fields, WritersReportAStreamThatTakesTooLittle) {
     EXPECT_TRUE(WriteMemoField(s, ""));
 }
 
-TEST(ByteStream, ReadsAndWritesLittleEndianAndClamps) {
+TEST(ByteStream, ReadsAndWritesLittleEndianAndClamps)
+{
     ByteStream s;
     ASSERT_TRUE(s.WriteInt32(-2));
     ASSERT_TRUE(s.WriteByte(9));

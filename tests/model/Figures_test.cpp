@@ -20,14 +20,16 @@ struct ProgressDoc {
     TJQData doc{"x"};
     TNodeBase* item = nullptr;
 
-    ProgressDoc() {
+    ProgressDoc()
+    {
         MoneyFormat = "#,##0";
         item = AddRow(*doc.GetRoot(), kIssikiNode, "item");
         item->SetAmount(1000000.0);
         item->SetPrevAmount(900000.0);
     }
     ~ProgressDoc() { MoneyFormat = savedFormat; }
-    void Progress(int32_t m, double amount) {
+    void Progress(int32_t m, double amount)
+    {
         ASSERT_TRUE(item->SetMonthAmount(m, amount));
         doc.Recompute();
     }
@@ -35,18 +37,21 @@ struct ProgressDoc {
 
 }  // namespace
 
-TEST(Figures, RetentionBalanceAndRelease) {
+TEST(Figures, RetentionBalanceAndRelease)
+{
     TJQData doc("x");
     doc.SetWithheld(1, 1000);
     doc.SetWithheld(2, 500);
     doc.Recompute();
     EXPECT_EQ(doc.RetentionBalance[1], 1000);
-    for (int k = 2; k < kMonthCount; ++k) EXPECT_EQ(doc.RetentionBalance[k], 1500) << k;
+    for (int k = 2; k < kMonthCount; ++k)
+        EXPECT_EQ(doc.RetentionBalance[k], 1500) << k;
 
     doc.ReleaseRetention(3);
     EXPECT_EQ(doc.Withheld[3], -1500);
     doc.Recompute();
-    for (int k = 3; k < kMonthCount; ++k) EXPECT_EQ(doc.RetentionBalance[k], 0) << k;
+    for (int k = 3; k < kMonthCount; ++k)
+        EXPECT_EQ(doc.RetentionBalance[k], 0) << k;
 
     doc.SetWithheld(0, 70);
     doc.ReleaseRetention(0);
@@ -54,7 +59,8 @@ TEST(Figures, RetentionBalanceAndRelease) {
     EXPECT_EQ(doc.Released[3], 0);  // untouched
 }
 
-TEST(Figures, MonthSettersRefuseColumnsOutsideTheRange) {
+TEST(Figures, MonthSettersRefuseColumnsOutsideTheRange)
+{
     TJQData doc("x");
     for (int32_t m : {-1, 60}) {
         EXPECT_FALSE(doc.SetWithheld(m, 1));
@@ -76,9 +82,14 @@ TEST(Figures, MonthSettersRefuseColumnsOutsideTheRange) {
     EXPECT_EQ(doc.MonthTax[59], 5);
 }
 
-TEST(Figures, MonthTaxAndRetentionFromProgress) {
+TEST(Figures, MonthTaxAndRetentionFromProgress)
+{
     ProgressDoc p;
-    struct Case { double progress; double tax; double retention10; } cases[] = {
+    struct Case {
+        double progress;
+        double tax;
+        double retention10;
+    } cases[] = {
         {123456, 9876, 12346},
         {-123456, -9876, -12346},
         {0, 0, 0},
@@ -92,7 +103,8 @@ TEST(Figures, MonthTaxAndRetentionFromProgress) {
     }
 }
 
-TEST(Figures, PercentTexts) {
+TEST(Figures, PercentTexts)
+{
     ProgressDoc p;
     p.Progress(1, 500);
     p.doc.SetMonthTax(1, 40);
@@ -112,7 +124,8 @@ TEST(Figures, PercentTexts) {
     EXPECT_EQ(huge.back(), '%');
 }
 
-TEST(Figures, ContractAndBillTexts) {
+TEST(Figures, ContractAndBillTexts)
+{
     ProgressDoc p;
     p.doc.SetTaxRate(10);
     p.Progress(0, 100000);
@@ -141,25 +154,32 @@ TEST(Figures, ContractAndBillTexts) {
     EXPECT_EQ(d.GetReleasedText(1), "5,000");
 }
 
-TEST(Figures, BillSequenceStaysIncreasingFromTheChangedColumn) {
-    struct Case { int32_t m, v; bool ok; std::vector<int32_t> from4; } cases[] = {
+TEST(Figures, BillSequenceStaysIncreasingFromTheChangedColumn)
+{
+    struct Case {
+        int32_t m, v;
+        bool ok;
+        std::vector<int32_t> from4;
+    } cases[] = {
         {5, 3, true, {4, 3, 6, 7}},
         {5, 20, true, {4, 20, 21, 22}},
         {0, 1, false, {4, 5, 6, 7}},
         {60, 1, false, {4, 5, 6, 7}},
-        {5, INT32_MAX, false, {4, 5, 6, 7}},        // later columns would overflow
+        {5, INT32_MAX, false, {4, 5, 6, 7}},  // later columns would overflow
         {59 - 1, INT32_MAX - 1, true, {4, 5, 6, 7}},
     };
     for (const auto& c : cases) {
         TJQData doc("x");
         EXPECT_EQ(doc.SetMonthIndex(c.m, c.v), c.ok) << c.m << "," << c.v;
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(doc.GetMonthIndex(4 + i), c.from4[i]) << c.m << "," << c.v;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(doc.GetMonthIndex(4 + i), c.from4[i]) << c.m << "," << c.v;
         for (int k = std::max(c.m, 1) + 1; c.ok && k < kMonthCount; ++k)
             EXPECT_GT(doc.BillSequence[k], doc.BillSequence[k - 1]);
     }
 }
 
-TEST(Figures, MonthCaptions) {
+TEST(Figures, MonthCaptions)
+{
     TJQData doc("x");
     doc.SetStartMonth(TYearMonth(2000, 4));
     EXPECT_EQ(doc.MonthCaption(0), "繰り越し");
@@ -173,7 +193,8 @@ TEST(Figures, MonthCaptions) {
     EXPECT_EQ(doc.MonthCaption(-1), "");
 }
 
-TEST(Figures, MonthOperationsKeepColumnZeroAndRefuseQuietly) {
+TEST(Figures, MonthOperationsKeepColumnZeroAndRefuseQuietly)
+{
     ProgressDoc p;
     TJQData& d = p.doc;
     p.Progress(0, 1000);

@@ -8,7 +8,8 @@ using namespace jq;
 
 namespace {
 
-void Fill(TKanjyoNode& node, int seed) {
+void Fill(TKanjyoNode& node, int seed)
+{
     for (int i = 0; i < TKanjyoNode::kRows; ++i) {
         const std::string n = std::to_string(seed * 10 + i);
         node.WorkTypeCode[i] = "W" + n;
@@ -21,28 +22,36 @@ void Fill(TKanjyoNode& node, int seed) {
     }
 }
 
-bool Same(const TKanjyoNode& a, const TKanjyoNode& b) {
+bool Same(const TKanjyoNode& a, const TKanjyoNode& b)
+{
     return a.WorkTypeCode == b.WorkTypeCode && a.AccountCode == b.AccountCode && a.AccountName == b.AccountName &&
            a.BearerCode == b.BearerCode && a.BearerName == b.BearerName && a.Description == b.Description &&
            a.Amount == b.Amount;
 }
 
-bool IsEmpty(const TKanjyoNode& node) { return Same(node, TKanjyoNode()); }
+bool IsEmpty(const TKanjyoNode& node)
+{
+    return Same(node, TKanjyoNode());
+}
 
 }  // namespace
 
-TEST(Kanjyo, NewListHoldsSixtyEmptyRecords) {
+TEST(Kanjyo, NewListHoldsSixtyEmptyRecords)
+{
     TKanjyos list;
     ASSERT_EQ(list.size(), 60u);
-    for (std::size_t k = 0; k < list.size(); ++k) EXPECT_TRUE(IsEmpty(list[k])) << k;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        EXPECT_TRUE(IsEmpty(list[k])) << k;
     EXPECT_EQ(KanjyoNodeOfMonth(list, 59), &list[59]);
     EXPECT_EQ(KanjyoNodeOfMonth(list, 60), nullptr);
     EXPECT_EQ(KanjyoNodeOfMonth(list, -1), nullptr);
 }
 
-TEST(Kanjyo, WriteAndReadBack) {
+TEST(Kanjyo, WriteAndReadBack)
+{
     TKanjyos list;
-    for (std::size_t k = 0; k < list.size(); k += 7) Fill(list[k], static_cast<int>(k) + 1);
+    for (std::size_t k = 0; k < list.size(); k += 7)
+        Fill(list[k], static_cast<int>(k) + 1);
     ByteStream s;
     ASSERT_TRUE(list.Write(s));
     s.Seek(0);
@@ -51,14 +60,16 @@ TEST(Kanjyo, WriteAndReadBack) {
     ASSERT_TRUE(back.Read(s));
     EXPECT_EQ(s.Remaining(), 0u);
     ASSERT_EQ(back.size(), 60u);
-    for (std::size_t k = 0; k < 60; ++k) EXPECT_TRUE(Same(back[k], list[k])) << k;
+    for (std::size_t k = 0; k < 60; ++k)
+        EXPECT_TRUE(Same(back[k], list[k])) << k;
 
     list.ClearAll();
     EXPECT_EQ(list.size(), 60u);
     EXPECT_TRUE(IsEmpty(list[7]));
 }
 
-TEST(Kanjyo, CountsOfZeroOrLessReadAsAnEmptyList) {
+TEST(Kanjyo, CountsOfZeroOrLessReadAsAnEmptyList)
+{
     for (int32_t count : {0, -5}) {
         ByteStream s;
         WriteIntField(s, count);
@@ -70,7 +81,8 @@ TEST(Kanjyo, CountsOfZeroOrLessReadAsAnEmptyList) {
     }
 }
 
-TEST(Kanjyo, FailedReadLeavesSixtyEmptyRecordsAndRewinds) {
+TEST(Kanjyo, FailedReadLeavesSixtyEmptyRecordsAndRewinds)
+{
     // A stored list: two bytes of something else, the count, then records
     // filled with text so that each takes well over the least a record can.
     auto stored = [](int32_t count, int records, std::size_t cutFromEnd) {
@@ -79,10 +91,14 @@ TEST(Kanjyo, FailedReadLeavesSixtyEmptyRecordsAndRewinds) {
         WriteIntField(s, count);
         TKanjyoNode node;
         Fill(node, 3);
-        for (int i = 0; i < records; ++i) node.Write(s);
+        for (int i = 0; i < records; ++i)
+            node.Write(s);
         return std::string(s.View().substr(0, s.Size() - cutFromEnd));
     };
-    struct Case { const char* name; std::string bytes; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
         {"third record cut short", stored(3, 3, 10)},
         {"count beyond the bytes", stored(60, 3, 0)},
         {"count above 60", stored(61, 61, 0)},
@@ -107,7 +123,8 @@ TEST(Kanjyo, FailedReadLeavesSixtyEmptyRecordsAndRewinds) {
     EXPECT_EQ(list.size(), 3u);
 }
 
-TEST(Kanjyo, RecordReadRewindsOnFailure) {
+TEST(Kanjyo, RecordReadRewindsOnFailure)
+{
     TKanjyoNode node;
     Fill(node, 2);
     ByteStream s;

@@ -26,7 +26,8 @@ protected:
     void SetUp() override { dir_ = FreshTestFolder("jq-limits-"); }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string ReadFile(const std::string& path) {
+    static std::string ReadFile(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -36,23 +37,26 @@ protected:
 };
 
 // Tables nested below the root, each the first row of the one above.
-int NestedTables(const TNodeBase& root) {
+int NestedTables(const TNodeBase& root)
+{
     int depth = 0;
-    for (const TNodeBase* n = &root; n->Count() > 0 && n->ChildNode(0)->GetKind() == kUtiwakeNode;
-         n = n->ChildNode(0))
+    for (const TNodeBase* n = &root; n->Count() > 0 && n->ChildNode(0)->GetKind() == kUtiwakeNode; n = n->ChildNode(0))
         ++depth;
     return depth;
 }
 
 // A table of the kind holding `levels - 1` more, one inside the other.
-std::unique_ptr<TNodeBase> Chain(uint8_t kind, int levels) {
+std::unique_ptr<TNodeBase> Chain(uint8_t kind, int levels)
+{
     std::unique_ptr<TNodeBase> top(CreateNodeByType(kind));
     TNodeBase* at = top.get();
-    for (int i = 1; i < levels; ++i) at = AddRow(*at, kind);
+    for (int i = 1; i < levels; ++i)
+        at = AddRow(*at, kind);
     return top;
 }
 
-TEST_F(Limits, TablesNestUpToTheDepthThatLoadsAgain) {
+TEST_F(Limits, TablesNestUpToTheDepthThatLoadsAgain)
+{
     TJQData doc(Path("deep.JQ6"));
     doc.GetRoot()->ClearChildren();
     TNodeBase* table = doc.GetRoot();
@@ -82,7 +86,8 @@ TEST_F(Limits, TablesNestUpToTheDepthThatLoadsAgain) {
     EXPECT_EQ(back.GetRoot()->Amount(0), total);
 }
 
-TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth) {
+TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth)
+{
     // Pasted or moved rows arrive with their tables inside: the deepest of
     // them decides.
     // Aggregate tables take tables of both kinds; the topmost counts as
@@ -95,8 +100,8 @@ TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth) {
         uint8_t kind;
         int levels;
         bool fits;
-    } kCases[] = {{kUtiwakeNode, 1, true}, {kUtiwakeNode, 3, true},  {kUtiwakeNode, 4, false},
-                  {kSyukeiNode, 3, true},  {kSyukeiNode, 4, false},  {kUtiwakeNode, 10, false}};
+    } kCases[] = {{kUtiwakeNode, 1, true}, {kUtiwakeNode, 3, true}, {kUtiwakeNode, 4, false},
+                  {kSyukeiNode, 3, true},  {kSyukeiNode, 4, false}, {kUtiwakeNode, 10, false}};
     for (const auto& c : kCases) {
         std::unique_ptr<TNodeBase> rows = Chain(c.kind, c.levels);
         const int32_t before = table->Count();
@@ -117,7 +122,8 @@ TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth) {
     row.release();
 }
 
-TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten) {
+TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten)
+{
     const std::string path = Path("job.JQ6");
     {
         std::ofstream(path, std::ios::binary) << "previous";
@@ -142,7 +148,8 @@ TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(back.Address, doc.Address);
 }
 
-TEST(FileIO, TemporaryNamesAreShortFixedAndBesideTheFile) {
+TEST(FileIO, TemporaryNamesAreShortFixedAndBesideTheFile)
+{
     const std::string longName(250, 'a');
     const struct {
         std::string path;

@@ -21,12 +21,14 @@ struct RawRow : TNodeBase {
 class FormatGuard {
 public:
     FormatGuard(std::string suryo, std::string msuryo, std::string money)
-        : suryo_(SuryoFormat), msuryo_(MSuryoFormat), money_(MoneyFormat) {
+        : suryo_(SuryoFormat), msuryo_(MSuryoFormat), money_(MoneyFormat)
+    {
         SuryoFormat = std::move(suryo);
         MSuryoFormat = std::move(msuryo);
         MoneyFormat = std::move(money);
     }
-    ~FormatGuard() {
+    ~FormatGuard()
+    {
         SuryoFormat = suryo_;
         MSuryoFormat = msuryo_;
         MoneyFormat = money_;

@@ -19,7 +19,8 @@ using jq::test::RawRow;
 
 namespace {
 
-std::unique_ptr<TNodeBase> Make(uint8_t kind) {
+std::unique_ptr<TNodeBase> Make(uint8_t kind)
+{
     return std::unique_ptr<TNodeBase>(kind == 0 ? new TNodeBase : CreateNodeByType(kind));
 }
 
@@ -31,11 +32,16 @@ const std::string kUnitPriceWarning =
 
 }  // namespace
 
-TEST(Nodes, FactoryNamesAndCaptions) {
-    struct Case { uint8_t kind; const char* cls; const char* caption; } cases[] = {
-        {0, "TNodeBase", "継承基本クラス"}, {1, "TNode", "単価つき項目"},  {2, "TIssikiNode", "一式項目"},
-        {3, "TGokeiNode", "合計"},          {4, "TSyokeiNode", "小計"},     {5, "TRuikeiNode", "累計"},
-        {6, "TTytleNode", "タイトル"},      {7, "TVoidNode", "空白"},       {8, "TSyukeiNode", "集計表"},
+TEST(Nodes, FactoryNamesAndCaptions)
+{
+    struct Case {
+        uint8_t kind;
+        const char* cls;
+        const char* caption;
+    } cases[] = {
+        {0, "TNodeBase", "継承基本クラス"}, {1, "TNode", "単価つき項目"}, {2, "TIssikiNode", "一式項目"},
+        {3, "TGokeiNode", "合計"},          {4, "TSyokeiNode", "小計"},   {5, "TRuikeiNode", "累計"},
+        {6, "TTytleNode", "タイトル"},      {7, "TVoidNode", "空白"},     {8, "TSyukeiNode", "集計表"},
         {9, "TUtiwakeNode", "内訳表"},      {10, "TKeihiNode", "経費"},
     };
     for (const auto& c : cases) {
@@ -57,10 +63,15 @@ TEST(Nodes, FactoryNamesAndCaptions) {
     EXPECT_EQ(CreateNodeByType(255), nullptr);
 }
 
-TEST(Nodes, CapabilityFlags) {
+TEST(Nodes, CapabilityFlags)
+{
     // One column per kind 0..10.
     using Flag = bool (TNodeBase::*)() const;
-    struct Case { const char* name; Flag flag; const char* kinds; } cases[] = {
+    struct Case {
+        const char* name;
+        Flag flag;
+        const char* kinds;
+    } cases[] = {
         {"CanEditCode", &TNodeBase::CanEditCode, "nyyyyyynyyy"},
         {"CanEditName", &TNodeBase::CanEditName, "nyynyyynyyy"},
         {"CanEditSpec", &TNodeBase::CanEditSpec, "nyynyyynyyy"},
@@ -93,7 +104,8 @@ TEST(Nodes, CapabilityFlags) {
 
 // ---- base row ----
 
-TEST(Nodes, BaseMonthGettersOutsideTheMonths) {
+TEST(Nodes, BaseMonthGettersOutsideTheMonths)
+{
     RawRow row;
     row.amount_ = {1000, 0};
     row.monthAmount_[0] = 5;
@@ -109,20 +121,27 @@ TEST(Nodes, BaseMonthGettersOutsideTheMonths) {
     EXPECT_EQ(row.Amount(2), 0) << "no element past the pair";
 }
 
-TEST(Nodes, IsOverContract) {
-    struct Case { double amount, cumulative; int32_t month; bool over; } cases[] = {
-        {1000, 1000.04, 3, false}, {1000, 1000.05, 3, true},  {-500, -500.05, 3, true},
-        {-500, -500.04, 3, false}, {1000, 5000, 60, false},   {0, 0.05, 0, true},
+TEST(Nodes, IsOverContract)
+{
+    struct Case {
+        double amount, cumulative;
+        int32_t month;
+        bool over;
+    } cases[] = {
+        {1000, 1000.04, 3, false}, {1000, 1000.05, 3, true}, {-500, -500.05, 3, true},
+        {-500, -500.04, 3, false}, {1000, 5000, 60, false},  {0, 0.05, 0, true},
     };
     for (const auto& c : cases) {
         RawRow row;
         row.amount_[0] = c.amount;
-        if (IsValidMonth(c.month)) row.cumulativeAmount_[c.month] = c.cumulative;
+        if (IsValidMonth(c.month))
+            row.cumulativeAmount_[c.month] = c.cumulative;
         EXPECT_EQ(row.IsOverContract(c.month), c.over) << c.amount << " / " << c.cumulative;
     }
 }
 
-TEST(Nodes, BaseCarryOverAndMonthClearing) {
+TEST(Nodes, BaseCarryOverAndMonthClearing)
+{
     RawRow row;
     for (int m = 0; m < kMonthCount; ++m) {
         row.monthAmount_[m] = m + 1;
@@ -145,7 +164,8 @@ TEST(Nodes, BaseCarryOverAndMonthClearing) {
     EXPECT_EQ(row.monthAmount_[0], 0);
 }
 
-TEST(Nodes, PageBreakAssignAndDifference) {
+TEST(Nodes, PageBreakAssignAndDifference)
+{
     RawRow row;
     row.TogglePageBreak();
     EXPECT_TRUE(row.IsPageBreak());
@@ -178,7 +198,8 @@ TEST(Nodes, PageBreakAssignAndDifference) {
     EXPECT_EQ(table.Count(), 2) << "Assign leaves the rows";
 }
 
-TEST(Nodes, NumberSheetsDepthFirst) {
+TEST(Nodes, NumberSheetsDepthFirst)
+{
     TSyukeiNode root;
     auto* a = root.InsertChild(new TUtiwakeNode, 0);
     auto* a1 = a->InsertChild(new TUtiwakeNode, 0);
@@ -194,15 +215,15 @@ TEST(Nodes, NumberSheetsDepthFirst) {
     EXPECT_EQ(a1->SheetLabel(), "内訳2号");
     EXPECT_EQ(b->SheetLabel(), "集計3号");
     // root: A, B, total; A: A1, total; A1: total; B: total.
-    const TPNodeBaseArray expected = {a,         b,         root.ChildNode(2), a1, a->ChildNode(1),
-                                      a1->ChildNode(0), b->ChildNode(0)};
+    const TPNodeBaseArray expected = {a, b, root.ChildNode(2), a1, a->ChildNode(1), a1->ChildNode(0), b->ChildNode(0)};
     EXPECT_EQ(rows, expected);
     TPNodeBaseArray again;
     root.NumberSheets(again);
     EXPECT_EQ(b->SheetNumber(), 3) << "numbering from the root starts again";
 }
 
-TEST(Nodes, CollectUnchangedListsOnlyItems) {
+TEST(Nodes, CollectUnchangedListsOnlyItems)
+{
     TUtiwakeNode root;
     auto* lump = root.InsertChild(new TIssikiNode, 0);
     lump->SetAmount(100.0);
@@ -222,10 +243,12 @@ TEST(Nodes, CollectUnchangedListsOnlyItems) {
 
 // ---- plain rows ----
 
-TEST(Nodes, SubtotalAndRunningTotalKeepAGivenName) {
+TEST(Nodes, SubtotalAndRunningTotalKeepAGivenName)
+{
     EXPECT_EQ(TSyokeiNode().Name(), "小計");
     EXPECT_EQ(TRuikeiNode().Name(), "累計");
-    for (uint8_t kind : {kGokeiNode, kTytleNode, kVoidNode}) EXPECT_EQ(Make(kind)->Name(), "");
+    for (uint8_t kind : {kGokeiNode, kTytleNode, kVoidNode})
+        EXPECT_EQ(Make(kind)->Name(), "");
     for (uint8_t kind : {kSyokeiNode, kRuikeiNode}) {
         auto row = Make(kind);
         row->SetName("材料計");
@@ -236,7 +259,8 @@ TEST(Nodes, SubtotalAndRunningTotalKeepAGivenName) {
     }
 }
 
-TEST(Nodes, TotalRowShowsItsTable) {
+TEST(Nodes, TotalRowShowsItsTable)
+{
     FormatGuard formats("0.000", "0.0", "#,##0");
     TUtiwakeNode table;
     table.SetName("直接工事費");
@@ -264,7 +288,8 @@ TEST(Nodes, TotalRowShowsItsTable) {
     EXPECT_EQ(detached.Amount(0), 0);
 }
 
-TEST(Nodes, TitleAndBlankRowsShowNoAmounts) {
+TEST(Nodes, TitleAndBlankRowsShowNoAmounts)
+{
     RawRow filled;
     filled.SetCode("T1");
     filled.SetName("見出し");
@@ -289,9 +314,15 @@ TEST(Nodes, TitleAndBlankRowsShowNoAmounts) {
 
 // ---- unit-priced item ----
 
-TEST(Nodes, ItemAmountsRoundOnce) {
-    struct Case { double quantity, unitPrice, storedPrice, amount; } cases[] = {
-        {2.5, 1000.4, 1000, 2500}, {2.5, 3, 3, 8}, {-2.5, 3, 3, -8}, {0.15, 10, 10, 2},
+TEST(Nodes, ItemAmountsRoundOnce)
+{
+    struct Case {
+        double quantity, unitPrice, storedPrice, amount;
+    } cases[] = {
+        {2.5, 1000.4, 1000, 2500},
+        {2.5, 3, 3, 8},
+        {-2.5, 3, 3, -8},
+        {0.15, 10, 10, 2},
     };
     for (const auto& c : cases) {
         TNode item;
@@ -302,7 +333,8 @@ TEST(Nodes, ItemAmountsRoundOnce) {
     }
 }
 
-TEST(Nodes, ItemBilledWarnings) {
+TEST(Nodes, ItemBilledWarnings)
+{
     FormatGuard formats("0.000", "0.0", "#,##0");
     TNode item;
     item.SetUnit("m");
@@ -327,8 +359,15 @@ TEST(Nodes, ItemBilledWarnings) {
     }
 }
 
-TEST(Nodes, NumericTextSetters) {
-    struct Case { const char* text; int32_t month; bool stored; double value; const char* message; } cases[] = {
+TEST(Nodes, NumericTextSetters)
+{
+    struct Case {
+        const char* text;
+        int32_t month;
+        bool stored;
+        double value;
+        const char* message;
+    } cases[] = {
         {"", 1, true, 0, ""},
         {"abc", 1, true, 0, ""},
         {"１，２５０", 1, true, 1250, ""},
@@ -356,7 +395,8 @@ TEST(Nodes, NumericTextSetters) {
     }
 }
 
-TEST(Nodes, BaseNumberSettersRefuseSilently) {
+TEST(Nodes, BaseNumberSettersRefuseSilently)
+{
     TTytleNode title;
     LastMessage = "kept";
     EXPECT_FALSE(title.SetQuantity(1.0));
@@ -394,7 +434,8 @@ TEST(Nodes, BaseNumberSettersRefuseSilently) {
     EXPECT_EQ(LastMessage, kNotNumberMessage);
 }
 
-TEST(Nodes, ItemProgressInput) {
+TEST(Nodes, ItemProgressInput)
+{
     TNode item;
     item.SetUnitPrice(250.0);
     EXPECT_TRUE(item.SetCumulativeQuantity(0, 10.0));
@@ -421,8 +462,12 @@ TEST(Nodes, ItemProgressInput) {
     EXPECT_EQ(free.MonthQuantity(3), 0) << "no unit price: the amount is dropped";
 }
 
-TEST(Nodes, ItemOverContract) {
-    struct Case { double quantity, billed; bool warns; } cases[] = {
+TEST(Nodes, ItemOverContract)
+{
+    struct Case {
+        double quantity, billed;
+        bool warns;
+    } cases[] = {
         {1, 1000, false}, {1, 1001, true}, {-1, -1000, false}, {-1, -1001, true}, {0, 1, true},
     };
     for (const auto& c : cases) {
@@ -434,7 +479,8 @@ TEST(Nodes, ItemOverContract) {
     }
 }
 
-TEST(Nodes, ItemRemainingQuantity) {
+TEST(Nodes, ItemRemainingQuantity)
+{
     FormatGuard formats("0.000", "0.0", "#,##0");
     TNode item;
     item.SetUnitPrice(3.0);
@@ -449,7 +495,8 @@ TEST(Nodes, ItemRemainingQuantity) {
     EXPECT_EQ(item.MonthQuantityText(60), "");
 }
 
-TEST(Nodes, ItemAssignAndChangeContract) {
+TEST(Nodes, ItemAssignAndChangeContract)
+{
     TNode item;
     item.SetRemarks("既設");
     item.SetUnitPrice(110.0);
@@ -495,8 +542,11 @@ TEST(Nodes, ItemAssignAndChangeContract) {
 
 // ---- lump sum and expense row ----
 
-TEST(Nodes, LumpSumAmounts) {
-    struct Case { double typed, stored; } cases[] = {{2.5, 3}, {-0.5, -1}, {2.4999, 2}, {-2.5, -3}};
+TEST(Nodes, LumpSumAmounts)
+{
+    struct Case {
+        double typed, stored;
+    } cases[] = {{2.5, 3}, {-0.5, -1}, {2.4999, 2}, {-2.5, -3}};
     for (const auto& c : cases) {
         TIssikiNode lump;
         EXPECT_TRUE(lump.SetAmount(c.typed));
@@ -509,7 +559,8 @@ TEST(Nodes, LumpSumAmounts) {
     }
 }
 
-TEST(Nodes, LumpSumBilledWarningAndShares) {
+TEST(Nodes, LumpSumBilledWarningAndShares)
+{
     FormatGuard formats("0.000", "0.0", "#,##0");
     TIssikiNode lump;
     EXPECT_TRUE(lump.SetAmount(1000.0));
@@ -534,7 +585,8 @@ TEST(Nodes, LumpSumBilledWarningAndShares) {
     EXPECT_EQ(quarter.MonthQuantityText(3) + quarter.CumulativeQuantityText(3) + quarter.RemainingQuantityText(3), "");
 }
 
-TEST(Nodes, ExpenseRowRatesAndWarnings) {
+TEST(Nodes, ExpenseRowRatesAndWarnings)
+{
     FormatGuard formats("0.000", "0.0", "#,##0");
     TKeihiNode expense;
     EXPECT_TRUE(expense.SetQuantity(8.0));
@@ -561,8 +613,12 @@ TEST(Nodes, ExpenseRowRatesAndWarnings) {
     EXPECT_EQ(lump.MonthAmount(1), 1234) << "a lump sum takes the base values of any kind";
 }
 
-TEST(Nodes, ExpenseRowCarryOverWarning) {
-    struct Case { double contract; bool warns; } cases[] = {{100.02, false}, {99.94, true}};
+TEST(Nodes, ExpenseRowCarryOverWarning)
+{
+    struct Case {
+        double contract;
+        bool warns;
+    } cases[] = {{100.02, false}, {99.94, true}};
     for (const auto& c : cases) {
         RawRow above;
         above.amount_ = {c.contract, 0};
@@ -577,7 +633,8 @@ TEST(Nodes, ExpenseRowCarryOverWarning) {
 
 // ---- tables ----
 
-TEST(Nodes, NewTableHoldsItsTotalRow) {
+TEST(Nodes, NewTableHoldsItsTotalRow)
+{
     for (uint8_t kind : {kSyukeiNode, kUtiwakeNode}) {
         auto table = Make(kind);
         ASSERT_EQ(table->Count(), 1);
@@ -592,8 +649,12 @@ TEST(Nodes, NewTableHoldsItsTotalRow) {
     }
 }
 
-TEST(Nodes, InsertChildPositions) {
-    struct Case { int32_t index; const char* order; } cases[] = {
+TEST(Nodes, InsertChildPositions)
+{
+    struct Case {
+        int32_t index;
+        const char* order;
+    } cases[] = {
         {2, "ABXT"}, {3, "ABTX"}, {7, "ABTX"}, {-1, "XABT"}, {0, "XABT"},
     };
     for (const auto& c : cases) {
@@ -613,7 +674,8 @@ TEST(Nodes, InsertChildPositions) {
     }
 }
 
-TEST(Nodes, NestingMatrix) {
+TEST(Nodes, NestingMatrix)
+{
     const std::string aggregate = "集計表の中には作ることができません";
     const std::string breakdown = "内訳書の中に集計表は作ることができません";
     // Kinds 1..10: accepted by the aggregate and by the breakdown table.
@@ -649,13 +711,18 @@ TEST(Nodes, NestingMatrix) {
     EXPECT_EQ(item.InsertChild(&blank, 0), nullptr) << "a row holds no rows";
 }
 
-TEST(Nodes, DeleteChildrenSparesTheTotalRow) {
-    struct Case { int32_t first, last; int32_t left; } cases[] = {
+TEST(Nodes, DeleteChildrenSparesTheTotalRow)
+{
+    struct Case {
+        int32_t first, last;
+        int32_t left;
+    } cases[] = {
         {1, 4, 2}, {4, 4, 5}, {-2, 1, 3}, {0, 100, 1}, {2, -1, 3}, {3, 1, 5},
     };
     for (const auto& c : cases) {
         TUtiwakeNode table;
-        for (int i = 0; i < 4; ++i) table.InsertChild(new TVoidNode, i);
+        for (int i = 0; i < 4; ++i)
+            table.InsertChild(new TVoidNode, i);
         ASSERT_EQ(table.Count(), 5);
         table.DeleteChildren(c.first, c.last);
         EXPECT_EQ(table.Count(), c.left) << c.first << ".." << c.last;
@@ -669,7 +736,8 @@ TEST(Nodes, DeleteChildrenSparesTheTotalRow) {
     EXPECT_EQ(table.Count(), 1);
 }
 
-TEST(Nodes, TableCloneAndCloneValues) {
+TEST(Nodes, TableCloneAndCloneValues)
+{
     TUtiwakeNode table;
     table.SetName("仮設工事");
     table.SetCode("K");
@@ -689,7 +757,8 @@ TEST(Nodes, TableCloneAndCloneValues) {
     EXPECT_EQ(values->Amount(0), 300);
 }
 
-TEST(Nodes, TableWalksReachEveryRow) {
+TEST(Nodes, TableWalksReachEveryRow)
+{
     TSyukeiNode root;
     auto* aggregate = root.InsertChild(new TSyukeiNode, 0);
     auto* lump = aggregate->InsertChild(new TIssikiNode, 0);
@@ -726,7 +795,8 @@ TEST(Nodes, TableWalksReachEveryRow) {
     EXPECT_EQ(lump->Amount(0), 50);
 }
 
-TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns) {
+TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns)
+{
     using Setter = bool (TNodeBase::*)(int32_t, double);
     const Setter setters[] = {&TNodeBase::SetMonthQuantity, &TNodeBase::SetCumulativeQuantity,
                               &TNodeBase::SetMonthAmount, &TNodeBase::SetCumulativeAmount};
@@ -734,7 +804,8 @@ TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns) {
         auto row = Make(kind);
         row->SetUnitPrice(10.0);
         for (int s = 0; s < 4; ++s) {
-            if (kind != kNode && s < 2) continue;  // only items bill quantities
+            if (kind != kNode && s < 2)
+                continue;  // only items bill quantities
             for (int32_t month : {-1, 60, 1000}) {
                 LastMessage.clear();
                 EXPECT_FALSE((row.get()->*setters[s])(month, 5.0)) << "kind " << int(kind) << " setter " << s;
@@ -742,6 +813,7 @@ TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns) {
             }
             EXPECT_TRUE((row.get()->*setters[s])(59, 5.0));
         }
-        for (int32_t m = 0; m < 59; ++m) EXPECT_EQ(row->MonthAmount(m), 0) << "kind " << int(kind);
+        for (int32_t m = 0; m < 59; ++m)
+            EXPECT_EQ(row->MonthAmount(m), 0) << "kind " << int(kind);
     }
 }

@@ -20,18 +20,21 @@ using namespace jq;
 
 namespace {
 
-TNodeBase* AddLump(TNodeBase& table, double current, double previous) {
+TNodeBase* AddLump(TNodeBase& table, double current, double previous)
+{
     TNodeBase* lump = table.InsertChild(new TIssikiNode, table.Count() - 1);
     lump->SetAmount(current);
     lump->SetPrevAmount(previous);
     return lump;
 }
 
-TNodeBase* AddRow(TNodeBase& table, TNodeBase* row) {
+TNodeBase* AddRow(TNodeBase& table, TNodeBase* row)
+{
     return table.InsertChild(row, table.Count() - 1);
 }
 
-TNodeBase* AddExpense(TNodeBase& table, double rate, double previousRate) {
+TNodeBase* AddExpense(TNodeBase& table, double rate, double previousRate)
+{
     TNodeBase* expense = AddRow(table, new TKeihiNode);
     expense->SetQuantity(rate);
     expense->SetPrevQuantity(previousRate);
@@ -40,7 +43,8 @@ TNodeBase* AddExpense(TNodeBase& table, double rate, double previousRate) {
 
 }  // namespace
 
-TEST(Recalc, WorkedExampleInBothColumns) {
+TEST(Recalc, WorkedExampleInBothColumns)
+{
     TUtiwakeNode table;
     AddLump(table, 100, 90);
     AddLump(table, 200, 200);
@@ -53,13 +57,19 @@ TEST(Recalc, WorkedExampleInBothColumns) {
 
     for (int run = 0; run < 2; ++run) {  // a second run gives the same figures
         table.RecalcChildren();
-        struct Case { const char* what; double got, current, previous; } cases[] = {
-            {"X", x->Amount(0), 300, 290}, {"Y", y->Amount(0), 350, 340},
-            {"E.base", e->Base(0), 350, 340}, {"E", e->Amount(0), 35, 27.2},
-            {"Z", z->Amount(0), 85, 77.2},    {"table", table.Amount(0), 385, 367.2},
+        struct Case {
+            const char* what;
+            double got, current, previous;
+        } cases[] = {
+            {"X", x->Amount(0), 300, 290},
+            {"Y", y->Amount(0), 350, 340},
+            {"E.base", e->Base(0), 350, 340},
+            {"E", e->Amount(0), 35, 27.2},
+            {"Z", z->Amount(0), 85, 77.2},
+            {"table", table.Amount(0), 385, 367.2},
             {"total row", total->Amount(0), 385, 367.2},
         };
-        const double previous[] = {x->Amount(1), y->Amount(1), e->Base(1), e->Amount(1),
+        const double previous[] = {x->Amount(1), y->Amount(1),    e->Base(1),      e->Amount(1),
                                    z->Amount(1), table.Amount(1), total->Amount(1)};
         for (int i = 0; i < 7; ++i) {
             EXPECT_DOUBLE_EQ(cases[i].got, cases[i].current) << cases[i].what << " run " << run;
@@ -68,7 +78,8 @@ TEST(Recalc, WorkedExampleInBothColumns) {
     }
 }
 
-TEST(Recalc, EmptyTableCountsAsZero) {
+TEST(Recalc, EmptyTableCountsAsZero)
+{
     TUtiwakeNode root;
     AddLump(root, 10, 0);
     TNodeBase* empty = AddRow(root, new TUtiwakeNode);
@@ -79,7 +90,8 @@ TEST(Recalc, EmptyTableCountsAsZero) {
     EXPECT_EQ(root.Amount(0), 10);
 }
 
-TEST(Recalc, ExpenseRowTakesTheRowsAboveIt) {
+TEST(Recalc, ExpenseRowTakesTheRowsAboveIt)
+{
     TUtiwakeNode table;
     auto* first = static_cast<TKeihiNode*>(AddExpense(table, 5, 0));
     AddLump(table, 1234567, 0);
@@ -98,7 +110,8 @@ TEST(Recalc, ExpenseRowTakesTheRowsAboveIt) {
     }
 }
 
-TEST(Recalc, RunningTotalRunsAcrossSubtotals) {
+TEST(Recalc, RunningTotalRunsAcrossSubtotals)
+{
     TUtiwakeNode table;
     AddLump(table, 100, 0);
     TNodeBase* s1 = AddRow(table, new TSyokeiNode);
@@ -116,7 +129,8 @@ TEST(Recalc, RunningTotalRunsAcrossSubtotals) {
     EXPECT_EQ(table.Amount(0), 120) << "plain rows add nothing";
 }
 
-TEST(Recalc, MonthColumns) {
+TEST(Recalc, MonthColumns)
+{
     TUtiwakeNode table;
     TNodeBase* item = AddRow(table, new TNode);
     item->SetUnitPrice(100.0);
@@ -129,12 +143,14 @@ TEST(Recalc, MonthColumns) {
     EXPECT_EQ(table.MonthAmount(2), 200);
     EXPECT_EQ(table.CumulativeAmount(1), 100);
     EXPECT_EQ(table.CumulativeAmount(2), 300);
-    for (int m = 3; m < kMonthCount; ++m) EXPECT_EQ(table.CumulativeAmount(m), 300) << m;
+    for (int m = 3; m < kMonthCount; ++m)
+        EXPECT_EQ(table.CumulativeAmount(m), 300) << m;
     EXPECT_EQ(subtotal->CumulativeAmount(59), 300);
     EXPECT_EQ(subtotal->MonthAmount(2), 200);
 }
 
-TEST(Recalc, NestedTableCountsAsOneRow) {
+TEST(Recalc, NestedTableCountsAsOneRow)
+{
     TUtiwakeNode root;
     TNodeBase* nested = AddRow(root, new TUtiwakeNode);
     for (int i = 0; i < 2; ++i) {
@@ -157,7 +173,8 @@ namespace {
 // A job whose first sheet holds items, lump sums, subtotals, a running total
 // with an expense row after it, and a breakdown table of its own (with an
 // expense row); billed in several months.
-void BuildJob(TJQData& doc) {
+void BuildJob(TJQData& doc)
+{
     TNodeBase* sheet = doc.GetRoot()->ChildNode(0);
     TNodeBase* other = doc.GetRoot()->ChildNode(1);
     for (int i = 0; i < 4; ++i) {
@@ -166,7 +183,8 @@ void BuildJob(TJQData& doc) {
         item->SetQuantity(1.005 * (i + 1));
         item->SetPrevUnitPrice(1000);
         item->SetPrevQuantity(i);
-        for (int m = 1; m < 4; ++m) item->SetMonthQuantity(m, 0.15 * (m + i));
+        for (int m = 1; m < 4; ++m)
+            item->SetMonthQuantity(m, 0.15 * (m + i));
         AddRow(*sheet, item);
         AddLump(*sheet, 333.5 * i, 300)->SetMonthAmount(2, 10.5 * i);
     }
@@ -184,7 +202,8 @@ void BuildJob(TJQData& doc) {
 }
 
 // Every figure of every row and of the document, as text.
-std::string Figures(const TJQData& doc) {
+std::string Figures(const TJQData& doc)
+{
     std::string out;
     auto walk = [&out](auto&& self, const TNodeBase& node) -> void {
         char buffer[64];
@@ -197,7 +216,8 @@ std::string Figures(const TJQData& doc) {
             out += buffer;
         }
         out += '\n';
-        for (int32_t i = 0; i < node.Count(); ++i) self(self, *node.ChildNode(i));
+        for (int32_t i = 0; i < node.Count(); ++i)
+            self(self, *node.ChildNode(i));
     };
     walk(walk, *doc.GetRoot());
     out += doc.GetContractTaxText() + " " + doc.GetTotalWithTaxText();
@@ -209,7 +229,8 @@ std::string Figures(const TJQData& doc) {
 // An edit recomputed from its row gives the figures of a whole recomputation,
 // for each row kind, both value columns, months, an expense row after a
 // running total and rows inside a nested table.
-TEST(Recalc, ChangedRowsGiveTheWholeRecomputation) {
+TEST(Recalc, ChangedRowsGiveTheWholeRecomputation)
+{
     struct Case {
         const char* what;
         std::vector<int> path;  // child indexes from the root
@@ -236,7 +257,8 @@ TEST(Recalc, ChangedRowsGiveTheWholeRecomputation) {
         BuildJob(whole);
         auto at = [&c](TJQData& doc) {
             TNodeBase* node = doc.GetRoot();
-            for (int i : c.path) node = node->ChildNode(i);
+            for (int i : c.path)
+                node = node->ChildNode(i);
             return node;
         };
         ASSERT_TRUE(at(changed));
@@ -245,7 +267,10 @@ TEST(Recalc, ChangedRowsGiveTheWholeRecomputation) {
         changed.RecomputeChanged({at(changed)});
         whole.Recompute();
         EXPECT_EQ(Figures(changed), Figures(whole));
-        EXPECT_NE(Figures(changed), [] { TJQData fresh("c"); BuildJob(fresh); return Figures(fresh); }())
-            << "the edit changes some figure";
+        EXPECT_NE(Figures(changed), [] {
+            TJQData fresh("c");
+            BuildJob(fresh);
+            return Figures(fresh);
+        }()) << "the edit changes some figure";
     }
 }

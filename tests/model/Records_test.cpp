@@ -18,31 +18,39 @@ using namespace jq;
 
 namespace {
 
-std::string Int32(int32_t v) {
+std::string Int32(int32_t v)
+{
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
     return out;
 }
 
-std::string Counted(std::string bytes) { return Int32(static_cast<int32_t>(bytes.size())) + bytes; }
+std::string Counted(std::string bytes)
+{
+    return Int32(static_cast<int32_t>(bytes.size())) + bytes;
+}
 
 // The common body of a row whose fields are all empty or zero.
-std::string EmptyCommonBody() {
+std::string EmptyCommonBody()
+{
     const std::string emptyText = Counted(std::string(1, '\0'));
-    const std::string marker = Counted(std::string("JQ2.0") +
-                                       "\x8A\x67\x92\xA3\x83\x66\x81\x5B\x83\x5E\x8A\x4A\x8E\x6E" + '\0');
+    const std::string marker =
+        Counted(std::string("JQ2.0") + "\x8A\x67\x92\xA3\x83\x66\x81\x5B\x83\x5E\x8A\x4A\x8E\x6E" + '\0');
     return emptyText + emptyText + emptyText + emptyText + Counted(std::string(16, '\0')) +
            Counted(std::string(480, '\0')) + Counted(std::string(480, '\0')) + marker + Counted(std::string(1, '\0'));
 }
 
-std::string Record(const TNodeBase& node) {
+std::string Record(const TNodeBase& node)
+{
     ByteStream stream;
     EXPECT_TRUE(node.Write(stream));
     return std::string(stream.View());
 }
 
 // Reads a record into a fresh node of the kind, emptied as the readers do.
-std::unique_ptr<TNodeBase> ReadBack(uint8_t kind, std::string_view bytes, bool expectOk = true) {
+std::unique_ptr<TNodeBase> ReadBack(uint8_t kind, std::string_view bytes, bool expectOk = true)
+{
     std::unique_ptr<TNodeBase> node(CreateNodeByType(kind));
     node->ClearChildren();
     ByteStream stream(bytes);
@@ -51,7 +59,8 @@ std::unique_ptr<TNodeBase> ReadBack(uint8_t kind, std::string_view bytes, bool e
 }
 
 // Fills every field a kind stores with values of its own.
-void Fill(TNodeBase& node, int seed) {
+void Fill(TNodeBase& node, int seed)
+{
     node.SetCode("C" + std::to_string(seed));
     node.SetName("名称" + std::to_string(seed));
     node.SetSpec("規格");
@@ -66,12 +75,14 @@ void Fill(TNodeBase& node, int seed) {
     node.SetMonthAmount(0, 11.0);
     node.SetMonthAmount(59, 22.0);
     node.SetMonthQuantity(3, 0.5);
-    if (seed % 2) node.TogglePageBreak();
+    if (seed % 2)
+        node.TogglePageBreak();
 }
 
 }  // namespace
 
-TEST(Records, GoldenBytes) {
+TEST(Records, GoldenBytes)
+{
     EXPECT_EQ(Record(TVoidNode()), "\x07" + EmptyCommonBody());
     EXPECT_EQ(Record(TUtiwakeNode()), "\x09" + EmptyCommonBody() + Int32(1) + "\x03" + EmptyCommonBody());
     TSyokeiNode subtotal;
@@ -83,7 +94,8 @@ TEST(Records, GoldenBytes) {
     EXPECT_EQ(body.substr(body.size() - 5), Int32(1) + "\x01");
 }
 
-TEST(Records, EveryKindRoundTrips) {
+TEST(Records, EveryKindRoundTrips)
+{
     for (uint8_t kind = 1; kind <= 10; ++kind) {
         std::unique_ptr<TNodeBase> node(CreateNodeByType(kind));
         Fill(*node, kind);
@@ -106,7 +118,8 @@ TEST(Records, EveryKindRoundTrips) {
     }
 }
 
-TEST(Records, UnitPricedItemComesBackWhole) {
+TEST(Records, UnitPricedItemComesBackWhole)
+{
     TNode item;
     Fill(item, 1);
     item.SetCumulativeQuantity(10, 4.0);
@@ -127,7 +140,8 @@ TEST(Records, UnitPricedItemComesBackWhole) {
 namespace {
 
 // A record of the first version: no marker and no page-break field.
-std::string OldRecord(uint8_t kind, const std::string& code, const std::string& name) {
+std::string OldRecord(uint8_t kind, const std::string& code, const std::string& name)
+{
     ByteStream s;
     double zeros[kMonthCount] = {};
     s.WriteByte(kind);
@@ -143,14 +157,19 @@ std::string OldRecord(uint8_t kind, const std::string& code, const std::string& 
 
 }  // namespace
 
-TEST(Records, FirstVersionRecords) {
-    struct Case { uint8_t kind; const char* code; const char* name; const char* wantCode; const char* wantName; bool mark; } cases[] = {
-        {kSyokeiNode, "", "", "", "小計", false},
-        {kSyokeiNode, "", "材料", "", "材料", false},
-        {kRuikeiNode, "", "", "", "累計", false},
-        {kTytleNode, "", "", "", "", false},
-        {kIssikiNode, "改", "n", "", "n", true},
-        {kIssikiNode, "改A", "n", "改A", "n", false},
+TEST(Records, FirstVersionRecords)
+{
+    struct Case {
+        uint8_t kind;
+        const char* code;
+        const char* name;
+        const char* wantCode;
+        const char* wantName;
+        bool mark;
+    } cases[] = {
+        {kSyokeiNode, "", "", "", "小計", false}, {kSyokeiNode, "", "材料", "", "材料", false},
+        {kRuikeiNode, "", "", "", "累計", false}, {kTytleNode, "", "", "", "", false},
+        {kIssikiNode, "改", "n", "", "n", true},  {kIssikiNode, "改A", "n", "改A", "n", false},
     };
     for (const auto& c : cases) {
         const std::string bytes = OldRecord(c.kind, c.code, c.name);
@@ -175,24 +194,29 @@ TEST(Records, FirstVersionRecords) {
     EXPECT_EQ(back->ChildNode(2)->GetKind(), kGokeiNode);
 }
 
-TEST(Records, RefusedRowIsReadAndDropped) {
+TEST(Records, RefusedRowIsReadAndDropped)
+{
     TSyukeiNode body;
     TKeihiNode expense;
     expense.SetName("経費");
     TIssikiNode lump;
     lump.SetName("後の行");
-    const std::string bytes = "\x08" + Record(body).substr(1, EmptyCommonBody().size()) + Int32(3) +
-                              Record(expense) + Record(lump) + Record(TGokeiNode());
+    const std::string bytes = "\x08" + Record(body).substr(1, EmptyCommonBody().size()) + Int32(3) + Record(expense) +
+                              Record(lump) + Record(TGokeiNode());
     auto back = ReadBack(kSyukeiNode, bytes);
     ASSERT_EQ(back->Count(), 2);
     EXPECT_EQ(back->ChildNode(0)->Name(), "後の行");
     EXPECT_EQ(back->ChildNode(1)->GetKind(), kGokeiNode);
 }
 
-TEST(Records, HostileRecordsFail) {
+TEST(Records, HostileRecordsFail)
+{
     const std::string head = "\x09" + EmptyCommonBody();
     const std::string blank = Record(TVoidNode());
-    struct Case { const char* what; std::string bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
         {"kind 0 row", head + Int32(1) + '\0' + EmptyCommonBody()},
         {"kind 11 row", head + Int32(1) + '\x0B' + EmptyCommonBody()},
         {"huge row count", head + Int32(0x7FFFFFFF) + blank},
@@ -203,7 +227,8 @@ TEST(Records, HostileRecordsFail) {
         {"negative text count", "\x09" + Int32(-5) + "x"},
         {"empty", ""},
     };
-    for (const auto& c : cases) ReadBack(kUtiwakeNode, c.bytes, false);
+    for (const auto& c : cases)
+        ReadBack(kUtiwakeNode, c.bytes, false);
     // A current record cut off after its marker is broken, not an old one.
     const std::string cut = blank.substr(0, blank.size() - 5);
     ReadBack(kVoidNode, cut, false);
@@ -212,7 +237,8 @@ TEST(Records, HostileRecordsFail) {
     EXPECT_EQ(ReadBack(kUtiwakeNode, head + Int32(-1))->Count(), 0);
 }
 
-TEST(Records, TruncatedRecordsFail) {
+TEST(Records, TruncatedRecordsFail)
+{
     TUtiwakeNode table;
     for (uint8_t kind : {kNode, kIssikiNode, kKeihiNode, kUtiwakeNode, kSyokeiNode})
         Fill(*table.InsertChild(CreateNodeByType(kind), 0), kind);
@@ -222,16 +248,19 @@ TEST(Records, TruncatedRecordsFail) {
     ReadBack(kUtiwakeNode, bytes, true);
 }
 
-TEST(Records, NestingIsBounded) {
+TEST(Records, NestingIsBounded)
+{
     // n nested breakdown tables, each with the next as its only row.
     auto nested = [](int levels) {
         std::string bytes;
-        for (int i = 0; i < levels; ++i) bytes += "\x09" + EmptyCommonBody() + Int32(i + 1 < levels ? 1 : 0);
+        for (int i = 0; i < levels; ++i)
+            bytes += "\x09" + EmptyCommonBody() + Int32(i + 1 < levels ? 1 : 0);
         return bytes;
     };
     auto back = ReadBack(kUtiwakeNode, nested(TTableNode::kMaxReadDepth));
     int depth = 0;
-    for (const TNodeBase* n = back.get(); n->Count() > 0; n = n->ChildNode(0)) ++depth;
+    for (const TNodeBase* n = back.get(); n->Count() > 0; n = n->ChildNode(0))
+        ++depth;
     EXPECT_EQ(depth, TTableNode::kMaxReadDepth - 1);
     ReadBack(kUtiwakeNode, nested(TTableNode::kMaxReadDepth + 1), false);
     ReadBack(kUtiwakeNode, nested(10000), false);

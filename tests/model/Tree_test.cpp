@@ -12,31 +12,39 @@ namespace {
 struct Probe : TTree {
     explicit Probe(int id = 0, std::vector<int>* log = nullptr) : id(id), log(log) {}
     Probe(const Probe&) = default;
-    ~Probe() override {
-        if (log) log->push_back(id);
+    ~Probe() override
+    {
+        if (log)
+            log->push_back(id);
     }
     TTree* Clone() const override { return new Probe(*this); }
     int id;
     std::vector<int>* log;
 };
 
-int IdAt(const TTree& node, int32_t index) {
+int IdAt(const TTree& node, int32_t index)
+{
     return static_cast<const Probe*>(node.Child(index))->id;
 }
 
-std::vector<int> Ids(const TTree& node) {
+std::vector<int> Ids(const TTree& node)
+{
     std::vector<int> ids;
-    for (int32_t i = 0; i < node.Count(); ++i) ids.push_back(IdAt(node, i));
+    for (int32_t i = 0; i < node.Count(); ++i)
+        ids.push_back(IdAt(node, i));
     return ids;
 }
 
-void AddProbes(TTree& node, int count, std::vector<int>* log = nullptr) {
-    for (int i = 1; i <= count; ++i) node.Add(new Probe(i, log));
+void AddProbes(TTree& node, int count, std::vector<int>* log = nullptr)
+{
+    for (int i = 1; i <= count; ++i)
+        node.Add(new Probe(i, log));
 }
 
 }  // namespace
 
-TEST(Tree, NewNodeAndFirstChild) {
+TEST(Tree, NewNodeAndFirstChild)
+{
     Probe root;
     EXPECT_EQ(root.Count(), 0);
     EXPECT_EQ(root.Child(0), nullptr);
@@ -49,10 +57,13 @@ TEST(Tree, NewNodeAndFirstChild) {
     EXPECT_EQ(root.Child(1), nullptr);
 }
 
-TEST(Tree, InsertClampsTheIndex) {
-    struct Case { int32_t index; std::vector<int> expected; } cases[] = {
-        {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}},
-        {3, {1, 2, 3, 9}},  {6, {1, 2, 3, 9}},
+TEST(Tree, InsertClampsTheIndex)
+{
+    struct Case {
+        int32_t index;
+        std::vector<int> expected;
+    } cases[] = {
+        {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {3, {1, 2, 3, 9}}, {6, {1, 2, 3, 9}},
     };
     for (const auto& c : cases) {
         Probe root;
@@ -62,7 +73,8 @@ TEST(Tree, InsertClampsTheIndex) {
     }
 }
 
-TEST(Tree, InsertRefusesNullAndCycles) {
+TEST(Tree, InsertRefusesNullAndCycles)
+{
     Probe root;
     TTree* child = root.Add(new Probe(1));
     EXPECT_EQ(root.Insert(nullptr, 0), nullptr);
@@ -72,7 +84,8 @@ TEST(Tree, InsertRefusesNullAndCycles) {
     EXPECT_EQ(child->Count(), 0);
 }
 
-TEST(Tree, DeleteOutsideTheChildrenChangesNothing) {
+TEST(Tree, DeleteOutsideTheChildrenChangesNothing)
+{
     Probe empty;
     empty.Delete(0);
     empty.Delete(-1);
@@ -90,8 +103,13 @@ TEST(Tree, DeleteOutsideTheChildrenChangesNothing) {
     EXPECT_TRUE(root.HasChildList()) << "a single deletion keeps the empty list";
 }
 
-TEST(Tree, DeleteRangeClampsAndReleasesTheList) {
-    struct Case { int32_t first, last; std::vector<int> expected; bool hasList; } cases[] = {
+TEST(Tree, DeleteRangeClampsAndReleasesTheList)
+{
+    struct Case {
+        int32_t first, last;
+        std::vector<int> expected;
+        bool hasList;
+    } cases[] = {
         {-3, 1000, {}, false},
         {2, 1, {1, 2, 3, 4}, true},
         {1, 2, {1, 4}, true},
@@ -111,7 +129,8 @@ TEST(Tree, DeleteRangeClampsAndReleasesTheList) {
     EXPECT_FALSE(bare.HasChildList());
 }
 
-TEST(Tree, PositionsAndWalks) {
+TEST(Tree, PositionsAndWalks)
+{
     Probe root;
     AddProbes(root, 3);
     TTree* third = root.Child(2);
@@ -135,7 +154,8 @@ TEST(Tree, PositionsAndWalks) {
     EXPECT_FALSE(root.Child(0)->IsDescendant(deep));
 }
 
-TEST(Tree, CopyIsDeepAndNamesTheSourceParent) {
+TEST(Tree, CopyIsDeepAndNamesTheSourceParent)
+{
     Probe root;
     AddProbes(root, 2);
     TTree* source = root.Child(1);
@@ -157,7 +177,8 @@ TEST(Tree, CopyIsDeepAndNamesTheSourceParent) {
     EXPECT_EQ(emptyCopy.Count(), 0);
 }
 
-TEST(Tree, DestroysChildrenFromTheLast) {
+TEST(Tree, DestroysChildrenFromTheLast)
+{
     std::vector<int> log;
     {
         Probe root;
@@ -172,7 +193,8 @@ TEST(Tree, DestroysChildrenFromTheLast) {
     EXPECT_FALSE(root.HasChildList());
 }
 
-TEST(Tree, InsertChildrenMovesThem) {
+TEST(Tree, InsertChildrenMovesThem)
+{
     std::vector<int> log;
     {
         Probe target;
@@ -187,7 +209,7 @@ TEST(Tree, InsertChildrenMovesThem) {
         delete source;
         EXPECT_EQ(log, (std::vector<int>{100})) << "destroying the source spares the moved children";
 
-        target.InsertChildren(&target, 0);           // onto itself: nothing
+        target.InsertChildren(&target, 0);  // onto itself: nothing
         target.Child(1)->Add(new Probe(70));
         target.Child(1)->InsertChildren(&target, 0);  // an ancestor: nothing
         EXPECT_EQ(target.Count(), 4);
@@ -196,7 +218,8 @@ TEST(Tree, InsertChildrenMovesThem) {
     EXPECT_EQ(log, (std::vector<int>{100, 8, 7})) << "each moved child destroyed once";
 }
 
-TEST(Tree, GrowthRuleKeepsRoomForFiveMore) {
+TEST(Tree, GrowthRuleKeepsRoomForFiveMore)
+{
     Probe root;
     AddProbes(root, 12);
     EXPECT_GE(root.Capacity(), 17u);
@@ -206,15 +229,18 @@ TEST(Tree, GrowthRuleKeepsRoomForFiveMore) {
 
 // Appending row by row reallocates the list a logarithmic number of times,
 // so a table of any size fills in linear time.
-TEST(Tree, ListGrowsGeometrically) {
+TEST(Tree, ListGrowsGeometrically)
+{
     Probe root;
     int growths = 0;
     std::size_t capacity = root.Capacity();
     for (int i = 0; i < 100000; ++i) {
         root.Add(new Probe(i));
         if (root.Capacity() != capacity) {
-            if (root.Count() >= 10) EXPECT_GE(root.Capacity(), root.Count() + 5u) << i;
-            if (capacity >= 10) EXPECT_GE(root.Capacity(), 2 * capacity) << i;
+            if (root.Count() >= 10)
+                EXPECT_GE(root.Capacity(), root.Count() + 5u) << i;
+            if (capacity >= 10)
+                EXPECT_GE(root.Capacity(), 2 * capacity) << i;
             capacity = root.Capacity();
             ++growths;
         }
@@ -226,16 +252,22 @@ TEST(Tree, ListGrowsGeometrically) {
 }
 
 // A range leaves in one move: what is outside it keeps its order.
-TEST(Tree, DeleteRangeKeepsTheRest) {
-    struct Case { int first, last; std::vector<int> left; } cases[] = {
-        {1, 3, {1, 5, 6}}, {0, 0, {2, 3, 4, 5, 6}}, {4, -1, {1, 2, 3, 4}}, {-2, 1, {3, 4, 5, 6}}, {3, 2, {1, 2, 3, 4, 5, 6}},
+TEST(Tree, DeleteRangeKeepsTheRest)
+{
+    struct Case {
+        int first, last;
+        std::vector<int> left;
+    } cases[] = {
+        {1, 3, {1, 5, 6}},     {0, 0, {2, 3, 4, 5, 6}},    {4, -1, {1, 2, 3, 4}},
+        {-2, 1, {3, 4, 5, 6}}, {3, 2, {1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         Probe root;
         AddProbes(root, 6);
         root.DeleteRange(c.first, c.last);
         std::vector<int> left;
-        for (int i = 0; i < root.Count(); ++i) left.push_back(static_cast<Probe*>(root.Child(i))->id);
+        for (int i = 0; i < root.Count(); ++i)
+            left.push_back(static_cast<Probe*>(root.Child(i))->id);
         EXPECT_EQ(left, c.left) << c.first << ".." << c.last;
     }
 }

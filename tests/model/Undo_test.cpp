@@ -20,44 +20,54 @@ struct Sheet {
     TJQData doc{"x"};
     TNodeBase* table = nullptr;
 
-    Sheet() {
+    Sheet()
+    {
         table = AddRow(*doc.GetRoot(), kUtiwakeNode, "sheet");
-        for (int i = 0; i < 8; ++i) AddRow(*table, kIssikiNode, "r" + std::to_string(i))->SetAmount(100.0 * i);
+        for (int i = 0; i < 8; ++i)
+            AddRow(*table, kIssikiNode, "r" + std::to_string(i))->SetAmount(100.0 * i);
     }
     TNodeBase* Row(int i) const { return table->ChildNode(i); }
 
     // Names of the rows before the total row; a table shows its row count.
-    std::string Describe() const {
+    std::string Describe() const
+    {
         std::string out;
         for (int i = 0; i + 1 < table->Count(); ++i) {
             const TNodeBase* row = Row(i);
-            if (!out.empty()) out += ' ';
+            if (!out.empty())
+                out += ' ';
             out += row->Name();
-            if (row->Count() > 0) out += "[" + std::to_string(row->Count()) + "]";
+            if (row->Count() > 0)
+                out += "[" + std::to_string(row->Count()) + "]";
         }
         return out;
     }
 
     // The window commands, each recording as the sheet windows do.
-    void Edit(int i, const std::string& name) {
+    void Edit(int i, const std::string& name)
+    {
         doc.RecordEdit(Row(i));
         Row(i)->SetName(name);
     }
-    void Change(int i, const std::string& name) {
+    void Change(int i, const std::string& name)
+    {
         doc.RecordChange(Row(i));
         Row(i)->SetName(name);
     }
-    void Insert(int i, const std::string& name) {
+    void Insert(int i, const std::string& name)
+    {
         std::unique_ptr<TNodeBase> row(CreateNodeByType(kIssikiNode));
         row->SetName(name);
         ASSERT_TRUE(table->InsertChild(row.get(), i));
         doc.RecordInsert(row.release());
     }
-    void Delete(int i) {
+    void Delete(int i)
+    {
         doc.RecordDelete(Row(i));
         table->DeleteChild(i);
     }
-    void ReplaceKind(int i, uint8_t kind) {
+    void ReplaceKind(int i, uint8_t kind)
+    {
         doc.RecordKindChange(Row(i));
         table->DeleteChild(i);
         std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
@@ -69,7 +79,8 @@ struct Sheet {
 
 }  // namespace
 
-TEST(Undo, Scenarios) {
+TEST(Undo, Scenarios)
+{
     struct Case {
         const char* name;
         std::function<void(Sheet&)> act;
@@ -77,41 +88,99 @@ TEST(Undo, Scenarios) {
         std::string after;
         std::string caption;  // of what is left
     } cases[] = {
-        {"three edits, one undo", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 1,
-         "r0 r1 e1 r3 e2 r5 r6 r7", " -編集"},
-        {"three edits, two undos", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 2,
-         "r0 r1 e1 r3 r4 r5 r6 r7", " -編集"},
-        {"three edits, three undos", [](Sheet& s) { s.Edit(2, "e1"); s.Edit(4, "e2"); s.Edit(2, "e3"); }, 3,
-         kInitial, ""},
-        {"paste over five rows", [](Sheet& s) { for (int i = 1; i <= 5; ++i) s.Change(i, "p"); }, 1, kInitial, ""},
-        {"two rows inserted at 3", [](Sheet& s) { s.Insert(3, "a"); s.Insert(3, "b"); }, 1, kInitial, ""},
-        {"rows 5, 6, 7 deleted", [](Sheet& s) { s.Delete(5); s.Delete(5); s.Delete(5); }, 1, kInitial, ""},
-        {"kind change", [](Sheet& s) { s.ReplaceKind(2, kUtiwakeNode); s.ReplaceKind(6, kTytleNode); }, 1,
-         kInitial, ""},
-        {"an edit drops the paste's group", [](Sheet& s) { s.Change(0, "p"); s.Change(1, "p"); s.Edit(3, "e"); },
+        {"three edits, one undo",
+         [](Sheet& s) {
+             s.Edit(2, "e1");
+             s.Edit(4, "e2");
+             s.Edit(2, "e3");
+         },
+         1, "r0 r1 e1 r3 e2 r5 r6 r7", " -編集"},
+        {"three edits, two undos",
+         [](Sheet& s) {
+             s.Edit(2, "e1");
+             s.Edit(4, "e2");
+             s.Edit(2, "e3");
+         },
+         2, "r0 r1 e1 r3 r4 r5 r6 r7", " -編集"},
+        {"three edits, three undos",
+         [](Sheet& s) {
+             s.Edit(2, "e1");
+             s.Edit(4, "e2");
+             s.Edit(2, "e3");
+         },
+         3, kInitial, ""},
+        {"paste over five rows",
+         [](Sheet& s) {
+             for (int i = 1; i <= 5; ++i)
+                 s.Change(i, "p");
+         },
+         1, kInitial, ""},
+        {"two rows inserted at 3",
+         [](Sheet& s) {
+             s.Insert(3, "a");
+             s.Insert(3, "b");
+         },
+         1, kInitial, ""},
+        {"rows 5, 6, 7 deleted",
+         [](Sheet& s) {
+             s.Delete(5);
+             s.Delete(5);
+             s.Delete(5);
+         },
+         1, kInitial, ""},
+        {"kind change",
+         [](Sheet& s) {
+             s.ReplaceKind(2, kUtiwakeNode);
+             s.ReplaceKind(6, kTytleNode);
+         },
+         1, kInitial, ""},
+        {"an edit drops the paste's group",
+         [](Sheet& s) {
+             s.Change(0, "p");
+             s.Change(1, "p");
+             s.Edit(3, "e");
+         },
          1, "p p r2 r3 r4 r5 r6 r7", ""},
-        {"a delete drops the edit group", [](Sheet& s) { s.Edit(0, "e"); s.Delete(7); }, 1,
-         "e r1 r2 r3 r4 r5 r6 r7", ""},
+        {"a delete drops the edit group",
+         [](Sheet& s) {
+             s.Edit(0, "e");
+             s.Delete(7);
+         },
+         1, "e r1 r2 r3 r4 r5 r6 r7", ""},
         {"NoUndo records nothing",
-         [](Sheet& s) { s.doc.NoUndo = true; s.Edit(1, "e"); s.Delete(0); s.doc.NoUndo = false; }, 1,
-         "e r2 r3 r4 r5 r6 r7", ""},
-        {"NoUndo stops the replay", [](Sheet& s) { s.Edit(1, "e"); s.doc.NoUndo = true; }, 1,
-         "r0 e r2 r3 r4 r5 r6 r7", " -編集"},
+         [](Sheet& s) {
+             s.doc.NoUndo = true;
+             s.Edit(1, "e");
+             s.Delete(0);
+             s.doc.NoUndo = false;
+         },
+         1, "e r2 r3 r4 r5 r6 r7", ""},
+        {"NoUndo stops the replay",
+         [](Sheet& s) {
+             s.Edit(1, "e");
+             s.doc.NoUndo = true;
+         },
+         1, "r0 e r2 r3 r4 r5 r6 r7", " -編集"},
     };
     for (const auto& c : cases) {
         Sheet s;
         c.act(s);
-        for (int i = 0; i < c.undos; ++i) s.doc.Undo();
+        for (int i = 0; i < c.undos; ++i)
+            s.doc.Undo();
         EXPECT_EQ(s.Describe(), c.after) << c.name;
         EXPECT_EQ(s.doc.UndoCaption(), c.caption) << c.name;
         EXPECT_EQ(s.doc.UndoRows.size(), s.doc.UndoPlaces.size()) << c.name;
     }
 }
 
-TEST(Undo, CaptionNamesTheRecordedKind) {
-    struct Case { void (TJQData::*record)(TNodeBase*); const char* caption; } cases[] = {
-        {&TJQData::RecordChange, " -変更"},       {&TJQData::RecordInsert, " -行の挿入"},
-        {&TJQData::RecordDelete, " -行の削除"},   {&TJQData::RecordKindChange, " -種類の変更"},
+TEST(Undo, CaptionNamesTheRecordedKind)
+{
+    struct Case {
+        void (TJQData::*record)(TNodeBase*);
+        const char* caption;
+    } cases[] = {
+        {&TJQData::RecordChange, " -変更"},     {&TJQData::RecordInsert, " -行の挿入"},
+        {&TJQData::RecordDelete, " -行の削除"}, {&TJQData::RecordKindChange, " -種類の変更"},
         {&TJQData::RecordEdit, " -編集"},
     };
     for (const auto& c : cases) {
@@ -124,7 +193,8 @@ TEST(Undo, CaptionNamesTheRecordedKind) {
     }
 }
 
-TEST(Undo, ChangeRestoresEveryValue) {
+TEST(Undo, ChangeRestoresEveryValue)
+{
     Sheet s;
     TNodeBase* row = s.Row(1);
     row->SetMonthAmount(3, 40.0);
@@ -141,7 +211,8 @@ TEST(Undo, ChangeRestoresEveryValue) {
     EXPECT_TRUE(row->IsPageBreak());
 }
 
-TEST(Undo, KindChangeOfATableBringsBackItsRows) {
+TEST(Undo, KindChangeOfATableBringsBackItsRows)
+{
     Sheet s;
     s.ReplaceKind(3, kUtiwakeNode);
     AddRow(*s.Row(3), kIssikiNode, "x");
@@ -156,9 +227,13 @@ TEST(Undo, KindChangeOfATableBringsBackItsRows) {
     EXPECT_EQ(s.Row(3)->ChildNode(1)->Name(), "y");
 }
 
-TEST(Undo, RenamedSubtotalAndRunningTotalKeepTheirNames) {
+TEST(Undo, RenamedSubtotalAndRunningTotalKeepTheirNames)
+{
     using Act = std::function<void(Sheet&, int)>;
-    struct Case { const char* name; Act act; } cases[] = {
+    struct Case {
+        const char* name;
+        Act act;
+    } cases[] = {
         {"change", [](Sheet& s, int i) { s.Change(i, "other"); }},
         {"edit", [](Sheet& s, int i) { s.Edit(i, "other"); }},
         {"delete", [](Sheet& s, int i) { s.Delete(i); }},
@@ -179,7 +254,8 @@ TEST(Undo, RenamedSubtotalAndRunningTotalKeepTheirNames) {
     }
 }
 
-TEST(Undo, RowsWithoutAPlaceRecordNothing) {
+TEST(Undo, RowsWithoutAPlaceRecordNothing)
+{
     TJQData doc("x");
     std::unique_ptr<TNodeBase> loose(CreateNodeByType(kIssikiNode));
     doc.RecordEdit(loose.get());
@@ -194,9 +270,11 @@ namespace {
 
 // Listens to the document's removal notices.
 struct Leaving : TDocumentObserver {
-    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override {
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override
+    {
         rows.push_back(row);
-        for (TNodeBase* table : tables) tableNames.push_back(table->Name());
+        for (TNodeBase* table : tables)
+            tableNames.push_back(table->Name());
     }
     std::vector<TNodeBase*> rows;
     std::vector<std::string> tableNames;
@@ -207,8 +285,14 @@ struct Leaving : TDocumentObserver {
 // Rows deleted (or replaced) inside a table, then the table itself, all in
 // one undo group: the replay puts the table back first and the inner rows
 // into it, never into the freed table.
-TEST(Undo, NestedRemovalsComeBackWhole) {
-    struct Case { const char* name; uint8_t kind; bool replaceInner; bool replaceTable; } cases[] = {
+TEST(Undo, NestedRemovalsComeBackWhole)
+{
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        bool replaceInner;
+        bool replaceTable;
+    } cases[] = {
         {"deletes", kUndoDelete, false, false},
         {"kind changes", kUndoKindChange, true, true},
     };
@@ -236,8 +320,8 @@ TEST(Undo, NestedRemovalsComeBackWhole) {
             }
             ASSERT_TRUE(s.doc.RemoveRow(parent, index));
         };
-        remove(inner, 1, c.replaceInner);  // u1, two levels down
-        remove(table, 0, c.replaceInner);  // x
+        remove(inner, 1, c.replaceInner);    // u1, two levels down
+        remove(table, 0, c.replaceInner);    // x
         remove(s.table, 3, c.replaceTable);  // T with what is left of it
         EXPECT_EQ(s.doc.UndoKind, c.kind);
 
@@ -252,7 +336,8 @@ TEST(Undo, NestedRemovalsComeBackWhole) {
     }
 }
 
-TEST(Undo, RemovalsTellWhichTablesLeave) {
+TEST(Undo, RemovalsTellWhichTablesLeave)
+{
     Sheet s;
     TNodeBase* table = AddRow(*s.table, kUtiwakeNode, "T");
     AddRow(*AddRow(*table, kUtiwakeNode, "U"), kUtiwakeNode, "V");
@@ -290,13 +375,17 @@ TEST(Undo, RemovalsTellWhichTablesLeave) {
 // Several rows taken in one move: the rows named, never the total row, each
 // heard of before it goes, and the undo puts them back in their order, as a
 // delete of one row after another would.
-TEST(Undo, RemoveRowsTakesARangeAndComesBackInOrder) {
-    struct Case { int index, count, taken; const char* after; } cases[] = {
+TEST(Undo, RemoveRowsTakesARangeAndComesBackInOrder)
+{
+    struct Case {
+        int index, count, taken;
+        const char* after;
+    } cases[] = {
         {2, 3, 3, "r0 r1 r5 r6 r7"},
         {0, 1, 1, "r1 r2 r3 r4 r5 r6 r7"},
         {5, 10, 3, "r0 r1 r2 r3 r4"},  // stops before the total row
         {0, 8, 8, ""},
-        {8, 1, 0, kInitial},           // the total row stays
+        {8, 1, 0, kInitial},  // the total row stays
         {-1, 3, 0, kInitial},
         {3, 0, 0, kInitial},
         {20, 2, 0, kInitial},
@@ -307,7 +396,8 @@ TEST(Undo, RemoveRowsTakesARangeAndComesBackInOrder) {
         Leaving heard;
         TObserverSubscription subscription = s.doc.Observe(&heard);
         std::vector<TNodeBase*> expected;
-        for (int i = 0; i < c.taken; ++i) expected.push_back(s.Row(c.index + i));
+        for (int i = 0; i < c.taken; ++i)
+            expected.push_back(s.Row(c.index + i));
         EXPECT_EQ(s.doc.RemoveRows(s.table, c.index, c.count), c.taken);
         EXPECT_EQ(s.Describe(), c.after);
         EXPECT_EQ(heard.rows, expected);
@@ -319,7 +409,8 @@ TEST(Undo, RemoveRowsTakesARangeAndComesBackInOrder) {
 }
 
 // A caller that knows the index records the same entry as the look-up.
-TEST(Undo, RecordedIndexMatchesTheLookUp) {
+TEST(Undo, RecordedIndexMatchesTheLookUp)
+{
     Sheet looked, told;
     looked.doc.RecordDelete(looked.Row(5));
     told.doc.RecordDelete(told.Row(5), 5);

@@ -11,12 +11,28 @@
 
 using namespace jq;
 
-TEST(Values, RoundHalfAwayRoundsDecimalsAsByHand) {
-    struct Case { double in; double out; } cases[] = {
-        {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, 0}, {0, 0}, {0.5, 1}, {-0.5, -1},
-        {0.15 * 10, 2}, {-0.15 * 10, -2}, {1.005 * 100, 101}, {2.675 * 100, 268},
-        {1234567.5, 1234568}, {99999999999999.5, 100000000000000},
-        {1e15 + 0.5, 1e15 + 1}, {-(1e15 + 0.5), -(1e15 + 1)}, {4503599627370497.0, 4503599627370497.0},
+TEST(Values, RoundHalfAwayRoundsDecimalsAsByHand)
+{
+    struct Case {
+        double in;
+        double out;
+    } cases[] = {
+        {2.5, 3},
+        {-2.5, -3},
+        {2.4999, 2},
+        {-0.4, 0},
+        {0, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {0.15 * 10, 2},
+        {-0.15 * 10, -2},
+        {1.005 * 100, 101},
+        {2.675 * 100, 268},
+        {1234567.5, 1234568},
+        {99999999999999.5, 100000000000000},
+        {1e15 + 0.5, 1e15 + 1},
+        {-(1e15 + 0.5), -(1e15 + 1)},
+        {4503599627370497.0, 4503599627370497.0},
         {1e300, 1e300},
     };
     for (const auto& c : cases) {
@@ -31,20 +47,38 @@ TEST(Values, RoundHalfAwayRoundsDecimalsAsByHand) {
 namespace {
 
 // The fast path and the decimal path agree to the bit (no -0 either).
-void ExpectSameRounding(double x) {
+void ExpectSameRounding(double x)
+{
     const double fast = RoundHalfAway(x), slow = RoundHalfAwayDecimal(x);
-    EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << std::setprecision(17) << x << " fast " << fast
-                                                         << " decimal " << slow;
+    EXPECT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0)
+        << std::setprecision(17) << x << " fast " << fast << " decimal " << slow;
 }
 
 }  // namespace
 
-TEST(Values, RoundHalfAwayFastPathAgreesWithTheDecimalPath) {
+TEST(Values, RoundHalfAwayFastPathAgreesWithTheDecimalPath)
+{
     // Typed decimals whose products sit on a half in decimal but not in
     // binary, halves themselves, and values a few steps either side.
-    const double hard[] = {0.15 * 10, 1.005 * 100, -2.5, 2.675 * 100, 1.15 * 100, 0.285 * 100, 4.35 * 10,
-                           1234.5, 0.5, 0.49999999999999994, 99999999999999.5, 999999999999999.5,
-                           1e15 + 0.5, 4503599627370495.5, 1e17, 1e300, 5e-324, 0.0, 123456.785 * 100};
+    const double hard[] = {0.15 * 10,
+                           1.005 * 100,
+                           -2.5,
+                           2.675 * 100,
+                           1.15 * 100,
+                           0.285 * 100,
+                           4.35 * 10,
+                           1234.5,
+                           0.5,
+                           0.49999999999999994,
+                           99999999999999.5,
+                           999999999999999.5,
+                           1e15 + 0.5,
+                           4503599627370495.5,
+                           1e17,
+                           1e300,
+                           5e-324,
+                           0.0,
+                           123456.785 * 100};
     for (double h : hard) {
         for (double x : {h, -h}) {
             double up = x, down = x;
@@ -70,12 +104,18 @@ TEST(Values, RoundHalfAwayFastPathAgreesWithTheDecimalPath) {
         const double half = std::floor(unit(random) * std::pow(10.0, exponent(random))) + 0.5;
         ExpectSameRounding(std::nextafter(half, i % 2 ? INFINITY : -INFINITY));
         ExpectSameRounding((unit(random) - 0.5) * std::pow(10.0, exponent(random)));
-        if (HasFailure()) break;
+        if (HasFailure())
+            break;
     }
 }
 
-TEST(Values, FormatFloatAppliesThePatterns) {
-    struct Case { const char* pattern; double value; const char* text; } cases[] = {
+TEST(Values, FormatFloatAppliesThePatterns)
+{
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    } cases[] = {
         {"#,##0", 1234567.5, "1,234,568"},
         {"#,##0", -1234.5, "-1,235"},
         {"#,##0", -0.4, "0"},
@@ -102,33 +142,39 @@ TEST(Values, FormatFloatAppliesThePatterns) {
         {"0.0#", 1.5, "1.5"},
         {"0.0#", 1.256, "1.26"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
 
-TEST(Values, FormatFloatSectionsForNegativeAndZero) {
-    struct Case { const char* pattern; double value; const char* text; } cases[] = {
+TEST(Values, FormatFloatSectionsForNegativeAndZero)
+{
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* text;
+    } cases[] = {
         {"#,##0;△#,##0", -1234, "△1,234"},
         {"#,##0;△#,##0", 1234, "1,234"},
         {"#,##0;△#,##0", 0, "0"},
-        {"#,##0;△#,##0", -0.4, "0"},            // shows as zero: no sign
+        {"#,##0;△#,##0", -0.4, "0"},  // shows as zero: no sign
         {"#,##0;▲#,##0", -1234567.5, "▲1,234,568"},
         {"#,##0;(#,##0)", -1234, "(1,234)"},
         {"#,##0.0;-#,##0.0", -12.25, "-12.3"},
-        {"#,##0.0;△0", -0.6, "△1"},             // the negative section's own decimals
+        {"#,##0.0;△0", -0.6, "△1"},  // the negative section's own decimals
         {"0.0;△0", -0.04, "0.0"},
         {"#,##0;△#,##0;-", 0, "-"},
         {"#,##0;△#,##0;-", 0.4, "-"},
         {"#,##0;△#,##0;-", -0.4, "-"},
         {"#,##0;△#,##0;\"ゼロ\"", 7, "7"},
         {"#,##0;△#,##0;0.00", 0, "0.00"},
-        {"#,##0;;-", -5, "-5"},                 // empty negative section: the first with a minus
-        {"#,##0;△#,##0;", 0, "0"},              // empty zero section: the first
+        {"#,##0;;-", -5, "-5"},     // empty negative section: the first with a minus
+        {"#,##0;△#,##0;", 0, "0"},  // empty zero section: the first
         {"0%;△0%", -0.5, "△50%"},
         {"#,##0円;△#,##0円", -1500, "△1,500円"},
         {"\"収入\"#,##0;\"支出\"#,##0", -300, "支出300"},
-        {"0;\"a;b\"0", -3, "a;b3"},             // a quoted ";" divides nothing
-        {"0\"円;△", -3, "-3円;△"},                // nor does one in an open quote
-        {"#,##0 No.;△0 No.,", -2, "△2 No.,"},    // a point or comma after the number is text
+        {"0;\"a;b\"0", -3, "a;b3"},            // a quoted ";" divides nothing
+        {"0\"円;△", -3, "-3円;△"},             // nor does one in an open quote
+        {"#,##0 No.;△0 No.,", -2, "△2 No.,"},  // a point or comma after the number is text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
@@ -136,18 +182,19 @@ TEST(Values, FormatFloatSectionsForNegativeAndZero) {
     }
 }
 
-TEST(Values, FormatFloatShowsAPatternItCannotReadInTheGeneralFormat) {
+TEST(Values, FormatFloatShowsAPatternItCannotReadInTheGeneralFormat)
+{
     const char* patterns[] = {
-        "0.0.0",             // two decimal points
+        "0.0.0",  // two decimal points
         "0.0 .0",
         "0 0",               // two numbers
         "0.00E+00",          // scientific notation
         "#,##0;△#,##0;-;x",  // four sections
         "abc",               // no number
         ".",
-        "#,##0;負",          // a negative section without a number
-        ";△#,##0",           // an empty first section
-        "\"#,##0",           // an open quote
+        "#,##0;負",  // a negative section without a number
+        ";△#,##0",   // an empty first section
+        "\"#,##0",   // an open quote
         "0;\"#,##0",
     };
     for (const char* pattern : patterns) {
@@ -159,39 +206,76 @@ TEST(Values, FormatFloatShowsAPatternItCannotReadInTheGeneralFormat) {
     EXPECT_TRUE(FloatFormatReadable(MoneyFormat));
 }
 
-TEST(Values, FormatFloatGeneralFormat) {
-    struct Case { double value; const char* text; } cases[] = {
-        {0, "0"}, {-0.0, "0"}, {1.5, "1.5"}, {-2.25, "-2.25"}, {0.1 + 0.2, "0.3"},
-        {1234567.891, "1234567.891"}, {1.0 / 3, "0.333333333333333"}, {2.0 / 3, "0.666666666666667"},
-        {999999999999999, "999999999999999"}, {1e15, "1E15"}, {-1.5e20, "-1.5E20"},
+TEST(Values, FormatFloatGeneralFormat)
+{
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1.5, "1.5"},
+        {-2.25, "-2.25"},
+        {0.1 + 0.2, "0.3"},
+        {1234567.891, "1234567.891"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1E15"},
+        {-1.5e20, "-1.5E20"},
         {123456789012345678.0, "1.23456789012346E17"},
-        {0.00001, "0.00001"}, {0.000001234, "1.234E-6"}, {-1e-7, "-1E-7"},
-        {NAN, "NAN"}, {-INFINITY, "-INF"},
+        {0.00001, "0.00001"},
+        {0.000001234, "1.234E-6"},
+        {-1e-7, "-1E-7"},
+        {NAN, "NAN"},
+        {-INFINITY, "-INF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat("", c.value), c.text) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat("", c.value), c.text) << c.value;
 }
 
-TEST(Values, ToHankakuTurnsFullWidthIntoSingleByteForms) {
-    struct Case { std::string in; std::string out; } cases[] = {
-        {"１２３", "123"}, {"ＡＢＣｘｙｚ", "ABCxyz"}, {"　", " "}, {"－１，２３４．５", "-1,234.5"},
-        {"工事費", "工事費"}, {"アイウン", "ｱｲｳﾝ"}, {"あいうん", "ｱｲｳﾝ"}, {"ァッ", "ｧｯ"},
-        {"「ー」。、・゛゜", "｢ｰ｣｡､･ﾞﾟ"}, {"￥", "¥"},
-        {"ガパヴヵ", "ガパヴヵ"},            // no single-byte form: kept
+TEST(Values, ToHankakuTurnsFullWidthIntoSingleByteForms)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"１２３", "123"},
+        {"ＡＢＣｘｙｚ", "ABCxyz"},
+        {"　", " "},
+        {"－１，２３４．５", "-1,234.5"},
+        {"工事費", "工事費"},
+        {"アイウン", "ｱｲｳﾝ"},
+        {"あいうん", "ｱｲｳﾝ"},
+        {"ァッ", "ｧｯ"},
+        {"「ー」。、・゛゜", "｢ｰ｣｡､･ﾞﾟ"},
+        {"￥", "¥"},
+        {"ガパヴヵ", "ガパヴヵ"},  // no single-byte form: kept
         {"abc ｱ", "abc ｱ"},
-        {"５\xE3\x81", "5\xE3\x81"},         // ends in a cut-off character
-        {"\xE3", "\xE3"}, {"\xE3" "A５", "\xE3" "A5"}, {"\xFF", "\xFF"},
+        {"５\xE3\x81", "5\xE3\x81"},  // ends in a cut-off character
+        {"\xE3", "\xE3"},
+        {"\xE3"
+         "A５",
+         "\xE3"
+         "A5"},
+        {"\xFF", "\xFF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToHankaku(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToHankaku(c.in), c.out) << c.in;
 }
 
-TEST(Values, ToHankakuGivesOneCodePage932ByteForEveryCharacterItChanges) {
+TEST(Values, ToHankakuGivesOneCodePage932ByteForEveryCharacterItChanges)
+{
     std::vector<char32_t> codes = {0x3000, 0xFFE5};
-    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) codes.push_back(c);
-    for (char32_t c = 0x3001; c <= 0x30FF; ++c) codes.push_back(c);
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c)
+        codes.push_back(c);
+    for (char32_t c = 0x3001; c <= 0x30FF; ++c)
+        codes.push_back(c);
     for (char32_t c : codes) {
-        std::string in = FromCp932(ToCp932(std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
-                                                       char(0x80 | (c & 0x3F))}));
-        if (ToCp932(in).size() != 2) continue;  // not in code page 932
+        std::string in = FromCp932(
+            ToCp932(std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}));
+        if (ToCp932(in).size() != 2)
+            continue;  // not in code page 932
         std::string out = ToHankaku(in);
         if (out != in) {
             EXPECT_EQ(ToCp932(out).size(), 1u) << in << " -> " << out;
@@ -199,19 +283,30 @@ TEST(Values, ToHankakuGivesOneCodePage932ByteForEveryCharacterItChanges) {
     }
 }
 
-TEST(Values, NumericTextKeepsOnlyNumberCharacters) {
-    struct Case { std::string in; std::string out; } cases[] = {
-        {"", ""}, {"１２３", "123"}, {"ＡＢＣ", ""}, {"1,234", "1234"}, {"+5", "+5"}, {"-12.5", "-12.5"},
-        {"１，２３４円", "1234"}, {"abc", ""}, {"１ｅ３", "1e3"}, {"ガ1", "1"}, {"1\xE3", "1"},
+TEST(Values, NumericTextKeepsOnlyNumberCharacters)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", ""},          {"１２３", "123"},  {"ＡＢＣ", ""},           {"1,234", "1234"},
+        {"+5", "+5"},      {"-12.5", "-12.5"}, {"１，２３４円", "1234"}, {"abc", ""},
+        {"１ｅ３", "1e3"}, {"ガ1", "1"},       {"1\xE3", "1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NumericText(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericText(c.in), c.out) << c.in;
 }
 
-TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers) {
-    struct Case { const char* text; bool ok; double value; } cases[] = {
-        {"1e3", true, 1000}, {"+5", true, 5}, {"-12.5", true, -12.5}, {".5", true, 0.5}, {"1234", true, 1234},
-        {"1-2", false, 0}, {"E", false, 0}, {"", false, 0}, {"+", false, 0}, {"+-1", false, 0},
-        {" 1", false, 0}, {"1 ", false, 0}, {"1.5x", false, 0}, {"nan", false, 0}, {"inf", false, 0},
+TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1e3", true, 1000}, {"+5", true, 5},     {"-12.5", true, -12.5}, {".5", true, 0.5}, {"1234", true, 1234},
+        {"1-2", false, 0},   {"E", false, 0},     {"", false, 0},         {"+", false, 0},   {"+-1", false, 0},
+        {" 1", false, 0},    {"1 ", false, 0},    {"1.5x", false, 0},     {"nan", false, 0}, {"inf", false, 0},
         {"1e999", false, 0}, {"1,234", false, 0},
     };
     for (const auto& c : cases) {
@@ -224,8 +319,13 @@ TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers) {
     EXPECT_FALSE(std::signbit(zero));
 }
 
-TEST(Values, PathFunctionsSplitOffTheExtension) {
-    struct Case { const char* path; const char* ext; const char* rest; } cases[] = {
+TEST(Values, PathFunctionsSplitOffTheExtension)
+{
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* rest;
+    } cases[] = {
         {"C:\\data\\job.Jq6", ".Jq6", "C:\\data\\job"},
         {"/home/u/job.jq6", ".jq6", "/home/u/job"},
         {"C:\\data.d\\job", "", "C:\\data.d\\job"},
@@ -241,13 +341,20 @@ TEST(Values, PathFunctionsSplitOffTheExtension) {
     }
 }
 
-TEST(Values, FitNumberTextDropsTrailingZerosThenThePoint) {
-    struct Case { const char* text; int max; const char* out; bool overflow; } cases[] = {
-        {"123.0", 4, "123", false}, {"123.00", 5, "123.0", false}, {"1234.5", 4, "1234.5", true},
-        {"12345", 3, "12345", true}, {"12", 5, "12", false}, {"12.5", 4, "12.5", false},
-        {"1.000", 1, "1", false}, {"10.0", 1, "10", true},
-        {"1.5E20", 4, "1.5E20", true},      // exponent zeros are no decimals
-        {"あ1.00", 5, "あ1.0", false},      // code page 932 bytes: あ counts 2
+TEST(Values, FitNumberTextDropsTrailingZerosThenThePoint)
+{
+    struct Case {
+        const char* text;
+        int max;
+        const char* out;
+        bool overflow;
+    } cases[] = {
+        {"123.0", 4, "123", false},    {"123.00", 5, "123.0", false},
+        {"1234.5", 4, "1234.5", true}, {"12345", 3, "12345", true},
+        {"12", 5, "12", false},        {"12.5", 4, "12.5", false},
+        {"1.000", 1, "1", false},      {"10.0", 1, "10", true},
+        {"1.5E20", 4, "1.5E20", true},  // exponent zeros are no decimals
+        {"あ1.00", 5, "あ1.0", false},  // code page 932 bytes: あ counts 2
     };
     for (const auto& c : cases) {
         bool overflow = !c.overflow;
@@ -256,7 +363,8 @@ TEST(Values, FitNumberTextDropsTrailingZerosThenThePoint) {
     }
 }
 
-TEST(Values, GlobalsStartWithTheirStartUpValues) {
+TEST(Values, GlobalsStartWithTheirStartUpValues)
+{
     EXPECT_EQ(SuryoFormat, "0.000");
     EXPECT_EQ(MSuryoFormat, "0.0");
     EXPECT_EQ(MoneyFormat, "#,##0.0");

@@ -10,8 +10,8 @@
 namespace jq {
 namespace {
 
-
-TEST(AppPaths, UserFileStartsAsTheShippedCopyAndKeepsTheUsersEdits) {
+TEST(AppPaths, UserFileStartsAsTheShippedCopyAndKeepsTheUsersEdits)
+{
     test::EnsureQtApplication();
     const QString name = QStringLiteral("seed_test_%1.INI").arg(QCoreApplication::applicationPid());
     const QString shipped = QDir(ExecutableFolder()).filePath(name);
@@ -30,7 +30,8 @@ TEST(AppPaths, UserFileStartsAsTheShippedCopyAndKeepsTheUsersEdits) {
     EXPECT_FALSE(QFile::exists(SeededUserFile(name))) << "nothing shipped, nothing made";
 }
 
-TEST(AppPaths, ProgramFileNameReplacesTheExtension) {
+TEST(AppPaths, ProgramFileNameReplacesTheExtension)
+{
     test::EnsureQtApplication();
     EXPECT_EQ(ProgramFileName(QStringLiteral(".INI")), QStringLiteral("platform_tests.INI"));
 }

@@ -18,8 +18,11 @@ TEST(FontSubstitutes, WindowsFontNamesResolveToTheIpaFonts)
         const char* named;
         const char* shown;
     } kCases[] = {
-        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ ゴシック", "IPAGothic"},   {"ＭＳ Ｐ明朝", "IPAPMincho"},
-        {"ＭＳ 明朝", "IPAMincho"},        {"Yu Gothic UI Semilight", "IPAexGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"Yu Gothic UI Semilight", "IPAexGothic"},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.named))).family(), QString::fromUtf8(c.shown)) << c.named;

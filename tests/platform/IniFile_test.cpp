@@ -16,11 +16,11 @@
 namespace jq {
 namespace {
 
-QByteArray Cp932(const std::string& utf8) {
+QByteArray Cp932(const std::string& utf8)
+{
     const std::string bytes = ToCp932(utf8);
     return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
-
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -28,11 +28,13 @@ protected:
     QTemporaryDir folder_;
 };
 
-TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932) {
+TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932)
+{
     const QString path = PathOf(QStringLiteral("sub/units.INI"));
     IniFile ini(path);
     ASSERT_TRUE(ini.Load()) << "a missing file reads as an empty one";
-    EXPECT_EQ(ini.ReadString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("なし")), QStringLiteral("なし"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("なし")),
+              QStringLiteral("なし"));
     ini.WriteString(QStringLiteral("単位"), QStringLiteral("1"), QStringLiteral("ｍ３"));
     ini.WriteString(QStringLiteral("単位"), QStringLiteral("2"), QStringLiteral("表ソ能"));  // trail byte 0x5C
     ini.WriteInteger(QStringLiteral("単位"), QStringLiteral("総数"), 100);
@@ -47,21 +49,22 @@ TEST_F(IniFileTest, JapaneseSectionsKeysAndValuesRoundTripInCodePage932) {
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("総数")}));
 }
 
-TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
+TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo)
+{
     const QString path = PathOf(QStringLiteral("codes.txt"));
     ASSERT_TRUE(test::WriteAll(path, Cp932("; 各種コード\n"
-                         "top=ignored\r\n"
-                         " [ 負担先 ] \r\n"
-                         "  Key  =  本社 \r\n"
-                         "KEY=second\r\n"
-                         "quoted=\"  A \"\r\n"
-                         "number=12abc\n"
-                         "minus=-5\n"
-                         "word=abc\n"
-                         "huge=99999999999\n"
-                         "empty=\n"
-                         "[other]\n"
-                         "key=other")));  // no final line break
+                                           "top=ignored\r\n"
+                                           " [ 負担先 ] \r\n"
+                                           "  Key  =  本社 \r\n"
+                                           "KEY=second\r\n"
+                                           "quoted=\"  A \"\r\n"
+                                           "number=12abc\n"
+                                           "minus=-5\n"
+                                           "word=abc\n"
+                                           "huge=99999999999\n"
+                                           "empty=\n"
+                                           "[other]\n"
+                                           "key=other")));  // no final line break
     IniFile ini(path);
     ASSERT_TRUE(ini.Load());
     const QString section = QStringLiteral("負担先");
@@ -69,14 +72,15 @@ TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
         const char* key;
         const char* text;
     } kTexts[] = {
-        {"key", "本社"},        // blanks around, ASCII case ignored, the first key wins
-        {"quoted", "  A "},     // matching quotes removed
+        {"key", "本社"},     // blanks around, ASCII case ignored, the first key wins
+        {"quoted", "  A "},  // matching quotes removed
         {"empty", ""},
-        {"top", "(none)"},      // keys before any section belong to none
+        {"top", "(none)"},  // keys before any section belong to none
         {"; 各種コード", "(none)"},
     };
     for (const auto& c : kTexts)
-        EXPECT_EQ(ini.ReadString(section, QString::fromUtf8(c.key), QStringLiteral("(none)")), QString::fromUtf8(c.text))
+        EXPECT_EQ(ini.ReadString(section, QString::fromUtf8(c.key), QStringLiteral("(none)")),
+                  QString::fromUtf8(c.text))
             << c.key;
     EXPECT_EQ(ini.ReadString(QStringLiteral("OTHER"), QStringLiteral("key")), QStringLiteral("other"));
 
@@ -84,11 +88,13 @@ TEST_F(IniFileTest, ReadsAsTheDesktopProfileFunctionsDo) {
         const char* key;
         int value;
     } kNumbers[] = {{"number", 12}, {"minus", -5}, {"word", 0}, {"huge", INT_MAX}, {"missing", 7}};
-    for (const auto& c : kNumbers) EXPECT_EQ(ini.ReadInteger(section, QString::fromUtf8(c.key), 7), c.value) << c.key;
+    for (const auto& c : kNumbers)
+        EXPECT_EQ(ini.ReadInteger(section, QString::fromUtf8(c.key), 7), c.value) << c.key;
     EXPECT_EQ(ini.Keys(section).size(), 7) << "KEY counts once";
 }
 
-TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
+TEST_F(IniFileTest, WritingKeepsEveryOtherLine)
+{
     const QString path = PathOf(QStringLiteral("units.INI"));
     ASSERT_TRUE(test::WriteAll(path, Cp932("; 説明\r\n[単位]\r\n1=m\r\n\r\n; 次\r\n[他]\r\nx=1\r\n")));
     IniFile ini(path);
@@ -97,23 +103,26 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
     ini.WriteString(QStringLiteral("単位"), QStringLiteral("2"), QStringLiteral("行\r\n替え"));
     ini.WriteString(QStringLiteral("新"), QStringLiteral("a"), QStringLiteral("b"));
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(test::ReadAll(path), Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
+    EXPECT_EQ(test::ReadAll(path),
+              Cp932("; 説明\r\n[単位]\r\n1=kg\r\n2=行 替え\r\n\r\n; 次\r\n[他]\r\nx=1\r\n[新]\r\na=b\r\n"));
 }
 
-TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte) {
+TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte)
+{
     // Bytes code page 932 does not round-trip: an invalid pair, a character
     // of the NEC-selected IBM rows (written back in the IBM rows), one of
     // the IBM rows (its NEC twin is preferred); line ends of both kinds;
     // blanks around the key; no break after the last line.
-    const QByteArray original = "; \x83\x81\x83\x82\r\n"
-                                "[\x92\x50\x88\xca]\n"
-                                "1 = m \n"
-                                "2=\xED\x40\r\n"
-                                "3=\xFA\x4A\xFF\n"
-                                "4=\"quoted\"\n"
-                                "\n"
-                                "[other]\r\n"
-                                "x=\x80";
+    const QByteArray original =
+        "; \x83\x81\x83\x82\r\n"
+        "[\x92\x50\x88\xca]\n"
+        "1 = m \n"
+        "2=\xED\x40\r\n"
+        "3=\xFA\x4A\xFF\n"
+        "4=\"quoted\"\n"
+        "\n"
+        "[other]\r\n"
+        "x=\x80";
     const QString path = PathOf(QStringLiteral("units.INI"));
     ASSERT_TRUE(test::WriteAll(path, original));
     const QString section = QString::fromStdString(FromCp932("\x92\x50\x88\xca"));
@@ -125,7 +134,8 @@ TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte) {
         {"nothing changed", [](IniFile&) {}, original},
         {"every value written again as read",
          [&](IniFile& ini) {
-             for (const QString& key : ini.Keys(section)) ini.WriteString(section, key, ini.ReadString(section, key));
+             for (const QString& key : ini.Keys(section))
+                 ini.WriteString(section, key, ini.ReadString(section, key));
              ini.WriteString(QStringLiteral("OTHER"), QStringLiteral("X"),
                              ini.ReadString(QStringLiteral("other"), QStringLiteral("x")));
          },
@@ -149,7 +159,8 @@ TEST_F(IniFileTest, LinesNotChangedAreWrittenBackByteForByte) {
     }
 }
 
-TEST_F(IniFileTest, KeysAddedAndFoundThroughTheIndex) {
+TEST_F(IniFileTest, KeysAddedAndFoundThroughTheIndex)
+{
     // A second section of one name is never read; keys keep file order,
     // added ones after, each once whatever its case.
     const QString path = PathOf(QStringLiteral("codes.INI"));
@@ -171,10 +182,12 @@ TEST_F(IniFileTest, KeysAddedAndFoundThroughTheIndex) {
             << c.section << "/" << c.key;
     EXPECT_EQ(ini.Keys(QStringLiteral("a")), (QStringList{QStringLiteral("k1"), QStringLiteral("k3")}));
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(test::ReadAll(path), QByteArray("[a]\nk1=1\nK1=dup\nk3=three\r\n[b]\nk1=b\n[A]\nk2=hidden\n[c]\r\nk=new\r\n"));
+    EXPECT_EQ(test::ReadAll(path),
+              QByteArray("[a]\nk1=1\nK1=dup\nk3=three\r\n[b]\nk1=b\n[A]\nk2=hidden\n[c]\r\nk=new\r\n"));
 }
 
-TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused) {
+TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused)
+{
     const QString large = PathOf(QStringLiteral("large.INI"));
     ASSERT_TRUE(test::WriteAll(large, QByteArray(IniFile::kMaxFileBytes + 1, 'x')));
     IniFile tooLarge(large);

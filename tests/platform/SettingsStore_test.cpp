@@ -81,9 +81,9 @@ TEST_F(SettingsStoreTest, FirstRunStoresTheOneDefaultOfEachSetting)
         const char* key;
         QString value;
     } kExpected[] = {
-        {"MitsumoriForm", "1"},    {"NoMoneyPrint", "0"},     {"MitsumoriPrint", "1"},  {"KaiteiPrint", "1"},
-        {"GridColor", "1"},        {"NoUndo", "0"},           {"NoTreeCopy", "0"},      {"EnterMove", "0"},
-        {"SuryoFormat", "0.000"},  {"MSuryoFormat", "0.0"},   {"MoneyFormat", "#,##0"}, {"UseStanderPrinter", "0"},
+        {"MitsumoriForm", "1"},    {"NoMoneyPrint", "0"},    {"MitsumoriPrint", "1"},  {"KaiteiPrint", "1"},
+        {"GridColor", "1"},        {"NoUndo", "0"},          {"NoTreeCopy", "0"},      {"EnterMove", "0"},
+        {"SuryoFormat", "0.000"},  {"MSuryoFormat", "0.0"},  {"MoneyFormat", "#,##0"}, {"UseStanderPrinter", "0"},
         {"SeikyuDispKikaku", "0"}, {"PrintScaleCheck", "0"},
     };
     for (const auto& e : kExpected)

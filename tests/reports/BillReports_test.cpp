@@ -23,7 +23,8 @@ struct BillJob : Job {
     {
         item = AddItem(Table(0), "掘削", 100, 10);
         item->SetSpec("床付け");
-        for (int m = 0; m <= 5; ++m) item->SetMonthQuantity(m, 10);
+        for (int m = 0; m <= 5; ++m)
+            item->SetMonthQuantity(m, 10);
     }
 };
 
@@ -60,22 +61,28 @@ TEST(BillReport, HeadingsAndPreviousColumnsFollowTheMonth)
         EXPECT_EQ(TextOn(store, 2, "DTotalSuryo2Draw"), c.cumulativeQuantity) << c.month;
         EXPECT_EQ(TextOn(store, 2, "DSuryoDraw"), "10.000");
     }
-    EXPECT_EQ(TextOn(*[] {
-        static BillJob job;
-        static TDekidakaReport report;
-        return &PrepareBill(report, job, 0);
-    }(), 1, "YearLabel"), "繰り越し");
+    EXPECT_EQ(TextOn(
+                  *[] {
+                      static BillJob job;
+                      static TDekidakaReport report;
+                      return &PrepareBill(report, job, 0);
+                  }(),
+                  1, "YearLabel"),
+              "繰り越し");
 }
 
 TEST(BillReport, LongQuantitiesAreFittedAndAnOverlongOneMovesUp)
 {
     Options options;
-    struct Case { double quantity; const char* text; double top; } cases[] = {
-        {12345, "12345.00", 3.5},      // 12345.000 loses one zero to fit 8 characters
-        {1234567, "1234567", 3.5},     // the point goes too, and it fits
+    struct Case {
+        double quantity;
+        const char* text;
+        double top;
+    } cases[] = {
+        {12345, "12345.00", 3.5},         // 12345.000 loses one zero to fit 8 characters
+        {1234567, "1234567", 3.5},        // the point goes too, and it fits
         {12345678.5, "12345678.5", 0.2},  // still too long: up it goes
-        {123456789, "123456789", 0.2},
-        {1.5, "1.500", 3.5},
+        {123456789, "123456789", 0.2},   {1.5, "1.500", 3.5},
     };
     for (const Case& c : cases) {
         Job job;
@@ -133,21 +140,22 @@ const TQRPrinter& PrepareMonthly(TTukibetsuRep& report, Job& job, int first, int
 TEST(MonthlyReport, TitlesOfTheSevenKindsAndTheirValues)
 {
     Options options;
-    struct Case { int kind; const char* title; const char* month2; } cases[] = {
-        {0, "出来高 数量　月別表", "10.000"},
-        {1, "出来高 累計数量　月別表", "30.000"},
-        {2, "出来高 金額　月別表", "100"},
-        {3, "出来高 累計金額　月別表", "300"},
-        {4, "残数量　月別表", "70.000"},
-        {5, "残金額　月別表", "700"},
-        {6, "出来高（累計％） 月別表", "30.00%"},
-        {7, "　月別表　", ""},
+    struct Case {
+        int kind;
+        const char* title;
+        const char* month2;
+    } cases[] = {
+        {0, "出来高 数量　月別表", "10.000"},     {1, "出来高 累計数量　月別表", "30.000"},
+        {2, "出来高 金額　月別表", "100"},        {3, "出来高 累計金額　月別表", "300"},
+        {4, "残数量　月別表", "70.000"},          {5, "残金額　月別表", "700"},
+        {6, "出来高（累計％） 月別表", "30.00%"}, {7, "　月別表　", ""},
     };
     for (const Case& c : cases) {
         BillJob job;
         TTukibetsuRep report;
         const TQRPrinter& store = PrepareMonthly(report, job, 0, c.kind);
-        for (int p = 1; p <= store.PageCount(); ++p) EXPECT_EQ(TextOn(store, p, "MainTitleLabel"), c.title);
+        for (int p = 1; p <= store.PageCount(); ++p)
+            EXPECT_EQ(TextOn(store, p, "MainTitleLabel"), c.title);
         EXPECT_EQ(TextOn(store, 2, "Draw3"), c.month2) << c.kind;
     }
 }

@@ -28,7 +28,8 @@ struct RecordedOutput {
                 report.Prepare();
                 calls.push_back(std::string(what) + " " + report.ReportTitle.toStdString() + " " +
                                 std::to_string(report.QRPrinter()->PageCount()));
-                if (fail) throw std::runtime_error("プリンターを開始できませんでした。");
+                if (fail)
+                    throw std::runtime_error("プリンターを開始できませんでした。");
             };
         };
         ReportOutputs() = {record("preview"), record("print"),
@@ -39,7 +40,10 @@ struct RecordedOutput {
 
 TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
 {
-    struct Case { int change, style; const char* title; } cases[] = {
+    struct Case {
+        int change, style;
+        const char* title;
+    } cases[] = {
         {0, 1, "見積書"}, {0, 0, "見積書"}, {3, 0, "変更契約書"}, {3, 1, "変更契約書"}, {0, 2, nullptr},
     };
     for (const Case& c : cases) {
@@ -50,12 +54,16 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
         TPNodeBaseArray rows;
         auto report = EstimateReportFor(job.doc, style.store.Value(), rows);
         ASSERT_EQ(report != nullptr, c.title != nullptr) << c.style;
-        if (!report) continue;
+        if (!report)
+            continue;
         EXPECT_EQ(report->ReportTitle, c.title);
         EXPECT_EQ(rows.size(), 8u) << "every row of the job, table by table";
-        if (c.change) EXPECT_NE(dynamic_cast<THenkoReport*>(report.get()), nullptr);
-        else if (c.style == 0) EXPECT_TRUE(dynamic_cast<THanyoReport*>(report.get())->NoMoney);
-        else EXPECT_FALSE(dynamic_cast<TMitaumoriReport*>(report.get())->PrintRevision) << "no money, no revision";
+        if (c.change)
+            EXPECT_NE(dynamic_cast<THenkoReport*>(report.get()), nullptr);
+        else if (c.style == 0)
+            EXPECT_TRUE(dynamic_cast<THanyoReport*>(report.get())->NoMoney);
+        else
+            EXPECT_FALSE(dynamic_cast<TMitaumoriReport*>(report.get())->PrintRevision) << "no money, no revision";
     }
 }
 

@@ -35,7 +35,8 @@ protected:
     void NeedData(bool& more) override
     {
         more = next_ < pages_;
-        if (more) cell_->Caption = QStringLiteral("P%1").arg(++next_);
+        if (more)
+            cell_->Caption = QStringLiteral("P%1").arg(++next_);
     }
 
 private:
@@ -83,7 +84,11 @@ TEST(ForcePrinter, PrintsTheRangeThatExistsAndRefusesOneThatDoesNot)
     QTemporaryDir dir;
     PagesReport report(3);
     report.Prepare();
-    struct Case { int from, to; bool ok; std::vector<const char*> pages; } cases[] = {
+    struct Case {
+        int from, to;
+        bool ok;
+        std::vector<const char*> pages;
+    } cases[] = {
         {2, 9999, true, {"P2", "P3"}},
         {1, 1, true, {"P1"}},
         {4, 9, false, {}},
@@ -113,8 +118,13 @@ TEST(ForcePrinter, TrueSizeIsTrueSizeAndFittingShrinksThePage)
     QTemporaryDir dir;
     PagesReport report(1);
     report.Prepare();
-    struct Case { bool fit; double scaling; double x; } cases[] = {
-        {false, 100, 100}, {false, 50, 50},
+    struct Case {
+        bool fit;
+        double scaling;
+        double x;
+    } cases[] = {
+        {false, 100, 100},
+        {false, 50, 50},
         // Fitted: 277 mm of the page across the printable width, 5 mm up.
         {true, 100, -1},
     };
@@ -159,7 +169,8 @@ TEST(ForcePrinter, CancelStopsBeforeTheNextPageAndPrintNeedsAReport)
         seen.push_back(page);
         EXPECT_EQ(dialog.Bar->value(), page);
         EXPECT_EQ(dialog.Bar->maximum(), 5);
-        if (page == 2) dialog.BtnClick();
+        if (page == 2)
+            dialog.BtnClick();
     };
     EXPECT_FALSE(f.Print(*printer));
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
@@ -177,7 +188,11 @@ TEST(MetaFilePart, StretchedNaturalAndCentredBoxes)
     // 96 px square: one inch.
     const QByteArray svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96'><rect width='96' height='96'/></svg>";
-    struct Case { bool stretch, center; QRectF rect; bool clipped; } cases[] = {
+    struct Case {
+        bool stretch, center;
+        QRectF rect;
+        bool clipped;
+    } cases[] = {
         {true, false, QRectF(10, 20, 60, 40), false},
         {false, false, QRectF(10, 20, 25.4, 25.4), true},
         {false, true, QRectF(10 + (60 - 25.4) / 2, 20 + (40 - 25.4) / 2, 25.4, 25.4), true},

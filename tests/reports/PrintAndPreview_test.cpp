@@ -27,7 +27,8 @@ void AnswerDialog(bool accept, int tries = 100)
     QTimer::singleShot(50, [accept, tries] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (tries > 0) AnswerDialog(accept, tries - 1);
+            if (tries > 0)
+                AnswerDialog(accept, tries - 1);
             return;
         }
         accept ? dialog->accept() : dialog->reject();
@@ -52,7 +53,8 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
         PrintReportWithSetup(*report, printer, true);
         EXPECT_EQ(report->Tag, accept ? 0 : 1);
         EXPECT_EQ(QFile::exists(pdf), accept) << accept;
-        if (!accept) continue;
+        if (!accept)
+            continue;
         const TQRPrinter printed = *report->QRPrinter();
         report->Prepare();
         EXPECT_TRUE(printed == *report->QRPrinter()) << "printed pages equal a fresh preparation";
@@ -82,7 +84,8 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     QApplication::processEvents();
     const QImage shot = preview.grab().toImage();
     const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR");
-    if (!kept.isEmpty()) shot.save(kept + "/preview.png");
+    if (!kept.isEmpty())
+        shot.save(kept + "/preview.png");
     EXPECT_FALSE(shot.isNull());
     preview.hide();
     AnswerDialog(false);
@@ -147,14 +150,16 @@ TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
                 if (auto* progress = qobject_cast<TQRProgressDlg*>(w); progress && progress->isVisible()) {
                     seen = std::max(seen, progress->Bar->value());
                     EXPECT_EQ(progress->Label->text(), "月別表印刷中");
-                    if (cancel) progress->Btn->click();
+                    if (cancel)
+                        progress->Btn->click();
                 }
         });
         watch.start(0);
         EXPECT_NO_THROW(PrintReportWithSetup(*report, printer, false)) << "a stopped job is no failure";
         watch.stop();
         EXPECT_GE(seen, 1);
-        if (!cancel) EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
+        if (!cancel)
+            EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<TQRProgressDlg*>(w), nullptr) << "the progress window goes with its job";
     }

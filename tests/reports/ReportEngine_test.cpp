@@ -28,13 +28,19 @@ public:
     std::string log;
 
 protected:
-    void BeforePrint() override { log += "B"; next_ = 0; }
+    void BeforePrint() override
+    {
+        log += "B";
+        next_ = 0;
+    }
     void NeedData(bool& more) override
     {
         log += "N";
         more = next_ < rows_;
-        if (!more) return;
-        if (std::find(breaks_.begin(), breaks_.end(), next_) != breaks_.end()) NewPage();
+        if (!more)
+            return;
+        if (std::find(breaks_.begin(), breaks_.end(), next_) != breaks_.end())
+            NewPage();
         cell_->Caption = QString::number(next_++);
     }
     void StartPage() override { log += "S" + std::to_string(PageNumber()); }
@@ -102,10 +108,8 @@ TEST(ReportEngine, MeshRulesOnlyItsInnerLinesAtTheRoundedStep)
         int horizontal, vertical;
         double firstStep;  // mm from the top (or left) to the first line
     } cases[] = {
-        {mtHor, 20, 2, 266.4, 158.2, 19, 0, 7.9},
-        {mtVert, 5, 3, 1.06, 170.1, 0, 2, 0.4},
-        {mtBoth, 3, 4, 40, 30, 2, 3, 10},
-        {mtBoth, 1, 1, 40, 30, 0, 0, 0},
+        {mtHor, 20, 2, 266.4, 158.2, 19, 0, 7.9}, {mtVert, 5, 3, 1.06, 170.1, 0, 2, 0.4},
+        {mtBoth, 3, 4, 40, 30, 2, 3, 10},         {mtBoth, 1, 1, 40, 30, 0, 0, 0},
         {mtBoth, 0, -2, 40, 30, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -141,8 +145,12 @@ TEST(ReportEngine, DrawTextInsetsAreLimitedByItsWidth)
     TQRDrawText text("T");
     text.SetBounds(0, 0, 50 * 25.4 / 96, 5);  // 50 pixels of the form
     ASSERT_EQ(text.FormWidth(), 50);
-    struct Case { int space, storedSpace, margin, storedMargin; } cases[] = {
-        {30, 25, 80, 50}, {-3, -3, 10, 10}, {25, 25, 50, 50},
+    struct Case {
+        int space, storedSpace, margin, storedMargin;
+    } cases[] = {
+        {30, 25, 80, 50},
+        {-3, -3, 10, 10},
+        {25, 25, 50, 50},
     };
     for (const Case& c : cases) {
         text.SetSpace(c.space);
@@ -162,8 +170,13 @@ TEST(ReportEngine, AutoSizedLabelsKeepTheirAnchor)
     const double w = TextWidthMm(label.Font, label.Caption) + 0.3;
     ASSERT_GT(w, 1);
     ASSERT_LT(w, 40);
-    struct Case { Qt::Alignment align; double left; } cases[] = {
-        {Qt::AlignLeft, 100}, {Qt::AlignRight, 140 - w}, {Qt::AlignHCenter, 120 - w / 2},
+    struct Case {
+        Qt::Alignment align;
+        double left;
+    } cases[] = {
+        {Qt::AlignLeft, 100},
+        {Qt::AlignRight, 140 - w},
+        {Qt::AlignHCenter, 120 - w / 2},
     };
     for (const Case& c : cases) {
         label.Alignment = c.align;
@@ -181,7 +194,8 @@ std::pair<int, int> InkRows(const QImage& image, int x1, int x2)
     for (int y = 0; y < image.height(); ++y)
         for (int x = x1; x < x2; ++x)
             if (qGray(image.pixel(x, y)) < 128) {
-                if (top < 0) top = y;
+                if (top < 0)
+                    top = y;
                 bottom = y;
                 break;
             }
@@ -248,7 +262,8 @@ QRect InkOf(TQRPrintable& part)
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 200) ink |= QRect(x, y, 1, 1);
+            if (qGray(image.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
     return ink;
 }
 
@@ -257,8 +272,9 @@ TEST(ReportEngine, EveryPrintableDrawsInsideItsPlace)
     test::EnsureApp();
     TQRImage picture("Pic");
     picture.SetBounds(10, 10, 20, 10);
-    picture.SetPicture("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
-                       "<rect width='20' height='10' fill='black'/></svg>");
+    picture.SetPicture(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+        "<rect width='20' height='10' fill='black'/></svg>");
     TQRRichText rich("Rich");
     rich.SetBounds(10, 10, 60, 20);
     rich.Html = "<p>見積条件</p>";
@@ -269,7 +285,11 @@ TEST(ReportEngine, EveryPrintableDrawsInsideItsPlace)
     TQRShape box("Box");
     box.SetBounds(10, 10, 30, 20);
     box.Fill = Qt::black;
-    struct Case { TQRPrintable* part; QRect within; int minHeight; } cases[] = {
+    struct Case {
+        TQRPrintable* part;
+        QRect within;
+        int minHeight;
+    } cases[] = {
         {&picture, QRect(100, 100, 200, 100), 95},
         // 10 pt is 3.5 mm: one line of rich text, two of the memo.
         {&rich, QRect(100, 100, 600, 60), 25},
@@ -279,8 +299,8 @@ TEST(ReportEngine, EveryPrintableDrawsInsideItsPlace)
     for (const Case& c : cases) {
         const QRect ink = InkOf(*c.part);
         EXPECT_FALSE(ink.isEmpty()) << c.part->Name.toStdString();
-        EXPECT_TRUE(c.within.contains(ink)) << c.part->Name.toStdString() << " " << ink.x() << "," << ink.y()
-                                             << " " << ink.width() << "x" << ink.height();
+        EXPECT_TRUE(c.within.contains(ink)) << c.part->Name.toStdString() << " " << ink.x() << "," << ink.y() << " "
+                                            << ink.width() << "x" << ink.height();
         EXPECT_GE(ink.height(), c.minHeight) << c.part->Name.toStdString();
     }
 }

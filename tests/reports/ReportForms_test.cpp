@@ -41,9 +41,9 @@ std::vector<std::vector<QString>> NamesByPage(const TQRPrinter& store)
 TEST(EstimateReport, PagesOpenAtTablesAndMarksNineteenRowsAPage)
 {
     Job job;
-    job.AddItems(job.Table(0), 19);  // 20 rows with the total: one spills
+    job.AddItems(job.Table(0), 19);                // 20 rows with the total: one spills
     job.Table(1).ChildNode(0)->TogglePageBreak();  // a first row with a mark
-    job.Root().ChildNode(0)->TogglePageBreak();   // the list's first row
+    job.Root().ChildNode(0)->TogglePageBreak();    // the list's first row
     TMitaumoriReport report;
     const TQRPrinter& store = PrepareEstimate(report, job);
     // Root (6 rows), 直接工事費 19 + 1, 間接工事費 1.
@@ -89,7 +89,8 @@ TEST(EstimateReport, PageBreakMarksOpenOnePageEach)
     for (const Case& c : cases) {
         Job job;
         job.AddItems(job.Table(0), 4);
-        for (int r : c.marked) job.Table(0).ChildNode(r)->TogglePageBreak();
+        for (int r : c.marked)
+            job.Table(0).ChildNode(r)->TogglePageBreak();
         TMitaumoriReport report;
         EXPECT_EQ(PrepareEstimate(report, job).PageCount(), c.pages) << c.marked.size() << " marks";
     }
@@ -106,7 +107,12 @@ TEST(EstimateReport, RowsAreFormattedByTheirKind)
     const TQRPrinter& store = PrepareEstimate(report, job);
     const auto names = store.Page(2).FindAll("MeisyoDraw");
     ASSERT_EQ(names.size(), 5u);
-    struct Expect { const char* name; double left; bool bold; Qt::Alignment align; } expected[] = {
+    struct Expect {
+        const char* name;
+        double left;
+        bool bold;
+        Qt::Alignment align;
+    } expected[] = {
         {"見出し", 30.2 - 2.1, true, Qt::AlignLeft},
         {"鉄筋", 30.2, false, Qt::AlignLeft},
         {"小計", 30.2, true, Qt::AlignHCenter},
@@ -126,7 +132,8 @@ TEST(EstimateReport, RowsAreFormattedByTheirKind)
     EXPECT_FALSE(amounts[2]->font.bold()) << "the next item is back to normal";
     EXPECT_TRUE(amounts[3]->font.bold()) << "table total";
     // Numbers keep their right edge whatever their width.
-    for (const PageItem* a : amounts) EXPECT_NEAR(a->rect.right(), 265.4, 1e-9);
+    for (const PageItem* a : amounts)
+        EXPECT_NEAR(a->rect.right(), 265.4, 1e-9);
 }
 
 TEST(EstimateReport, OptionsChooseTheColumnsAndNoMoneyDropsRevision)
@@ -154,7 +161,8 @@ TEST(EstimateReport, OptionsChooseTheColumnsAndNoMoneyDropsRevision)
             const auto texts = ColumnOn(store, 3, field);
             // The item row is the first of its page; totals print amounts.
             const PageItem* first = store.Page(3).Find(field);
-            if (first && first->rect.top() < 36.9 + 7.94) printed << field;
+            if (first && first->rect.top() < 36.9 + 7.94)
+                printed << field;
             (void)texts;
         }
         EXPECT_EQ(printed.join(' '), c.printed) << c.noMoney << c.est << c.rev;
@@ -225,7 +233,10 @@ TEST(GeneralFormReport, QuantityAlwaysMoneyByOptionTitleFurtherLeft)
 
 TEST(ChangeContractReport, HeadingNamesTheChangeAndAmountsFollowTheKind)
 {
-    struct Case { int change; const char* heading; } cases[] = {{2, "変更契約 （第2回）"}, {12, "変更契約 （第12回）"}};
+    struct Case {
+        int change;
+        const char* heading;
+    } cases[] = {{2, "変更契約 （第2回）"}, {12, "変更契約 （第12回）"}};
     for (const Case& c : cases) {
         Job job;
         TNodeBase* item = job.AddItem(job.Table(0), "鉄筋", 2, 100);
@@ -237,7 +248,8 @@ TEST(ChangeContractReport, HeadingNamesTheChangeAndAmountsFollowTheKind)
         report.SetPrintData(&job.Number(), c.change);
         report.Prepare();
         const TQRPrinter& store = *report.QRPrinter();
-        for (int p = 1; p <= store.PageCount(); ++p) EXPECT_EQ(TextOn(store, p, "LbHenkoIndex"), c.heading);
+        for (int p = 1; p <= store.PageCount(); ++p)
+            EXPECT_EQ(TextOn(store, p, "LbHenkoIndex"), c.heading);
         EXPECT_EQ(ColumnOn(store, 2, "Suryo2Draw").front(), "2.0");
         EXPECT_EQ(ColumnOn(store, 2, "SuryoDraw").front(), "5.0");
         EXPECT_EQ(ColumnOn(store, 2, "SuryoSaDraw").front(), "3.0");

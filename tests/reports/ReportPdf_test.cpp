@@ -63,8 +63,7 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
              job.doc.SetChangeNumber(2);
              return EstimateReportFor(job.doc, CurrentSettings(), rows);
          },
-         {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4},
-          {"2", 2, 'r', 287.1, 20.4}}},
+         {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4}, {"2", 2, 'r', 287.1, 20.4}}},
         {"bill",
          [](Job& job, TPNodeBaseArray& rows) { return BillReportFor(job.doc, 1, rows); },
          {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}},
@@ -104,7 +103,8 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
             const PdfWord* w = nullptr;
             double x = 0, best = 1e9;
             for (const PdfWord& candidate : words) {
-                if (candidate.page != place.page || candidate.text != QString::fromUtf8(place.word)) continue;
+                if (candidate.page != place.page || candidate.text != QString::fromUtf8(place.word))
+                    continue;
                 const double cx = place.edge == 'l'   ? candidate.xMin
                                   : place.edge == 'r' ? candidate.xMax
                                                       : (candidate.xMin + candidate.xMax) / 2;

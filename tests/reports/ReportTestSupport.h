@@ -22,7 +22,10 @@
 
 QT_BEGIN_NAMESPACE
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace jq::test {
@@ -30,7 +33,8 @@ namespace jq::test {
 // Fonts and painting need an application object; one serves every test.
 inline void EnsureApp()
 {
-    if (QCoreApplication::instance()) return;
+    if (QCoreApplication::instance())
+        return;
     static int argc = 1;
     static char name[] = "reports_tests";
     static char* argv[] = {name, nullptr};
@@ -49,7 +53,8 @@ inline QString TextOn(const TQRPrinter& store, int page, const char* name)
 inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const char* name)
 {
     std::vector<QString> texts;
-    for (const PageItem* item : store.Page(page).FindAll(QString::fromUtf8(name))) texts.push_back(item->text);
+    for (const PageItem* item : store.Page(page).FindAll(QString::fromUtf8(name)))
+        texts.push_back(item->text);
     return texts;
 }
 
@@ -90,7 +95,8 @@ struct Job {
     }
     void AddItems(TNodeBase& table, int count)
     {
-        for (int i = 0; i < count; ++i) AddItem(table, "品目");
+        for (int i = 0; i < count; ++i)
+            AddItem(table, "品目");
     }
     TPNodeBaseArray& Number()
     {
@@ -135,7 +141,8 @@ inline std::vector<PdfWord> PdfWords(const QString& pdf)
 inline const PdfWord* FindWord(const std::vector<PdfWord>& words, int page, const QString& text)
 {
     for (const PdfWord& w : words)
-        if (w.page == page && w.text == text) return &w;
+        if (w.page == page && w.text == text)
+            return &w;
     return nullptr;
 }
 

@@ -57,11 +57,11 @@ TEST(BillingSheetTest, TypedProgressInEachEditableColumn)
 {
     struct Case {
         const char* what;
-        TNodeBase* Job::* row;
+        TNodeBase* Job::*row;
         int col;
         const char* typed;
         Status status;
-        const char* message;     // expected LastMessage, "" for none
+        const char* message;      // expected LastMessage, "" for none
         double cumulativeAmount;  // of month 3 afterwards
     };
     const Case cases[] = {
@@ -74,11 +74,10 @@ TEST(BillingSheetTest, TypedProgressInEachEditableColumn)
         {"quantity past the contract", &Job::item, kCumulativeQuantity, "11", Status::StoredWithWarning,
          kOverContractMessage, 11000},
         {"lump sum month amount", &Job::lump, kMonthAmount, "2500", Status::Stored, "", 2500},
-        {"lump sum cumulative past the contract", &Job::lump, kCumulativeAmount, "3500",
-         Status::StoredWithWarning, kOverContractMessage, 3500},
+        {"lump sum cumulative past the contract", &Job::lump, kCumulativeAmount, "3500", Status::StoredWithWarning,
+         kOverContractMessage, 3500},
         {"lump sum has no quantity", &Job::lump, kMonthQuantity, "1", Status::NotEditable, "", 0},
-        {"lump sum has no cumulative quantity", &Job::lump, kCumulativeQuantity, "1",
-         Status::NotEditable, "", 0},
+        {"lump sum has no cumulative quantity", &Job::lump, kCumulativeQuantity, "1", Status::NotEditable, "", 0},
         {"subtotal takes nothing", &Job::subtotal, kMonthAmount, "100", Status::NotEditable, "", -1},
         {"title takes nothing", &Job::title, kCumulativeAmount, "100", Status::NotEditable, "", -1},
         {"contract columns are read-only", &Job::item, kQuantity, "5", Status::NotEditable, "", 2000},
@@ -104,7 +103,11 @@ TEST(BillingSheetTest, TypedProgressInEachEditableColumn)
 TEST(BillingSheetTest, EditableColumnsFollowTheRowKind)
 {
     Job job;
-    struct Case { const char* what; TNodeBase* Job::* row; bool editable[4]; };
+    struct Case {
+        const char* what;
+        TNodeBase* Job::*row;
+        bool editable[4];
+    };
     const Case cases[] = {
         {"unit-priced item", &Job::item, {true, true, true, true}},
         {"lump sum", &Job::lump, {false, true, false, true}},
@@ -123,7 +126,12 @@ TEST(BillingSheetTest, MonthColumnsReadTheWindowsMonthAndTheOneBefore)
 {
     Job job;
     ASSERT_TRUE(job.item->SetMonthQuantity(3, 1.0));
-    struct Case { int month; std::string prevAmount; std::string monthAmount; std::string cumulative; };
+    struct Case {
+        int month;
+        std::string prevAmount;
+        std::string monthAmount;
+        std::string cumulative;
+    };
     const Case cases[] = {
         {0, "", Money(0), Money(0)},
         {2, Money(0), Money(2000), Money(2000)},
@@ -139,7 +147,8 @@ TEST(BillingSheetTest, MonthColumnsReadTheWindowsMonthAndTheOneBefore)
     job.ctx.month = 3;
     EXPECT_EQ(BillingSheet().Value(kCumulativeQuantity, *job.item, 0, job.ctx),
               CellValue::Number(3, job.ctx.formats.billingQuantity));
-    EXPECT_EQ(BillingSheet().Value(kMonthAmount, *job.item, 0, job.ctx), CellValue::Number(1000, job.ctx.formats.money));
+    EXPECT_EQ(BillingSheet().Value(kMonthAmount, *job.item, 0, job.ctx),
+              CellValue::Number(1000, job.ctx.formats.money));
     job.ctx.month = 0;
     EXPECT_EQ(BillingSheet().Value(kPrevCumulativeAmount, *job.item, 0, job.ctx), CellValue::Empty());
 }
@@ -147,7 +156,11 @@ TEST(BillingSheetTest, MonthColumnsReadTheWindowsMonthAndTheOneBefore)
 TEST(BillingSheetTest, HeaderCaptionsFollowTheMonth)
 {
     Job job;
-    struct Case { int month; const char* before; const char* now; };
+    struct Case {
+        int month;
+        const char* before;
+        const char* now;
+    };
     const Case cases[] = {
         {0, "", "繰り越し出来高"},
         {1, "繰り越し出来高", "今回出来高"},
@@ -171,11 +184,14 @@ TEST(BillingSheetTest, OverContractFromOneYenPastTheContractEitherSign)
     // Amounts are whole yen, so the 0.05 margin makes reaching the contract
     // exactly not over, and one yen past it over; a negative contract (a
     // reduction) is passed downwards.
-    struct Case { double contract; double cumulative; bool over; };
+    struct Case {
+        double contract;
+        double cumulative;
+        bool over;
+    };
     const Case cases[] = {
-        {3000, 2999, false}, {3000, 3000, false}, {3000, 3001, true},
-        {-3000, -2999, false}, {-3000, -3000, false}, {-3000, -3001, true},
-        {0, 0, false}, {0, 1, true}, {0, -1, false},
+        {3000, 2999, false},  {3000, 3000, false}, {3000, 3001, true}, {-3000, -2999, false}, {-3000, -3000, false},
+        {-3000, -3001, true}, {0, 0, false},       {0, 1, true},       {0, -1, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(job.lump->SetAmount(c.contract));

@@ -22,15 +22,24 @@ using Status = CommitOutcome::Status;
 const char* KindLabel(uint8_t kind)
 {
     switch (kind) {
-    case kNode: return "unit-priced item";
-    case kIssikiNode: return "lump sum";
-    case kKeihiNode: return "expense row";
-    case kTytleNode: return "title";
-    case kVoidNode: return "blank";
-    case kSyokeiNode: return "subtotal";
-    case kUtiwakeNode: return "breakdown table";
-    case kGokeiNode: return "total row";
-    default: return "?";
+        case kNode:
+            return "unit-priced item";
+        case kIssikiNode:
+            return "lump sum";
+        case kKeihiNode:
+            return "expense row";
+        case kTytleNode:
+            return "title";
+        case kVoidNode:
+            return "blank";
+        case kSyokeiNode:
+            return "subtotal";
+        case kUtiwakeNode:
+            return "breakdown table";
+        case kGokeiNode:
+            return "total row";
+        default:
+            return "?";
     }
 }
 
@@ -119,8 +128,8 @@ TEST_F(EstimateSheetTest, CommitOutcomesForEachRowKindAndColumn)
          WarningNotice::Exclamation, AfterCommit::Recalc, "900.0"},
         {kNode, true, kPrevQuantity, "12", Status::Stored, "", WarningNotice::None, AfterCommit::Recalc, "12.0"},
         {kIssikiNode, true, kAmount, "60000", Status::StoredWithWarning,
-         "この項目は、既に合計 ¥3,000.0 -の請求があります。　数量変更には注意してください。",
-         WarningNotice::Plain, AfterCommit::Recalc, "60,000.0"},
+         "この項目は、既に合計 ¥3,000.0 -の請求があります。　数量変更には注意してください。", WarningNotice::Plain,
+         AfterCommit::Recalc, "60,000.0"},
         {kKeihiNode, true, kQuantity, "8", Status::StoredWithWarning,
          "この項目は、既に合計 \n3,000.0 \nの請求があります。　数量変更には注意してください。",
          WarningNotice::Exclamation, AfterCommit::Recalc, "8.0"},
@@ -174,7 +183,10 @@ TEST_F(EstimateSheetTest, CellValuesCarryTheNumberAndItsPattern)
     row->SetUnitPrice(1234567.0);
     row->SetCode("A1");
     ctx.formats.money = "#,##0";
-    struct Case { int col; CellValue value; };
+    struct Case {
+        int col;
+        CellValue value;
+    };
     const Case cases[] = {
         {kRowNumber, CellValue::Number(5, "0")},
         {kKind, CellValue::Empty()},
@@ -210,8 +222,12 @@ TEST_F(EstimateSheetTest, KindCellShowsTheRowCountAndPageBreak)
 
 TEST_F(EstimateSheetTest, GroupCaptionsFollowTheChangeNumber)
 {
-    struct Case { int change; std::string prev, current; };
-    const Case cases[] = {{0, "見積明細", "改定明細"}, {2, "前契約", "変更契約(第2回)"}, {12, "前契約", "変更契約(第12回)"}};
+    struct Case {
+        int change;
+        std::string prev, current;
+    };
+    const Case cases[] = {
+        {0, "見積明細", "改定明細"}, {2, "前契約", "変更契約(第2回)"}, {12, "前契約", "変更契約(第12回)"}};
     for (const Case& c : cases) {
         doc->SetChangeNumber(c.change);
         EXPECT_EQ(sheet.GroupCaption(0, ctx), "");

@@ -57,8 +57,8 @@ TEST_F(CommandRoutingTest, AnyWindowKindAnswersForItsOwnCommands)
     for (const char* name : {"dxBarVR", "dxBarWindowKotei"})
         EXPECT_FALSE(form->Action(name)->isEnabled()) << "the estimate window has no " << name;
 
-    FakeWindow* ledger = AddWindow(*form, DocumentWindowKind::Monthly, "ledger",
-                                   {CommandId::ExtractVrData, CommandId::FixColumns});
+    FakeWindow* ledger =
+        AddWindow(*form, DocumentWindowKind::Monthly, "ledger", {CommandId::ExtractVrData, CommandId::FixColumns});
     form->UpdateMenuState();
     EXPECT_TRUE(form->Action("dxBarVR")->isEnabled());
     EXPECT_TRUE(form->Action("dxBarWindowKotei")->isEnabled());
@@ -82,8 +82,8 @@ TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
     auto form = MakeForm();
     AddWindow(*form, DocumentWindowKind::Estimate, "A");
     form->UpdateMenuState();
-    auto* combo = qobject_cast<QComboBox*>(
-        static_cast<QWidgetAction*>(form->Action("dxBarZoomPercentCombo"))->defaultWidget());
+    auto* combo =
+        qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(form->Action("dxBarZoomPercentCombo"))->defaultWidget());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), "100%");
     for (const auto& [index, expected] : {std::pair{6, "zoom:16"}, std::pair{0, "zoom:9"}}) {

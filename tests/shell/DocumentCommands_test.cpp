@@ -239,9 +239,9 @@ TEST_F(DocumentCommandsTest, SaveGoesThroughSaveAsWhereTheNameIsNoFileOfItsOwn)
 {
     Write(FilePath("conv.JQ6"), "existing current file");
     const struct {
-        const char* name;        // the document's name ("" for the start-up document)
-        const char* proposed;    // what Save As proposes
-        const char* nameAfter;   // after the dialog was cancelled
+        const char* name;       // the document's name ("" for the start-up document)
+        const char* proposed;   // what Save As proposes
+        const char* nameAfter;  // after the dialog was cancelled
     } kCases[] = {
         {"", "無題", "無題"},
         {"無題.Jq6", "無題.Jq6", "無題.Jq6"},

@@ -46,8 +46,8 @@ protected:
     // Every name in the jobs folder, hidden ones too.
     QStringList Listing() const
     {
-        QStringList names = QDir(Jobs()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot, QDir::Name);
+        QStringList names =
+            QDir(Jobs()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         return names;
     }
 

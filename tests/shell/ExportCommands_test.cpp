@@ -86,8 +86,8 @@ TEST_F(ExportCommandsTest, EstimateFormFollowsChangeNumberAndPrintStyle)
         const char* cell;
         const char* text;
     };
-    const Case cases[] = {{0, 1, "G4", "単位"}, {0, 0, "H4", "単位"}, {2, 1, "K3", "変更契約(第2回)"},
-                          {2, 0, "K3", "変更契約(第2回)"}};
+    const Case cases[] = {
+        {0, 1, "G4", "単位"}, {0, 0, "H4", "単位"}, {2, 1, "K3", "変更契約(第2回)"}, {2, 0, "K3", "変更契約(第2回)"}};
     for (const Case& c : cases) {
         doc_.SetChangeNumber(c.changeNumber);
         environment_.mitsumoriStyle = c.style;

@@ -50,7 +50,9 @@ struct DocumentSetup {
 // A document whose "file" is its content text.
 class FakeDocument : public JobDocument {
 public:
-    FakeDocument(QString path, const DocumentSetup& setup, Log& log) : path_(std::move(path)), setup_(setup), log_(log) {}
+    FakeDocument(QString path, const DocumentSetup& setup, Log& log) : path_(std::move(path)), setup_(setup), log_(log)
+    {
+    }
     QString FileName() const override { return path_; }
     void SetFileName(const QString& path) override { path_ = path; }
     int ChangeNumber() const override { return setup_.changeNumber; }
@@ -116,30 +118,38 @@ public:
     bool Enabled(CommandId id) const override
     {
         switch (id) {
-        case CommandId::EditUndo:
-            return !undoCaption.isEmpty();
-        case CommandId::EditCut:
-        case CommandId::EditClear:
-            return canEditSelection;
-        case CommandId::EditCopy:
-        case CommandId::EditSelectAll:
-            return true;
-        default:
-            return own.count(id) > 0;
+            case CommandId::EditUndo:
+                return !undoCaption.isEmpty();
+            case CommandId::EditCut:
+            case CommandId::EditClear:
+                return canEditSelection;
+            case CommandId::EditCopy:
+            case CommandId::EditSelectAll:
+                return true;
+            default:
+                return own.count(id) > 0;
         }
     }
     bool Run(CommandId id) override
     {
         switch (id) {
-        case CommandId::EditUndo: log_.push_back("undo:" + name_); return true;
-        case CommandId::EditCut: log_.push_back("cut:" + name_); return true;
-        case CommandId::EditCopy: log_.push_back("copy:" + name_); return true;
-        case CommandId::EditClear: log_.push_back("clear:" + name_); return true;
-        default:
-            if (!own.count(id))
-                return false;
-            log_.push_back(std::string("run:") + FindCommandItem(id).name + ":" + name_);
-            return true;
+            case CommandId::EditUndo:
+                log_.push_back("undo:" + name_);
+                return true;
+            case CommandId::EditCut:
+                log_.push_back("cut:" + name_);
+                return true;
+            case CommandId::EditCopy:
+                log_.push_back("copy:" + name_);
+                return true;
+            case CommandId::EditClear:
+                log_.push_back("clear:" + name_);
+                return true;
+            default:
+                if (!own.count(id))
+                    return false;
+                log_.push_back(std::string("run:") + FindCommandItem(id).name + ":" + name_);
+                return true;
         }
     }
     void RefreshView() override { log_.push_back("view:" + name_); }
@@ -181,7 +191,7 @@ public:
 
     QString undoCaption;
     bool canEditSelection = false;
-    bool editOpen = false;  // a cell edit is open; ending it commits a text
+    bool editOpen = false;    // a cell edit is open; ending it commits a text
     std::set<CommandId> own;  // the window's own commands, always enabled
 
 private:
@@ -233,7 +243,8 @@ protected:
             windowModes_.push_back(mode);
             if (windowFactory_)
                 return windowFactory_(mode);
-            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened", log_);
+            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened",
+                                  log_);
         };
         services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
                                      QMessageBox::StandardButtons) {

@@ -32,10 +32,7 @@ TEST(TAboutDialog, MemoryFiguresAreWholeMillionsWithSeparators)
         uint64_t bytes;
         const char* shown;
     } kCases[] = {
-        {2147483648ull, "2,147M"},
-        {0, "0M"},
-        {499999, "0M"},
-        {500000, "1M"},
+        {2147483648ull, "2,147M"},   {0, "0M"}, {499999, "0M"}, {500000, "1M"},
         {17179869184ull, "17,180M"},  // beyond 32 bits: no wrap-around
     };
     for (const auto& c : kCases)
@@ -53,7 +50,8 @@ TEST(TAboutDialog, EveryShowFillsVersionAndMemoryLines)
         texts << label->text();
     EXPECT_TRUE(texts.contains("Ver 3.0.0"));
     EXPECT_TRUE(texts.contains("File Version 3.0.0"));
-    for (const char* start : {"仮想メモリー空き容量:", "物理メモリー全容量　:", "物理メモリー空き容量:", "メモリー使用率  :"}) {
+    for (const char* start :
+         {"仮想メモリー空き容量:", "物理メモリー全容量　:", "物理メモリー空き容量:", "メモリー使用率  :"}) {
         const bool found = std::any_of(texts.begin(), texts.end(), [&](const QString& text) {
             return text.startsWith(QString::fromUtf8(start)) && text.size() > QString::fromUtf8(start).size() + 1;
         });

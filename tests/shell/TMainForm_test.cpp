@@ -142,9 +142,8 @@ TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
         int mode, changeNumber, style;
         const char* shown;
     } kCases[] = {
-        {0, 0, 1, "見積り"},       {0, 0, 0, "見積り(汎用)"}, {0, 2, 1, "変更契約"},
-        {0, 2, 0, "変更契約(汎用)"}, {1, 0, 0, "請求書"},       {1, 3, 1, "請求書"},
-        {7, 0, 0, ""},
+        {0, 0, 1, "見積り"}, {0, 0, 0, "見積り(汎用)"}, {0, 2, 1, "変更契約"}, {0, 2, 0, "変更契約(汎用)"},
+        {1, 0, 0, "請求書"}, {1, 3, 1, "請求書"},       {7, 0, 0, ""},
     };
     for (const auto& c : kCases) {
         setup_.mode = c.mode;
@@ -293,8 +292,8 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
     QStringList menus;
     for (const QAction* menu : form->menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "編集(&E)", "挿入(&I)", "表示(&V)", "オプション(&O)", "ウィンドウ(&W)",
-                                  "ヘルプ(&H)"}));
+    EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "編集(&E)", "挿入(&I)", "表示(&V)", "オプション(&O)",
+                                  "ウィンドウ(&W)", "ヘルプ(&H)"}));
     EXPECT_TRUE(form->findChild<QToolBar*>("dxBarManagerBar10")->isVisible());
     EXPECT_FALSE(form->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
 }

@@ -39,7 +39,6 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-
 };
 
 // Presses a button of the modal dialog once it is shown.
@@ -93,7 +92,8 @@ TEST_F(TOptionDlgTest, OkHandsBackTheEditedCopyAndCancelLeavesTheValue)
     EXPECT_EQ(MoneyFormat, "?") << "the dialog changes no shared text";
 
     WhenShown(dialog, [&] {
-        EXPECT_TRUE(Control<QCheckBox>(dialog, "EnterMoveChk")->isChecked()) << "opens on the value, not on the last edit";
+        EXPECT_TRUE(Control<QCheckBox>(dialog, "EnterMoveChk")->isChecked())
+            << "opens on the value, not on the last edit";
         EXPECT_FALSE(Control<QCheckBox>(dialog, "NoUndoChk")->isChecked());
         edit();
         dialog.accept();

@@ -26,7 +26,8 @@ protected:
     QString Path() const { return QDir(folder_.path()).filePath(QStringLiteral("jqwin.INI")); }
 
     // Writes the file in code page 932 from UTF-8 text.
-    void WriteIni(const std::string& utf8) const {
+    void WriteIni(const std::string& utf8) const
+    {
         QFile file(Path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const std::string bytes = ToCp932(utf8);
@@ -34,16 +35,19 @@ protected:
     }
 
     // The cell texts as entries 1..100.
-    static QStringList Entries(const TTaniDlg& dlg) {
+    static QStringList Entries(const TTaniDlg& dlg)
+    {
         QStringList texts;
-        for (int k = 1; k <= TTaniDlg::kEntries; ++k) texts << dlg.EntryCell(k)->text();
+        for (int k = 1; k <= TTaniDlg::kEntries; ++k)
+            texts << dlg.EntryCell(k)->text();
         return texts;
     }
 
     QTemporaryDir folder_;
 };
 
-TEST_F(TaniDialogTest, MissingFileGivesAHundredEmptyCellsInATenByTenGrid) {
+TEST_F(TaniDialogTest, MissingFileGivesAHundredEmptyCellsInATenByTenGrid)
+{
     TTaniDlg dlg(nullptr, Path());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("単位"));
     EXPECT_EQ(dlg.size(), QSize(535, 312));
@@ -58,7 +62,8 @@ TEST_F(TaniDialogTest, MissingFileGivesAHundredEmptyCellsInATenByTenGrid) {
     EXPECT_EQ(Entries(dlg), QStringList(100, QString()));
 }
 
-TEST_F(TaniDialogTest, EveryCellIsOnScreenWithoutScrolling) {
+TEST_F(TaniDialogTest, EveryCellIsOnScreenWithoutScrolling)
+{
     TTaniDlg dlg(nullptr, Path());
     dlg.show();
     const QRect viewport = dlg.Grid1->viewport()->rect();
@@ -68,7 +73,8 @@ TEST_F(TaniDialogTest, EveryCellIsOnScreenWithoutScrolling) {
     EXPECT_LE(dlg.OKBtn->geometry().bottom(), dlg.height());
 }
 
-TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount) {
+TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount)
+{
     const struct {
         const char* what;
         std::string ini;
@@ -83,7 +89,8 @@ TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount) {
         WriteIni(c.ini);
         TTaniDlg dlg(nullptr, Path());
         QStringList expected(100, QString());
-        for (auto [k, text] : c.filled) expected[k - 1] = QString::fromUtf8(text);
+        for (auto [k, text] : c.filled)
+            expected[k - 1] = QString::fromUtf8(text);
         EXPECT_EQ(Entries(dlg), expected) << c.what;
     }
     WriteIni("[単位]\n11=本\n");
@@ -91,16 +98,19 @@ TEST_F(TaniDialogTest, EntriesFillTheColumnsTopToBottomUpToTheCount) {
     EXPECT_EQ(dlg.Grid1->item(0, 1)->text(), QStringLiteral("本")) << "entry 11 heads the second column";
 }
 
-TEST_F(TaniDialogTest, LongUnitTextsAreCutAtFiveHundredTenBytes) {
+TEST_F(TaniDialogTest, LongUnitTextsAreCutAtFiveHundredTenBytes)
+{
     std::string unit(301, 'a');  // then two-byte characters across the limit
-    for (int i = 0; i < 200; ++i) unit += "あ";
+    for (int i = 0; i < 200; ++i)
+        unit += "あ";
     WriteIni("[単位]\n1=" + unit + "\n");
     TTaniDlg dlg(nullptr, Path());
     const std::string text = dlg.EntryCell(1)->text().toStdString();
     EXPECT_EQ(Cp932Length(text), 509u) << "no character is split";
 }
 
-TEST_F(TaniDialogTest, TheUnitIsSelectedInTheLastColumnThatHoldsIt) {
+TEST_F(TaniDialogTest, TheUnitIsSelectedInTheLastColumnThatHoldsIt)
+{
     // "m" in entries 3 and 5 (column 1) and 35 and 38 (column 4).
     WriteIni("[単位]\n3=m\n5=m\n35=m\n38=m\n36=M\n");
     TTaniDlg dlg(nullptr, Path());
@@ -121,7 +131,8 @@ TEST_F(TaniDialogTest, TheUnitIsSelectedInTheLastColumnThatHoldsIt) {
     }
 }
 
-TEST_F(TaniDialogTest, OkGivesTheCurrentCellAndCancelKeepsTheUnit) {
+TEST_F(TaniDialogTest, OkGivesTheCurrentCellAndCancelKeepsTheUnit)
+{
     WriteIni("[単位]\n1=m\n12=ｍ３\n");
     TTaniDlg dlg(nullptr, Path());
 
@@ -140,7 +151,8 @@ TEST_F(TaniDialogTest, OkGivesTheCurrentCellAndCancelKeepsTheUnit) {
     EXPECT_EQ(unit, QStringLiteral("m"));
 }
 
-TEST_F(TaniDialogTest, RegisterWritesAllHundredKeysAndTheCountInCodePage932) {
+TEST_F(TaniDialogTest, RegisterWritesAllHundredKeysAndTheCountInCodePage932)
+{
     WriteIni("[他]\nx=1\n[単位]\n総数=3\n1=m\n2=kg\n3=式\n");
     TTaniDlg dlg(nullptr, Path());
     dlg.EntryCell(2)->setText(QStringLiteral("ｔ"));
@@ -165,7 +177,8 @@ TEST_F(TaniDialogTest, RegisterWritesAllHundredKeysAndTheCountInCodePage932) {
     EXPECT_EQ(Entries(reopened), Entries(dlg));
 }
 
-TEST_F(TaniDialogTest, RegisterKeepsTheBytesOfEntriesLeftAlone) {
+TEST_F(TaniDialogTest, RegisterKeepsTheBytesOfEntriesLeftAlone)
+{
     // Entry 1 is longer than a cell shows, entry 2 a character that code
     // page 932 writes back under another code; only entry 3 is edited.
     const QByteArray head = QByteArray::fromStdString(ToCp932("[単位]\r\n"));
@@ -178,13 +191,15 @@ TEST_F(TaniDialogTest, RegisterKeepsTheBytesOfEntriesLeftAlone) {
     dlg.EntryCell(3)->setText(QStringLiteral("kg"));
     ASSERT_TRUE(dlg.SaveList());
 
-    QByteArray expected = head + QByteArray::fromStdString(ToCp932("総数")) + "=100\r\n1=" + longUnit +
-                          "\r\n2=\xED\x40\r\n3=kg\r\n";
-    for (int k = 4; k <= TTaniDlg::kEntries; ++k) expected += QByteArray::number(k) + "=\r\n";
+    QByteArray expected =
+        head + QByteArray::fromStdString(ToCp932("総数")) + "=100\r\n1=" + longUnit + "\r\n2=\xED\x40\r\n3=kg\r\n";
+    for (int k = 4; k <= TTaniDlg::kEntries; ++k)
+        expected += QByteArray::number(k) + "=\r\n";
     EXPECT_EQ(test::ReadAll(Path()), expected);
 }
 
-TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932) {
+TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932)
+{
     const QString shipped = QStringLiteral(JQ_SHIPPED_UNITS);
     const QByteArray bytes = test::ReadAll(shipped);
     ASSERT_FALSE(bytes.isEmpty()) << "the build puts the list beside the program";
@@ -208,7 +223,8 @@ TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932) {
     EXPECT_EQ(test::ReadAll(Path()), bytes);
 }
 
-TEST_F(TaniDialogTest, RegisterReportsAFileThatCannotBeWritten) {
+TEST_F(TaniDialogTest, RegisterReportsAFileThatCannotBeWritten)
+{
     QFile blocker(QDir(folder_.path()).filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     TTaniDlg dlg(nullptr, blocker.fileName() + QStringLiteral("/jqwin.INI"));

@@ -30,12 +30,12 @@ TEST(CatalogueMoney, AmountRule)
     };
     const Case cases[] = {
         {2.5, "1234.5678", 3086.4195},
-        {0.00004, "1234.5678", 0.0},    // the quantity rounds to 0
-        {-0.0001, "0.5", 0.0},           // -0.00005 truncates toward zero
-        {1.0 / 3.0, "3", 0.9999},        // the quantity is cut to four decimals first
+        {0.00004, "1234.5678", 0.0},  // the quantity rounds to 0
+        {-0.0001, "0.5", 0.0},        // -0.00005 truncates toward zero
+        {1.0 / 3.0, "3", 0.9999},     // the quantity is cut to four decimals first
         {-2, "1.5", -3.0},
-        {2.5, "0.0001", 0.0002},         // 2.5 ten-thousandths truncate to 2
-        {0.00016, "1", 0.0002},          // 1.6 ten-thousandths round to 2
+        {2.5, "0.0001", 0.0002},  // 2.5 ten-thousandths truncate to 2
+        {0.00016, "1", 0.0002},   // 1.6 ten-thousandths round to 2
         {1e6, "9000", 9e9},
         {1e7, "1000000000", std::nullopt},  // the product leaves the 64-bit range
         {std::nan(""), "1", std::nullopt},
@@ -65,7 +65,7 @@ TEST(CatalogueMoney, PricesAreReadExactly)
         {"-1.5", -15000},
         {"", 0},
         {".5", 5000},
-        {"0.00005", 0},           // half to even
+        {"0.00005", 0},  // half to even
         {"0.00015", 2},
         {"0.000151", 2},
         {"0.00025", 2},
@@ -88,8 +88,12 @@ TEST(CatalogueMoney, PricesAreReadExactly)
 TEST(CatalogueMoney, PriceText)
 {
     const std::pair<PriceUnits, const char*> cases[] = {
-        {12345678, "1,234.5678"}, {10000, "1"},      {-15000, "-1.5"}, {0, "0"},
-        {1, "0.0001"},            {12345000000, "1,234,500"},
+        {12345678, "1,234.5678"},
+        {10000, "1"},
+        {-15000, "-1.5"},
+        {0, "0"},
+        {1, "0.0001"},
+        {12345000000, "1,234,500"},
         {std::numeric_limits<int64_t>::min(), "-922,337,203,685,477.5808"},
     };
     for (const auto& [units, text] : cases)
@@ -225,8 +229,9 @@ TEST_F(CatalogueTest, RepositioningKeepsTheRecordAndRollsBackAsAWhole)
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("saboteur"));
         other.setDatabaseName(db->Path());
         ASSERT_TRUE(other.open());
-        QSqlQuery(other).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"単価\" "
-                                             "WHEN NEW.Name = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QSqlQuery(other).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"単価\" "
+                           "WHEN NEW.Name = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("saboteur"));
@@ -256,7 +261,7 @@ TEST_F(CatalogueTest, RewriteKeepsEveryCategory)
     categories.Load();
     categories.AppendChild(&categories.Root());  // 新規分類1, no sub-categories
     TStringTree* a = categories.Root().FindChild("A");
-    categories.AppendChild(a);                   // 新規分類2 under A
+    categories.AppendChild(a);  // 新規分類2 under A
 
     ASSERT_TRUE(categories.Save());
     EXPECT_EQ(ReopenedShape(), "A[a1,新規分類2] 新規分類1[]");
@@ -398,11 +403,12 @@ TEST(CatalogueSeed, StarterCatalogueSeedsTheUsersFileOnce)
     {
         QFile file(seed);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Type1\tType2\tName\tKikaku\tTani\tSuryo\tTanka\tSansyo\n"
-                   "仮設\t足場\t枠組足場\tW900\tm2\t2.5\t1,234.5678\t標準\r\n"
-                   "too\tfew\tfields\n"
-                   "仮設\t足場\tbad price\t\tm2\t1\t1.2.3\t\n"
-                   "仮設\t\t清掃\t\t式\t\t30000\t\n");
+        file.write(
+            "Type1\tType2\tName\tKikaku\tTani\tSuryo\tTanka\tSansyo\n"
+            "仮設\t足場\t枠組足場\tW900\tm2\t2.5\t1,234.5678\t標準\r\n"
+            "too\tfew\tfields\n"
+            "仮設\t足場\tbad price\t\tm2\t1\t1.2.3\t\n"
+            "仮設\t\t清掃\t\t式\t\t30000\t\n");
     }
     const std::vector<CatalogueRecord> records = ReadSeedRecords(seed);
     ASSERT_EQ(records.size(), 2u);

@@ -38,11 +38,25 @@ void WhileShown(std::function<void()> action)
 TEST(PasteSpecialDialogTest, AnswerOfEachWayOfClosing)
 {
     App();
-    struct Case { const char* name; std::function<void(TPasteSpecialDialog&)> close; int result; };
+    struct Case {
+        const char* name;
+        std::function<void(TPasteSpecialDialog&)> close;
+        int result;
+    };
     const Case cases[] = {
         {"OK untouched", [](TPasteSpecialDialog& d) { d.okButton()->click(); }, 0},
-        {"rows", [](TPasteSpecialDialog& d) { d.jqRadio()->click(); d.okButton()->click(); }, 1},
-        {"Cancel", [](TPasteSpecialDialog& d) { d.jqRadio()->click(); d.cancelButton()->click(); }, -1},
+        {"rows",
+         [](TPasteSpecialDialog& d) {
+             d.jqRadio()->click();
+             d.okButton()->click();
+         },
+         1},
+        {"Cancel",
+         [](TPasteSpecialDialog& d) {
+             d.jqRadio()->click();
+             d.cancelButton()->click();
+         },
+         -1},
         {"Escape", [](TPasteSpecialDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, -1},
         {"close box", [](TPasteSpecialDialog& d) { d.close(); }, -1},
     };

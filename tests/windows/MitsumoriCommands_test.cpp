@@ -107,12 +107,17 @@ TEST_F(CommandsTest, InsertGivesOneRowPerSelectedRowAboveTheSelection)
 
 TEST_F(CommandsTest, InsertFollowsTheTableFlagsAndTheNestingRules)
 {
-    struct Case { bool aggregateTable; uint8_t kind; bool enabled; int inserted; };
+    struct Case {
+        bool aggregateTable;
+        uint8_t kind;
+        bool enabled;
+        int inserted;
+    };
     const Case cases[] = {
-        {true, kNode, false, 0},        {true, kIssikiNode, true, 1},  {true, kSyokeiNode, true, 1},
-        {true, kSyukeiNode, true, 1},   {true, kUtiwakeNode, true, 1}, {true, kKeihiNode, true, 0},
-        {false, kNode, true, 1},        {false, kSyukeiNode, false, 0}, {false, kKeihiNode, true, 1},
-        {false, kVoidNode, true, 1},    {false, kGokeiNode, false, 0},
+        {true, kNode, false, 0},      {true, kIssikiNode, true, 1},   {true, kSyokeiNode, true, 1},
+        {true, kSyukeiNode, true, 1}, {true, kUtiwakeNode, true, 1},  {true, kKeihiNode, true, 0},
+        {false, kNode, true, 1},      {false, kSyukeiNode, false, 0}, {false, kKeihiNode, true, 1},
+        {false, kVoidNode, true, 1},  {false, kGokeiNode, false, 0},
     };
     for (const Case& c : cases) {
         TNodeBase* table = c.aggregateTable ? aggregate : direct;
@@ -186,16 +191,21 @@ TEST_F(CommandsTest, KindChangeIsRefusedWhereItWouldBreakATable)
     Add(aggregate, kIssikiNode, "一式");
     const std::string directBefore = RecordOf(*direct);
     const std::string aggregateBefore = RecordOf(*aggregate);
-    struct Case { TNodeBase* table; int index; uint8_t kind; KindChange result; };
+    struct Case {
+        TNodeBase* table;
+        int index;
+        uint8_t kind;
+        KindChange result;
+    };
     const Case cases[] = {
-        {direct, 4, kNode, KindChange::NotAllowed},         // the total row
-        {direct, 3, kNode, KindChange::NotAllowed},         // a breakdown table
+        {direct, 4, kNode, KindChange::NotAllowed},           // the total row
+        {direct, 3, kNode, KindChange::NotAllowed},           // a breakdown table
         {aggregate, 0, kIssikiNode, KindChange::NotAllowed},  // an aggregate table
         {aggregate, 2, kIssikiNode, KindChange::NotAllowed},  // its total row
-        {direct, 0, kGokeiNode, KindChange::NotAllowed},    // no command makes total rows
+        {direct, 0, kGokeiNode, KindChange::NotAllowed},      // no command makes total rows
         {direct, 0, 255, KindChange::NotAllowed},
-        {direct, 9, kNode, KindChange::NotAllowed},         // no row
-        {aggregate, 1, kNode, KindChange::Refused},         // the table does not take items
+        {direct, 9, kNode, KindChange::NotAllowed},  // no row
+        {aggregate, 1, kNode, KindChange::Refused},  // the table does not take items
         {aggregate, 1, kKeihiNode, KindChange::Refused},
     };
     for (const Case& c : cases)
@@ -213,13 +223,23 @@ TEST_F(CommandsTest, KindChangeOfABilledRowAsksFirst)
     TNodeBase* lump = direct->ChildNode(2);
     Bill(*lump);
     int asked = 0;
-    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return false; }), KindChange::Declined);
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode,
+                         [&] {
+                             ++asked;
+                             return false;
+                         }),
+              KindChange::Declined);
     EXPECT_EQ(direct->ChildNode(2), lump);
     EXPECT_EQ(direct->Count(), 4);
     EXPECT_EQ(doc->UndoKind, kUndoNone);
 
     leaving.rows.clear();
-    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode, [&] { ++asked; return true; }), KindChange::Changed);
+    EXPECT_EQ(ChangeKind(*doc, direct, 2, kNode,
+                         [&] {
+                             ++asked;
+                             return true;
+                         }),
+              KindChange::Changed);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(leaving.rows, (std::vector<TNodeBase*>{lump}));
     EXPECT_TRUE(leaving.tables.empty());
@@ -246,17 +266,32 @@ TEST_F(CommandsTest, DeleteAsksOnceWhenProgressWasBilled)
     Bill(*direct->ChildNode(1));
     Bill(*direct->ChildNode(2));
     int asked = 0;
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return false; }), -1);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3,
+                         [&] {
+                             ++asked;
+                             return false;
+                         }),
+              -1);
     EXPECT_EQ(direct->Count(), 4);
     EXPECT_EQ(doc->UndoKind, kUndoNone);
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3, [&] { ++asked; return true; }), 3);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 3,
+                         [&] {
+                             ++asked;
+                             return true;
+                         }),
+              3);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(direct->Count(), 1);
 
     // Without billed rows nobody is asked.
     doc = test::MakeDocument();
     direct = doc->GetRoot()->ChildNode(0);
-    EXPECT_EQ(DeleteRows(*doc, direct, 0, 1, [&] { ++asked; return false; }), 1);
+    EXPECT_EQ(DeleteRows(*doc, direct, 0, 1,
+                         [&] {
+                             ++asked;
+                             return false;
+                         }),
+              1);
     EXPECT_EQ(asked, 2);
 }
 
@@ -402,8 +437,7 @@ TEST_F(CommandsTest, PastedTablesGoNoDeeperThanTheNestingAllows)
         int inserted;
         const char* message;
     } kCases[] = {
-        {3, 2, ""},
-        {4, 1, TTableNode::kNestingMessage},  // the item goes in, the table is left out
+        {3, 2, ""}, {4, 1, TTableNode::kNestingMessage},  // the item goes in, the table is left out
     };
     for (const auto& c : kCases) {
         const int before = deepest->Count();
@@ -418,9 +452,8 @@ TEST(ClipboardText, BlockTextAndMimeData)
 {
     // Two rows, columns 1..3: column 1 copies as an empty cell.
     const TGridRect block{1, 5, 3, 6};
-    const QString text = CellBlockText(block, [](int col, int row) {
-        return col == 1 ? QString() : QStringLiteral("r%1c%2").arg(row).arg(col);
-    });
+    const QString text = CellBlockText(
+        block, [](int col, int row) { return col == 1 ? QString() : QStringLiteral("r%1c%2").arg(row).arg(col); });
     EXPECT_EQ(text, QStringLiteral("\tr5c2\tr5c3\n\tr6c2\tr6c3"));
 
     std::unique_ptr<QMimeData> textOnly(MakeClipboardData(text, std::nullopt));
@@ -436,11 +469,17 @@ TEST(ClipboardText, BlockTextAndMimeData)
 
 TEST_F(CommandsTest, CellTextPastesOneLineIntoEverySelectedRowAndSeveralFromTheCurrentCell)
 {
-    struct Commit { int col; int row; QString text; };
+    struct Commit {
+        int col;
+        int row;
+        QString text;
+    };
     std::vector<Commit> commits;
     const CellPasteTarget target{
         [this](int gridRow) { return direct->ChildNode(gridRow - 1); },
-        [&](int col, int row, const QString& text) { commits.push_back({col, row, text}); },
+        [&](int col, int row, const QString& text) {
+            commits.push_back({col, row, text});
+        },
     };
     EXPECT_EQ(PasteCellText(*doc, QStringLiteral("a\t b \n"), {3, 1, 5, 3}, 4, 2, target), 1);
     ASSERT_EQ(commits.size(), 6u);
@@ -482,15 +521,20 @@ TEST(FindRowTest, OrderDirectionNoWrapAndEmptyText)
     auto cellText = [](int col, const TNodeBase& node) {
         return QString::fromStdString(col == 3 ? node.NameText() : col == 14 ? node.RemarksText() : std::string());
     };
-    struct Case { int from; const char* text; bool down; int found; int col; };
+    struct Case {
+        int from;
+        const char* text;
+        bool down;
+        int found;
+        int col;
+    };
     const Case cases[] = {
-        {0, "工", true, 2, 3},     // the next row, not the current one
-        {2, "工", true, 4, 14},    // remarks are searched too
-        {4, "工", true, -1, 0},    // no wrap-around from the last row
-        {4, "工", false, 2, 3},    // upward: the nearest earlier row
-        {0, "工", false, -1, 0},
-        {0, "", true, -1, 0},
-        {0, "\\", true, -1, 0},    // trail bytes of ソ and 表 are no backslash
+        {0, "工", true, 2, 3},   // the next row, not the current one
+        {2, "工", true, 4, 14},  // remarks are searched too
+        {4, "工", true, -1, 0},  // no wrap-around from the last row
+        {4, "工", false, 2, 3},  // upward: the nearest earlier row
+        {0, "工", false, -1, 0}, {0, "", true, -1, 0},
+        {0, "\\", true, -1, 0},  // trail bytes of ソ and 表 are no backslash
         {0, "表", true, 3, 3},
     };
     for (const Case& c : cases) {
@@ -509,7 +553,10 @@ TEST(FindRowTest, OrderDirectionNoWrapAndEmptyText)
 
 TEST(TwoLineText, LineBreaksBecomeCrLf)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\n\nb\r\n", "a\r\n\r\nb\r\n"}, {"ab", "ab"},
     };

@@ -88,7 +88,8 @@ TEST_F(BaseFormTest, TreeMakesIconsOnceAndRefreshesOnlyWhatChanged)
         fresh->FillTree();
         fresh->RefreshTreeItems();
     }
-    for (const auto& [index, count] : drawn) EXPECT_EQ(count, 1) << "icon " << index;
+    for (const auto& [index, count] : drawn)
+        EXPECT_EQ(count, 1) << "icon " << index;
     EXPECT_FALSE(drawn.empty());
 
     int changes = 0;
@@ -124,12 +125,12 @@ TEST_F(BaseFormTest, ChoosingInTheTreeNavigates)
 TEST_F(BaseFormTest, NavigationRefusesMissingAndEmptyTargets)
 {
     EXPECT_FALSE(form->GoUp());
-    EXPECT_FALSE(form->OpenChild(2));   // a subtotal row has no rows
+    EXPECT_FALSE(form->OpenChild(2));  // a subtotal row has no rows
     EXPECT_FALSE(form->OpenChild(99));
     EXPECT_FALSE(form->OpenTable(nullptr));
     EXPECT_EQ(form->GetSheet(), root);
 
-    EXPECT_TRUE(form->OpenChild(1));    // only its total row, still a table
+    EXPECT_TRUE(form->OpenChild(1));  // only its total row, still a table
     EXPECT_EQ(form->GetRowCount(), 1);
     EXPECT_TRUE(form->GoUp());
     EXPECT_EQ(form->GetSheet(), root);
@@ -201,7 +202,11 @@ protected:
 
 TEST_F(BaseFormTest, ClosingShrinksTheWindowTheWayTheMenusAnimate)
 {
-    struct Case { int animation; bool width; bool height; };
+    struct Case {
+        int animation;
+        bool width;
+        bool height;
+    };
     for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}, Case{3, false, true}}) {
         SCOPED_TRACE(c.animation);
         TWindowServices services = recorded.Make();

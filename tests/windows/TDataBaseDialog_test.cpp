@@ -311,8 +311,7 @@ TEST_F(DataBaseDialogTest, CategoryMovesAndRenamesReachTheListWhenTheDialogHides
 
     dialog->hide();
     const std::vector<CategoryPair> rows = dialog->Database().CategoryRows();
-    const std::vector<CategoryPair> expected = {
-        {"型枠", "合板"}, {"仮設", "足場"}, {"鉄筋", "加工"}, {"鉄筋", "養生"}};
+    const std::vector<CategoryPair> expected = {{"型枠", "合板"}, {"仮設", "足場"}, {"鉄筋", "加工"}, {"鉄筋", "養生"}};
     EXPECT_EQ(rows, expected);
 
     // Appended sub-categories take the next new names.

@@ -40,7 +40,11 @@ QString Quantity(double value, const char* unit = " m2")
 TEST(DekidakaInitialMonth, TodaysColumnWithinTheFiftyNineMonthsElseCarryOver)
 {
     const TYearMonth start(2000, 4);
-    struct Case { const char* what; TYearMonth today; int month; };
+    struct Case {
+        const char* what;
+        TYearMonth today;
+        int month;
+    };
     const Case cases[] = {
         {"the start month", TYearMonth(2000, 4, 15), 1},
         {"the month after", TYearMonth(2000, 5, 20), 2},
@@ -116,7 +120,12 @@ TEST_F(DekidakaFormTest, OpensOnTodaysMonthWithItsCaptions)
 TEST_F(DekidakaFormTest, HeaderAndPreviousColumnsFollowTheMonth)
 {
     ASSERT_TRUE(direct->ChildNode(0)->SetMonthQuantity(0, 1.0));
-    struct Case { int month; const char* before; const char* now; QString prevAmount; };
+    struct Case {
+        int month;
+        const char* before;
+        const char* now;
+        QString prevAmount;
+    };
     const Case cases[] = {
         {0, "", "繰り越し出来高", QString()},
         {1, "繰り越し出来高", "今回出来高", Money(1000)},
@@ -135,7 +144,11 @@ TEST_F(DekidakaFormTest, HeaderAndPreviousColumnsFollowTheMonth)
 
 TEST_F(DekidakaFormTest, MonthButtonsStopAtTheEnds)
 {
-    struct Case { int from; bool next; int to; };
+    struct Case {
+        int from;
+        bool next;
+        int to;
+    };
     for (const Case& c : {Case{0, false, 0}, Case{0, true, 1}, Case{59, true, 59}, Case{59, false, 58}}) {
         form->SetMonth(c.from);
         c.next ? form->MonthAfterBtnClick() : form->MonthBeforBtnClick();
@@ -271,7 +284,11 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
     GoTo(cols::kName, 0);
 
     // Per selector entry, history rows 0.. of month 5 (months 5 down to 0).
-    struct Case { const char* entry; std::vector<QString> month5; QString month0; };
+    struct Case {
+        const char* entry;
+        std::vector<QString> month5;
+        QString month0;
+    };
     const Case cases[] = {
         {"金額", {Money(1000), Money(0), Money(2000), Money(0), Money(0), Money(1000)}, Money(1000)},
         {"金額Σ", {Money(4000), Money(3000), Money(3000), Money(1000), Money(1000), Money(1000)}, Money(1000)},
@@ -306,7 +323,11 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
     form->SetMonth(5);
     form->RefreshView();
     form->UpdateInfoPanel();
-    struct Fixed { const char* row; QString month5; QString month0; };
+    struct Fixed {
+        const char* row;
+        QString month5;
+        QString month0;
+    };
     const Fixed fixedRows[] = {
         {"RowKSuryo", QStringLiteral("10.0 m2"), QStringLiteral("10.0 m2")},
         {"RowKTanka", Money(1000), Money(1000)},
@@ -345,8 +366,15 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
 TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
 {
     // A small job billed over three months, one row past its contract.
-    struct Row { uint8_t kind; const char* name; const char* spec; const char* unit; double quantity; double price;
-                 double months[3]; };
+    struct Row {
+        uint8_t kind;
+        const char* name;
+        const char* spec;
+        const char* unit;
+        double quantity;
+        double price;
+        double months[3];
+    };
     const Row rows[] = {
         {kNode, "コンクリート打設", "Fc24 S15", "m3", 45, 12000, {0, 0, 20}},
         {kNode, "鉄筋工", "SD345 D13-D22", "t", 8.5, 98000, {0, 3.2, 5.8}},

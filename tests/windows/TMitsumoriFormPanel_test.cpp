@@ -187,10 +187,10 @@ TEST_F(MitsumoriPanelTest, CalculatorTextOfTheSelectedCells)
     };
     ASSERT_EQ(formwork->PrevAmountText(), "10,000.0");  // grouped on screen
     const Case cases[] = {
-        {0, 1, 8, 8, "10000.0+1000.0"},       // two amount cells, the commas cleaned
+        {0, 1, 8, 8, "10000.0+1000.0"},                        // two amount cells, the commas cleaned
         {0, 1, 6, 8, "10.0+1000.0+10000.0+2.0+500.0+1000.0"},  // row by row, cell by cell
-        {0, 0, 3, 3, ""},                    // a name has no number
-        {0, 0, 12, 13, "2.0+3200.0"},       // the differences
+        {0, 0, 3, 3, ""},                                      // a name has no number
+        {0, 0, 12, 13, "2.0+3200.0"},                          // the differences
     };
     for (const Case& c : cases) {
         SelectRows(c.first, c.last, c.left, c.right);

@@ -59,10 +59,7 @@ protected:
     {
         return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
     }
-    void GoTo(int col, int dataRow)
-    {
-        Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1});
-    }
+    void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
     void Type(const QString& text)
     {
         for (QChar c : text)
@@ -76,10 +73,7 @@ protected:
         Type(text);
         Press(Qt::Key_Down);
     }
-    QString Text(int col, int dataRow) const
-    {
-        return form->CellText(col, *direct->ChildNode(dataRow), dataRow);
-    }
+    QString Text(int col, int dataRow) const { return form->CellText(col, *direct->ChildNode(dataRow), dataRow); }
 
     test::RecordedServices recorded;
     std::unique_ptr<TJQData> doc;
@@ -97,9 +91,9 @@ struct CommitCase {
     const char* typed;
     Billed billed;
     int changeNumber;
-    const char* shows;       // cell text afterwards; null: unchanged
+    const char* shows;  // cell text afterwards; null: unchanged
     Post post;
-    const char* caption;     // message box caption, "" for none
+    const char* caption;  // message box caption, "" for none
     QMessageBox::Icon icon;
     bool undoRecorded;
 };
@@ -114,18 +108,16 @@ const CommitCase kCommitCases[] = {
     {"estimate quantity", 0, 6, "12", Billed::No, 0, "12.0", Post::Recalc, "", QMessageBox::NoIcon, true},
     {"estimate quantity refused", 0, 6, "1-2", Billed::No, 0, nullptr, Post::Recalc, "入力エラー",
      QMessageBox::Critical, true},
-    {"estimate quantity billed: no warning", 0, 6, "12", Billed::Yes, 0, "12.0", Post::Recalc, "",
-     QMessageBox::NoIcon, true},
+    {"estimate quantity billed: no warning", 0, 6, "12", Billed::Yes, 0, "12.0", Post::Recalc, "", QMessageBox::NoIcon,
+     true},
     {"estimate unit price billed: no warning", 0, 7, "900", Billed::Yes, 0, "900.0", Post::Recalc, "",
      QMessageBox::NoIcon, true},
-    {"estimate amount of a lump sum", 2, 8, "2500", Billed::Yes, 0, "2,500.0", Post::Recalc, "",
-     QMessageBox::NoIcon, true},
+    {"estimate amount of a lump sum", 2, 8, "2500", Billed::Yes, 0, "2,500.0", Post::Recalc, "", QMessageBox::NoIcon,
+     true},
     {"quantity", 0, 9, "5", Billed::No, 0, "5.0", Post::Recalc, "", QMessageBox::NoIcon, true},
     {"quantity billed warns", 0, 9, "5", Billed::Yes, 0, "5.0", Post::Recalc, "JQ", QMessageBox::Warning, true},
-    {"quantity refused", 0, 9, "1-2", Billed::No, 0, nullptr, Post::Recalc, "入力エラー", QMessageBox::Critical,
-     true},
-    {"unit price billed warns", 1, 10, "600", Billed::Yes, 0, "600.0", Post::Recalc, "JQ", QMessageBox::Warning,
-     true},
+    {"quantity refused", 0, 9, "1-2", Billed::No, 0, nullptr, Post::Recalc, "入力エラー", QMessageBox::Critical, true},
+    {"unit price billed warns", 1, 10, "600", Billed::Yes, 0, "600.0", Post::Recalc, "JQ", QMessageBox::Warning, true},
     {"amount billed warns without icon", 2, 11, "4000", Billed::Yes, 0, "4,000.0", Post::Recalc, "JQ",
      QMessageBox::NoIcon, true},
     {"amount billed in a change contract: no box", 2, 11, "4000", Billed::Yes, 1, "4,000.0", Post::Recalc, "",
@@ -134,8 +126,8 @@ const CommitCase kCommitCases[] = {
     {"amount of a unit-priced item is computed", 0, 11, "7", Billed::No, 0, nullptr, Post::None, "",
      QMessageBox::NoIcon, false},
     {"difference never edits", 0, 12, "7", Billed::No, 0, nullptr, Post::None, "", QMessageBox::NoIcon, false},
-    {"unit of a lump sum is not editable", 2, 5, "m", Billed::No, 0, nullptr, Post::None, "",
-     QMessageBox::NoIcon, false},
+    {"unit of a lump sum is not editable", 2, 5, "m", Billed::No, 0, nullptr, Post::None, "", QMessageBox::NoIcon,
+     false},
 };
 
 TEST_F(MitsumoriFormTest, CommitMatrix)
@@ -265,7 +257,13 @@ TEST_F(MitsumoriFormTest, TwoLineEditorCommitRecordsNoUndoAndShowsNoBox)
 TEST_F(MitsumoriFormTest, EnterMovesAlongTheEditableColumns)
 {
     recorded.enterMove = true;
-    struct Move { int fixedCols; int col; int row; int toCol; int toRow; };
+    struct Move {
+        int fixedCols;
+        int col;
+        int row;
+        int toCol;
+        int toRow;
+    };
     const Move moves[] = {
         {1, 6, 0, 7, 0},   // right
         {1, 8, 0, 3, 1},   // end of the estimate group: next row, name
@@ -292,13 +290,20 @@ TEST_F(MitsumoriFormTest, EnterMovesAsAClickDoes)
     recorded.enterMove = true;
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    struct Move { int width; int col; int row; int toCol; int toRow; bool text; };
+    struct Move {
+        int width;
+        int col;
+        int row;
+        int toCol;
+        int toRow;
+        bool text;
+    };
     const Move moves[] = {
-        {1400, 5, 0, 6, 0, false},  // unit → quantity
-        {1400, 8, 0, 3, 1, true},   // estimate amount → next row's name
-        {1400, 11, 0, 9, 1, false}, // amount → next row's quantity
-        {600, 13, 0, 14, 0, true},  // out of view to the right
-        {600, 14, 0, 3, 1, true},   // back to the left
+        {1400, 5, 0, 6, 0, false},   // unit → quantity
+        {1400, 8, 0, 3, 1, true},    // estimate amount → next row's name
+        {1400, 11, 0, 9, 1, false},  // amount → next row's quantity
+        {600, 13, 0, 14, 0, true},   // out of view to the right
+        {600, 14, 0, 3, 1, true},    // back to the left
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.col);
@@ -418,16 +423,14 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
 {
     RecalcReceiver receiver(doc.get());
     TWindowServices services = recorded.Make();
-    services.postRecalc = [&receiver] {
-        QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
-    };
+    services.postRecalc = [&receiver] { QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc)); };
     SetWindowServices(services);
     TMitsumoriForm rootWindow(doc.get());
     rootWindow.show();
     form->activateWindow();
     form->grid()->setFocus();
 
-    Enter(9, 0, "20");   // 20 × 1,000
+    Enter(9, 0, "20");    // 20 × 1,000
     Enter(10, 1, "700");  // 2 × 700
     Enter(11, 2, "5000");
     EXPECT_EQ(receiver.recomputes, 0) << "the window must not recompute by itself";
@@ -560,7 +563,8 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
     SetWindowServices(recorded.Make());
     rightPress();
     EXPECT_TRUE(form->gridPopupMenu()->isVisible());
-    EXPECT_EQ(MenuLayout(form->gridPopupMenu()), QStringLiteral("UGridEditUndo UGridEditCut UGridEditCopy UGridEditPaste"));
+    EXPECT_EQ(MenuLayout(form->gridPopupMenu()),
+              QStringLiteral("UGridEditUndo UGridEditCut UGridEditCopy UGridEditPaste"));
     close(form->gridPopupMenu());
 }
 
@@ -575,7 +579,8 @@ TEST_F(MitsumoriFormTest, GridMenuKeysRunTheMainWindowsEnabledCommands)
     QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ControlModifier);
     QTest::keyClick(Grid(), Qt::Key_Backspace, Qt::AltModifier);
     QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ShiftModifier);  // paste is disabled
-    EXPECT_EQ(commands.triggered, (std::vector<QString>{QStringLiteral("dxBarEditCopy"), QStringLiteral("dxBarEditUndo")}));
+    EXPECT_EQ(commands.triggered,
+              (std::vector<QString>{QStringLiteral("dxBarEditCopy"), QStringLiteral("dxBarEditUndo")}));
 }
 
 TEST_F(MitsumoriFormTest, TreePopupInsertsATableAndOpensItsNameOrRenamesAnItem)
@@ -628,8 +633,8 @@ std::map<std::pair<int, int>, DrawnCell> DrawAll(TVRGrid* grid)
 {
     std::map<std::pair<int, int>, DrawnCell> drawn;
     const auto handler = grid->OnDrawCellText;
-    grid->OnDrawCellText = [&](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state,
-                               QString& value, unsigned& format, bool& draw) {
+    grid->OnDrawCellText = [&](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
+                               unsigned& format, bool& draw) {
         const int left = rect.left();
         handler(sender, col, row, rect, state, value, format, draw);
         drawn[{col, row}] = {value, format, sender->Canvas()->Font().bold(), sender->Canvas()->FontColor(),
@@ -711,12 +716,15 @@ TEST_F(MitsumoriFormTest, FixingColumnsUpToTheCurrentOneAndBack)
 TEST_F(MitsumoriFormTest, HundredMillionYenFitsTheNumberColumnsAtTheDefaultZoom)
 {
     ASSERT_EQ(form->GetZoomSize(), TBaseForm::kDefaultZoom);
-    struct Case { int col; const char* widest; int besides; };
+    struct Case {
+        int col;
+        const char* widest;
+        int besides;
+    };
     const Case cases[] = {
-        {6, "9999999.9", 0},       {7, "99,999,999.0", 0},  {8, "99,999,999.0", 0},
-        {9, "9999999.9", 0},       {10, "99,999,999.0", 0}, {11, "99,999,999.0", 0},
-        {12, "-9999999.9", 0},     {13, "-99,999,999.0", 0}, {2, "0101", 0},
-        {1, "99改", 2 + 16},
+        {6, "9999999.9", 0},     {7, "99,999,999.0", 0},  {8, "99,999,999.0", 0}, {9, "9999999.9", 0},
+        {10, "99,999,999.0", 0}, {11, "99,999,999.0", 0}, {12, "-9999999.9", 0},  {13, "-99,999,999.0", 0},
+        {2, "0101", 0},          {1, "99改", 2 + 16},
     };
     for (const Case& c : cases) {
         const QFontMetrics metrics(Grid()->Columns()->GetItem(c.col)->Font());

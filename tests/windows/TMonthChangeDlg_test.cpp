@@ -48,9 +48,13 @@ TEST_F(MonthChooserTest, NewDocumentRowsShowBillNumbersCaptionsAndZeroIcons)
     ASSERT_EQ(list->topLevelItemCount(), 60);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QString()) << "the carry-over column has no bill number";
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("繰り越し"));
-    struct Case { int k; const char* number; const char* caption; };
-    for (const Case& c : {Case{1, "第1回", "令和 2年4月"}, Case{2, "第2回", "令和 2年5月"},
-                          Case{59, "第59回", "令和 7年2月"}}) {
+    struct Case {
+        int k;
+        const char* number;
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{1, "第1回", "令和 2年4月"}, Case{2, "第2回", "令和 2年5月"}, Case{59, "第59回", "令和 7年2月"}}) {
         EXPECT_EQ(list->topLevelItem(c.k)->text(0), QString::fromUtf8(c.number)) << c.k;
         EXPECT_EQ(list->topLevelItem(c.k)->text(1), QString::fromUtf8(c.caption)) << c.k;
     }
@@ -81,7 +85,14 @@ TEST_F(MonthChooserTest, BilledMonthShowsItsFiguresAndTheBilledIcon)
 
 TEST_F(MonthChooserTest, ExecuteReturnsTheChosenMonthOnlyOnOk)
 {
-    struct Case { const char* what; int start; bool ok; int selectRow; bool result; int month; };
+    struct Case {
+        const char* what;
+        int start;
+        bool ok;
+        int selectRow;
+        bool result;
+        int month;
+    };
     const Case cases[] = {
         {"OK untouched keeps the preselected row", 7, true, -2, true, 7},
         {"OK on another row", 7, true, 12, true, 12},

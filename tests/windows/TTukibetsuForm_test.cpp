@@ -79,8 +79,8 @@ TEST_F(TukibetsuFormTest, OpensOnMonthZeroWithTheItemColumnsFixed)
     EXPECT_EQ(Grid()->Columns()->GetItem(M(0))->Title(), QStringLiteral("繰り越し"));
     EXPECT_EQ(Grid()->Columns()->GetItem(M(5))->Title(), QString::fromStdString(doc->MonthCaption(5)));
     EXPECT_EQ(Grid()->RowCount(), direct->Count() + 1);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("月別表 ") + QString::fromStdString(direct->NameText()) +
-                                       QStringLiteral(" (入力不可)"));
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("月別表 ") + QString::fromStdString(direct->NameText()) + QStringLiteral(" (入力不可)"));
     // Nothing here edits the document.
     for (CommandId id : {CommandId::EditCut, CommandId::EditPaste, CommandId::EditUndo, CommandId::EditClear,
                          CommandId::TogglePageBreak, CommandId::EditFind})
