@@ -1,7 +1,7 @@
 #pragma once
 // The Excel hand-over: the exporter that writes the document into workbooks
 // made from the templates in "DB" beside the program, and the importer of
-// building-specification workbooks.
+// 建築積算仕様 workbooks (a builder's quantity sheets).
 
 #include <cstdint>
 #include <functional>

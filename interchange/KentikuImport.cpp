@@ -1,4 +1,4 @@
-// The building-specification import: pages that start with the title row
+// The import of 建築積算仕様 workbooks: pages that start with the title row
 // 名称 仕様 単位 数量 単価 金額 備考 and hold 20 items of two sheet rows.
 
 #include <algorithm>

@@ -128,7 +128,7 @@ public:
     }
 };
 
-// A title line: code, name and spec only.
+// A title line: code, name and 規格 text only.
 class TTytleNode : public TAmountlessRow {
 public:
     TTytleNode() = default;
@@ -145,7 +145,7 @@ public:
     bool CanEditSpec() const override { return true; }
 };
 
-// An empty line; shows only a spec text it got through a kind change.
+// An empty line; shows only a 規格 text it got through a kind change.
 class TVoidNode : public TAmountlessRow {
 public:
     TVoidNode() = default;

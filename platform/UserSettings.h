@@ -22,7 +22,7 @@ struct UserSettings {
     std::string moneyFormat = "#,##0";  // unit prices, amounts, taxes
     // Kept and stored for other installations; nothing here acts on them.
     bool useStanderPrinter = false;
-    bool seikyuDispKikaku = false;  // bill mode shows the spec in parentheses after the name
+    bool seikyuDispKikaku = false;  // bill mode shows the 規格 text in parentheses after the name
     bool printScaleCheck = false;
     double printScale = 98.5;  // percent, 10 to 400 when stored
 

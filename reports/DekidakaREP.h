@@ -17,7 +17,7 @@ struct BillRowTexts {
     QString cumulative[2];
     QString remaining[2];
 };
-// specInName: the spec joins the name and the spec line stays empty.
+// specInName: the 規格 text joins the name and its own line stays empty.
 BillRowTexts BillRow(const TNodeBase& row, int32_t month, bool specInName);
 
 class TDekidakaReport : public TBreakdownReport {

@@ -41,7 +41,7 @@ const SheetDefinition& BillingSheet();
 
 // Columns 10-15: drawn red while the row's progress passes its contract.
 bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx);
-// The name as the sheet draws it: with the spec in parentheses when asked
+// The name as the sheet draws it: with the 規格 text in parentheses when asked
 // and there is one. Copy and the editor take the name alone.
 std::string BillingNameDisplay(const TNodeBase& row, bool withSpec);
 

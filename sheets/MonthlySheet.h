@@ -52,7 +52,7 @@ const SheetDefinition& MonthlySheet(int valueKind);
 std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind);
 // Progress beyond the contract: |cumulative amount of m| > |amount|.
 bool MonthlyOverContract(const TNodeBase& row, int month);
-// The name, with " (spec)" after it when asked for and the spec is not empty.
+// The name, with " (規格)" after it when asked for and the 規格 text is not empty.
 std::string MonthlyNameText(const TNodeBase& row, bool specInName);
 // Whether a page line runs along the row's top edge: the rows counted back
 // to the nearest row with the page-break mark (0 on the marked row itself),

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes, as a workbook file, to the building-specification
-// import. A refused workbook must raise the import's exception and nothing
+// Feeds arbitrary bytes, as a workbook file, to the import of 建築積算仕様
+// workbooks. A refused workbook must raise the import's exception and nothing
 // else; an accepted one must leave a tree that recalculates and saves.
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// The building-specification import: title rows with spaces, two-row item
+// The import of 建築積算仕様 workbooks: title rows with spaces, two-row item
 // texts, kinds, sections closed by a total line and claimed by breakdown
 // items, and what the import refuses or reports.
 
@@ -20,7 +20,7 @@ namespace {
 
 using test::ScratchFolder;
 
-// A building-specification sheet written cell by cell.
+// A 建築積算仕様 sheet written cell by cell.
 class SpecSheet {
 public:
     void Set(int32_t row, char column, std::string text) { cells_[{row, column - 'A'}] = std::move(text); }

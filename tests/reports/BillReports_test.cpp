@@ -100,7 +100,7 @@ TEST(BillReport, LongQuantitiesAreFittedAndAnOverlongOneMovesUp)
     }
 }
 
-TEST(BillReport, SpecOptionContractorLineAndKinds)
+TEST(BillReport, KikakuOptionContractorLineAndKinds)
 {
     for (int style : {0, 1}) {
         for (bool specInName : {false, true}) {

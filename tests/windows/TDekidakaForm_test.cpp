@@ -270,7 +270,7 @@ TEST_F(DekidakaFormTest, CopyTakesTheNameAloneAndTheEditTexts)
     Grid()->SetSelection({cols::kSpec, 1, cols::kUnit, 2});
     form->Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("t=12\tm2\n\t"));
-    EXPECT_EQ(form->EditText(cols::kName, 1), QStringLiteral("型枠")) << "the name without its spec";
+    EXPECT_EQ(form->EditText(cols::kName, 1), QStringLiteral("型枠")) << "the name without its 規格 text";
     Grid()->SetSelection({cols::kMonthQuantity, 1, cols::kMonthAmount, 1});
     EXPECT_EQ(form->GetCellNumberText(), QStringLiteral("1.5+1500.0"));
 }

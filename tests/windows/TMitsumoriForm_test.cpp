@@ -102,7 +102,7 @@ struct CommitCase {
 const CommitCase kCommitCases[] = {
     {"code", 0, 2, "A1", Billed::No, 0, "A1", Post::Modified, "", QMessageBox::NoIcon, true},
     {"name", 0, 3, "abc", Billed::No, 0, "abc", Post::Modified, "", QMessageBox::NoIcon, true},
-    {"spec", 0, 4, "t12", Billed::No, 0, "t12", Post::Modified, "", QMessageBox::NoIcon, true},
+    {"規格", 0, 4, "t12", Billed::No, 0, "t12", Post::Modified, "", QMessageBox::NoIcon, true},
     {"unit", 0, 5, "m2", Billed::No, 0, "m2", Post::Modified, "", QMessageBox::NoIcon, true},
     {"remarks", 0, 14, "ok", Billed::No, 0, "ok", Post::Modified, "", QMessageBox::NoIcon, true},
     {"estimate quantity", 0, 6, "12", Billed::No, 0, "12.0", Post::Recalc, "", QMessageBox::NoIcon, true},

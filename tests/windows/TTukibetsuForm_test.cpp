@@ -136,7 +136,7 @@ TEST_F(TukibetsuFormTest, CopyAndCalculatorTextsOfTheSelection)
     const QStringList lines = form->SelectionText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), direct->Count());
     EXPECT_EQ(lines.first().split(QLatin1Char('\t')).size(), 68 - 3);
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\t")));  // the spec column of 型枠 is empty
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("\t")));  // the 規格 column of 型枠 is empty
 }
 
 TEST_F(TukibetsuFormTest, ZoomStepsAndText)
