@@ -25,6 +25,7 @@ namespace jq {
 
 class TJQData;
 class TNodeBase;
+class TVRGrid;
 
 class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocumentObserver {
     Q_OBJECT
@@ -82,7 +83,23 @@ public:
     QToolButton* hideShowViewButton() const { return HideShowViewBtn; }
     QLabel* topText() const { return TopText; }
 
+    // Editing that every editable sheet shares: the grid's selection and
+    // current row turned into cell commits and the page-break mark. A
+    // read-only sheet overrides them.
+    void Cut() override;
+    void ClearCells() override;
+    void TogglePageBreak() override;
+    bool IsPageBreak() const override;
+    bool CanFixCols() const override;
+    void ToggleFixedCols() override;
+
 protected:
+    // The sheet's grid, once the derived window has made it.
+    virtual TVRGrid* SheetGrid() const = 0;
+    // Applies a typed text to a cell; interactive commits show their boxes.
+    virtual void CommitCell(int col, int row, const QString& text, bool interactive) = 0;
+    // Sizes the group captions over the columns after a change of layout.
+    virtual void LayoutHeaders() {}
     void FolderUpButtonClick();
     void TreeViewChange(QTreeWidgetItem* item);
     void HideShowViewBtnClick(bool down);

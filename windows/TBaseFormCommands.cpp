@@ -1,11 +1,17 @@
 // The commands every sheet window answers for, by command id.
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 
+#include "MitsumoriCommands.h"
 #include "TBaseForm.h"
 #include "TJQData.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
 
 namespace jq {
 
@@ -87,6 +93,67 @@ bool TBaseForm::Run(CommandId id)
             return false;
     }
     return true;
+}
+
+// Every sheet puts the kind icon in its second column; fixing the columns
+// up to it would hide nothing.
+constexpr int kKindColumn = 1;
+
+void TBaseForm::Cut()
+{
+    Copy();
+    ClearCells();
+}
+
+void TBaseForm::ClearCells()
+{
+    TVRGrid* grid = SheetGrid();
+    if (grid->EditorMode()) {
+        QLineEdit* editor = grid->InplaceEditor();
+        if (editor->hasSelectedText()) {
+            editor->del();
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        return;
+    }
+    const TGridRect selection = grid->Selection();
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        if (TNodeBase* node = GetRowNode(row - grid->FixedRows()))
+            FData->RecordChange(node);
+        for (int col = selection.Left; col <= selection.Right; ++col)
+            CommitCell(col, row, QString(), false);
+    }
+}
+
+void TBaseForm::TogglePageBreak()
+{
+    TVRGrid* grid = SheetGrid();
+    if (!mitsumori::TogglePageBreak(*FData, GetRowNode(grid->Row() - grid->FixedRows())))
+        return;
+    grid->InvalidateGrid();
+    // The mark is stored in the file: the document is modified.
+    WindowServices().postModified();
+}
+
+bool TBaseForm::IsPageBreak() const
+{
+    const TVRGrid* grid = SheetGrid();
+    const TNodeBase* node = GetRowNode(grid->Row() - grid->FixedRows());
+    return node && node->CanTogglePageBreak();
+}
+
+bool TBaseForm::CanFixCols() const
+{
+    return SheetGrid()->Col() != kKindColumn;
+}
+
+void TBaseForm::ToggleFixedCols()
+{
+    TVRGrid* grid = SheetGrid();
+    grid->SetFixedCols(grid->FixedCols() == 1 ? grid->Col() : 1);
+    LayoutHeaders();
 }
 
 }  // namespace jq

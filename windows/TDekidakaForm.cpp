@@ -893,33 +893,6 @@ void TDekidakaForm::Copy()
     QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
 }
 
-void TDekidakaForm::Cut()
-{
-    Copy();
-    ClearCells();
-}
-
-void TDekidakaForm::ClearCells()
-{
-    if (UGrid->EditorMode()) {
-        QLineEdit* editor = UGrid->InplaceEditor();
-        if (editor->hasSelectedText()) {
-            editor->del();
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QCoreApplication::sendEvent(editor, &press);
-        }
-        return;
-    }
-    const TGridRect selection = UGrid->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row) {
-        if (TNodeBase* node = GetRowNode(row - UGrid->FixedRows()))
-            FData->RecordChange(node);
-        for (int col = selection.Left; col <= selection.Right; ++col)
-            CommitCell(col, row, QString(), false);
-    }
-}
-
 void TDekidakaForm::Paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -977,32 +950,6 @@ void TDekidakaForm::FindDialogFind(const QString& text, bool down)
             return;
         }
     }
-}
-
-void TDekidakaForm::TogglePageBreak()
-{
-    if (!mitsumori::TogglePageBreak(*FData, GetRowNode(UGrid->Row() - UGrid->FixedRows())))
-        return;
-    UGrid->InvalidateGrid();
-    // The mark is saved with the job: the document is modified.
-    WindowServices().postModified();
-}
-
-bool TDekidakaForm::IsPageBreak() const
-{
-    const TNodeBase* node = GetRowNode(UGrid->Row() - UGrid->FixedRows());
-    return node && node->CanTogglePageBreak();
-}
-
-bool TDekidakaForm::CanFixCols() const
-{
-    return UGrid->Col() != cols::kKind;
-}
-
-void TDekidakaForm::ToggleFixedCols()
-{
-    UGrid->SetFixedCols(UGrid->FixedCols() == 1 ? UGrid->Col() : 1);
-    LayoutHeaders();
 }
 
 bool TDekidakaForm::CanEditSelection() const

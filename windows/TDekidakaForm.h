@@ -69,24 +69,18 @@ public:
     void Preview() override;
     void Print() override;
     void Undo() override;
-    void Cut() override;
     void Copy() override;
     void Paste() override;
-    void ClearCells() override;
     void SelectAll() override;
     void PasteSpecial() override {}
     void Find() override;
     void MultiLineEdit() override {}
-    void TogglePageBreak() override;
     void SetZoom(int pointSize) override;
     void ZoomIn() override;
     void ZoomOut() override;
     void ZoomDefault() override;
-    void ToggleFixedCols() override;
     QString GetUndoCaption() const override;
-    bool CanFixCols() const override;
     bool CanEditSelection() const override;
-    bool IsPageBreak() const override;
     void EndEdit() override;
     bool IsTextColumn() const override { return false; }
     QString GetCellNumberText() const override;
@@ -116,7 +110,7 @@ public:
     QString DisplayText(int col, int row) const;
     // Commits a cell's text. Interactive commits (typed in the grid) record
     // undo and show the boxes; paste and clear do neither.
-    void CommitCell(int col, int row, const QString& text, bool interactive);
+    void CommitCell(int col, int row, const QString& text, bool interactive) override;
     void FindDialogFind(const QString& text, bool down);
 
     TVRGrid* grid() const { return UGrid; }
@@ -134,7 +128,7 @@ private:
     void SetupGrid();
     void SetupMonthBar();
     void SetupInfoPanel();
-    void LayoutHeaders();
+    void LayoutHeaders() override;
     void RefreshSheetTexts();
     void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
 
@@ -154,6 +148,7 @@ private:
     QFrame* Panel1 = nullptr;
     QHeaderView* GridHeader = nullptr;
     QStandardItemModel* headerModel_ = nullptr;
+    TVRGrid* SheetGrid() const override { return UGrid; }
     TVRGrid* UGrid = nullptr;
     TVRGrid* FGrid = nullptr;
     QMenu* dxBarPopup = nullptr;

@@ -742,32 +742,6 @@ void TMitsumoriForm::SelectAll()
     UGrid->InvalidateGrid();
 }
 
-void TMitsumoriForm::TogglePageBreak()
-{
-    if (!mitsumori::TogglePageBreak(*FData, GetRowNode(UGrid->Row() - UGrid->FixedRows())))
-        return;
-    UGrid->InvalidateGrid();
-    // The mark is stored in the file: the document is modified.
-    WindowServices().postModified();
-}
-
-bool TMitsumoriForm::IsPageBreak() const
-{
-    const TNodeBase* node = GetRowNode(UGrid->Row() - UGrid->FixedRows());
-    return node && node->CanTogglePageBreak();
-}
-
-bool TMitsumoriForm::CanFixCols() const
-{
-    return UGrid->Col() != cols::kKind;
-}
-
-void TMitsumoriForm::ToggleFixedCols()
-{
-    UGrid->SetFixedCols(UGrid->FixedCols() == 1 ? UGrid->Col() : 1);
-    LayoutHeaders();
-}
-
 bool TMitsumoriForm::CanEditSelection() const
 {
     const TGridRect selection = UGrid->Selection();

@@ -49,24 +49,18 @@ public:
     void Preview() override;
     void Print() override;
     void Undo() override;
-    void Cut() override;
     void Copy() override;
     void Paste() override;
-    void ClearCells() override;
     void SelectAll() override;
     void PasteSpecial() override;
     void Find() override;
     void MultiLineEdit() override;
-    void TogglePageBreak() override;
     void SetZoom(int pointSize) override;
     void ZoomIn() override;
     void ZoomOut() override;
     void ZoomDefault() override;
-    void ToggleFixedCols() override;
     QString GetUndoCaption() const override;
-    bool CanFixCols() const override;
     bool CanEditSelection() const override;
-    bool IsPageBreak() const override;
     void EndEdit() override;
     bool IsTextColumn() const override;
     QString GetCellNumberText() const override;
@@ -92,7 +86,7 @@ public:
     // Commits a cell's text through the column's setter. Interactive commits
     // (from the grid) record undo and show the message boxes; the two-line
     // editor commits without either.
-    void CommitCell(int col, int row, const QString& text, bool interactive);
+    void CommitCell(int col, int row, const QString& text, bool interactive) override;
 
     TVRGrid* grid() const { return UGrid; }
     QHeaderView* gridHeader() const { return GridHeader; }
@@ -161,7 +155,7 @@ protected:
 private:
     void SetupGrid();
     void SetHeaderCaptions();
-    void LayoutHeaders();
+    void LayoutHeaders() override;
     // Every data column's width becomes width × numerator / denominator,
     // truncated.
     void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
@@ -184,6 +178,7 @@ private:
 
     QFrame* RGridPanel = nullptr;
     QHeaderView* GridHeader = nullptr;
+    TVRGrid* SheetGrid() const override { return UGrid; }
     TVRGrid* UGrid = nullptr;
     QHeaderView* GridFutter = nullptr;
     QStandardItemModel* headerModel_ = nullptr;

@@ -214,33 +214,6 @@ void TMitsumoriForm::Copy()
     QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
 }
 
-void TMitsumoriForm::Cut()
-{
-    Copy();
-    ClearCells();
-}
-
-void TMitsumoriForm::ClearCells()
-{
-    if (UGrid->EditorMode()) {
-        QLineEdit* editor = UGrid->InplaceEditor();
-        if (editor->hasSelectedText()) {
-            editor->del();
-        } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QCoreApplication::sendEvent(editor, &press);
-        }
-        return;
-    }
-    const TGridRect selection = UGrid->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row) {
-        if (TNodeBase* node = GetRowNode(row - UGrid->FixedRows()))
-            FData->RecordChange(node);
-        for (int col = selection.Left; col <= selection.Right; ++col)
-            CommitCell(col, row, QString(), false);
-    }
-}
-
 void TMitsumoriForm::Paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -96,6 +96,9 @@ private:
 
     QComboBox* TypeCombo = nullptr;
     QFrame* Panel1 = nullptr;
+    TVRGrid* SheetGrid() const override { return UGrid; }
+    // The table is read-only: nothing is ever committed.
+    void CommitCell(int, int, const QString&, bool) override {}
     TVRGrid* UGrid = nullptr;
     TVRGrid* FGrid = nullptr;  // the sheet once shown
     QMenu* PopupMenu = nullptr;
