@@ -282,7 +282,10 @@ void TDekidakaForm::SetupGrid()
         if (spec.lineRight)
             item->SetLineRight(0);
         const std::string widest = Sheet().WidestText(col, ctx);
-        const int needed = widest.empty() ? 0 : metrics.horizontalAdvance(FromModel(widest)) + 8;
+        int needed = widest.empty() ? 0 : metrics.horizontalAdvance(FromModel(widest)) + 8;
+        // The kind column's text stands right of the icon drawn 2 pixels in.
+        if (col == cols::kKind && needed > 0)
+            needed += 2 + WindowServices().classIcon(kNode).width();
         UGrid->SetColWidths(col, std::max(spec.width, needed));
     }
 

@@ -18,6 +18,7 @@
 #include "TColumns.h"
 #include "TDekidakaForm.h"
 #include "TVRcopyDialog.h"
+#include "TWindowServices.h"
 #include "TVRGrid.h"
 #include "Values.h"
 #include "WindowTestSupport.h"
@@ -412,6 +413,11 @@ TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
         EXPECT_LE(form->gridHeader()->fontMetrics().horizontalAdvance(form->HeaderText(section)),
                   form->gridHeader()->sectionSize(section))
             << "header section " << section;
+    // A two-digit row count with the page-break mark stays clear of the icon.
+    const QFont kindFont = Grid()->Columns()->GetItem(cols::kKind)->Font();
+    EXPECT_LE(QFontMetrics(kindFont).horizontalAdvance(QStringLiteral("99改")) + 6 + 2 +
+                  WindowServices().classIcon(kNode).width(),
+              Grid()->ColWidths(cols::kKind));
     for (int row = 0; row < direct->Count(); ++row) {
         for (int col = cols::kQuantity; col < cols::kColumnCount; ++col) {
             QFont font = Grid()->Columns()->GetItem(col)->Font();
