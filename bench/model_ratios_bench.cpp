@@ -9,6 +9,8 @@
 //                        same multiply, round and sum over plain arrays
 //   LoadRecalcSave       load + recompute + save of 20,000 billed rows vs a
 //                        raw read and write (with fsync) of the same bytes
+//   LoadRecalcSaveVsStreamedCopy  the same vs a raw copy (with fsync)
+//                        through a buffer of the reader's window size
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BilledJob.h"
 #include "ByteStream.h"
 #include "FileIO.h"
 #include "PlainNodes.h"
@@ -65,30 +68,8 @@ void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, con
     state.counters["ratio"] = mb > 0 ? ma / mb : 0;
 }
 
-jq::TNodeBase* BilledItem(double price)
-{
-    auto* item = new jq::TNode;
-    item->SetName("鉄筋コンクリート工事");
-    item->SetUnit("m2");
-    item->SetUnitPrice(price);
-    item->SetQuantity(60.5);
-    for (int m = 0; m < jq::kMonthCount; ++m)
-        item->SetMonthQuantity(m, 1.0 + 0.01 * m);
-    return item;
-}
-
-// A job of `rows` billed items in sheets of `perSheet` rows.
-void FillJob(jq::TJQData& job, int rows, int perSheet)
-{
-    std::unique_ptr<jq::TNodeBase> item(BilledItem(1234.0));
-    jq::TNodeBase* root = job.GetRoot();
-    for (int done = 0; done < rows;) {
-        jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
-        for (int r = 0; r < perSheet && done < rows; ++r, ++done)
-            sheet->InsertChild(static_cast<jq::TNodeBase*>(item->Clone()), sheet->Count() - 1);
-    }
-    job.Recompute();
-}
+using bench::BilledItem;
+using bench::FillJob;
 
 std::string JobBytes(int rows, int perSheet)
 {
@@ -212,12 +193,30 @@ bool RawReadWrite(const std::string& from, const std::string& to)
     return ::close(fd) == 0 && ok;
 }
 
-void BM_LoadRecalcSave(benchmark::State& state)
+// The same bytes copied through a buffer of the size the document's reader
+// and writer use: the raw side without the cost of holding the whole file.
+bool RawStreamedCopy(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::vector<char> buffer(jq::ByteStream::kWindowBytes);
+    bool ok = in >= 0 && out >= 0;
+    for (ssize_t n = 1; ok && n > 0;) {
+        n = ::read(in, buffer.data(), buffer.size());
+        ok = n >= 0 && ::write(out, buffer.data(), std::size_t(n)) == n;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (in >= 0)
+        ::close(in);
+    return out >= 0 && ::close(out) == 0 && ok;
+}
+
+void LoadRecalcSaveAgainst(benchmark::State& state, bool (*raw)(const std::string&, const std::string&))
 {
     char folder[] = "/tmp/jqbenchXXXXXX";
     if (!::mkdtemp(folder))
         std::abort();
-    const std::string job = std::string(folder) + "/job.jq6", raw = std::string(folder) + "/raw.jq6";
+    const std::string job = std::string(folder) + "/job.jq6", copy = std::string(folder) + "/raw.jq6";
     {
         jq::TJQData made(job);
         FillJob(made, 20000, 500);
@@ -230,13 +229,23 @@ void BM_LoadRecalcSave(benchmark::State& state)
             std::abort();
     };
     auto bytes = [&] {
-        if (!RawReadWrite(job, raw))
+        if (!raw(job, copy))
             std::abort();
     };
     TimeSideBySide(state, document, bytes);
     std::remove(job.c_str());
-    std::remove(raw.c_str());
+    std::remove(copy.c_str());
     ::rmdir(folder);
+}
+
+void BM_LoadRecalcSave(benchmark::State& state)
+{
+    LoadRecalcSaveAgainst(state, RawReadWrite);
+}
+
+void BM_LoadRecalcSaveVsStreamedCopy(benchmark::State& state)
+{
+    LoadRecalcSaveAgainst(state, RawStreamedCopy);
 }
 
 }  // namespace
@@ -246,3 +255,4 @@ BENCHMARK(BM_EditRecompute)->Unit(benchmark::kMillisecond)->Iterations(51);
 BENCHMARK(BM_RowCommands)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_RecalcVsFlatLoop)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_LoadRecalcSave)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_LoadRecalcSaveVsStreamedCopy)->Unit(benchmark::kMillisecond)->Iterations(9);

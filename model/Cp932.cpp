@@ -25,6 +25,13 @@ public:
     template <typename Skip>
     std::string Run(std::string_view text, Skip skip)
     {
+        // Plain ASCII is the same in both encodings (codes, units, numbers,
+        // empty texts): no call into iconv for it.
+        unsigned char any = 0;
+        for (char c : text)
+            any |= static_cast<unsigned char>(c);
+        if (any < 0x80)
+            return std::string(text);
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.reserve(text.size() * 2 + 4);

@@ -4,8 +4,6 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "Cp932.h"
 #include "DateTime.h"
@@ -24,35 +22,13 @@ bool WriteCounted(ByteStream& s, const void* bytes, std::size_t count)
     return s.WriteInt32(static_cast<int32_t>(count)) && s.Write(bytes, count) == count;
 }
 
-bool WriteText(ByteStream& s, std::string bytes)
+// The text's bytes and the closing 0, counted together.
+bool WriteText(ByteStream& s, std::string_view bytes)
 {
-    bytes.push_back('\0');
-    return WriteCounted(s, bytes.data(), bytes.size());
-}
-
-void PutUint64(uint8_t* out, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        out[i] = uint8_t(v >> (8 * i));
-}
-
-uint64_t GetUint64(const uint8_t* in)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= uint64_t(in[i]) << (8 * i);
-    return v;
-}
-
-void PutUint32(uint8_t* out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = uint8_t(v >> (8 * i));
-}
-
-uint32_t GetUint32(const uint8_t* in)
-{
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    if (bytes.size() >= static_cast<std::size_t>(INT32_MAX))
+        return false;
+    return s.WriteInt32(static_cast<int32_t>(bytes.size() + 1)) && s.Write(bytes.data(), bytes.size()) == bytes.size() &&
+           s.WriteByte(0);
 }
 
 // ---- reading ----
@@ -65,33 +41,29 @@ bool Refuse(ByteStream& s, std::size_t start)
     return false;
 }
 
-// Takes n bytes as a view into the stream, checked against the bytes left
-// before anything is copied.
-bool Take(ByteStream& s, int64_t n, std::string_view& bytes)
+// A count that must be exactly `expected`, checked against the bytes left
+// before anything is read.
+bool ReadFixedCount(ByteStream& s, int64_t expected)
 {
-    if (n < 0 || static_cast<uint64_t>(n) > s.Remaining())
-        return false;
-    bytes = s.View().substr(s.Position(), static_cast<std::size_t>(n));
-    s.Seek(s.Position() + static_cast<std::size_t>(n));
-    return true;
+    int32_t n = 0;
+    return s.ReadInt32(n) && n == expected && static_cast<uint64_t>(n) <= s.Remaining();
 }
 
-// A field whose count must be exactly `expected`.
-bool ReadFixed(ByteStream& s, int64_t expected, std::string_view& bytes)
+// A field whose count must be exactly `expected`, as a view (see ReadView).
+bool ReadFixed(ByteStream& s, int64_t expected, std::string_view& bytes, std::string& spill)
 {
     std::size_t start = s.Position();
-    int32_t n = 0;
-    if (!s.ReadInt32(n) || n != expected || !Take(s, n, bytes))
+    if (!ReadFixedCount(s, expected) || !s.ReadView(static_cast<std::size_t>(expected), bytes, spill))
         return Refuse(s, start);
     return true;
 }
 
 // A field of any count >= 0; at most maxCount bytes of it are taken.
-bool ReadVariable(ByteStream& s, int64_t maxCount, std::string_view& bytes)
+bool ReadVariable(ByteStream& s, int64_t maxCount, std::string_view& bytes, std::string& spill)
 {
     std::size_t start = s.Position();
     int32_t n = 0;
-    if (!s.ReadInt32(n) || n < 0 || !Take(s, std::min<int64_t>(n, maxCount), bytes))
+    if (!s.ReadInt32(n) || n < 0 || !s.ReadView(static_cast<std::size_t>(std::min<int64_t>(n, maxCount)), bytes, spill))
         return Refuse(s, start);
     return true;
 }
@@ -100,6 +72,28 @@ bool ReadVariable(ByteStream& s, int64_t maxCount, std::string_view& bytes)
 std::string DecodeText(std::string_view bytes)
 {
     return FromCp932(bytes.substr(0, bytes.find('\0')));
+}
+
+// The block and record markers are the only texts of their kind and come
+// again with every row: each direction keeps its last conversion.
+std::string_view MarkerBytes(std::string_view utf8)
+{
+    thread_local std::string lastText, lastBytes = ToCp932(lastText);
+    if (utf8 != lastText) {
+        lastText = utf8;
+        lastBytes = ToCp932(utf8);
+    }
+    return std::string_view(lastBytes).substr(0, lastBytes.find('\0'));
+}
+
+const std::string& MarkerText(std::string_view bytes)
+{
+    thread_local std::string lastBytes, lastText = DecodeText(lastBytes);
+    if (bytes != lastBytes) {
+        lastBytes = bytes;
+        lastText = DecodeText(bytes);
+    }
+    return lastText;
 }
 
 const uint8_t* Data(std::string_view bytes)
@@ -116,9 +110,7 @@ bool WriteStringField(ByteStream& s, std::string_view utf8)
 
 bool WriteCStringField(ByteStream& s, std::string_view utf8)
 {
-    std::string bytes = ToCp932(utf8);
-    bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
-    return WriteText(s, std::move(bytes));
+    return WriteText(s, MarkerBytes(utf8));
 }
 
 bool WriteDoubleField(ByteStream& s, double value)
@@ -133,12 +125,16 @@ bool WriteDoubleArrayField(ByteStream& s, const double* values, int count)
     const std::size_t size = std::size_t(count) * 8;
     if constexpr (std::endian::native == std::endian::little) {
         // The stored form is the memory form: straight from the array.
-        return s.WriteInt32(static_cast<int32_t>(size)) && s.Write(values, size) == size;
+        return WriteCounted(s, values, size);
     } else {
-        std::vector<uint8_t> bytes(size);
-        for (int i = 0; i < count; ++i)
-            PutUint64(&bytes[std::size_t(i) * 8], std::bit_cast<uint64_t>(values[i]));
-        return WriteCounted(s, bytes.data(), bytes.size());
+        if (!s.WriteInt32(static_cast<int32_t>(size)))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const auto v = std::bit_cast<uint64_t>(values[i]);
+            if (!s.WriteInt32(static_cast<int32_t>(v)) || !s.WriteInt32(static_cast<int32_t>(v >> 32)))
+                return false;
+        }
+        return true;
     }
 }
 
@@ -151,10 +147,17 @@ bool WriteIntArrayField(ByteStream& s, const int32_t* values, int count)
 {
     if (count < 0 || count > INT32_MAX / 4)
         return false;
-    std::vector<uint8_t> bytes(std::size_t(count) * 4);
-    for (int i = 0; i < count; ++i)
-        PutUint32(&bytes[std::size_t(i) * 4], static_cast<uint32_t>(values[i]));
-    return WriteCounted(s, bytes.data(), bytes.size());
+    const std::size_t size = std::size_t(count) * 4;
+    if constexpr (std::endian::native == std::endian::little) {
+        return WriteCounted(s, values, size);
+    } else {
+        if (!s.WriteInt32(static_cast<int32_t>(size)))
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (!s.WriteInt32(values[i]))
+                return false;
+        return true;
+    }
 }
 
 bool WriteBoolField(ByteStream& s, bool value)
@@ -176,7 +179,8 @@ bool WriteMemoField(ByteStream& s, const std::string& bytes)
 bool ReadStringField(ByteStream& s, std::string& utf8)
 {
     std::string_view bytes;
-    if (!ReadVariable(s, INT32_MAX, bytes))
+    std::string spill;
+    if (!ReadVariable(s, INT32_MAX, bytes, spill))
         return false;
     utf8 = DecodeText(bytes);
     return true;
@@ -185,9 +189,10 @@ bool ReadStringField(ByteStream& s, std::string& utf8)
 bool ReadCStringField(ByteStream& s, std::string& utf8, int maxLength)
 {
     std::string_view bytes;
-    if (!ReadVariable(s, std::max(maxLength, 0), bytes))
+    std::string spill;
+    if (!ReadVariable(s, std::max(maxLength, 0), bytes, spill))
         return false;
-    utf8 = DecodeText(bytes);
+    utf8 = MarkerText(bytes);
     return true;
 }
 
@@ -198,15 +203,25 @@ bool ReadDoubleField(ByteStream& s, double& value)
 
 bool ReadDoubleArrayField(ByteStream& s, double* values, int count)
 {
-    std::string_view bytes;
-    if (count < 0 || !ReadFixed(s, int64_t(count) * 8, bytes))
-        return false;
+    const std::size_t start = s.Position();
+    if (count < 0 || !ReadFixedCount(s, int64_t(count) * 8))
+        return Refuse(s, start);
+    const std::size_t size = std::size_t(count) * 8;
     if constexpr (std::endian::native == std::endian::little) {
-        if (count > 0)
-            std::memcpy(values, bytes.data(), bytes.size());
+        // One copy from the stream into the array.
+        if (s.Read(values, size) != size)
+            return Refuse(s, start);
     } else {
-        for (int i = 0; i < count; ++i)
-            values[i] = std::bit_cast<double>(GetUint64(Data(bytes) + std::size_t(i) * 8));
+        std::string_view bytes;
+        std::string spill;
+        if (!s.ReadView(size, bytes, spill))
+            return Refuse(s, start);
+        for (int i = 0; i < count; ++i) {
+            uint64_t v = 0;
+            for (int b = 0; b < 8; ++b)
+                v |= uint64_t(Data(bytes)[std::size_t(i) * 8 + b]) << (8 * b);
+            values[i] = std::bit_cast<double>(v);
+        }
     }
     return true;
 }
@@ -219,17 +234,22 @@ bool ReadIntField(ByteStream& s, int32_t& value)
 bool ReadIntArrayField(ByteStream& s, int32_t* values, int count)
 {
     std::string_view bytes;
-    if (count < 0 || !ReadFixed(s, int64_t(count) * 4, bytes))
+    std::string spill;
+    if (count < 0 || !ReadFixed(s, int64_t(count) * 4, bytes, spill))
         return false;
-    for (int i = 0; i < count; ++i)
-        values[i] = static_cast<int32_t>(GetUint32(Data(bytes) + std::size_t(i) * 4));
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* in = Data(bytes) + std::size_t(i) * 4;
+        values[i] = static_cast<int32_t>(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
+                                         uint32_t(in[3]) << 24);
+    }
     return true;
 }
 
 bool ReadBoolField(ByteStream& s, bool& value)
 {
     std::string_view bytes;
-    if (!ReadFixed(s, 1, bytes))
+    std::string spill;
+    if (!ReadFixed(s, 1, bytes, spill))
         return false;
     value = bytes[0] != 0;
     return true;
@@ -251,9 +271,13 @@ bool ReadDateField(ByteStream& s, double& date)
 bool ReadMemoField(ByteStream& s, std::string& bytes)
 {
     std::string_view stored;
-    if (!ReadVariable(s, INT32_MAX, stored))
+    std::string spill;
+    if (!ReadVariable(s, INT32_MAX, stored, spill))
         return false;
-    bytes.assign(stored);
+    if (stored.data() == spill.data())
+        bytes = std::move(spill);  // a memo larger than the window: no second copy
+    else
+        bytes.assign(stored);
     return true;
 }
 

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace jq {
 
@@ -104,6 +106,26 @@ int TakeTempName(const std::string& temp, std::string& reason)
     return -1;
 }
 
+// Bytes written straight to the temporary file; the first failure's reason
+// is kept.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(int fd) : fd_(fd) {}
+    bool Put(const void* bytes, std::size_t count) override
+    {
+        if (!error_.empty())
+            return false;
+        if (!WriteAll(fd_, static_cast<const char*>(bytes), count))
+            error_ = Reason(errno);
+        return error_.empty();
+    }
+    const std::string& Error() const { return error_; }
+
+private:
+    int fd_;
+    std::string error_;
+};
+
 void SyncFolder(const std::string& folder)
 {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -128,10 +150,13 @@ std::string NotRegularReason(mode_t mode)
     return "通常のファイルではありません";
 }
 
-namespace {
+FileSource::~FileSource()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
-template <typename Buffer>
-FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer& bytes, std::string& reason)
+FileRead FileSource::Open(const std::string& path, std::size_t maxBytes, std::string& reason)
 {
     // O_NONBLOCK keeps a FIFO from holding the open until a writer comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -151,26 +176,52 @@ FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer
         reason = Reason(EFBIG);
         result = FileRead::TooLarge;
     }
-    if (result == FileRead::Ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                reason = Reason(errno);
-                result = FileRead::ReadFailed;
-            }
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        // A file that shrank meanwhile is read as far as it goes.
-        bytes.resize(done);
+    if (result != FileRead::Ok) {
+        ::close(fd);
+        return result;
     }
-    ::close(fd);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+    size_ = static_cast<std::size_t>(info.st_size);
+    error_.clear();
     return result;
+}
+
+std::size_t FileSource::ReadAt(std::size_t offset, void* into, std::size_t count)
+{
+    auto* to = static_cast<char*>(into);
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < count) {
+        const ssize_t n = ::pread(fd_, to + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error_ = Reason(errno);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+namespace {
+
+template <typename Buffer>
+FileRead ReadWholeFileInto(const std::string& path, std::size_t maxBytes, Buffer& bytes, std::string& reason)
+{
+    FileSource file;
+    const FileRead opened = file.Open(path, maxBytes, reason);
+    if (opened != FileRead::Ok)
+        return opened;
+    bytes.resize(file.Size());
+    // A file that shrank meanwhile is read as far as it goes.
+    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    if (!file.ReadError().empty()) {
+        reason = file.ReadError();
+        return FileRead::ReadFailed;
+    }
+    return FileRead::Ok;
 }
 
 }  // namespace
@@ -244,6 +295,11 @@ std::string ReplaceRefusal(const std::string& path)
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason)
 {
+    return ReplaceFile(path, [bytes](ByteSink& sink) { return sink.Put(bytes.data(), bytes.size()); }, reason);
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason)
+{
     const std::string temp = ReplacingTempName(path);
     const int fd = TakeTempName(temp, reason);
     if (fd < 0)
@@ -252,11 +308,19 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0)
         (void)::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 && ::rename(temp.c_str(), path.c_str()) == 0;
+    FileSink sink(fd);
+    bool ok = write(sink);
     if (!ok) {
+        if (!sink.Error().empty())
+            reason = sink.Error();
+        else if (reason.empty())
+            reason = Reason(EIO);
+    } else if (::fsync(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
         reason = Reason(errno);
-        ::unlink(temp.c_str());
     }
+    if (!ok)
+        ::unlink(temp.c_str());
     // The lock is held until the name is gone, so no other save takes it
     // for a stray one in between.
     ::close(fd);
@@ -300,11 +364,32 @@ bool KeepBackup(const std::string& source, const std::string& backup, std::strin
         reason = Reason(errno);
         return false;
     }
-    // Where the file system has no hard links, a copy does the same.
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(file, kMaxCopyBytes, bytes, reason) != FileRead::Ok)
+    // Where the file system has no hard links, a copy does the same, piece
+    // by piece.
+    FileSource from;
+    if (from.Open(file, kMaxCopyBytes, reason) != FileRead::Ok)
         return false;
-    return ReplaceFile(backup, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, reason);
+    return ReplaceFile(
+        backup,
+        [&](ByteSink& sink) {
+            const std::size_t pieceBytes = std::min<std::size_t>(from.Size(), ByteStream::kWindowBytes);
+            const auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(pieceBytes, 1));
+            for (std::size_t done = 0; done < from.Size();) {
+                const std::size_t got = from.ReadAt(done, piece.get(), std::min(pieceBytes, from.Size() - done));
+                if (!from.ReadError().empty()) {
+                    reason = from.ReadError();
+                    return false;
+                }
+                // A file that shrank meanwhile is copied as far as it goes.
+                if (got == 0)
+                    break;
+                if (!sink.Put(piece.get(), got))
+                    return false;
+                done += got;
+            }
+            return true;
+        },
+        reason);
 }
 
 }  // namespace jq

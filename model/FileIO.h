@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,30 @@
 namespace jq {
 
 enum class FileRead { Ok, OpenFailed, NotRegular, TooLarge, ReadFailed };
+
+// A regular file read piece by piece (a ByteStream reads it through its
+// window), so that a large file is never held whole. The size is the one
+// found at opening.
+class FileSource : public ByteSource {
+public:
+    FileSource() = default;
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    // Opens the regular file at path, refusing what ReadWholeFile refuses.
+    FileRead Open(const std::string& path, std::size_t maxBytes, std::string& reason);
+    std::size_t Size() const override { return size_; }
+    std::size_t ReadAt(std::size_t offset, void* into, std::size_t count) override;
+    // The system's reason of the read that failed; empty when none did (a
+    // file that shrank meanwhile just ends early).
+    const std::string& ReadError() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::string error_;
+};
 
 // Reads the whole regular file at path, at most maxBytes of it.
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes, std::string& reason);
@@ -45,6 +70,10 @@ std::string ReplaceRefusal(const std::string& path);
 // temporary file over path, keeping the permissions of the file it replaces.
 // A failure leaves path as it was and no temporary file behind.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+// The same with the bytes written by `write` into the temporary file as it
+// makes them. When it answers false, the reason is the sink's when writing
+// failed, else what `write` left in reason.
+bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason);
 
 // Makes backup a second name of the file at source (a copy where the file
 // system has no hard links), replacing an earlier backup only once the new

@@ -173,7 +173,7 @@ bool TJQData::LoadFromBytes(std::string_view bytes)
 {
     if (bytes.size() > kMaxFileBytes)
         return false;
-    ByteStream stream(bytes);
+    ByteStream stream = ByteStream::Over(bytes);
     return LoadFromStream(stream);
 }
 
@@ -181,10 +181,11 @@ bool TJQData::LoadFromStream(ByteStream& stream)
 {
     // Read into a fresh document that starts with this one's values, so that
     // fields an older file does not hold keep them, and take it over only
-    // when the whole file was read.
+    // when the whole file was read. A file cut while it was read may end at
+    // a place where an older file would: it is refused all the same.
     TJQData fresh(FileName);
     fresh.CopyValuesFrom(*this);
-    if (!fresh.ReadFrom(stream))
+    if (!fresh.ReadFrom(stream) || stream.Cut())
         return false;
     ClearUndo();
     CopyValuesFrom(fresh);
@@ -196,33 +197,32 @@ bool TJQData::LoadFromStream(ByteStream& stream)
 bool TJQData::Load()
 {
     fileError_.clear();
-    ByteBuffer bytes;
+    // The file is read through the stream's window, never held whole
+    // beside the tree it becomes.
+    FileSource file;
     std::string reason;
-    if (ReadWholeFile(FileName, kMaxFileBytes, bytes, reason) != FileRead::Ok) {
+    if (file.Open(FileName, kMaxFileBytes, reason) != FileRead::Ok) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
-    const std::size_t size = bytes.size();
-    ByteStream stream(std::move(bytes));
-    if (!LoadFromStream(stream))
-        return false;
-    fileBytes_ = size;
-    return true;
+    ByteStream stream(file);
+    if (LoadFromStream(stream))
+        return true;
+    if (!file.ReadError().empty())
+        fileError_ = FileName + ": " + file.ReadError();
+    return false;
 }
 
 bool TJQData::Save(const std::function<bool()>& beforeReplace)
 {
     fileError_.clear();
     saveRefusal_.clear();
-    ByteStream stream;
-    // What Load would refuse is never written: the stream stops one byte
-    // past the limit.
-    stream.SetWriteLimit(kMaxFileBytes + 1);
-    // A little over the last file's size, so an edit that adds rows rarely
-    // makes the buffer move.
-    stream.Reserve(std::min<std::size_t>(fileBytes_ + fileBytes_ / 8 + 4096, kMaxFileBytes + 1));
-    if (!WriteTo(stream)) {
-        if (stream.Size() > kMaxFileBytes) {
+    // What Load would refuse is never written: the file's size is counted
+    // first, and the count stops one byte past the limit.
+    ByteStream counter = ByteStream::Counter();
+    counter.SetWriteLimit(kMaxFileBytes + 1);
+    if (!WriteTo(counter)) {
+        if (counter.Size() > kMaxFileBytes) {
             saveRefusal_ = kTooLargeMessage;
             fileError_ = SystemError(FileName, EFBIG);
         }
@@ -236,11 +236,15 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     }
     if (beforeReplace && !beforeReplace())
         return false;
-    if (!ReplaceFile(target, stream.View(), reason)) {
+    // Straight into the temporary file through the stream's buffer.
+    const auto write = [this](ByteSink& sink) {
+        ByteStream out(sink);
+        return WriteTo(out) && out.Flush();
+    };
+    if (!ReplaceFile(target, write, reason)) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
-    fileBytes_ = stream.Size();
     return true;
 }
 

@@ -242,9 +242,6 @@ private:
 
     std::string fileError_;
     std::string saveRefusal_;
-    // Bytes of the file last read or written: a save makes room for about
-    // as many at once instead of growing its buffer step by step.
-    std::size_t fileBytes_ = 0;
     std::shared_ptr<TObserverList> observers_ = std::make_shared<TObserverList>();
 };
 

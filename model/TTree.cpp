@@ -194,7 +194,9 @@ void TTree::Grow()
 void TTree::Reserve(std::size_t count)
 {
     EnsureList();
-    children_->reserve(count);
+    // With the room the growth rule keeps, so that filling the list to count
+    // does not double it.
+    children_->reserve(count + kGrowthStep);
 }
 
 }  // namespace jq

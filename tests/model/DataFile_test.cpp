@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -633,6 +636,77 @@ TEST_F(DataFile, WriteReportsAStreamThatStopsTakingBytes)
     ByteStream s;
     s.SetWriteLimit(size);
     EXPECT_TRUE(doc.WriteTo(s));
+}
+
+// A rich job larger than a few read windows and write buffers: rows of
+// their own values, and a memo larger than a window between the tree and
+// the permit fields.
+void BuildLargeJob(TJQData& d)
+{
+    BuildRichJob(d);
+    TNodeBase* sheet = AddRow(*d.GetRoot(), kUtiwakeNode, "大きな表");
+    for (int r = 0; r < 400; ++r) {
+        TNodeBase* item = AddRow(*sheet, kNode, "項目" + std::to_string(r));
+        item->SetUnit(r % 2 ? "m3" : "式");
+        item->SetUnitPrice(100.0 + r);
+        item->SetQuantity(r * 0.5);
+        item->SetMonthQuantity(1 + r % 59, 0.25);
+    }
+    d.Recompute();
+    d.EstimateConditions.assign(ByteStream::kWindowBytes + 1000, '\x82');
+}
+
+TEST_F(DataFile, AJobLargerThanTheWindowSavesTheBytesInMemoryAndLoadsThemBack)
+{
+    TJQData saved(Path("job.JQ6"));
+    BuildLargeJob(saved);
+    ASSERT_TRUE(saved.Save()) << saved.FileErrorText();
+    const std::string file = ReadFile(Path("job.JQ6"));
+    ASSERT_GT(file.size(), 3 * ByteStream::kWindowBytes);
+    EXPECT_TRUE(file == FileBytes(saved)) << "the save writes what WriteTo makes";
+
+    TJQData loaded(Path("job.JQ6"));
+    ASSERT_TRUE(loaded.Load()) << loaded.FileErrorText();
+    ExpectLoadedEqual(saved, loaded);
+
+    // Cut at a window's edge, or a byte before or after it, the file is
+    // refused as broken (no system error), and the document stays.
+    for (std::size_t cut : {ByteStream::kWindowBytes - 1, ByteStream::kWindowBytes, ByteStream::kWindowBytes + 1,
+                            2 * ByteStream::kWindowBytes, file.size() - 1}) {
+        WriteFile(Path("cut.JQ6"), file.substr(0, cut));
+        TJQData doc(Path("cut.JQ6"));
+        TNodeBase* root = doc.GetRoot();
+        EXPECT_FALSE(doc.Load()) << "cut at " << cut;
+        EXPECT_EQ(doc.FileErrorText(), "") << "cut at " << cut;
+        EXPECT_EQ(doc.GetRoot(), root) << "cut at " << cut;
+    }
+}
+
+TEST_F(DataFile, ASaveThatTheDiskStopsPartWayLeavesThePreviousFile)
+{
+    const std::string path = Path("job.JQ6");
+    WriteFile(path, "previous");
+    TJQData doc(path);
+    BuildLargeJob(doc);
+    // The system refuses to let the file grow past a few buffers, as a full
+    // disk would, once the temporary file is part written.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2 * ByteStream::kWindowBytes + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = doc.Save();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(doc.FileErrorText(), path + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(ReadFile(path), "previous");
+    EXPECT_EQ(Listing(), std::set<std::string>{"job.JQ6"});
+    // With room again the same document saves.
+    ASSERT_TRUE(doc.Save()) << doc.FileErrorText();
+    EXPECT_TRUE(ReadFile(path) == FileBytes(doc));
 }
 
 TEST_F(DataFile, FirstVersionFileWithTaxRowConverts)

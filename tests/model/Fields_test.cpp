@@ -1,7 +1,9 @@
 #include "Fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,52 @@ std::string Bytes(std::initializer_list<int> values)
     for (int v : values)
         out.push_back(static_cast<char>(v));
     return out;
+}
+
+// Bytes in memory read as a file would be: `size` may claim more than the
+// bytes hold, as for a file cut while it is read.
+class StringSource : public ByteSource {
+public:
+    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)), size_(bytes_.size()) {}
+    StringSource(std::string bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size) {}
+    std::size_t Size() const override { return size_; }
+    std::size_t ReadAt(std::size_t offset, void* into, std::size_t count) override
+    {
+        const std::size_t n = offset < bytes_.size() ? std::min(count, bytes_.size() - offset) : 0;
+        std::copy_n(bytes_.data() + offset, n, static_cast<char*>(into));
+        ++reads;
+        return n;
+    }
+    int reads = 0;
+
+private:
+    std::string bytes_;
+    std::size_t size_;
+};
+
+// Keeps what is put, up to `room` bytes, as a disk that fills up.
+class StringSink : public ByteSink {
+public:
+    explicit StringSink(std::size_t room = SIZE_MAX) : room_(room) {}
+    bool Put(const void* put, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, room_ - bytes.size());
+        bytes.append(static_cast<const char*>(put), n);
+        return n == count;
+    }
+    std::string bytes;
+
+private:
+    std::size_t room_;
+};
+
+// The fields of every kind, with a memo that no small window holds.
+bool WriteMixedFields(ByteStream& s, const double* months, const std::string& memo)
+{
+    const int32_t ints[3] = {7, -8, INT32_MAX};
+    return WriteStringField(s, "工事費 ｱｲｳ") && WriteStringField(s, "") && WriteCStringField(s, "JQ2.0拡張データ開始") &&
+           WriteDoubleArrayField(s, months, 60) && WriteIntArrayField(s, ints, 3) && WriteBoolField(s, true) &&
+           WriteMemoField(s, memo) && WriteDateField(s, 36526.75) && WriteStringField(s, "後");
 }
 
 }  // namespace
@@ -192,12 +240,115 @@ TEST(Fields, HostileFieldsAreRefusedWithThePositionUnchanged)
         s.Seek(1);
         EXPECT_FALSE(c.read(s)) << c.what;
         EXPECT_EQ(s.Position(), 1u) << c.what;
+        // The same through a window smaller than a count, and a field cut
+        // where the bytes end.
+        for (std::size_t window : {1, 3}) {
+            StringSource file(Bytes({0x77}) + c.bytes);
+            ByteStream windowed(file, window);
+            windowed.Seek(1);
+            EXPECT_FALSE(c.read(windowed)) << c.what << " window " << window;
+            EXPECT_EQ(windowed.Position(), 1u) << c.what << " window " << window;
+        }
     }
     EXPECT_EQ(arr[0], 5);  // a refused array leaves the values alone
     EXPECT_EQ(arr[1], 6);
     ByteStream s(Bytes({0, 0, 0, 0}));
     EXPECT_FALSE(ReadDoubleArrayField(s, arr, -1));
     EXPECT_EQ(s.Position(), 0u);
+}
+
+TEST(ByteStream, AnyWindowOrBufferSizeGivesTheSameFields)
+{
+    double months[60];
+    for (int i = 0; i < 60; ++i)
+        months[i] = i * 1.25 - 3;
+    std::string memo(5000, 'm');
+    memo[0] = '\x82';
+    memo[4999] = '\0';
+    ByteStream memory;
+    ASSERT_TRUE(WriteMixedFields(memory, months, memo));
+    const std::string bytes(memory.View());
+
+    // Written through buffers smaller than a field, the bytes are the same.
+    for (std::size_t buffer : {1, 3, 64, 4096, 1 << 20}) {
+        StringSink sink;
+        ByteStream s(sink, buffer);
+        ASSERT_TRUE(WriteMixedFields(s, months, memo) && s.Flush()) << "buffer " << buffer;
+        EXPECT_EQ(s.Size(), bytes.size()) << "buffer " << buffer;
+        EXPECT_TRUE(sink.bytes == bytes) << "buffer " << buffer;
+    }
+
+    // Read through windows smaller than a count, than the memo, and through
+    // one that holds everything at once.
+    for (std::size_t window : {1, 2, 3, 7, 64, 4096, 1 << 20}) {
+        StringSource file(bytes);
+        ByteStream s(file, window);
+        std::string text, empty = "x", marker, memoBack, last;
+        double monthsBack[60] = {}, date = 0;
+        int32_t ints[3] = {};
+        bool yes = false;
+        ASSERT_TRUE(ReadStringField(s, text) && ReadStringField(s, empty) && ReadCStringField(s, marker, 255) &&
+                    ReadDoubleArrayField(s, monthsBack, 60) && ReadIntArrayField(s, ints, 3) &&
+                    ReadBoolField(s, yes) && ReadMemoField(s, memoBack) && ReadDateField(s, date) &&
+                    ReadStringField(s, last))
+            << "window " << window;
+        EXPECT_EQ(s.Remaining(), 0u);
+        EXPECT_FALSE(s.Cut());
+        EXPECT_EQ(text, "工事費 ｱｲｳ") << "window " << window;
+        EXPECT_EQ(empty, "");
+        EXPECT_EQ(marker, "JQ2.0拡張データ開始");
+        EXPECT_TRUE(std::equal(months, months + 60, monthsBack)) << "window " << window;
+        EXPECT_EQ(ints[2], INT32_MAX);
+        EXPECT_TRUE(yes);
+        EXPECT_TRUE(memoBack == memo) << "window " << window;
+        EXPECT_EQ(date, 36526);
+        EXPECT_EQ(last, "後") << "window " << window;
+        // A seek back into bytes the window has left reads them again.
+        s.Seek(0);
+        ASSERT_TRUE(ReadStringField(s, text));
+        EXPECT_EQ(text, "工事費 ｱｲｳ") << "window " << window;
+    }
+    // A window that holds the file reads it once.
+    StringSource file(bytes);
+    ByteStream whole(file);
+    std::vector<char> all(bytes.size());
+    EXPECT_EQ(whole.Read(all.data(), all.size()), bytes.size());
+    EXPECT_EQ(file.reads, 1);
+}
+
+TEST(ByteStream, ASourceThatEndsEarlyCutsTheStream)
+{
+    double months[60] = {};
+    ByteStream memory;
+    ASSERT_TRUE(WriteDoubleArrayField(memory, months, 60) && WriteDoubleArrayField(memory, months, 60));
+    const std::string bytes(memory.View());
+    // The file claims both arrays but holds the first and half the second;
+    // whatever the window, the second is refused where it starts.
+    for (std::size_t window : {1, 7, 100, 4096}) {
+        StringSource file(bytes.substr(0, 484 + 200), bytes.size());
+        ByteStream s(file, window);
+        EXPECT_EQ(s.Remaining(), bytes.size());
+        EXPECT_TRUE(ReadDoubleArrayField(s, months, 60)) << "window " << window;
+        EXPECT_FALSE(ReadDoubleArrayField(s, months, 60)) << "window " << window;
+        EXPECT_EQ(s.Position(), 484u) << "window " << window;
+        EXPECT_TRUE(s.Cut()) << "window " << window;
+        EXPECT_EQ(s.Size(), 484u + 200) << "the stream ends where the bytes did";
+    }
+}
+
+TEST(ByteStream, ASinkThatStopsTakingBytesStopsTheStream)
+{
+    const std::string memo(100, 'm');
+    for (std::size_t buffer : {1, 16, 4096}) {
+        StringSink sink(50);
+        ByteStream s(sink, buffer);
+        const bool written = WriteMemoField(s, memo) && s.Flush();
+        EXPECT_FALSE(written) << "buffer " << buffer;
+        // Once the sink failed, nothing more is taken or claimed.
+        EXPECT_FALSE(WriteIntField(s, 1)) << "buffer " << buffer;
+        EXPECT_FALSE(s.Flush()) << "buffer " << buffer;
+        EXPECT_LE(sink.bytes.size(), 50u);
+    }
 }
 
 TEST(Fields, WritersReportAStreamThatTakesTooLittle)

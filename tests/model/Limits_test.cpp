@@ -2,6 +2,7 @@
 // job are bound where the tree is built and where the file is written.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ByteStream.h"
 #include "DocTestSupport.h"
 #include "FileIO.h"
 #include "Tables.h"
@@ -146,6 +148,31 @@ TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten)
     TJQData back(path);
     EXPECT_TRUE(back.Load());
     EXPECT_EQ(back.Address, doc.Address);
+}
+
+TEST_F(Limits, ABackupOnAnotherFileSystemIsCopiedWhole)
+{
+    // A hard link cannot reach another file system: the backup is copied
+    // there, piece by piece, over the earlier one.
+    const fs::path other = fs::path("/dev/shm") / dir_.filename();
+    struct stat here {}, there{};
+    if (::stat(dir_.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    fs::remove_all(other);
+    fs::create_directories(other);
+    std::string bytes(3 * ByteStream::kWindowBytes + 123, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    const std::string source = Path("job.JQ6"), backup = (other / "job.jq6_bak").string();
+    std::ofstream(source, std::ios::binary) << bytes;
+    std::ofstream(backup, std::ios::binary) << "earlier";
+
+    std::string reason;
+    EXPECT_TRUE(KeepBackup(source, backup, reason)) << reason;
+    EXPECT_TRUE(ReadFile(backup) == bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "no temporary file left";
+    EXPECT_TRUE(ReadFile(source) == bytes);
+    fs::remove_all(other);
 }
 
 TEST(FileIO, TemporaryNamesAreShortFixedAndBesideTheFile)

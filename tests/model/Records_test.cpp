@@ -248,6 +248,20 @@ TEST(Records, TruncatedRecordsFail)
     ReadBack(kUtiwakeNode, bytes, true);
 }
 
+// A table read back holds its rows in a list made once at their number: no
+// growth on the way, and no room left over but what the growth rule keeps.
+TEST(Records, ATableIsReadIntoAListOfItsSize)
+{
+    for (int rows : {0, 9, 10, 500}) {
+        TUtiwakeNode table;
+        for (int i = 0; i < rows; ++i)
+            table.InsertChild(new TIssikiNode, 0);
+        auto back = ReadBack(kUtiwakeNode, Record(table));
+        ASSERT_EQ(back->Count(), rows + 1);
+        EXPECT_LE(back->Capacity(), std::size_t(rows) + 1 + 5) << rows << " rows";
+    }
+}
+
 TEST(Records, NestingIsBounded)
 {
     // n nested breakdown tables, each with the next as its only row.
