@@ -295,10 +295,12 @@ std::string ReplaceRefusal(const std::string& path)
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason)
 {
-    return ReplaceFile(path, [bytes](ByteSink& sink) { return sink.Put(bytes.data(), bytes.size()); }, reason);
+    return ReplaceFile(
+        path, [bytes](ByteSink& sink) { return sink.Put(bytes.data(), bytes.size()); }, reason);
 }
 
-bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason)
+bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason,
+                 const std::function<bool()>& beforeRename)
 {
     const std::string temp = ReplacingTempName(path);
     const int fd = TakeTempName(temp, reason);
@@ -315,6 +317,8 @@ bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& 
             reason = sink.Error();
         else if (reason.empty())
             reason = Reason(EIO);
+    } else if (beforeRename && !beforeRename()) {
+        ok = false;
     } else if (::fsync(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         reason = Reason(errno);

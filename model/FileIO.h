@@ -72,8 +72,11 @@ std::string ReplaceRefusal(const std::string& path);
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
 // The same with the bytes written by `write` into the temporary file as it
 // makes them. When it answers false, the reason is the sink's when writing
-// failed, else what `write` left in reason.
-bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason);
+// failed, else what `write` left in reason. beforeRename runs once the
+// bytes stand complete in the temporary file; false from it keeps path as it
+// was.
+bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason,
+                 const std::function<bool()>& beforeRename = {});
 
 // Makes backup a second name of the file at source (a copy where the file
 // system has no hard links), replacing an earlier backup only once the new

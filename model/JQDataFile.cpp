@@ -213,39 +213,61 @@ bool TJQData::Load()
     return false;
 }
 
+namespace {
+
+// Tells a refusal of the file's own writing from one of the disk.
+struct WatchedSink : ByteSink {
+    explicit WatchedSink(ByteSink& to) : to(to) {}
+    bool Put(const void* bytes, std::size_t count) override
+    {
+        failed = failed || !to.Put(bytes, count);
+        return !failed;
+    }
+    ByteSink& to;
+    bool failed = false;
+};
+
+}  // namespace
+
 bool TJQData::Save(const std::function<bool()>& beforeReplace)
 {
     fileError_.clear();
     saveRefusal_.clear();
-    // What Load would refuse is never written: the file's size is counted
-    // first, and the count stops one byte past the limit.
-    ByteStream counter = ByteStream::Counter();
-    counter.SetWriteLimit(kMaxFileBytes + 1);
-    if (!WriteTo(counter)) {
-        if (counter.Size() > kMaxFileBytes) {
-            saveRefusal_ = kTooLargeMessage;
-            fileError_ = SystemError(FileName, EFBIG);
-        }
-        return false;
-    }
     // Through a symbolic link, the file it points to is written.
     std::string target, reason;
     if (!ResolveLinks(FileName, target, reason) || !(reason = ReplaceRefusal(target)).empty()) {
         fileError_ = FileName + ": " + reason;
         return false;
     }
-    if (beforeReplace && !beforeReplace())
-        return false;
-    // Straight into the temporary file through the stream's buffer.
-    const auto write = [this](ByteSink& sink) {
+    // Straight into the temporary file through the stream's buffer. What
+    // Load would refuse is never kept: the writing stops one byte past the
+    // limit, before the backup is taken or the file replaced.
+    bool tooLarge = false, refused = false, stopped = false;
+    const auto write = [&](ByteSink& file) {
+        WatchedSink sink(file);
         ByteStream out(sink);
-        return WriteTo(out) && out.Flush();
-    };
-    if (!ReplaceFile(target, write, reason)) {
-        fileError_ = FileName + ": " + reason;
+        out.SetWriteLimit(kMaxFileBytes + 1);
+        if (WriteTo(out) && out.Flush())
+            return true;
+        tooLarge = out.Size() > kMaxFileBytes;
+        // Neither the size nor the disk: the document itself holds what
+        // Load would refuse (a header out of range).
+        refused = !tooLarge && !sink.failed;
         return false;
+    };
+    const auto backup = [&beforeReplace, &stopped] {
+        stopped = beforeReplace && !beforeReplace();
+        return !stopped;
+    };
+    if (ReplaceFile(target, write, reason, backup))
+        return true;
+    if (tooLarge) {
+        saveRefusal_ = kTooLargeMessage;
+        fileError_ = SystemError(FileName, EFBIG);
+    } else if (!stopped && !refused) {
+        fileError_ = FileName + ": " + reason;
     }
-    return true;
+    return false;
 }
 
 void TJQData::ConvertTaxRow()

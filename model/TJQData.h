@@ -162,8 +162,9 @@ public:
     // kMaxFileBytes (SaveRefusal then holds the message for the user), a
     // path that is no regular file and a write-protected file. A symbolic
     // link stays: the file it points to is written, made when missing.
-    // beforeReplace runs once these checks passed, just before writing; when
-    // it answers false nothing is written.
+    // beforeReplace (the backup) runs once the new file stands complete under
+    // its temporary name, just before it replaces the old one; when it
+    // answers false the old file stays as it was.
     bool Save(const std::function<bool()>& beforeReplace = {});
     const std::string& SaveRefusal() const { return saveRefusal_; }
     bool Load();

@@ -388,8 +388,10 @@ double RoundHalfAway(double x)
     // ax * 5e-15, so a fraction farther than ax * 1e-14 from a half rounds
     // the same either way; at 1e15 and above the 17 digits read are the
     // value itself.
+    // An exact half below 1e14 keeps its 5 among the 15 digits read, so it
+    // rounds away either way; bills hit these often (prices times 0.5).
     const double fraction = ax - std::floor(ax);
-    if (ax >= 1e15 || std::fabs(fraction - 0.5) > ax * 1e-14 + 1e-300) {
+    if (ax >= 1e15 || (fraction == 0.5 && ax < 1e14) || std::fabs(fraction - 0.5) > ax * 1e-14 + 1e-300) {
         const double result = std::round(x);
         return result == 0 ? 0.0 : result;  // never -0
     }

@@ -140,8 +140,13 @@ TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(ReadFile(path), "previous");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
-    // A job within the bound saves, and the refusal is forgotten.
+    // A backup step that fails keeps the old file and leaves nothing else.
     doc.Address.assign(1000, 'x');
+    EXPECT_FALSE(doc.Save([] { return false; }));
+    EXPECT_EQ(ReadFile(path), "previous");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    // A job within the bound saves, and the refusal is forgotten.
     EXPECT_TRUE(doc.Save([&] { return backupMade = true; })) << doc.FileErrorText();
     EXPECT_TRUE(backupMade);
     EXPECT_TRUE(doc.SaveRefusal().empty());
