@@ -119,10 +119,11 @@ void RowCommands(jq::TJQData& job, jq::TNodeBase& table)
     constexpr int kRows = 1000;
     const int at = table.Count() / 2;
     job.ClearUndo();
-    for (int i = 0; i < kRows; ++i) {
-        jq::TNodeBase* row = table.InsertChild(BilledItem(10.0), at + i);
-        job.RecordInsert(row, at + i);
-    }
+    std::vector<std::unique_ptr<jq::TNodeBase>> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.emplace_back(BilledItem(10.0));
+    if (job.InsertRows(&table, at, rows) != kRows)
+        std::abort();
     job.Undo();
     if (job.RemoveRows(&table, at, kRows) != kRows)
         std::abort();

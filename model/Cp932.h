@@ -34,4 +34,11 @@ std::string CutToCp932Length(std::string_view utf8, std::size_t maxBytes);
 // so what the screen shows is what the file keeps.
 std::string Cp932Safe(std::string_view utf8);
 
+namespace detail {
+// The conversions straight through iconv, which the two above must match
+// byte for byte (they keep the characters met before).
+std::string ToCp932ThroughIconv(std::string_view utf8);
+std::string FromCp932ThroughIconv(std::string_view cp932);
+}  // namespace detail
+
 }  // namespace jq

@@ -3,8 +3,11 @@
 // by which rows leave the tree, with its notice.
 
 #include <algorithm>
+#include <climits>
 
 #include "TJQData.h"
+#include "Tables.h"
+#include "Values.h"
 
 namespace jq {
 
@@ -87,19 +90,55 @@ int32_t TJQData::RemoveRows(TNodeBase* table, int32_t index, int32_t count)
 {
     if (!table || index < 0 || count <= 0)
         return 0;
-    const int32_t totalRow = table->Count() - 1;
-    const int32_t last = std::min<int64_t>(int64_t(index) + count, totalRow) - 1;
-    if (last < index)
+    return RemoveRange(table, index, int32_t(std::min<int64_t>(int64_t(index) + count, INT32_MAX) - 1), true);
+}
+
+int32_t TJQData::RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool record)
+{
+    last = std::min(last, table->Count() - 2);
+    if (first < 0 || last < first)
         return 0;
     // Each entry names the first index, where the rows below moved up to,
     // as a delete of one row after another would.
-    for (int32_t i = index; i <= last; ++i) {
+    for (int32_t i = first; i <= last; ++i) {
         TNodeBase* row = table->ChildNode(i);
-        Record(kUndoDelete, row, index);
+        if (record)
+            Record(kUndoDelete, row, first);
         NotifyLeaving(row);
     }
-    table->DeleteChildren(index, last);
-    return last - index + 1;
+    table->DeleteChildren(first, last);
+    return last - first + 1;
+}
+
+int32_t TJQData::InsertRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
+                            bool* refusedForDepth)
+{
+    if (refusedForDepth)
+        *refusedForDepth = false;
+    if (!table)
+        return 0;
+    // The total row stays last.
+    index = std::clamp(index, 0, std::max(0, table->Count() - 1));
+    std::vector<TNodeBase*> all;
+    for (const auto& row : rows)
+        all.push_back(row.get());
+    if (auto* sheet = dynamic_cast<TTableNode*>(table); sheet && sheet->InsertRowsAt(all, index)) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            Record(kUndoInsert, rows[i].release(), index + int32_t(i));
+        return int32_t(rows.size());
+    }
+    int32_t inserted = 0;
+    for (auto& row : rows) {
+        if (TNodeBase* in = table->InsertChild(row.get(), index + inserted)) {
+            row.release();
+            // The row stands where it was put unless the table moved it.
+            Record(kUndoInsert, in, table->ChildNode(index + inserted) == in ? index + inserted : -1);
+            ++inserted;
+        } else if (refusedForDepth && LastMessage == TTableNode::kNestingMessage) {
+            *refusedForDepth = true;
+        }
+    }
+    return inserted;
 }
 
 void TJQData::RecordChange(TNodeBase* row)
@@ -177,6 +216,46 @@ bool TJQData::Undo()
         UndoPlaces.pop_back();
         if (place.Parent) {
             TNodeBase& parent = *place.Parent;
+            // A run of rows inserted one below the other, or deleted one
+            // after another at one place (a command over many rows), goes
+            // out or back in one move.
+            if (UndoKind == kUndoInsert) {
+                int32_t first = place.Index;
+                while (!UndoPlaces.empty() && UndoPlaces.back().Parent == place.Parent &&
+                       UndoPlaces.back().Index == first - 1 && first > 0) {
+                    --first;
+                    UndoRows.pop_back();
+                    UndoPlaces.pop_back();
+                }
+                if (first < place.Index) {
+                    RemoveRange(&parent, first, place.Index, false);
+                    continue;
+                }
+            }
+            if (UndoKind == kUndoDelete && snapshot) {
+                std::vector<std::unique_ptr<TNodeBase>> run;
+                run.push_back(std::move(snapshot));
+                while (!UndoPlaces.empty() && UndoPlaces.back().Parent == place.Parent &&
+                       UndoPlaces.back().Index == place.Index && UndoRows.back()) {
+                    run.push_back(std::move(UndoRows.back()));
+                    UndoRows.pop_back();
+                    UndoPlaces.pop_back();
+                }
+                // The copy replayed last stands on top.
+                std::reverse(run.begin(), run.end());
+                std::vector<TNodeBase*> rows;
+                for (const auto& row : run)
+                    rows.push_back(row.get());
+                auto* sheet = dynamic_cast<TTableNode*>(&parent);
+                if (run.size() > 1 && sheet && sheet->InsertRowsAt(rows, place.Index)) {
+                    for (auto& row : run)
+                        row.release();
+                } else {
+                    for (auto row = run.rbegin(); row != run.rend(); ++row)
+                        ReplayDelete(parent, place.Index, std::move(*row));
+                }
+                continue;
+            }
             switch (UndoKind) {
                 case kUndoChange:
                 case kUndoEdit:
@@ -187,15 +266,7 @@ bool TJQData::Undo()
                     RemoveRow(&parent, place.Index);
                     [[fallthrough]];
                 case kUndoDelete:
-                    if (snapshot && parent.InsertChild(snapshot.get(), place.Index)) {
-                        snapshot.release();
-                    } else if (snapshot) {
-                        // The copy stays ours and goes with the unique_ptr: the
-                        // entries inside it have nowhere to go.
-                        for (TUndoPlace& inner : UndoPlaces)
-                            if (Within(inner.Parent, snapshot.get()))
-                                inner.Parent = nullptr;
-                    }
+                    ReplayDelete(parent, place.Index, std::move(snapshot));
                     break;
                 case kUndoInsert:
                     RemoveRow(&parent, place.Index);
@@ -210,6 +281,19 @@ bool TJQData::Undo()
     if (UndoRows.empty())
         ClearUndo();
     return true;
+}
+
+void TJQData::ReplayDelete(TNodeBase& parent, int32_t index, std::unique_ptr<TNodeBase> snapshot)
+{
+    if (snapshot && parent.InsertChild(snapshot.get(), index)) {
+        snapshot.release();
+    } else if (snapshot) {
+        // The copy stays ours and goes with the unique_ptr: the entries
+        // inside it have nowhere to go.
+        for (TUndoPlace& inner : UndoPlaces)
+            if (Within(inner.Parent, snapshot.get()))
+                inner.Parent = nullptr;
+    }
 }
 
 std::string TJQData::UndoCaption() const

@@ -151,6 +151,13 @@ public:
     // row) in one move, each with a delete entry as RecordDelete would make
     // it and with its notice first; gives the number taken.
     int32_t RemoveRows(TNodeBase* table, int32_t index, int32_t count);
+    // Puts the rows into table from index on, each with an insert entry,
+    // in one move where the table takes them all, else one by one as
+    // InsertChild takes them. The rows inserted leave the vector (null
+    // there); the refused stay. Gives the number inserted; refusedForDepth
+    // tells whether one was refused for the nesting limit.
+    int32_t InsertRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
+                       bool* refusedForDepth = nullptr);
 
     // Data file. Save writes the whole file to a temporary file beside
     // FileName and renames it into place, so a failed save leaves the old
@@ -226,6 +233,11 @@ public:
     bool NoUndo = false;
 
 private:
+    // Takes rows first..last of table (never its total row) out of the tree
+    // in one move, each with its notice, recorded as deletes or not.
+    int32_t RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool record);
+    // Replays one delete entry: the copy back at its place.
+    void ReplayDelete(TNodeBase& parent, int32_t index, std::unique_ptr<TNodeBase> snapshot);
     // Every value a file or the figures hold, the tree, file name and undo
     // group aside; Load uses it to start from and to take over its result.
     void CopyValuesFrom(const TJQData& source);

@@ -94,6 +94,23 @@ void TTree::InsertChildren(TTree* source, int32_t index)
     Grow();
 }
 
+bool TTree::InsertAll(const std::vector<TTree*>& children, int32_t index)
+{
+    for (const TTree* child : children)
+        if (!child || IsSelfOrAncestor(child))
+            return false;
+    if (children.empty())
+        return true;
+    EnsureList();
+    const auto count = static_cast<int32_t>(children_->size());
+    index = std::clamp(index, 0, count);
+    children_->insert(children_->begin() + index, children.begin(), children.end());
+    for (TTree* child : children)
+        child->parent_ = this;
+    Grow();
+    return true;
+}
+
 TTree* TTree::Add(TTree* child)
 {
     return Insert(child, Count());

@@ -29,6 +29,11 @@ public:
     // Moves the source's children here (the source is left without them);
     // does nothing when the source is this node or one of its ancestors.
     virtual void InsertChildren(TTree* source, int32_t index);
+    // Takes ownership of the children, in their order, at index (clamped as
+    // Insert does) with one move of the nodes below. All or none: a null,
+    // this node or one of its ancestors refuses the lot (the caller keeps
+    // them).
+    bool InsertAll(const std::vector<TTree*>& children, int32_t index);
     virtual TTree* Add(TTree* child);
     virtual void Delete(int32_t index);
     virtual void DeleteRange(int32_t first, int32_t last);

@@ -101,6 +101,25 @@ TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index)
     return static_cast<TNodeBase*>(Insert(node, index));
 }
 
+bool TTableNode::InsertRowsAt(const std::vector<TNodeBase*>& rows, int32_t index)
+{
+    LastMessage.clear();
+    const int level = NestingLevel();
+    for (const TNodeBase* row : rows) {
+        if (!row)
+            return false;
+        if (!Accepts(row->GetKind())) {
+            LastMessage = RefusalMessage();
+            return false;
+        }
+        if (level + TableHeight(*row) > kMaxNesting) {
+            LastMessage = kNestingMessage;
+            return false;
+        }
+    }
+    return InsertAll(std::vector<TTree*>(rows.begin(), rows.end()), index);
+}
+
 void TTableNode::DeleteChild(int32_t index)
 {
     // The total row stays.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -381,19 +382,21 @@ double RoundHalfAwayDecimal(double x)
 
 double RoundHalfAway(double x)
 {
-    if (!std::isfinite(x))
-        return x;
     const double ax = std::fabs(x);
+    // Below 2^52 the whole part fits an integer and the fraction is exact;
+    // from there on every double is whole (NaN and infinities fail the test).
+    if (!(ax < 4503599627370496.0))
+        return x;
+    const double whole = static_cast<double>(static_cast<int64_t>(ax));
+    const double fraction = ax - whole;
     // Reading the value at 15 significant digits moves it by less than
     // ax * 5e-15, so a fraction farther than ax * 1e-14 from a half rounds
-    // the same either way; at 1e15 and above the 17 digits read are the
-    // value itself.
-    // An exact half below 1e14 keeps its 5 among the 15 digits read, so it
-    // rounds away either way; bills hit these often (prices times 0.5).
-    const double fraction = ax - std::floor(ax);
+    // the same either way; an exact half below 1e14 keeps its 5 among the 15
+    // digits, so it rounds away either way too (bills hit these often:
+    // prices times 0.5). At 1e15 and above the digits read are the value.
     if (ax >= 1e15 || (fraction == 0.5 && ax < 1e14) || std::fabs(fraction - 0.5) > ax * 1e-14 + 1e-300) {
-        const double result = std::round(x);
-        return result == 0 ? 0.0 : result;  // never -0
+        const double result = fraction >= 0.5 ? whole + 1 : whole;
+        return result == 0 ? 0.0 : std::copysign(result, x);  // never -0
     }
     return RoundHalfAwayDecimal(x);
 }

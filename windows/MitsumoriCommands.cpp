@@ -108,12 +108,10 @@ int InsertRows(TJQData& data, TNodeBase* table, uint8_t kind, int index, int cou
     if (!CanInsertKind(table, kind))
         return 0;
     index = ClampToTable(*table, index);
-    int inserted = 0;
-    for (int i = 0; i < count; ++i) {
-        if (InsertRecorded(data, *table, std::unique_ptr<TNodeBase>(CreateNodeByType(kind)), index))
-            ++inserted;
-    }
-    return inserted;
+    std::vector<std::unique_ptr<TNodeBase>> rows;
+    for (int i = 0; i < count; ++i)
+        rows.emplace_back(CreateNodeByType(kind));
+    return data.InsertRows(table, index, rows);
 }
 
 int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count)
@@ -266,15 +264,11 @@ int PasteRows(TJQData& data, TNodeBase* table, int index, std::string_view bytes
     if (!table)
         return 0;
     index = ClampToTable(*table, index);
-    int inserted = 0;
+    std::vector<std::unique_ptr<TNodeBase>> rows;
+    for (int i = 0; i < container->Count(); ++i)
+        rows.emplace_back(static_cast<TNodeBase*>(container->ChildNode(i)->Clone()));
     bool tooDeep = false;
-    for (int i = 0; i < container->Count(); ++i) {
-        std::unique_ptr<TNodeBase> row(static_cast<TNodeBase*>(container->ChildNode(i)->Clone()));
-        if (InsertRecorded(data, *table, std::move(row), index + inserted))
-            ++inserted;
-        else
-            tooDeep = tooDeep || LastMessage == TTableNode::kNestingMessage;
-    }
+    const int inserted = data.InsertRows(table, index, rows, &tooDeep);
     // The window tells why tables were left out.
     LastMessage = tooDeep ? TTableNode::kNestingMessage : "";
     return inserted;

@@ -421,3 +421,50 @@ TEST(Undo, RecordedIndexMatchesTheLookUp)
     told.doc.Undo();
     EXPECT_EQ(told.Describe(), kInitial);
 }
+
+// Rows put in by one command: in one move when the table takes them all,
+// else those it takes one by one; the undo takes out exactly those, each
+// heard of, and leaves the table as it was.
+TEST(Undo, InsertRowsPutsInWhatTheTableTakesAndUndoTakesItOut)
+{
+    struct Case {
+        const char* name;
+        int index;
+        std::vector<uint8_t> kinds;
+        int inserted;
+        const char* after;
+    } cases[] = {
+        {"three at 2", 2, {kIssikiNode, kIssikiNode, kIssikiNode}, 3, "r0 r1 n0 n1 n2 r2 r3 r4 r5 r6 r7"},
+        {"at the top", 0, {kIssikiNode}, 1, "n0 r0 r1 r2 r3 r4 r5 r6 r7"},
+        {"past the end stays above the total row", 50, {kIssikiNode, kIssikiNode}, 2,
+         "r0 r1 r2 r3 r4 r5 r6 r7 n0 n1"},
+        {"an aggregate table is refused, the rest go in", 1, {kIssikiNode, kSyukeiNode, kIssikiNode}, 2,
+         "r0 n0 n2 r1 r2 r3 r4 r5 r6 r7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        std::vector<std::unique_ptr<TNodeBase>> rows;
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            rows.emplace_back(CreateNodeByType(c.kinds[i]));
+            rows.back()->SetName("n" + std::to_string(i));
+        }
+        std::vector<TNodeBase*> expected;
+        for (const auto& row : rows)
+            if (row->GetKind() != kSyukeiNode)
+                expected.push_back(row.get());
+        EXPECT_EQ(s.doc.InsertRows(s.table, c.index, rows), c.inserted);
+        EXPECT_EQ(s.Describe(), c.after);
+        EXPECT_EQ(s.Row(s.table->Count() - 1)->GetKind(), kGokeiNode);
+        for (const auto& row : rows)
+            EXPECT_TRUE(!row || row->GetKind() == kSyukeiNode) << "only the refused stay with the caller";
+        Leaving heard;
+        TObserverSubscription subscription = s.doc.Observe(&heard);
+        s.doc.Undo();
+        EXPECT_EQ(s.Describe(), kInitial);
+        std::sort(heard.rows.begin(), heard.rows.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard.rows, expected);
+        EXPECT_TRUE(s.doc.UndoRows.empty());
+    }
+}
