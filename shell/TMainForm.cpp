@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -30,6 +29,7 @@
 #include <utility>
 
 #include "AppSettings.h"
+#include "CommandIcons.h"
 #include "DocumentFiles.h"
 #include "MainCommandTable.h"
 #include "PathDisplay.h"
@@ -45,8 +45,6 @@ namespace {
 
 constexpr char kApplicationTitle[] = "RErazo";
 constexpr char kToolBarStateKey[] = "State";
-constexpr int kSmallIconSize = 20;
-constexpr int kLargeIconSize = 32;
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
@@ -58,36 +56,6 @@ QString HintOf(const QString& caption)
     hint.remove(QStringLiteral("..."));
     hint.remove(QLatin1Char('&'));
     return hint;
-}
-
-// The pictures of the bar buttons: one character on a coloured tile, drawn
-// here at the sizes of the small and the large bars.
-QPixmap GlyphPicture(const QString& glyph, const QColor& tile, int size)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(tile.darker(140));
-    painter.setBrush(tile);
-    const qreal edge = size / 32.0;
-    painter.drawRoundedRect(QRectF(1.5 * edge, 1.5 * edge, size - 3 * edge, size - 3 * edge), 5 * edge, 5 * edge);
-    QFont font(QStringLiteral("IPAexGothic"));
-    font.setPixelSize(size * 19 / 32);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
-    return picture;
-}
-
-QIcon GlyphIcon(const QString& glyph, const QColor& tile)
-{
-    QIcon icon;
-    for (int size : {kSmallIconSize, kLargeIconSize})
-        icon.addPixmap(GlyphPicture(glyph, tile, size));
-    return icon;
 }
 
 struct Glyph {
@@ -738,12 +706,12 @@ void TMainForm::dxBarFileExitClick()
     close();
 }
 
-void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
+void TMainForm::SetSettings(SettingsStore* store, std::function<TOptionDlg*()> dialog)
 {
     if (settings_)
         disconnect(settings_, nullptr, this, nullptr);
     settings_ = store;
-    optionDialog_ = dialog;
+    optionDialog_ = std::move(dialog);
     if (!settings_)
         return;
     connect(settings_, &SettingsStore::Changed, this, &TMainForm::SettingsChanged);
@@ -753,10 +721,11 @@ void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
 
 void TMainForm::dxBarOptionKankyoClick()
 {
-    if (!settings_ || !optionDialog_)
+    TOptionDlg* dialog = settings_ && optionDialog_ ? optionDialog_() : nullptr;
+    if (!dialog)
         return;
     UserSettings value = settings_->Value();
-    if (optionDialog_->Execute(value))
+    if (dialog->Execute(value))
         settings_->Save(value);
 }
 

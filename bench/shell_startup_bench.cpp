@@ -1,0 +1,222 @@
+// Start-up as the user waits for it: from making the main window the way
+// the program's main routine does (the settings read, the long-lived forms,
+// no splash) to its first paint finished, against a bare QMainWindow of the
+// same size shown and painted. Both are timed alternately in one run.
+//   StartUpColdProcess   each side a fresh process of this executable, from
+//                        its start to the paint, as the user starts the
+//                        program: the toolkit, the fonts and the style load
+//                        on both sides (the figure the target is set for)
+//   StartUpInProcess     the windows alone, made and destroyed again in one
+//                        running process: what the main window itself costs
+//                        once everything is loaded (a bare window is then
+//                        almost free, so this ratio is large by nature)
+//
+// "Painted" means the top-level window's own paint event has run: the paint
+// pass that delivers it paints the child widgets (menus, bars, status bar)
+// in the same call, so once the event loop returns from it the window is
+// on screen. Under the offscreen platform the widgets paint into its
+// backing store just as under X, so no grab() stand-in is needed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppSettings.h"
+#include "BenchRatios.h"
+#include "FontSubstitutes.h"
+#include "PrivateMessageEvent.h"
+#include "QtTranslations.h"
+#include "StartUp.h"
+#include "TMainForm.h"
+#include "TWindowServices.h"
+
+namespace {
+
+QApplication& App()
+{
+    // The settings go to a folder of their own, not the user's.
+    static QTemporaryDir* config = [] {
+        auto* dir = new QTemporaryDir;
+        qputenv("XDG_CONFIG_HOME", dir->path().toLocal8Bit());
+        return dir;
+    }();
+    static int argc = 1;
+    static char name[] = "shell_startup_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed, as in the other GUI benchmarks.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)config;
+    return *app;
+}
+
+// What main() sets up once per process before the main window.
+void PrepareProgram(QApplication& application)
+{
+    QCoreApplication::setOrganizationName(QLatin1String(jq::kSettingsOrganization));
+    QCoreApplication::setApplicationName(QLatin1String(jq::kSettingsApplication));
+    QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
+    jq::InstallFontSubstitutes();
+    jq::InstallQtTranslations(application);
+}
+
+// Notes the first paint event of the window it watches.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Shows the window and returns once it has been painted, after calling
+// painted (which a child process uses to report and leave at once).
+void ShowAndWaitForPaint(QWidget& window, const std::function<void()>& painted)
+{
+    PaintWatch watch;
+    window.installEventFilter(&watch);
+    window.show();
+    const QDeadlineTimer deadline(10000);
+    while (!watch.painted) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "the window was not painted within 10 s\n");
+            std::abort();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    window.removeEventFilter(&watch);
+    if (painted)
+        painted();
+}
+
+// What main() does before the event loop, the splash's wait left out.
+void StartProgram(const std::function<void()>& painted)
+{
+    jq::TMainForm* form = nullptr;
+    jq::TMainForm::Services services = jq::ProgramServices(form);
+    services.splashSeconds = 0;
+    {
+        jq::TMainForm mainForm(std::move(services));
+        form = &mainForm;
+        jq::CreateStartUpForms(mainForm);
+        jq::PostPrivateMessage(jq::UM_OPEN_COMMANDLINE);
+        ShowAndWaitForPaint(mainForm, painted);
+    }
+    // The forms made at start-up registered themselves with the windows.
+    jq::SetWindowServices(jq::TWindowServices());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ShowBareWindow(const std::function<void()>& painted)
+{
+    {
+        QMainWindow window;
+        window.resize(898, 735);
+        ShowAndWaitForPaint(window, painted);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void StartUpInProcess(benchmark::State& state)
+{
+    PrepareProgram(App());
+    // The first window of a process loads the fonts and the style; both
+    // sides pay for it once here, not in the figures.
+    StartProgram({});
+    ShowBareWindow({});
+    bench::TimeSideBySide(
+        state, [] { StartProgram({}); }, [] { ShowBareWindow({}); });
+}
+
+BENCHMARK(StartUpInProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+constexpr char kChildOption[] = "--startup-child=";
+
+// Runs this executable as a child that starts one side and writes one byte
+// once its window is painted; returns when that byte has arrived.
+void RunChild(const char* side)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        std::abort();
+    const std::string option = std::string(kChildOption) + side;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl("/proc/self/exe", "shell_startup_bench", option.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char painted = 0;
+    const bool told = read(pipeEnds[0], &painted, 1) == 1;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!told) {
+        std::fprintf(stderr, "the %s child ended before its window was painted\n", side);
+        std::abort();
+    }
+}
+
+void StartUpColdProcess(benchmark::State& state)
+{
+    // The first start writes the settings the later ones read.
+    RunChild("program");
+    RunChild("bare");
+    bench::TimeSideBySide(
+        state, [] { RunChild("program"); }, [] { RunChild("bare"); });
+}
+
+BENCHMARK(StartUpColdProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A child: start one side, report the paint, leave without tearing down.
+int RunChildSide(const char* side)
+{
+    QApplication& application = App();
+    const auto report = [] {
+        const char painted = 'p';
+        _exit(write(STDOUT_FILENO, &painted, 1) == 1 ? 0 : 1);
+    };
+    if (std::strcmp(side, "program") == 0) {
+        PrepareProgram(application);
+        StartProgram(report);
+    } else {
+        ShowBareWindow(report);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
+        return RunChildSide(argv[1] + std::strlen(kChildOption));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
