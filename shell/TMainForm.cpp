@@ -342,7 +342,6 @@ void TMainForm::BuildToolBars()
             addToolBar(layout.area, bar);
             FillContainer(bar, layout.items);
             QList<QToolButton*> buttons;
-            int widest = 0;
             for (QAction* action : bar->actions()) {
                 auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
                 if (!button)
@@ -351,11 +350,15 @@ void TMainForm::BuildToolBars()
                 if (action->menu())
                     button->setPopupMode(QToolButton::InstantPopup);
                 buttons << button;
-                widest = std::max(widest, button->sizeHint().width());
             }
             // The pictures and captions of a tall bar line up under one
-            // another: its buttons are all as wide as the widest.
+            // another: its buttons are all as wide as the widest. Only such
+            // a bar measures its buttons here; the others are measured when
+            // they are first shown.
             if (bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+                int widest = 0;
+                for (QToolButton* button : buttons)
+                    widest = std::max(widest, button->sizeHint().width());
                 for (QToolButton* button : buttons)
                     button->setMinimumWidth(widest);
             }
