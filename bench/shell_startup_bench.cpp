@@ -4,12 +4,13 @@
 // same size shown and painted. Both are timed alternately in one run.
 //   StartUpColdProcess   each side a fresh process of this executable, from
 //                        its start to the paint, as the user starts the
-//                        program: the toolkit, the fonts and the style load
-//                        on both sides (the figure the target is set for)
+//                        program (the figure the target is set for): the
+//                        libraries, the toolkit and the style load on both
+//                        sides, the fonts only on the side with text
 //   StartUpInProcess     the windows alone, made and destroyed again in one
 //                        running process: what the main window itself costs
-//                        once everything is loaded (a bare window is then
-//                        almost free, so this ratio is large by nature)
+//                        once everything is loaded (offscreen a bare window
+//                        is then almost free, so that ratio is large)
 //
 // "Painted" means the top-level window's own paint event has run: the paint
 // pass that delivers it paints the child widgets (menus, bars, status bar)
