@@ -4,26 +4,25 @@
 // same size shown and painted. Both are timed alternately in one run.
 //   StartUpColdProcess   each side a fresh process of this executable, from
 //                        its start to the paint, as the user starts the
-//                        program (the figure the target is set for): the
-//                        libraries, the toolkit and the style load on both
-//                        sides, the fonts only on the side with text
+//                        program: the libraries, the toolkit and the style
+//                        load on both sides, the fonts only on the side
+//                        with text, so this is the work the program does
+//   StartUpVsBareProgram as StartUpColdProcess, the bare window being a Qt
+//                        program of its own that loads only what it needs:
+//                        the work and the libraries the program links
 //   StartUpInProcess     the windows alone, made and destroyed again in one
 //                        running process: what the main window itself costs
 //                        once everything is loaded (offscreen a bare window
 //                        is then almost free, so that ratio is large)
 //
-// "Painted" means the top-level window's own paint event has run: the paint
-// pass that delivers it paints the child widgets (menus, bars, status bar)
-// in the same call, so once the event loop returns from it the window is
-// on screen. Under the offscreen platform the widgets paint into its
-// backing store just as under X, so no grab() stand-in is needed.
+// "Painted" as PaintWatch.h says. Under the offscreen platform the widgets
+// paint into its backing store just as under X, so no grab() stand-in is
+// needed.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEvent>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -41,6 +40,7 @@
 
 #include "AppSettings.h"
 #include "BenchRatios.h"
+#include "PaintWatch.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
 #include "QtTranslations.h"
@@ -77,36 +77,11 @@ void PrepareProgram(QApplication& application)
     jq::InstallQtTranslations(application);
 }
 
-// Notes the first paint event of the window it watches.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 // Shows the window and returns once it has been painted, after calling
 // painted (which a child process uses to report and leave at once).
 void ShowAndWaitForPaint(QWidget& window, const std::function<void()>& painted)
 {
-    PaintWatch watch;
-    window.installEventFilter(&watch);
-    window.show();
-    const QDeadlineTimer deadline(10000);
-    while (!watch.painted) {
-        if (deadline.hasExpired()) {
-            std::fprintf(stderr, "the window was not painted within 10 s\n");
-            std::abort();
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    window.removeEventFilter(&watch);
+    bench::ShowAndWaitForFirstPaint(window);
     if (painted)
         painted();
 }
@@ -154,20 +129,22 @@ BENCHMARK(StartUpInProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 constexpr char kChildOption[] = "--startup-child=";
 
-// Runs this executable as a child that starts one side and writes one byte
-// once its window is painted; returns when that byte has arrived.
-void RunChild(const char* side)
+// Runs program (with its one argument, if any) as a child that writes one
+// byte once its window is painted; returns when that byte has arrived.
+void RunPainter(const char* program, const std::string& argument)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         std::abort();
-    const std::string option = std::string(kChildOption) + side;
     const pid_t child = fork();
     if (child == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl("/proc/self/exe", "shell_startup_bench", option.c_str(), static_cast<char*>(nullptr));
+        if (argument.empty())
+            execl(program, program, static_cast<char*>(nullptr));
+        else
+            execl(program, program, argument.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -177,9 +154,15 @@ void RunChild(const char* side)
     int status = 0;
     waitpid(child, &status, 0);
     if (!told) {
-        std::fprintf(stderr, "the %s child ended before its window was painted\n", side);
+        std::fprintf(stderr, "%s %s ended before its window was painted\n", program, argument.c_str());
         std::abort();
     }
+}
+
+// This executable as a child that starts one side.
+void RunChild(const char* side)
+{
+    RunPainter("/proc/self/exe", std::string(kChildOption) + side);
 }
 
 void StartUpColdProcess(benchmark::State& state)
@@ -192,6 +175,18 @@ void StartUpColdProcess(benchmark::State& state)
 }
 
 BENCHMARK(StartUpColdProcess)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// As StartUpColdProcess, against a bare window that is a program of its own:
+// it does not load the libraries the program links.
+void StartUpVsBareProgram(benchmark::State& state)
+{
+    RunChild("program");
+    RunPainter(JQ_BARE_MAIN_WINDOW, {});
+    bench::TimeSideBySide(
+        state, [] { RunChild("program"); }, [] { RunPainter(JQ_BARE_MAIN_WINDOW, {}); });
+}
+
+BENCHMARK(StartUpVsBareProgram)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A child: start one side, report the paint, leave without tearing down.
 int RunChildSide(const char* side)
