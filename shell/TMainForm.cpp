@@ -135,6 +135,17 @@ constexpr Glyph kGlyphs[] = {
     {"dxBarChangeToVoid", "空", kEditTile},
 };
 
+// The face of the bars: the smaller face of the menus, so that the standard
+// bar fits beside the others. The widgets on the bars take it when made:
+// until a bar takes one in it has no parent, and its texts laid out in the
+// toolkit's own face would load a second Japanese font only to drop it.
+QFont BarFont()
+{
+    QFont font(QStringLiteral("Yu Gothic UI Semilight"));
+    font.setPixelSize(12);
+    return font;
+}
+
 QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
 {
     auto* action = new QWidgetAction(parent);
@@ -229,6 +240,7 @@ void TMainForm::BuildCommands()
         QAction* action = nullptr;
         if (name == QLatin1String("dxBarZoomPercentCombo")) {
             auto* combo = new QComboBox;
+            combo->setFont(BarFont());
             for (const char* entry :
                  {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ", "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ",
                   "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ", "200%  22ﾎﾟｲﾝﾄ"})
@@ -241,11 +253,13 @@ void TMainForm::BuildCommands()
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuCombo")) {
             auto* combo = new QComboBox;
+            combo->setFont(BarFont());
             combo->setEditable(true);
             combo->setFixedWidth(157);
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuAfterEdit")) {
             auto* result = new QLineEdit;
+            result->setFont(BarFont());
             result->setReadOnly(true);
             result->setFixedWidth(120);
             action = NewWidgetAction(this, result);
@@ -312,10 +326,7 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBars()
 {
-    // The bars keep the smaller face of the menus so that the standard bar
-    // fits beside the others.
-    QFont barFont(QStringLiteral("Yu Gothic UI Semilight"));
-    barFont.setPixelSize(12);
+    const QFont barFont = BarFont();
     int lastRow = -1;
     for (int row = 0; row <= 3; ++row) {
         for (const BarLayout& layout : ToolBars()) {
