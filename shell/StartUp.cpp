@@ -2,8 +2,9 @@
 
 #include <QMessageBox>
 
+#include "DocumentWindowFactory.h"
 #include "SettingsStore.h"
-#include "TMainForm.h"
+#include "TJQDataDocument.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
 #include "TOptionDlg.h"
@@ -11,34 +12,76 @@
 
 namespace jq {
 
+namespace {
+
+// The owner's one child form of that class, made by make when there is none.
+template <class Form, class Make>
+Form& OwnedForm(TMainForm& owner, Make make)
+{
+    if (auto* form = owner.findChild<Form*>(QString(), Qt::FindDirectChildrenOnly))
+        return *form;
+    return *make();
+}
+
+}  // namespace
+
+TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
+{
+    return OwnedForm<TNodeTypeDialog>(mainForm, [&mainForm] {
+        // The picker's buttons run the main window's insert and change-kind
+        // commands and give the keys back to the active window's sheet.
+        auto* picker = new TNodeTypeDialog(&mainForm);
+        picker->SetCommands({
+            [&mainForm](const QString& name) { return mainForm.Action(name); },
+            [&mainForm]() -> QWidget* {
+                const TBaseFormInterface* window = mainForm.ActiveDocumentWindow();
+                return window ? window->InputControl() : nullptr;
+            },
+        });
+        return picker;
+    });
+}
+
+TOptionDlg& OptionDialog(TMainForm& mainForm)
+{
+    return OwnedForm<TOptionDlg>(mainForm, [&mainForm] { return new TOptionDlg(&mainForm); });
+}
+
+TMultiEditDialog& TwoLineEditor(TMainForm& mainForm)
+{
+    return OwnedForm<TMultiEditDialog>(mainForm, [&mainForm] { return new TMultiEditDialog(&mainForm); });
+}
+
+TMainForm::Services ProgramServices(TMainForm* const& form)
+{
+    TMainForm::Services services;
+    services.createDocument = [](const QString& path) -> std::unique_ptr<JobDocument> {
+        return std::make_unique<TJQDataDocument>(path);
+    };
+    services.createDocumentWindow = [&form](int mode) -> QWidget* {
+        auto* document = form ? dynamic_cast<TJQDataDocument*>(form->Document()) : nullptr;
+        return CreateDocumentWindow(document ? document->Data() : nullptr, mode);
+    };
+    return services;
+}
+
 StartUpForms CreateStartUpForms(TMainForm& mainForm)
 {
     StartUpForms forms;
-    // The picker's buttons run the main window's insert and change-kind
-    // commands and give the keys back to the active window's sheet.
-    forms.nodeTypeDialog = new TNodeTypeDialog(&mainForm);
-    forms.nodeTypeDialog->SetCommands({
-        [&mainForm](const QString& name) { return mainForm.Action(name); },
-        [&mainForm]() -> QWidget* {
-            const TBaseFormInterface* window = mainForm.ActiveDocumentWindow();
-            return window ? window->InputControl() : nullptr;
-        },
-    });
     forms.settings = new SettingsStore(&mainForm);
     forms.settings->Load();
-    forms.optionDialog = new TOptionDlg(&mainForm);
-    mainForm.SetSettings(forms.settings, forms.optionDialog);
-    forms.multiEditDialog = new TMultiEditDialog(&mainForm);
+    mainForm.SetSettings(forms.settings, [&mainForm] { return &OptionDialog(mainForm); });
 
     TWindowServices services = WindowServices();
     services.mainAction = [&mainForm](const QString& name) { return mainForm.Action(name); };
-    services.pickNodeType = [picker = forms.nodeTypeDialog](bool changeMode) {
+    services.pickNodeType = [&mainForm](bool changeMode) {
+        TNodeTypeDialog& picker = NodeTypePicker(mainForm);
         if (changeMode)
-            picker->ExecuteChange();
+            picker.ExecuteChange();
         else
-            picker->ExecuteInsert();
+            picker.ExecuteInsert();
     };
-    services.editTwoLines = [editor = forms.multiEditDialog](QWidget*, QString& text) { return editor->Execute(text); };
+    services.editTwoLines = [&mainForm](QWidget*, QString& text) { return TwoLineEditor(mainForm).Execute(text); };
     SetWindowServices(std::move(services));
     return forms;
 }

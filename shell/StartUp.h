@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "TMainForm.h"
+
 class QMessageBox;
 
 namespace jq {
@@ -16,17 +18,25 @@ class TMultiEditDialog;
 class TNodeTypeDialog;
 class TOptionDlg;
 
-// Made right after the main window, owned by it, in this order: the
-// item-kind picker, the settings store (loading the settings) with its
-// dialog, and the two-line editor. The window services run the one picker
-// and the one two-line editor.
+// What the program gives its main window: its documents are job files, its
+// document windows the sheet windows of the open job. `form` is where the
+// main window will stand once made.
+TMainForm::Services ProgramServices(TMainForm* const& form);
+
+// Made right after the main window, owned by it: the settings store, which
+// loads the settings at once. The item-kind picker, the settings dialog and
+// the two-line editor wait for their first use (the window services and the
+// settings command make them through the functions below); the one made
+// then serves the rest of the run.
 struct StartUpForms {
-    TNodeTypeDialog* nodeTypeDialog = nullptr;
     SettingsStore* settings = nullptr;
-    TOptionDlg* optionDialog = nullptr;
-    TMultiEditDialog* multiEditDialog = nullptr;
 };
 StartUpForms CreateStartUpForms(TMainForm& mainForm);
+
+// The main window's one form of each kind, made on the first call.
+TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm);
+TOptionDlg& OptionDialog(TMainForm& mainForm);
+TMultiEditDialog& TwoLineEditor(TMainForm& mainForm);
 
 // The box for an exception that escaped to the main routine: its message
 // alone, without caption or icon.

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -30,6 +29,7 @@
 #include <utility>
 
 #include "AppSettings.h"
+#include "CommandIcons.h"
 #include "DocumentFiles.h"
 #include "MainCommandTable.h"
 #include "PathDisplay.h"
@@ -45,8 +45,6 @@ namespace {
 
 constexpr char kApplicationTitle[] = "RErazo";
 constexpr char kToolBarStateKey[] = "State";
-constexpr int kSmallIconSize = 20;
-constexpr int kLargeIconSize = 32;
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
@@ -58,36 +56,6 @@ QString HintOf(const QString& caption)
     hint.remove(QStringLiteral("..."));
     hint.remove(QLatin1Char('&'));
     return hint;
-}
-
-// The pictures of the bar buttons: one character on a coloured tile, drawn
-// here at the sizes of the small and the large bars.
-QPixmap GlyphPicture(const QString& glyph, const QColor& tile, int size)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(tile.darker(140));
-    painter.setBrush(tile);
-    const qreal edge = size / 32.0;
-    painter.drawRoundedRect(QRectF(1.5 * edge, 1.5 * edge, size - 3 * edge, size - 3 * edge), 5 * edge, 5 * edge);
-    QFont font(QStringLiteral("IPAexGothic"));
-    font.setPixelSize(size * 19 / 32);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph);
-    return picture;
-}
-
-QIcon GlyphIcon(const QString& glyph, const QColor& tile)
-{
-    QIcon icon;
-    for (int size : {kSmallIconSize, kLargeIconSize})
-        icon.addPixmap(GlyphPicture(glyph, tile, size));
-    return icon;
 }
 
 struct Glyph {
@@ -166,6 +134,17 @@ constexpr Glyph kGlyphs[] = {
     {"dxBarChangeToRuikei", "累", kEditTile},
     {"dxBarChangeToVoid", "空", kEditTile},
 };
+
+// The face of the bars: the smaller face of the menus, so that the standard
+// bar fits beside the others. The widgets on the bars take it when made:
+// until a bar takes one in it has no parent, and its texts laid out in the
+// toolkit's own face would load a second Japanese font only to drop it.
+QFont BarFont()
+{
+    QFont font(QStringLiteral("Yu Gothic UI Semilight"));
+    font.setPixelSize(12);
+    return font;
+}
 
 QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
 {
@@ -261,6 +240,7 @@ void TMainForm::BuildCommands()
         QAction* action = nullptr;
         if (name == QLatin1String("dxBarZoomPercentCombo")) {
             auto* combo = new QComboBox;
+            combo->setFont(BarFont());
             for (const char* entry :
                  {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ", "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ",
                   "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ", "200%  22ﾎﾟｲﾝﾄ"})
@@ -273,11 +253,13 @@ void TMainForm::BuildCommands()
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuCombo")) {
             auto* combo = new QComboBox;
+            combo->setFont(BarFont());
             combo->setEditable(true);
             combo->setFixedWidth(157);
             action = NewWidgetAction(this, combo);
         } else if (name == QLatin1String("dxDentakuAfterEdit")) {
             auto* result = new QLineEdit;
+            result->setFont(BarFont());
             result->setReadOnly(true);
             result->setFixedWidth(120);
             action = NewWidgetAction(this, result);
@@ -344,10 +326,7 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBars()
 {
-    // The bars keep the smaller face of the menus so that the standard bar
-    // fits beside the others.
-    QFont barFont(QStringLiteral("Yu Gothic UI Semilight"));
-    barFont.setPixelSize(12);
+    const QFont barFont = BarFont();
     int lastRow = -1;
     for (int row = 0; row <= 3; ++row) {
         for (const BarLayout& layout : ToolBars()) {
@@ -374,7 +353,6 @@ void TMainForm::BuildToolBars()
             addToolBar(layout.area, bar);
             FillContainer(bar, layout.items);
             QList<QToolButton*> buttons;
-            int widest = 0;
             for (QAction* action : bar->actions()) {
                 auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
                 if (!button)
@@ -383,11 +361,15 @@ void TMainForm::BuildToolBars()
                 if (action->menu())
                     button->setPopupMode(QToolButton::InstantPopup);
                 buttons << button;
-                widest = std::max(widest, button->sizeHint().width());
             }
             // The pictures and captions of a tall bar line up under one
-            // another: its buttons are all as wide as the widest.
+            // another: its buttons are all as wide as the widest. Only such
+            // a bar measures its buttons here; the others are measured when
+            // they are first shown.
             if (bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+                int widest = 0;
+                for (QToolButton* button : buttons)
+                    widest = std::max(widest, button->sizeHint().width());
                 for (QToolButton* button : buttons)
                     button->setMinimumWidth(widest);
             }
@@ -738,12 +720,12 @@ void TMainForm::dxBarFileExitClick()
     close();
 }
 
-void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
+void TMainForm::SetSettings(SettingsStore* store, std::function<TOptionDlg*()> dialog)
 {
     if (settings_)
         disconnect(settings_, nullptr, this, nullptr);
     settings_ = store;
-    optionDialog_ = dialog;
+    optionDialog_ = std::move(dialog);
     if (!settings_)
         return;
     connect(settings_, &SettingsStore::Changed, this, &TMainForm::SettingsChanged);
@@ -753,10 +735,11 @@ void TMainForm::SetSettings(SettingsStore* store, TOptionDlg* dialog)
 
 void TMainForm::dxBarOptionKankyoClick()
 {
-    if (!settings_ || !optionDialog_)
+    TOptionDlg* dialog = settings_ && optionDialog_ ? optionDialog_() : nullptr;
+    if (!dialog)
         return;
     UserSettings value = settings_->Value();
-    if (optionDialog_->Execute(value))
+    if (dialog->Execute(value))
         settings_->Save(value);
 }
 

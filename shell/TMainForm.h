@@ -59,10 +59,10 @@ public:
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The settings store and the dialog that edits its value; the main
-    // window follows every change of the value (the document's undo, the
-    // windows' texts, the status bar).
-    void SetSettings(SettingsStore* store, TOptionDlg* dialog);
+    // The settings store, and what gives the dialog that edits its value
+    // when the user first asks for it; the main window follows every change
+    // of the value (the document's undo, the windows' texts, the status bar).
+    void SetSettings(SettingsStore* store, std::function<TOptionDlg*()> dialog);
 
     JobDocument* Document() const { return document_.get(); }
     bool IsModified() const { return modified_; }
@@ -182,7 +182,7 @@ private:
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
     bool modified_ = false;
     SettingsStore* settings_ = nullptr;
-    TOptionDlg* optionDialog_ = nullptr;
+    std::function<TOptionDlg*()> optionDialog_;
 
     std::map<QString, QAction*> actions_;
     std::map<CommandId, Handler> handlers_;  // the main window's own commands

@@ -8,12 +8,10 @@
 #include <exception>
 
 #include "AppSettings.h"
-#include "DocumentWindowFactory.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
-#include "TJQDataDocument.h"
 #include "TMainForm.h"
 
 int main(int argc, char* argv[])
@@ -26,16 +24,9 @@ int main(int argc, char* argv[])
         jq::InstallFontSubstitutes();
         jq::InstallQtTranslations(application);
 
-        jq::TMainForm::Services services;
-        services.arguments = QCoreApplication::arguments().mid(1);
-        services.createDocument = [](const QString& path) -> std::unique_ptr<jq::JobDocument> {
-            return std::make_unique<jq::TJQDataDocument>(path);
-        };
         jq::TMainForm* form = nullptr;
-        services.createDocumentWindow = [&form](int mode) -> QWidget* {
-            auto* document = form ? dynamic_cast<jq::TJQDataDocument*>(form->Document()) : nullptr;
-            return jq::CreateDocumentWindow(document ? document->Data() : nullptr, mode);
-        };
+        jq::TMainForm::Services services = jq::ProgramServices(form);
+        services.arguments = QCoreApplication::arguments().mid(1);
         jq::TMainForm mainForm(std::move(services));
         form = &mainForm;
         jq::CreateStartUpForms(mainForm);

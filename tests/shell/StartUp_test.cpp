@@ -1,11 +1,15 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "AppSettings.h"
@@ -25,7 +29,7 @@ protected:
     void TearDown() override { SetWindowServices(TWindowServices()); }
 };
 
-TEST_F(StartUpTest, OneInstanceOfEachLongLivedFormServesTheWholeRun)
+TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
 {
     {
         auto settings = OpenAppSettings();
@@ -35,26 +39,85 @@ TEST_F(StartUpTest, OneInstanceOfEachLongLivedFormServesTheWholeRun)
     const StartUpForms forms = CreateStartUpForms(*form);
     EXPECT_TRUE(CurrentSettings().enterMove) << "the stored settings are loaded";
     EXPECT_EQ(forms.settings->Value(), CurrentSettings());
-    EXPECT_EQ(form->findChildren<TNodeTypeDialog*>().size(), 1);
-    EXPECT_EQ(form->findChildren<TOptionDlg*>().size(), 1);
-    ASSERT_EQ(form->findChildren<TMultiEditDialog*>().size(), 1);
+    EXPECT_EQ(WindowServices().mainAction("dxBarFileNew"), form->Action("dxBarFileNew"));
+    // Nothing the first paint does not show is built before it.
+    EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
+    EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
+    EXPECT_TRUE(form->findChildren<TMultiEditDialog*>().isEmpty());
+}
 
-    // Every two-line edit shows that one editor; closing it is the cancel.
+// Runs open twice, closing whatever it shows modally; returns the dialogs
+// shown. Before the first close `change` alters what the form keeps.
+std::vector<QWidget*> UseTwice(const std::function<void()>& open, const std::function<void(QWidget*)>& change)
+{
     std::vector<QWidget*> shown;
     for (int use = 0; use < 2; ++use) {
-        QTimer::singleShot(0, [&shown] {
+        QTimer::singleShot(0, [&shown, &change, use] {
             QWidget* modal = QApplication::activeModalWidget();
             shown.push_back(modal);
+            if (modal && use == 0 && change)
+                change(modal);
             if (modal)
                 modal->close();
         });
-        QString text = QStringLiteral("上段");
-        EXPECT_FALSE(WindowServices().editTwoLines(form.get(), text));
-        EXPECT_EQ(text, QStringLiteral("上段"));
+        open();
     }
-    EXPECT_EQ(shown, (std::vector<QWidget*>{forms.multiEditDialog, forms.multiEditDialog}));
+    return shown;
+}
+
+TEST_F(StartUpTest, EachLongLivedFormIsMadeOnFirstUseAndKeptForTheRun)
+{
+    auto form = MakeForm();
+    CreateStartUpForms(*form);
+    ASSERT_TRUE(form->Action("dxBarOptionKankyo")->isEnabled());
+
+    struct Case {
+        const char* form;
+        std::function<void()> open;
+        // What the user leaves changed in the form, and whether the second
+        // use still shows it.
+        std::function<void(QWidget*)> change;
+        std::function<bool(QWidget*)> kept;
+        std::function<QWidget*()> instance;
+    };
+    const auto tabs = [](QWidget* dialog) { return dialog->findChild<QTabWidget*>(QStringLiteral("PageControl")); };
+    const Case cases[] = {
+        {"two-line editor",
+         [&form] {
+             // Closing the editor is the cancel: the text stays.
+             QString text = QStringLiteral("上段");
+             EXPECT_FALSE(WindowServices().editTwoLines(form.get(), text));
+             EXPECT_EQ(text, QStringLiteral("上段"));
+         },
+         nullptr, nullptr, [&form] { return &TwoLineEditor(*form); }},
+        {"item-kind picker", [] { WindowServices().pickNodeType(false); },
+         // The explanation, off at first, stays shown once ticked.
+         [](QWidget* dialog) { static_cast<TNodeTypeDialog*>(dialog)->checkBox()->click(); },
+         [](QWidget* dialog) {
+             auto* picker = static_cast<TNodeTypeDialog*>(dialog);
+             return picker->checkBox()->isChecked() && picker->explainBox()->isVisibleTo(picker);
+         },
+         [&form] { return &NodeTypePicker(*form); }},
+        {"settings dialog", [&form] { form->Action("dxBarOptionKankyo")->trigger(); },
+         [&tabs](QWidget* dialog) { tabs(dialog)->setCurrentIndex(2); },
+         [&tabs](QWidget* dialog) { return tabs(dialog)->currentIndex() == 2; },
+         [&form] { return &OptionDialog(*form); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const std::vector<QWidget*> shown = UseTwice(c.open, c.change);
+        ASSERT_EQ(shown.size(), 2u);
+        ASSERT_NE(shown[0], nullptr) << "the first use shows the form";
+        EXPECT_EQ(shown[1], shown[0]) << "the second use shows the same form";
+        EXPECT_EQ(c.instance(), shown[0]);
+        EXPECT_EQ(shown[0]->parent(), form.get()) << "the main window owns it";
+        if (c.kept) {
+            EXPECT_TRUE(c.kept(shown[0])) << "what the user left in it is kept";
+        }
+    }
     EXPECT_EQ(form->findChildren<TMultiEditDialog*>().size(), 1);
-    EXPECT_EQ(WindowServices().mainAction("dxBarFileNew"), form->Action("dxBarFileNew"));
+    EXPECT_EQ(form->findChildren<TNodeTypeDialog*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TOptionDlg*>().size(), 1);
 }
 
 TEST(EscapedErrorTest, TheMessageStandsAloneInAPlainBox)
