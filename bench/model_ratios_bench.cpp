@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BilledJob.h"
+#include "BenchRatios.h"
 #include "ByteStream.h"
 #include "FileIO.h"
 #include "PlainNodes.h"
@@ -38,35 +39,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Times a and b alternately once per iteration; reports both medians in
-// milliseconds and a/b.
-void TimeSideBySide(benchmark::State& state, const std::function<void()>& a, const std::function<void()>& b)
-{
-    std::vector<double> ta, tb;
-    for (auto _ : state) {
-        ta.push_back(Seconds(a));
-        tb.push_back(Seconds(b));
-    }
-    const double ma = Median(ta), mb = Median(tb);
-    state.counters["a_ms"] = ma * 1e3;
-    state.counters["b_ms"] = mb * 1e3;
-    state.counters["ratio"] = mb > 0 ? ma / mb : 0;
-}
+using bench::TimeSideBySide;
 
 using bench::BilledItem;
 using bench::FillJob;
