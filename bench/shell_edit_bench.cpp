@@ -33,6 +33,7 @@
 #include "TMitsumoriForm.h"
 #include "TNode.h"
 #include "TVRGrid.h"
+#include "TWindowServices.h"
 #include "Tables.h"
 
 namespace {
@@ -114,6 +115,10 @@ struct Job {
         };
         services.splashSeconds = 0;
         form = std::make_unique<jq::TMainForm>(std::move(services));
+        // The notes about billed rows would wait for a click.
+        jq::TWindowServices quiet = jq::WindowServices();
+        quiet.messageBox = [](QWidget*, const QString&, const QString&, QMessageBox::Icon) {};
+        jq::SetWindowServices(quiet);
         form->resize(1280, 900);
         form->show();
         form->Action("dxBarFileNew")->trigger();
@@ -124,8 +129,12 @@ struct Job {
         window = dynamic_cast<jq::TBaseForm*>(form->ActiveDocumentWindow());
         if (!window)
             std::abort();
+        // The sheets made follow the tables a new job starts with.
         jq::TNodeBase* root = Data()->GetRoot();
-        sheet = root->ChildNode(root->Count() / 2);
+        const int sheets = (rows + 499) / 500;
+        sheet = root->ChildNode(root->Count() - 1 - sheets + sheets / 2);
+        if (sheet->Count() != 501)
+            std::abort();
         window->OpenTable(sheet);
         window->RefreshView();
         QCoreApplication::processEvents();
