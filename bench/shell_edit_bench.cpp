@@ -141,6 +141,11 @@ struct Job {
     }
     ~Job() { jq::SetPrivateMessageReceiver(nullptr); }
 
+    double Figure() const
+    {
+        const jq::TNodeBase* root = Data()->GetRoot();
+        return root->Amount(0) + root->CumulativeAmount(jq::kMonthCount - 1);
+    }
     jq::TVRGrid* Grid() const
     {
         if (auto* estimate = dynamic_cast<jq::TMitsumoriForm*>(window))
@@ -154,6 +159,7 @@ struct Job {
     void Edit(int col, int dataRow)
     {
         jq::SetPrivateMessageReceiver(form.get());
+        const double before = Figure();
         jq::TVRGrid* grid = Grid();
         grid->setFocus();
         grid->SetSelection({col, dataRow + grid->FixedRows(), col, dataRow + grid->FixedRows()});
@@ -164,7 +170,9 @@ struct Job {
         for (int round = 0; round < 3; ++round)
             QCoreApplication::sendPostedEvents();
         window->repaint();
-        benchmark::DoNotOptimize(Data()->GetRoot()->Amount(0));
+        // An edit that did not reach the job's total times nothing.
+        if (Figure() == before)
+            std::abort();
     }
 
     std::unique_ptr<jq::TMainForm> form;
