@@ -141,6 +141,8 @@ struct Job {
     }
     ~Job() { jq::SetPrivateMessageReceiver(nullptr); }
 
+    static constexpr int kNameCol = 3;
+    jq::TNodeBase* GetRow(int dataRow) const { return sheet->ChildNode(dataRow); }
     double Figure() const
     {
         const jq::TNodeBase* root = Data()->GetRoot();
@@ -170,8 +172,10 @@ struct Job {
         for (int round = 0; round < 3; ++round)
             QCoreApplication::sendPostedEvents();
         window->repaint();
-        // An edit that did not reach the job's total times nothing.
-        if (Figure() == before)
+        // An edit that did not reach the job times nothing.
+        if (col != kNameCol && Figure() == before)
+            std::abort();
+        if (col == kNameCol && GetRow(dataRow)->Name() != (flip ? "7" : "8"))
             std::abort();
     }
 
@@ -213,7 +217,16 @@ void BM_BillingEdit(benchmark::State& state)
     TimeSideBySide(state, large, small, 10, 200);
 }
 
+// A name typed into the 200th row: the text edit refreshes without working
+// anything out.
+void BM_NameEdit(benchmark::State& state)
+{
+    Job large(100000, 0), small(1000, 0);
+    TimeSideBySide(state, large, small, 3, 200);
+}
+
 BENCHMARK(BM_EstimateEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillingEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
