@@ -53,6 +53,7 @@ QObject* PrivateMessageReceiver();
 // Posts the message to the registered receiver; without one it is dropped,
 // as a window opened before the shell exists has nobody to tell.
 void PostPrivateMessage(QEvent::Type type, int wParam = 0, int lParam = 0);
+// Sends UM_RECALC_ROWS at once (dropped without a receiver).
 void SendRecalcRows(std::vector<TNodeBase*> rows);
 
 }  // namespace jq
