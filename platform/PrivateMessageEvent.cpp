@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <utility>
 
 namespace jq {
 
@@ -12,6 +13,11 @@ QPointer<QObject> messageReceiver;
 
 PrivateMessageEvent::PrivateMessageEvent(QEvent::Type type, int wParam, int lParam)
     : QEvent(type), wParam_(wParam), lParam_(lParam)
+{
+}
+
+RowsMessageEvent::RowsMessageEvent(std::vector<TNodeBase*> rows)
+    : PrivateMessageEvent(UM_RECALC_ROWS), rows_(std::move(rows))
 {
 }
 
@@ -29,6 +35,14 @@ void PostPrivateMessage(QEvent::Type type, int wParam, int lParam)
 {
     if (messageReceiver)
         QCoreApplication::postEvent(messageReceiver, new PrivateMessageEvent(type, wParam, lParam));
+}
+
+void SendRecalcRows(std::vector<TNodeBase*> rows)
+{
+    if (!messageReceiver)
+        return;
+    RowsMessageEvent message(std::move(rows));
+    QCoreApplication::sendEvent(messageReceiver, &message);
 }
 
 }  // namespace jq

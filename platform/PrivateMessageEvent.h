@@ -5,16 +5,24 @@
 // of the same message once.
 
 #include <QEvent>
+#include <vector>
 
 class QObject;
 
 namespace jq {
+
+class TNodeBase;
 
 inline constexpr QEvent::Type UM_RECALC = static_cast<QEvent::Type>(QEvent::User + 1);
 inline constexpr QEvent::Type UM_MODIFIED = static_cast<QEvent::Type>(QEvent::User + 2);
 inline constexpr QEvent::Type UM_RECALC_TREE = static_cast<QEvent::Type>(QEvent::User + 3);
 inline constexpr QEvent::Type UM_OPEN_COMMANDLINE = static_cast<QEvent::Type>(QEvent::User + 5);
 inline constexpr QEvent::Type UM_PROGRESS = static_cast<QEvent::Type>(QEvent::User + 6);
+// A numeric edit that names the rows whose own figures it changed: only
+// they and the tables above them need working out again. Sent, never
+// posted: the receiver notes the rows while they surely stand in the tree,
+// and still does the work once for a burst.
+inline constexpr QEvent::Type UM_RECALC_ROWS = static_cast<QEvent::Type>(QEvent::User + 7);
 
 class PrivateMessageEvent : public QEvent {
 public:
@@ -29,11 +37,23 @@ private:
     int lParam_;
 };
 
+// UM_RECALC_ROWS with its rows.
+class RowsMessageEvent : public PrivateMessageEvent {
+public:
+    explicit RowsMessageEvent(std::vector<TNodeBase*> rows);
+    const std::vector<TNodeBase*>& Rows() const { return rows_; }
+
+private:
+    std::vector<TNodeBase*> rows_;
+};
+
 // The main window registers itself here; senders need not know it.
 void SetPrivateMessageReceiver(QObject* receiver);
 QObject* PrivateMessageReceiver();
 // Posts the message to the registered receiver; without one it is dropped,
 // as a window opened before the shell exists has nobody to tell.
 void PostPrivateMessage(QEvent::Type type, int wParam = 0, int lParam = 0);
+// Sends UM_RECALC_ROWS at once (dropped without a receiver).
+void SendRecalcRows(std::vector<TNodeBase*> rows);
 
 }  // namespace jq

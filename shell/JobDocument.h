@@ -7,8 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace jq {
+
+class TNodeBase;
 
 class JobDocument {
 public:
@@ -43,6 +46,12 @@ public:
     // The system's reason for the last failed Load or Save, when it had one.
     virtual QString FileErrorText() const = 0;
     virtual void Recompute() = 0;
+    // The rows a numeric edit changed, told while the edit stands (before
+    // anything else can change the tree); RecomputeNoted then works out
+    // those rows and the tables above them. A document that cannot tell
+    // what a row touches recomputes everything.
+    virtual void NoteChangedRows(const std::vector<TNodeBase*>& rows) { (void)rows; }
+    virtual void RecomputeNoted() { Recompute(); }
     // Undo recording on or off; switching it off also drops what was
     // recorded, so that nothing recorded before can be replayed later.
     virtual void SetNoUndo(bool noUndo) = 0;

@@ -2,15 +2,17 @@
 // The cost document as the main window sees it.
 
 #include <memory>
+#include <vector>
 
+#include "DocumentObserver.h"
 #include "JobDocument.h"
 #include "TJQData.h"
 
 namespace jq {
 
-class TJQDataDocument : public JobDocument {
+class TJQDataDocument : public JobDocument, private TDocumentObserver {
 public:
-    explicit TJQDataDocument(const QString& path) : data_(std::make_unique<TJQData>(path.toStdString())) {}
+    explicit TJQDataDocument(const QString& path);
 
     TJQData* Data() const { return data_.get(); }
 
@@ -18,14 +20,16 @@ public:
     void SetFileName(const QString& path) override { data_->SetFileName(path.toStdString()); }
     int ChangeNumber() const override { return data_->GetChangeNumber(); }
     int Mode() const override { return data_->GetMode(); }
-    bool Load() override { return data_->Load(); }
+    bool Load() override;
     bool ImportDos(QString& errorText) override;
-    void ConvertTaxRow() override { data_->ConvertTaxRow(); }
+    void ConvertTaxRow() override;
     bool Save() override { return data_->Save(); }
     bool SaveWith(const std::function<bool()>& beforeReplace) override { return data_->Save(beforeReplace); }
     QString SaveRefusalText() const override { return QString::fromStdString(data_->SaveRefusal()); }
     QString FileErrorText() const override { return QString::fromStdString(data_->FileErrorText()); }
-    void Recompute() override { data_->Recompute(); }
+    void Recompute() override;
+    void NoteChangedRows(const std::vector<TNodeBase*>& rows) override;
+    void RecomputeNoted() override;
     void SetNoUndo(bool noUndo) override
     {
         if (noUndo)
@@ -33,8 +37,21 @@ public:
         data_->NoUndo = noUndo;
     }
 
+    // Beyond this many rows noted (a paste), the whole job is recomputed.
+    static constexpr std::size_t kMaxNotedRows = 1000;
+
 private:
+    // A row leaving the tree may be one noted: from then on only a whole
+    // recomputation is sure to be right (a removal is followed by one).
+    void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
+    void ForgetNoted(bool wholeJob);
+
     std::unique_ptr<TJQData> data_;
+    TObserverSubscription watching_;
+    // Rows of this tree noted since the last recomputation; they are
+    // looked at only while no row has left the tree.
+    std::vector<TNodeBase*> noted_;
+    bool wholeJob_ = false;
 };
 
 }  // namespace jq

@@ -568,6 +568,16 @@ bool TMainForm::event(QEvent* event)
         case UM_MODIFIED:
             NoteDocumentMessage(type);
             return true;
+        case UM_RECALC_ROWS:
+            // Sent while the edit stands: the document notes the rows now,
+            // the work waits for the flush.
+            if (const auto* message = dynamic_cast<const RowsMessageEvent*>(event); message && document_) {
+                document_->NoteChangedRows(message->Rows());
+                NoteDocumentMessage(type);
+            } else {
+                NoteDocumentMessage(UM_RECALC);
+            }
+            return true;
         case UM_OPEN_COMMANDLINE:
             WMOpenCommandLine();
             return true;
@@ -589,7 +599,20 @@ void TMainForm::NoteDocumentMessage(QEvent::Type type)
     // Without a document the messages mean nothing.
     if (!document_)
         return;
-    pending_ |= type == UM_RECALC ? kPendingRecalc : type == UM_RECALC_TREE ? kPendingTree : kPendingModified;
+    switch (static_cast<int>(type)) {
+        case UM_RECALC:
+            pending_ |= kPendingRecalc;
+            break;
+        case UM_RECALC_TREE:
+            pending_ |= kPendingTree;
+            break;
+        case UM_RECALC_ROWS:
+            pending_ |= kPendingRows;
+            break;
+        default:
+            pending_ |= kPendingModified;
+            break;
+    }
     if (flushQueued_)
         return;
     flushQueued_ = true;
@@ -617,6 +640,16 @@ void TMainForm::FlushDocumentMessages()
                 window->RefreshAll();
             else
                 window->RefreshView();
+        }
+    } else if (work & kPendingRows) {
+        // Only noted rows changed their figures: their tables are worked
+        // out, and the windows repaint what they show without rebuilding.
+        document_->RecomputeNoted();
+        for (TBaseFormInterface* window : DocumentWindows()) {
+            if (work & kPendingModified)
+                window->RefreshView();
+            else
+                window->RefreshFigures();
         }
     } else {
         for (TBaseFormInterface* window : DocumentWindows())

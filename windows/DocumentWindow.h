@@ -39,6 +39,9 @@ public:
     // RefreshAll first rebuilds the tree of tables.
     virtual void RefreshView() = 0;
     virtual void RefreshAll() = 0;
+    // After figures changed and nothing else (no row inserted, removed or
+    // renamed): what is on screen is drawn again, nothing is rebuilt.
+    virtual void RefreshFigures() { RefreshView(); }
     // Idle-time refresh of the figures panel when something marked it dirty.
     virtual void UpdateInfoPanel() = 0;
     // Ends in-place cell editing, committing the edited text.

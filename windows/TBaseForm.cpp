@@ -263,12 +263,67 @@ void TBaseForm::FillTree()
         }
     };
     walk(walk, root, AddTreeItem(nullptr, root, QStringLiteral("工事費")));
+    NoteTreeChecked(TreeItems());
     TreeView->setUpdatesEnabled(true);
     TreeView->expandAll();
     FRefreshing = false;
 }
 
+std::vector<QTreeWidgetItem*> TBaseForm::TreeItems() const
+{
+    std::vector<QTreeWidgetItem*> items;
+    auto gather = [&items](auto&& self, QTreeWidgetItem* item) -> void {
+        items.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            self(self, item->child(i));
+    };
+    if (TreeView->topLevelItemCount() > 0)
+        gather(gather, TreeView->topLevelItem(0));
+    return items;
+}
+
+void TBaseForm::NoteTreeChecked(const std::vector<QTreeWidgetItem*>& items)
+{
+    treeCounts_.clear();
+    treeCounts_.reserve(items.size());
+    for (QTreeWidgetItem* item : items)
+        treeCounts_.push_back(ItemNode(item)->Count());
+    treeStale_ = false;
+}
+
+bool TBaseForm::TreeUnchanged(const std::vector<QTreeWidgetItem*>& items) const
+{
+    if (treeStale_ || items.size() != treeCounts_.size())
+        return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ItemNode(items[i])->Count() != treeCounts_[i])
+            return false;
+    return true;
+}
+
 void TBaseForm::RefreshTreeItems()
+{
+    std::vector<QTreeWidgetItem*> items = TreeItems();
+    if (!TreeUnchanged(items) && !TreeMatchesDocument(items)) {
+        FillTree();
+        return;
+    }
+    // Only what differs is set: an unchanged item costs the view nothing.
+    FRefreshing = true;
+    for (QTreeWidgetItem* item : items) {
+        TNodeBase* node = ItemNode(item);
+        const QString text = QString::fromStdString(node->NameText());
+        if (item->text(0) != text)
+            item->setText(0, text);
+        if (item->data(0, kKindRole).toInt() != node->GetKind()) {
+            item->setIcon(0, KindIcon(node->GetKind()));
+            item->setData(0, kKindRole, node->GetKind());
+        }
+    }
+    FRefreshing = false;
+}
+
+bool TBaseForm::TreeMatchesDocument(const std::vector<QTreeWidgetItem*>& items)
 {
     // The items hold plain pointers into the tree. Compare them with the
     // tree as it now stands before touching any node: a structural change
@@ -290,35 +345,12 @@ void TBaseForm::RefreshTreeItems()
     expected.push_back(root);
     collect(collect, root);
 
-    std::vector<QTreeWidgetItem*> items;
-    auto gather = [&items](auto&& self, QTreeWidgetItem* item) -> void {
-        items.push_back(item);
-        for (int i = 0; i < item->childCount(); ++i)
-            self(self, item->child(i));
-    };
-    if (TreeView->topLevelItemCount() > 0)
-        gather(gather, TreeView->topLevelItem(0));
-
     const bool same = items.size() == expected.size() &&
                       std::equal(items.begin(), items.end(), expected.begin(),
                                  [](QTreeWidgetItem* item, TNodeBase* node) { return ItemNode(item) == node; });
-    if (!same) {
-        FillTree();
-        return;
-    }
-    // Only what differs is set: an unchanged item costs the view nothing.
-    FRefreshing = true;
-    for (QTreeWidgetItem* item : items) {
-        TNodeBase* node = ItemNode(item);
-        const QString text = QString::fromStdString(node->NameText());
-        if (item->text(0) != text)
-            item->setText(0, text);
-        if (item->data(0, kKindRole).toInt() != node->GetKind()) {
-            item->setIcon(0, KindIcon(node->GetKind()));
-            item->setData(0, kKindRole, node->GetKind());
-        }
-    }
-    FRefreshing = false;
+    if (same)
+        NoteTreeChecked(items);
+    return same;
 }
 
 void TBaseForm::TreeViewChange(QTreeWidgetItem* item)

@@ -153,6 +153,19 @@ private:
     QMetaObject::Connection frameActivation_;
     TObserverSubscription removalNotices_;
     std::map<uint8_t, QIcon> kindIcons_;
+    // What the tree's items were last checked against: the row count of
+    // each item's row, in item order, and whether a row left the document
+    // since. While no row left and no count changed, the tree's tables are
+    // the items' rows (rows come and go only inside tables), so a refresh
+    // needs no walk over every row of the job.
+    std::vector<int> treeCounts_;
+    bool treeStale_ = true;
+    std::vector<QTreeWidgetItem*> TreeItems() const;
+    void NoteTreeChecked(const std::vector<QTreeWidgetItem*>& items);
+    bool TreeUnchanged(const std::vector<QTreeWidgetItem*>& items) const;
+    // The full check: the items are the document's tables and title rows,
+    // in order, walking every row.
+    bool TreeMatchesDocument(const std::vector<QTreeWidgetItem*>& items);
 };
 
 }  // namespace jq

@@ -11,6 +11,9 @@ namespace jq {
 void TBaseForm::RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables)
 {
     (void)row;
+    // The tree's items may point at the row or into it: the next refresh
+    // checks them against the document before touching a node.
+    treeStale_ = true;
     if (!FSheet || std::find(tables.begin(), tables.end(), FSheet) == tables.end())
         return;
     // The window is freed only once control returns to the event loop:

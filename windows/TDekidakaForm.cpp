@@ -460,20 +460,25 @@ QString TDekidakaForm::HeaderText(int section) const
 void TDekidakaForm::RefreshView()
 {
     UGrid->SetRowCount(GetRowCount() + UGrid->FixedRows());
-    UGrid->InvalidateGrid();
-    const sheets::SheetContext ctx = SheetContext();
-    for (int section = 0; section < kHeaderSections; ++section)
-        headerModel_->setHeaderData(section, Qt::Horizontal, FromModel(Sheet().GroupCaption(section, ctx)));
     const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
     setWindowTitle(QStringLiteral("請求書 ") + name);
     MonthChangeBtn->setText(FromModel(FData->MonthCaption(FMonth)));
-    RefreshSheetTexts();
-    MarkInfoDirty();
     {
         const QSignalBlocker quiet(SpinEdit);
         SpinEdit->setValue(FData->GetMonthIndex(FMonth));
     }
+    RefreshFigures();
     RefreshTreeItems();
+}
+
+void TDekidakaForm::RefreshFigures()
+{
+    UGrid->InvalidateGrid();
+    const sheets::SheetContext ctx = SheetContext();
+    for (int section = 0; section < kHeaderSections; ++section)
+        headerModel_->setHeaderData(section, Qt::Horizontal, FromModel(Sheet().GroupCaption(section, ctx)));
+    RefreshSheetTexts();
+    MarkInfoDirty();
 }
 
 void TDekidakaForm::RefreshSheetTexts()
@@ -649,7 +654,7 @@ void TDekidakaForm::CommitCell(int col, int row, const QString& text, bool inter
                                     QMessageBox::Critical);
     else if (interactive && outcome.status == Status::StoredWithWarning)
         WindowServices().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
-    WindowServices().postRecalc();
+    WindowServices().postRecalcRows({node});
 }
 
 void TDekidakaForm::UGridDblClick()

@@ -64,6 +64,7 @@ public:
     QWidget* InputControl() const override;
 
     void RefreshView() override;
+    void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     // The bill of the window's month (TDekidakaFormPrint.cpp).
     void Preview() override;

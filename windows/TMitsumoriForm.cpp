@@ -427,10 +427,17 @@ void TMitsumoriForm::LayoutHeaders()
 void TMitsumoriForm::RefreshView()
 {
     UGrid->SetRowCount(GetRowCount() + UGrid->FixedRows());
-    UGrid->InvalidateGrid();
     const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
     setWindowTitle(QStringLiteral("見積り ") + name);
     TopText->setText(name);
+    RefreshFigures();
+    RefreshTreeItems();
+}
+
+void TMitsumoriForm::RefreshFigures()
+{
+    UGrid->InvalidateGrid();
+    const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
     const QString footer[kGroupCount] = {
         QString(),
         name,
@@ -441,7 +448,6 @@ void TMitsumoriForm::RefreshView()
     };
     for (int section = 0; section < kGroupCount; ++section)
         footerModel_->setHeaderData(section, Qt::Horizontal, footer[section]);
-    RefreshTreeItems();
     FInfoDirty = true;
 }
 
@@ -565,12 +571,12 @@ bool TMitsumoriForm::UGridGetEditMask(int col, int row)
     return Sheet().CanOpenEditor(col, *node, SheetContext());
 }
 
-void TMitsumoriForm::PostFor(sheets::AfterCommit after)
+void TMitsumoriForm::PostFor(sheets::AfterCommit after, TNodeBase* node)
 {
     if (after == sheets::AfterCommit::Modified)
         WindowServices().postModified();
     else if (after == sheets::AfterCommit::Recalc)
-        WindowServices().postRecalc();
+        WindowServices().postRecalcRows({node});
 }
 
 void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
@@ -597,7 +603,7 @@ void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool inte
         else if (outcome.notice == sheets::WarningNotice::Plain)
             WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
     }
-    PostFor(outcome.after);
+    PostFor(outcome.after, node);
     if (interactive && outcome.status == Status::Refused)
         WindowServices().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
 }

@@ -45,6 +45,7 @@ public:
     void TypeIntoCurrentCell(const QString& text) override;
     QWidget* InputControl() const override;
     void RefreshView() override;
+    void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     void Preview() override;
     void Print() override;
@@ -159,7 +160,7 @@ private:
     // Every data column's width becomes width × numerator / denominator,
     // truncated.
     void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
-    void PostFor(sheets::AfterCommit after);
+    void PostFor(sheets::AfterCommit after, TNodeBase* node);
 
     void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
     bool UGridGetEditMask(int col, int row);

@@ -229,7 +229,7 @@ void TMitsumoriForm::CopyBetweenGroups(bool toRevised)
         else
             node->KeepPrevious();
     }
-    WindowServices().postRecalc();
+    WindowServices().postRecalcRows(nodes);
 }
 
 void TMitsumoriForm::CopyToRevised()

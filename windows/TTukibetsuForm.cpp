@@ -241,6 +241,11 @@ void TTukibetsuForm::RefreshView()
     RefreshTreeItems();
 }
 
+void TTukibetsuForm::RefreshFigures()
+{
+    UGrid->InvalidateGrid();
+}
+
 void TTukibetsuForm::SelectNode(TNodeBase* node)
 {
     if (!node || !FSheet)

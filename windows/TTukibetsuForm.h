@@ -34,6 +34,7 @@ public:
     bool Enabled(CommandId id) const override;
     QWidget* InputControl() const override;
     void RefreshView() override;
+    void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     void Preview() override;
     void Print() override;

@@ -5,6 +5,7 @@
 #include <QPixmapCache>
 
 #include <algorithm>
+#include <utility>
 
 #include "GridColors.h"
 #include "PrivateMessageEvent.h"
@@ -66,6 +67,7 @@ TWindowServices::TWindowServices()
     : postRecalc([] { PostPrivateMessage(UM_RECALC); }),
       postModified([] { PostPrivateMessage(UM_MODIFIED); }),
       postRecalcTree([] { PostPrivateMessage(UM_RECALC_TREE); }),
+      postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
           QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
           box.exec();

@@ -9,19 +9,27 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QWidget;
 
 namespace jq {
 
+class TNodeBase;
+
 struct TWindowServices {
     TWindowServices();
 
-    // Posted (never sent) to the main window; a burst costs one handling.
+    // To the main window; a burst costs one handling.
     std::function<void()> postRecalc;      // numeric edit: recompute, refresh
     std::function<void()> postModified;    // text edit: refresh only
     std::function<void()> postRecalcTree;  // rows inserted or deleted
+    // A numeric edit of these rows only (a table among them counts with
+    // all its rows): their tables are worked out, not the whole job. The
+    // rows are told at once, while they surely stand in the tree; the work
+    // waits for the handling, as with the others.
+    std::function<void(std::vector<TNodeBase*> rows)> postRecalcRows;
 
     // A modal message box; the icon is Warning for the "JQ" notes and
     // Critical for "入力エラー".

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "JobFigures.h"
 #include "NodeFixtures.h"
 #include "PlainNodes.h"
 #include "TIssikiNode.h"
@@ -201,29 +201,6 @@ void BuildJob(TJQData& doc)
     doc.Recompute();
 }
 
-// Every figure of every row and of the document, as text.
-std::string Figures(const TJQData& doc)
-{
-    std::string out;
-    auto walk = [&out](auto&& self, const TNodeBase& node) -> void {
-        char buffer[64];
-        for (int i = 0; i < 2; ++i) {
-            std::snprintf(buffer, sizeof buffer, "%.17g ", node.Amount(i));
-            out += buffer;
-        }
-        for (int m = 0; m < kMonthCount; ++m) {
-            std::snprintf(buffer, sizeof buffer, "%.17g/%.17g ", node.MonthAmount(m), node.CumulativeAmount(m));
-            out += buffer;
-        }
-        out += '\n';
-        for (int32_t i = 0; i < node.Count(); ++i)
-            self(self, *node.ChildNode(i));
-    };
-    walk(walk, *doc.GetRoot());
-    out += doc.GetContractTaxText() + " " + doc.GetTotalWithTaxText();
-    return out;
-}
-
 }  // namespace
 
 // An edit recomputed from its row gives the figures of a whole recomputation,
@@ -266,11 +243,11 @@ TEST(Recalc, ChangedRowsGiveTheWholeRecomputation)
         c.edit(*at(whole));
         changed.RecomputeChanged({at(changed)});
         whole.Recompute();
-        EXPECT_EQ(Figures(changed), Figures(whole));
-        EXPECT_NE(Figures(changed), [] {
+        EXPECT_EQ(test::JobFigures(changed), test::JobFigures(whole));
+        EXPECT_NE(test::JobFigures(changed), [] {
             TJQData fresh("c");
             BuildJob(fresh);
-            return Figures(fresh);
+            return test::JobFigures(fresh);
         }()) << "the edit changes some figure";
     }
 }

@@ -111,6 +111,19 @@ TEST_F(BaseFormTest, RefreshAfterAnUnfollowedStructuralChangeRebuildsTheTree)
     EXPECT_EQ(Top()->child(0)->childCount(), 0);
 }
 
+// A removal the document tells of counts even when an insertion leaves
+// every table with as many rows as before.
+TEST_F(BaseFormTest, RefreshAfterARemovalAndAnInsertionOfAsManyRowsRebuildsTheTree)
+{
+    form->FillTree();
+    ASSERT_TRUE(doc->RemoveRow(direct, 0));  // the title row
+    TNodeBase* other = direct->InsertChild(CreateNodeByType(kTytleNode), 0);
+    other->SetName("仕上工事");
+    form->RefreshTreeItems();
+    ASSERT_EQ(Top()->child(0)->childCount(), 1);
+    EXPECT_EQ(Top()->child(0)->child(0)->text(0), QStringLiteral("仕上工事"));
+}
+
 TEST_F(BaseFormTest, ChoosingInTheTreeNavigates)
 {
     form->FillTree();

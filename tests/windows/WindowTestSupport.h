@@ -43,12 +43,15 @@ struct RecordedServices {
     int recalcPosts = 0;
     int modifiedPosts = 0;
     int treePosts = 0;
+    // The rows named by the numeric edits (each also counts as a recalc).
+    std::vector<TNodeBase*> recalcRows;
     bool enterMove = false;
     std::vector<ShownBox> boxes;
 
     void Reset()
     {
         recalcPosts = modifiedPosts = treePosts = 0;
+        recalcRows.clear();
         boxes.clear();
     }
 
@@ -58,6 +61,10 @@ struct RecordedServices {
         services.postRecalc = [this] { ++recalcPosts; };
         services.postModified = [this] { ++modifiedPosts; };
         services.postRecalcTree = [this] { ++treePosts; };
+        services.postRecalcRows = [this](std::vector<TNodeBase*> rows) {
+            ++recalcPosts;
+            recalcRows.insert(recalcRows.end(), rows.begin(), rows.end());
+        };
         services.messageBox = [this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) {
             boxes.push_back({text, caption, icon});
         };

@@ -1,0 +1,232 @@
+// One cell edit as the user makes it, in a job of 100,000 rows vs one of
+// 1,000 (sheets of 500), timed side by side in one run, alternating: the
+// value typed into the estimate window and committed with Enter, the main
+// window's flush of the posted messages (recalculation and refresh of
+// every window) and the repaint of the window showing the edited sheet.
+// A second pair does the same with a month quantity in the billing window.
+// Counters: a_ms (100k), b_ms (1k), ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DocumentWindowFactory.h"
+#include "PrivateMessageEvent.h"
+#include "TBaseForm.h"
+#include "TDekidakaForm.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TMainForm.h"
+#include "TMitsumoriForm.h"
+#include "TNode.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
+#include "Tables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "shell_edit_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit it would outlive the input devices QTest
+    // creates, and tearing it down then crashes.
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // Settings of the run go to a folder of their own.
+        static QTemporaryDir folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        return made;
+    }();
+    return *app;
+}
+
+// A key pressed and released on the widget, as the keyboard delivers it.
+void Key(QWidget* target, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+jq::TNodeBase* BilledItem(int i)
+{
+    auto* item = new jq::TNode;
+    item->SetName("鉄筋コンクリート工事");
+    item->SetSpec("規格");
+    item->SetUnit("m2");
+    item->SetUnitPrice(1234.0 + i % 7);
+    item->SetQuantity(60.5);
+    for (int m = 1; m <= 6; ++m)
+        item->SetMonthQuantity(m, 1.0 + 0.01 * m);
+    return item;
+}
+
+// A job of `rows` items in sheets of 500, with a window of the mode open
+// on a sheet in the middle, maximised in its main window.
+struct Job {
+    Job(int rows, int mode)
+    {
+        App();
+        jq::TDekidakaForm::Clock() = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
+        jq::TMainForm::Services services;
+        services.createDocument = [rows, mode](const QString& path) -> std::unique_ptr<jq::JobDocument> {
+            auto document = std::make_unique<jq::TJQDataDocument>(path);
+            jq::TJQData& data = *document->Data();
+            data.SetMode(static_cast<uint8_t>(mode));
+            data.SetStartMonth(jq::TYearMonth(2020, 4));
+            jq::TNodeBase* root = data.GetRoot();
+            for (int done = 0; done < rows;) {
+                jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+                sheet->SetName("内訳");
+                for (int r = 0; r < 500 && done < rows; ++r, ++done)
+                    sheet->InsertChild(BilledItem(done), sheet->Count() - 1);
+            }
+            data.Recompute();
+            return document;
+        };
+        services.createDocumentWindow = [this](int m) { return jq::CreateDocumentWindow(Data(), m); };
+        services.messageBox = [](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
+            return QMessageBox::No;
+        };
+        services.splashSeconds = 0;
+        form = std::make_unique<jq::TMainForm>(std::move(services));
+        // The notes about billed rows would wait for a click.
+        jq::TWindowServices quiet = jq::WindowServices();
+        quiet.messageBox = [](QWidget*, const QString&, const QString&, QMessageBox::Icon) {};
+        jq::SetWindowServices(quiet);
+        form->resize(1280, 900);
+        form->show();
+        form->Action("dxBarFileNew")->trigger();
+        if (mode != 0)
+            form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode));
+        if (QMdiSubWindow* active = form->MdiArea()->activeSubWindow())
+            active->showMaximized();
+        window = dynamic_cast<jq::TBaseForm*>(form->ActiveDocumentWindow());
+        if (!window)
+            std::abort();
+        // The sheets made follow the tables a new job starts with.
+        jq::TNodeBase* root = Data()->GetRoot();
+        const int sheets = (rows + 499) / 500;
+        sheet = root->ChildNode(root->Count() - 1 - sheets + sheets / 2);
+        if (sheet->Count() != 501)
+            std::abort();
+        window->OpenTable(sheet);
+        window->RefreshView();
+        QCoreApplication::processEvents();
+    }
+    ~Job() { jq::SetPrivateMessageReceiver(nullptr); }
+
+    static constexpr int kNameCol = 3;
+    jq::TNodeBase* GetRow(int dataRow) const { return sheet->ChildNode(dataRow); }
+    double Figure() const
+    {
+        const jq::TNodeBase* root = Data()->GetRoot();
+        return root->Amount(0) + root->CumulativeAmount(jq::kMonthCount - 1);
+    }
+    jq::TVRGrid* Grid() const
+    {
+        if (auto* estimate = dynamic_cast<jq::TMitsumoriForm*>(window))
+            return estimate->grid();
+        return static_cast<jq::TDekidakaForm*>(window)->grid();
+    }
+    jq::TJQData* Data() const { return static_cast<jq::TJQDataDocument*>(form->Document())->Data(); }
+
+    // Types the value into the cell and commits it with Enter, then lets
+    // the main window flush and the window repaint.
+    void Edit(int col, int dataRow)
+    {
+        jq::SetPrivateMessageReceiver(form.get());
+        const double before = Figure();
+        jq::TVRGrid* grid = Grid();
+        grid->setFocus();
+        grid->SetSelection({col, dataRow + grid->FixedRows(), col, dataRow + grid->FixedRows()});
+        flip = !flip;
+        Key(grid, flip ? Qt::Key_7 : Qt::Key_8, flip ? QStringLiteral("7") : QStringLiteral("8"));
+        Key(grid->EditorMode() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid, Qt::Key_Return,
+            QStringLiteral("\r"));
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+        window->repaint();
+        // An edit that did not reach the job times nothing.
+        if (col != kNameCol && Figure() == before)
+            std::abort();
+        if (col == kNameCol && GetRow(dataRow)->Name() != (flip ? "7" : "8"))
+            std::abort();
+    }
+
+    std::unique_ptr<jq::TMainForm> form;
+    jq::TBaseForm* window = nullptr;
+    jq::TNodeBase* sheet = nullptr;
+    bool flip = false;
+};
+
+void TimeSideBySide(benchmark::State& state, Job& large, Job& small, int col, int dataRow)
+{
+    std::vector<double> ta, tb;
+    auto time = [&](Job& job) {
+        const auto start = Clock::now();
+        job.Edit(col, dataRow);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        ta.push_back(time(large));
+        tb.push_back(time(small));
+    }
+    const double ma = Median(ta), mb = Median(tb);
+    state.counters["a_ms"] = ma * 1e3;
+    state.counters["b_ms"] = mb * 1e3;
+    state.counters["ratio"] = mb > 0 ? ma / mb : 0;
+}
+
+// The quantity of the 200th row of the sheet shown.
+void BM_EstimateEdit(benchmark::State& state)
+{
+    Job large(100000, 0), small(1000, 0);
+    TimeSideBySide(state, large, small, 9, 200);
+}
+
+// The month quantity of the 200th row in the billing window.
+void BM_BillingEdit(benchmark::State& state)
+{
+    Job large(100000, 1), small(1000, 1);
+    TimeSideBySide(state, large, small, 10, 200);
+}
+
+// A name typed into the 200th row: the text edit refreshes without working
+// anything out.
+void BM_NameEdit(benchmark::State& state)
+{
+    Job large(100000, 0), small(1000, 0);
+    TimeSideBySide(state, large, small, 3, 200);
+}
+
+BENCHMARK(BM_EstimateEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillingEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace
