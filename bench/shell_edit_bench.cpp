@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "DocumentWindowFactory.h"
 #include "PrivateMessageEvent.h"
 #include "TBaseForm.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 QApplication& App()
 {
@@ -65,12 +65,6 @@ void Key(QWidget* target, Qt::Key key, const QString& text)
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 jq::TNodeBase* BilledItem(int i)
@@ -187,20 +181,8 @@ struct Job {
 
 void TimeSideBySide(benchmark::State& state, Job& large, Job& small, int col, int dataRow)
 {
-    std::vector<double> ta, tb;
-    auto time = [&](Job& job) {
-        const auto start = Clock::now();
-        job.Edit(col, dataRow);
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    for (auto _ : state) {
-        ta.push_back(time(large));
-        tb.push_back(time(small));
-    }
-    const double ma = Median(ta), mb = Median(tb);
-    state.counters["a_ms"] = ma * 1e3;
-    state.counters["b_ms"] = mb * 1e3;
-    state.counters["ratio"] = mb > 0 ? ma / mb : 0;
+    bench::TimeSideBySide(
+        state, [&] { large.Edit(col, dataRow); }, [&] { small.Edit(col, dataRow); });
 }
 
 // The quantity of the 200th row of the sheet shown.
