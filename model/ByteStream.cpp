@@ -68,23 +68,20 @@ std::size_t ByteStream::Write(const void* bytes, std::size_t count)
         return 0;
     const auto* from = static_cast<const uint8_t*>(bytes);
     switch (mode_) {
-    case Mode::Memory: {
-        const std::size_t end = pos_ + n;
-        if (end > ownBytes_)
-            GrowMemory(std::max({end, ownBytes_ * 2, kMinMemoryBytes}));
-        std::memcpy(own_.get() + pos_, from, n);
-        pos_ = end;
-        size_ = windowBytes_ = std::max(size_, end);
-        return n;
-    }
-    case Mode::Sink:
-        return Append(from, n);
-    case Mode::Count:
-        size_ = pos_ += n;
-        return n;
-    case Mode::View:
-    case Mode::Source:
-        break;
+        case Mode::Memory: {
+            const std::size_t end = pos_ + n;
+            if (end > ownBytes_)
+                GrowMemory(std::max({end, ownBytes_ * 2, kMinMemoryBytes}));
+            std::memcpy(own_.get() + pos_, from, n);
+            pos_ = end;
+            size_ = windowBytes_ = std::max(size_, end);
+            return n;
+        }
+        case Mode::Sink:
+            return Append(from, n);
+        case Mode::View:
+        case Mode::Source:
+            break;
     }
     return 0;
 }
@@ -225,7 +222,7 @@ bool ByteStream::ReadInt32(int32_t& value)
 
 void ByteStream::Seek(std::size_t position)
 {
-    if (mode_ != Mode::Sink && mode_ != Mode::Count)
+    if (mode_ != Mode::Sink)
         pos_ = std::min(position, size_);
 }
 
@@ -238,7 +235,7 @@ std::string_view ByteStream::View() const
 
 void ByteStream::Clear()
 {
-    if (mode_ == Mode::Memory || mode_ == Mode::Count)
+    if (mode_ == Mode::Memory)
         pos_ = size_ = windowBytes_ = 0;
 }
 

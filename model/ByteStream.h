@@ -6,8 +6,7 @@
 // A stream holds its bytes in memory (read, write, seek anywhere), reads
 // bytes it does not own in place, reads a ByteSource through a window of
 // fixed size (seeking anywhere; what lies outside the window is read again),
-// writes into a ByteSink through a buffer of fixed size (appending only), or
-// only counts what is written to it.
+// or writes into a ByteSink through a buffer of fixed size (appending only).
 
 #include <cstddef>
 #include <cstdint>
@@ -82,9 +81,6 @@ public:
     // Reads bytes that stay where they are (and must outlive the stream);
     // refuses writes.
     static ByteStream Over(std::string_view bytes) { return ByteStream(bytes, Mode::View); }
-    // Keeps no bytes, only their number (Size): the size of a file before it
-    // is written.
-    static ByteStream Counter() { return ByteStream({}, Mode::Count); }
 
     ByteStream(const ByteStream&) = delete;
     ByteStream& operator=(const ByteStream&) = delete;
@@ -115,8 +111,8 @@ public:
     bool ReadInt32(int32_t& value);
 
     std::size_t Position() const { return pos_; }
-    // A position past the end stands at the end. A stream into a sink or a
-    // counter only appends: it stays where it is.
+    // A position past the end stands at the end. A stream into a sink only
+    // appends: it stays where it is.
     void Seek(std::size_t position);
     std::size_t Size() const { return size_; }
     std::size_t Remaining() const { return size_ - pos_; }
@@ -140,7 +136,7 @@ public:
     void SetWriteLimit(std::size_t limit) { limit_ = limit; }
 
 private:
-    enum class Mode { Memory, View, Source, Sink, Count };
+    enum class Mode { Memory, View, Source, Sink };
     ByteStream(std::string_view bytes, Mode mode);
 
     static std::string_view Chars(const std::vector<uint8_t>& bytes)

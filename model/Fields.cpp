@@ -27,8 +27,8 @@ bool WriteText(ByteStream& s, std::string_view bytes)
 {
     if (bytes.size() >= static_cast<std::size_t>(INT32_MAX))
         return false;
-    return s.WriteInt32(static_cast<int32_t>(bytes.size() + 1)) && s.Write(bytes.data(), bytes.size()) == bytes.size() &&
-           s.WriteByte(0);
+    return s.WriteInt32(static_cast<int32_t>(bytes.size() + 1)) &&
+           s.Write(bytes.data(), bytes.size()) == bytes.size() && s.WriteByte(0);
 }
 
 // ---- reading ----
@@ -74,28 +74,6 @@ std::string DecodeText(std::string_view bytes)
     return FromCp932(bytes.substr(0, bytes.find('\0')));
 }
 
-// The block and record markers are the only texts of their kind and come
-// again with every row: each direction keeps its last conversion.
-std::string_view MarkerBytes(std::string_view utf8)
-{
-    thread_local std::string lastText, lastBytes = ToCp932(lastText);
-    if (utf8 != lastText) {
-        lastText = utf8;
-        lastBytes = ToCp932(utf8);
-    }
-    return std::string_view(lastBytes).substr(0, lastBytes.find('\0'));
-}
-
-const std::string& MarkerText(std::string_view bytes)
-{
-    thread_local std::string lastBytes, lastText = DecodeText(lastBytes);
-    if (bytes != lastBytes) {
-        lastBytes = bytes;
-        lastText = DecodeText(bytes);
-    }
-    return lastText;
-}
-
 const uint8_t* Data(std::string_view bytes)
 {
     return reinterpret_cast<const uint8_t*>(bytes.data());
@@ -110,7 +88,8 @@ bool WriteStringField(ByteStream& s, std::string_view utf8)
 
 bool WriteCStringField(ByteStream& s, std::string_view utf8)
 {
-    return WriteText(s, MarkerBytes(utf8));
+    const std::string bytes = ToCp932(utf8);
+    return WriteText(s, std::string_view(bytes).substr(0, bytes.find('\0')));
 }
 
 bool WriteDoubleField(ByteStream& s, double value)
@@ -192,7 +171,7 @@ bool ReadCStringField(ByteStream& s, std::string& utf8, int maxLength)
     std::string spill;
     if (!ReadVariable(s, std::max(maxLength, 0), bytes, spill))
         return false;
-    utf8 = MarkerText(bytes);
+    utf8 = DecodeText(bytes);
     return true;
 }
 

@@ -213,26 +213,13 @@ bool TJQData::Load()
     return false;
 }
 
-namespace {
-
-// Tells a refusal of the file's own writing from one of the disk.
-struct WatchedSink : ByteSink {
-    explicit WatchedSink(ByteSink& to) : to(to) {}
-    bool Put(const void* bytes, std::size_t count) override
-    {
-        failed = failed || !to.Put(bytes, count);
-        return !failed;
-    }
-    ByteSink& to;
-    bool failed = false;
-};
-
-}  // namespace
-
 bool TJQData::Save(const std::function<bool()>& beforeReplace)
 {
     fileError_.clear();
     saveRefusal_.clear();
+    // A header Load would refuse is never written; nothing is touched.
+    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode))
+        return false;
     // Through a symbolic link, the file it points to is written.
     std::string target, reason;
     if (!ResolveLinks(FileName, target, reason) || !(reason = ReplaceRefusal(target)).empty()) {
@@ -242,17 +229,13 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     // Straight into the temporary file through the stream's buffer. What
     // Load would refuse is never kept: the writing stops one byte past the
     // limit, before the backup is taken or the file replaced.
-    bool tooLarge = false, refused = false, stopped = false;
-    const auto write = [&](ByteSink& file) {
-        WatchedSink sink(file);
+    bool tooLarge = false, stopped = false;
+    const auto write = [&](ByteSink& sink) {
         ByteStream out(sink);
         out.SetWriteLimit(kMaxFileBytes + 1);
         if (WriteTo(out) && out.Flush())
             return true;
         tooLarge = out.Size() > kMaxFileBytes;
-        // Neither the size nor the disk: the document itself holds what
-        // Load would refuse (a header out of range).
-        refused = !tooLarge && !sink.failed;
         return false;
     };
     const auto backup = [&beforeReplace, &stopped] {
@@ -264,7 +247,7 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     if (tooLarge) {
         saveRefusal_ = kTooLargeMessage;
         fileError_ = SystemError(FileName, EFBIG);
-    } else if (!stopped && !refused) {
+    } else if (!stopped) {
         fileError_ = FileName + ": " + reason;
     }
     return false;

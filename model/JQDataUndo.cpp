@@ -51,6 +51,21 @@ TNodeBase* Counterpart(const TNodeBase* row, TNodeBase* copy, const TNodeBase* n
     return at;
 }
 
+// The rows into table at index in one move when it takes them all; they
+// then leave the vector (null there).
+bool InsertInOneMove(TNodeBase& table, std::vector<std::unique_ptr<TNodeBase>>& rows, int32_t index)
+{
+    auto* sheet = dynamic_cast<TTableNode*>(&table);
+    std::vector<TNodeBase*> raw;
+    for (const auto& row : rows)
+        raw.push_back(row.get());
+    if (!sheet || !sheet->InsertRowsAt(raw, index))
+        return false;
+    for (auto& row : rows)
+        row.release();
+    return true;
+}
+
 }  // namespace
 
 TObserverSubscription TJQData::Observe(TDocumentObserver* observer)
@@ -119,13 +134,11 @@ int32_t TJQData::InsertRows(TNodeBase* table, int32_t index, std::vector<std::un
         return 0;
     // The total row stays last.
     index = std::clamp(index, 0, std::max(0, table->Count() - 1));
-    std::vector<TNodeBase*> all;
-    for (const auto& row : rows)
-        all.push_back(row.get());
-    if (auto* sheet = dynamic_cast<TTableNode*>(table); sheet && sheet->InsertRowsAt(all, index)) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            Record(kUndoInsert, rows[i].release(), index + int32_t(i));
-        return int32_t(rows.size());
+    if (InsertInOneMove(*table, rows, index)) {
+        const auto count = static_cast<int32_t>(rows.size());
+        for (int32_t i = 0; i < count; ++i)
+            Record(kUndoInsert, table->ChildNode(index + i), index + i);
+        return count;
     }
     int32_t inserted = 0;
     for (auto& row : rows) {
@@ -243,14 +256,7 @@ bool TJQData::Undo()
                 }
                 // The copy replayed last stands on top.
                 std::reverse(run.begin(), run.end());
-                std::vector<TNodeBase*> rows;
-                for (const auto& row : run)
-                    rows.push_back(row.get());
-                auto* sheet = dynamic_cast<TTableNode*>(&parent);
-                if (run.size() > 1 && sheet && sheet->InsertRowsAt(rows, place.Index)) {
-                    for (auto& row : run)
-                        row.release();
-                } else {
+                if (run.size() == 1 || !InsertInOneMove(parent, run, place.Index)) {
                     for (auto row = run.rbegin(); row != run.rend(); ++row)
                         ReplayDelete(parent, place.Index, std::move(*row));
                 }

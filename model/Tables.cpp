@@ -88,35 +88,29 @@ void TTableNode::RecalcRows(bool enterTables)
 TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index)
 {
     LastMessage.clear();
-    if (!node)
+    if (!node || Refuses(*node, NestingLevel()))
         return nullptr;
-    if (!Accepts(node->GetKind())) {
-        LastMessage = RefusalMessage();
-        return nullptr;
-    }
-    if (NestingLevel() + TableHeight(*node) > kMaxNesting) {
-        LastMessage = kNestingMessage;
-        return nullptr;
-    }
     return static_cast<TNodeBase*>(Insert(node, index));
+}
+
+bool TTableNode::Refuses(const TNodeBase& node, int level) const
+{
+    if (!Accepts(node.GetKind()))
+        LastMessage = RefusalMessage();
+    else if (level + TableHeight(node) > kMaxNesting)
+        LastMessage = kNestingMessage;
+    else
+        return false;
+    return true;
 }
 
 bool TTableNode::InsertRowsAt(const std::vector<TNodeBase*>& rows, int32_t index)
 {
     LastMessage.clear();
     const int level = NestingLevel();
-    for (const TNodeBase* row : rows) {
-        if (!row)
+    for (const TNodeBase* row : rows)
+        if (!row || Refuses(*row, level))
             return false;
-        if (!Accepts(row->GetKind())) {
-            LastMessage = RefusalMessage();
-            return false;
-        }
-        if (level + TableHeight(*row) > kMaxNesting) {
-            LastMessage = kNestingMessage;
-            return false;
-        }
-    }
     return InsertAll(std::vector<TTree*>(rows.begin(), rows.end()), index);
 }
 

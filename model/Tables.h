@@ -67,6 +67,9 @@ protected:
 
 private:
     void RecalcRows(bool enterTables);
+    // Whether the table takes no such row at this nesting level; LastMessage
+    // then says why.
+    bool Refuses(const TNodeBase& node, int level) const;
 };
 
 // The aggregate table: sums lump sums and other tables, aggregate ones too.

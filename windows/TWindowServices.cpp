@@ -64,8 +64,7 @@ QPixmap DefaultClassIcon(int index)
 }  // namespace
 
 TWindowServices::TWindowServices()
-    : postRecalc([] { PostPrivateMessage(UM_RECALC); }),
-      postModified([] { PostPrivateMessage(UM_MODIFIED); }),
+    : postModified([] { PostPrivateMessage(UM_MODIFIED); }),
       postRecalcTree([] { PostPrivateMessage(UM_RECALC_TREE); }),
       postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {

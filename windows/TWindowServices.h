@@ -22,7 +22,6 @@ struct TWindowServices {
     TWindowServices();
 
     // To the main window; a burst costs one handling.
-    std::function<void()> postRecalc;      // numeric edit: recompute, refresh
     std::function<void()> postModified;    // text edit: refresh only
     std::function<void()> postRecalcTree;  // rows inserted or deleted
     // A numeric edit of these rows only (a table among them counts with

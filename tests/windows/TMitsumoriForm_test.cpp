@@ -423,7 +423,6 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
 {
     RecalcReceiver receiver(doc.get());
     TWindowServices services = recorded.Make();
-    services.postRecalc = [&receiver] { QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc)); };
     services.postRecalcRows = [&receiver](std::vector<TNodeBase*>) {
         QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
     };

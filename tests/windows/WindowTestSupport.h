@@ -58,7 +58,6 @@ struct RecordedServices {
     TWindowServices Make()
     {
         TWindowServices services;
-        services.postRecalc = [this] { ++recalcPosts; };
         services.postModified = [this] { ++modifiedPosts; };
         services.postRecalcTree = [this] { ++treePosts; };
         services.postRecalcRows = [this](std::vector<TNodeBase*> rows) {
