@@ -100,6 +100,11 @@ protected:
     virtual void CommitCell(int col, int row, const QString& text, bool interactive) = 0;
     // Sizes the group captions over the columns after a change of layout.
     virtual void LayoutHeaders() {}
+    // The zoom of columns first..end-1: cells and titles take the point size
+    // (titles the cells' whole face when titleAsCells), widths become
+    // width × numerator / denominator, multiplied before dividing so that
+    // 75 × 11 / 15 gives 55, not 54.
+    void ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells);
     void FolderUpButtonClick();
     void TreeViewChange(QTreeWidgetItem* item);
     void HideShowViewBtnClick(bool down);

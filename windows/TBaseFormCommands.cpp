@@ -9,6 +9,8 @@
 
 #include "MitsumoriCommands.h"
 #include "TBaseForm.h"
+#include "TColumnItem.h"
+#include "TColumns.h"
 #include "TJQData.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
@@ -154,6 +156,21 @@ void TBaseForm::ToggleFixedCols()
     TVRGrid* grid = SheetGrid();
     grid->SetFixedCols(grid->FixedCols() == 1 ? grid->Col() : 1);
     LayoutHeaders();
+}
+
+void TBaseForm::ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells)
+{
+    TVRGrid* grid = SheetGrid();
+    for (int col = first; col < end; ++col) {
+        TColumnItem* item = grid->Columns()->GetItem(col);
+        QFont font = item->Font();
+        font.setPointSize(pointSize);
+        item->SetFont(font);
+        QFont title = titleAsCells ? font : item->TitleFont();
+        title.setPointSize(pointSize);
+        item->SetTitleFont(title);
+        grid->SetColWidths(col, static_cast<int>(grid->ColWidths(col) * numerator / denominator));
+    }
 }
 
 }  // namespace jq

@@ -994,16 +994,7 @@ void TDekidakaForm::ScaleZoom(int newSize, int rowHeight, double numerator, doub
     TreeView->setFont(panelFont);
     cxVerticalGrid1->setFont(panelFont);
     UGrid->SetDefaultRowHeight(rowHeight);
-    for (int col = cols::kKind; col < cols::kColumnCount; ++col) {
-        TColumnItem* item = UGrid->Columns()->GetItem(col);
-        QFont font = item->Font();
-        font.setPointSize(newSize);
-        item->SetFont(font);
-        QFont title = item->TitleFont();
-        title.setPointSize(newSize);
-        item->SetTitleFont(title);
-        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * numerator / denominator));
-    }
+    ScaleColumns(cols::kKind, cols::kColumnCount, newSize, numerator, denominator, false);
     LayoutHeaders();
 }
 

@@ -770,15 +770,7 @@ void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double numerator, dou
     TreeView->setFont(panelFont);
     cxVerticalGrid1->setFont(panelFont);
     UGrid->SetDefaultRowHeight(rowHeight);
-    for (int col = cols::kKind; col < kColumnCount; ++col) {
-        TColumnItem* item = UGrid->Columns()->GetItem(col);
-        QFont font = item->Font();
-        font.setPointSize(newSize);
-        item->SetFont(font);
-        item->SetTitleFont(font);
-        // Multiplied before dividing, so 75 × 11 / 15 gives 55, not 54.
-        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * numerator / denominator));
-    }
+    ScaleColumns(cols::kKind, kColumnCount, newSize, numerator, denominator, true);
     LayoutHeaders();
 }
 

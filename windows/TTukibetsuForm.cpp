@@ -437,17 +437,7 @@ void TTukibetsuForm::ScaleZoom(int newSize, int rowHeight, double numerator, dou
     treeFont.setPointSize(newSize);
     TreeView->setFont(treeFont);
     UGrid->SetDefaultRowHeight(rowHeight);
-    for (int col = 1; col < kColumnCount; ++col) {
-        TColumnItem* item = UGrid->Columns()->GetItem(col);
-        QFont font = item->Font();
-        font.setPointSize(newSize);
-        item->SetFont(font);
-        QFont title = item->TitleFont();
-        title.setPointSize(newSize);
-        item->SetTitleFont(title);
-        // Multiplied before dividing, so 90 × 11 / 14 truncates once.
-        UGrid->SetColWidths(col, static_cast<int>(UGrid->ColWidths(col) * numerator / denominator));
-    }
+    ScaleColumns(1, kColumnCount, newSize, numerator, denominator, false);
 }
 
 void TTukibetsuForm::SetZoom(int pointSize)
