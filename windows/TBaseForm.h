@@ -105,6 +105,9 @@ protected:
     // width × numerator / denominator, multiplied before dividing so that
     // 75 × 11 / 15 gives 55, not 54.
     void ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells);
+    // A data row the user made taller or shorter sets the height of every
+    // data row; the title row keeps its own.
+    void FollowChangedRowHeight();
     void FolderUpButtonClick();
     void TreeViewChange(QTreeWidgetItem* item);
     void HideShowViewBtnClick(bool down);

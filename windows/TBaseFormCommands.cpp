@@ -173,4 +173,23 @@ void TBaseForm::ScaleColumns(int first, int end, int pointSize, double numerator
     }
 }
 
+void TBaseForm::FollowChangedRowHeight()
+{
+    // One guard for all windows: setting the heights raises the event again.
+    static bool running = false;
+    TVRGrid* grid = SheetGrid();
+    if (running || !isVisible())
+        return;
+    running = true;
+    const int titleHeight = grid->RowHeights(0);
+    for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
+        if (grid->RowHeights(row) != grid->DefaultRowHeight()) {
+            grid->SetDefaultRowHeight(grid->RowHeights(row));
+            break;
+        }
+    }
+    grid->SetRowHeights(0, titleHeight);
+    running = false;
+}
+
 }  // namespace jq

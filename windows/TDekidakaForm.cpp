@@ -324,7 +324,7 @@ void TDekidakaForm::SetupGrid()
         if (button == Qt::LeftButton)
             FRowSelecting = false;
     };
-    UGrid->OnRowHeightsChanged = [this](TVRGrid*) { UGridRowHeightsChanged(); };
+    UGrid->OnRowHeightsChanged = [this](TVRGrid*) { FollowChangedRowHeight(); };
     UGrid->OnColWidthsChanged = [this](TVRGrid*) { LayoutHeaders(); };
     UGrid->OnTopLeftChanged = [this](TVRGrid*) {
         LayoutHeaders();
@@ -722,25 +722,6 @@ void TDekidakaForm::UGridMouseMove(QPoint pos)
     UGrid->SetSelection(selection);
     UGrid->InvalidateCol(0);
     UGrid->InvalidateRow(row);
-}
-
-void TDekidakaForm::UGridRowHeightsChanged()
-{
-    // One guard for all billing windows: setting the heights raises the
-    // event again.
-    static bool running = false;
-    if (running || !isVisible())
-        return;
-    running = true;
-    const int titleHeight = UGrid->RowHeights(0);
-    for (int row = UGrid->FixedRows(); row < UGrid->RowCount(); ++row) {
-        if (UGrid->RowHeights(row) != UGrid->DefaultRowHeight()) {
-            UGrid->SetDefaultRowHeight(UGrid->RowHeights(row));
-            break;
-        }
-    }
-    UGrid->SetRowHeights(0, titleHeight);
-    running = false;
 }
 
 // ---- figures panel ----

@@ -139,7 +139,6 @@ private:
     void UGridKeyPress(QChar key);
     void UGridMouseDown(Qt::MouseButton button, QPoint pos);
     void UGridMouseMove(QPoint pos);
-    void UGridRowHeightsChanged();
 
     QSpinBox* SpinEdit = nullptr;
     QToolBar* MonthToolBar = nullptr;

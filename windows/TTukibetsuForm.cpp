@@ -153,7 +153,7 @@ void TTukibetsuForm::SetupGrid()
     UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) { value = CellText(col, row); };
     UGrid->OnClick = [this](TVRGrid*) { UGrid->InvalidateCol(0); };
     UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
-    UGrid->OnRowHeightsChanged = [this](TVRGrid*) { UGridRowHeightsChanged(); };
+    UGrid->OnRowHeightsChanged = [this](TVRGrid*) { FollowChangedRowHeight(); };
     UGrid->OnTopLeftChanged = [this](TVRGrid*) { UGrid->InvalidateCol(0); };
     UGrid->OnMouseDown = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         if (button == Qt::RightButton)
@@ -409,25 +409,6 @@ void TTukibetsuForm::UGridDblClick()
 {
     if (OpenChild(UGrid->Row() - UGrid->FixedRows()))
         RefreshView();
-}
-
-void TTukibetsuForm::UGridRowHeightsChanged()
-{
-    // One guard for all monthly windows: setting the heights raises the
-    // event again.
-    static bool running = false;
-    if (running || !isVisible())
-        return;
-    running = true;
-    const int titleHeight = UGrid->RowHeights(0);
-    for (int row = UGrid->FixedRows(); row < UGrid->RowCount(); ++row) {
-        if (UGrid->RowHeights(row) != UGrid->DefaultRowHeight()) {
-            UGrid->SetDefaultRowHeight(UGrid->RowHeights(row));
-            break;
-        }
-    }
-    UGrid->SetRowHeights(0, titleHeight);
-    running = false;
 }
 
 void TTukibetsuForm::ScaleZoom(int newSize, int rowHeight, double numerator, double denominator)

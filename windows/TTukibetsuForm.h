@@ -93,7 +93,6 @@ private:
     void UGridDrawCellText(TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
                            unsigned& format);
     void UGridDblClick();
-    void UGridRowHeightsChanged();
 
     QComboBox* TypeCombo = nullptr;
     QFrame* Panel1 = nullptr;

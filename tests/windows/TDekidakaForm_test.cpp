@@ -457,5 +457,19 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
     VRcopyDialog().close();
 }
 
+// A data row sized by the user sizes every data row; the title row keeps
+// its height.
+TEST_F(DekidakaFormTest, ASizedRowSetsTheHeightOfEveryRow)
+{
+    const int title = Grid()->RowHeights(0);
+    const int fixed = Grid()->FixedRows();
+    const int taller = Grid()->DefaultRowHeight() + 9;
+    Grid()->SetRowHeights(fixed + 1, taller);
+    EXPECT_EQ(Grid()->DefaultRowHeight(), taller);
+    for (int row = fixed; row < Grid()->RowCount(); ++row)
+        EXPECT_EQ(Grid()->RowHeights(row), taller) << row;
+    EXPECT_EQ(Grid()->RowHeights(0), title);
+}
+
 }  // namespace
 }  // namespace jq
