@@ -15,7 +15,6 @@
 #include "KentikuConvert.h"
 #include "PrivateMessageEvent.h"
 #include "TJQData.h"
-#include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "SettingsStore.h"
 #include "TWaitCursor.h"
@@ -171,7 +170,7 @@ ExportEnvironment MainWindowExportEnvironment(TMainForm& form)
 {
     ExportEnvironment environment;
     environment.window = &form;
-    if (auto* document = dynamic_cast<TJQDataDocument*>(form.Document()))
+    if (JobDocument* document = form.Document())
         environment.document = document->Data();
     environment.mitsumoriStyle = CurrentSettings().mitsumoriStyle;
     if (TBaseFormInterface* window = form.ActiveDocumentWindow())

@@ -11,11 +11,16 @@
 
 namespace jq {
 
+class TJQData;
 class TNodeBase;
 
 class JobDocument {
 public:
     virtual ~JobDocument() = default;
+
+    // The cost document itself, for the windows, reports and exports that
+    // work on its rows; null for a document that has none (a test's recorder).
+    virtual TJQData* Data() const { return nullptr; }
 
     // The document's path; the untitled name "無題" for a new document.
     virtual QString FileName() const = 0;

@@ -4,7 +4,6 @@
 
 #include "DocumentWindow.h"
 #include "TJQData.h"
-#include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TModeChangeDialog.h"
 #include "TTukibetsuForm.h"
@@ -15,7 +14,7 @@ namespace {
 
 TJQData* DataOf(TMainForm& form)
 {
-    auto* document = dynamic_cast<TJQDataDocument*>(form.Document());
+    JobDocument* document = form.Document();
     return document ? document->Data() : nullptr;
 }
 

@@ -59,7 +59,7 @@ TMainForm::Services ProgramServices(TMainForm* const& form)
         return std::make_unique<TJQDataDocument>(path);
     };
     services.createDocumentWindow = [&form](int mode) -> QWidget* {
-        auto* document = form ? dynamic_cast<TJQDataDocument*>(form->Document()) : nullptr;
+        JobDocument* document = form ? form->Document() : nullptr;
         return CreateDocumentWindow(document ? document->Data() : nullptr, mode);
     };
     return services;

@@ -14,7 +14,7 @@ class TJQDataDocument : public JobDocument, private TDocumentObserver {
 public:
     explicit TJQDataDocument(const QString& path);
 
-    TJQData* Data() const { return data_.get(); }
+    TJQData* Data() const override { return data_.get(); }
 
     QString FileName() const override { return QString::fromStdString(data_->GetFileName()); }
     void SetFileName(const QString& path) override { data_->SetFileName(path.toStdString()); }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "CommandId.h"
+#include "PrintRequest.h"
 
 class QWidget;
 
@@ -47,6 +48,8 @@ public:
     // Ends in-place cell editing, committing the edited text.
     virtual void EndEdit() = 0;
 
+    // What Preview and Print of this window would put out.
+    virtual PrintRequest RequestedPrint() const = 0;
     virtual void Preview() = 0;
     virtual void Print() = 0;
     virtual void Undo() = 0;

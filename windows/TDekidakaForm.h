@@ -67,6 +67,7 @@ public:
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     // The bill of the window's month (TDekidakaFormPrint.cpp).
+    PrintRequest RequestedPrint() const override;
     void Preview() override;
     void Print() override;
     void Undo() override;

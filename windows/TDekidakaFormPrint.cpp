@@ -22,6 +22,11 @@ void OutputBill(TDekidakaForm& window, ReportAction action)
 
 }  // namespace
 
+PrintRequest TDekidakaForm::RequestedPrint() const
+{
+    return {PrintForm::Bill, GetMonth(), 0};
+}
+
 void TDekidakaForm::Preview()
 {
     OutputBill(*this, ReportAction::Preview);

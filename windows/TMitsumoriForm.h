@@ -47,6 +47,7 @@ public:
     void RefreshView() override;
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
+    PrintRequest RequestedPrint() const override;
     void Preview() override;
     void Print() override;
     void Undo() override;

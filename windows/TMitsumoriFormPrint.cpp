@@ -23,6 +23,11 @@ void OutputEstimate(TMitsumoriForm& window, TJQData* job, ReportAction action)
 
 }  // namespace
 
+PrintRequest TMitsumoriForm::RequestedPrint() const
+{
+    return {PrintForm::Estimate, 0, 0};
+}
+
 void TMitsumoriForm::Preview()
 {
     OutputEstimate(*this, GetData(), ReportAction::Preview);

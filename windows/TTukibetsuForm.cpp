@@ -466,6 +466,11 @@ void OutputMonthly(TTukibetsuForm& window, ReportAction action)
 
 }  // namespace
 
+PrintRequest TTukibetsuForm::RequestedPrint() const
+{
+    return {PrintForm::Monthly, FirstPrintedMonth(), ValueKind()};
+}
+
 void TTukibetsuForm::Preview()
 {
     OutputMonthly(*this, ReportAction::Preview);

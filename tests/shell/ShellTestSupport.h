@@ -163,6 +163,7 @@ public:
         if (std::exchange(editOpen, false))
             PostPrivateMessage(UM_MODIFIED);
     }
+    PrintRequest RequestedPrint() const override { return {}; }
     void Preview() override {}
     void Print() override {}
     void Undo() override {}
