@@ -5,18 +5,42 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <functional>
+
+#include <cstddef>
+
+// Our translation, built into the program from translations/jqwin_ja.ts.
+extern const unsigned char kOwnTranslation[];
+extern const std::size_t kOwnTranslationSize;
+
 namespace jq {
 
-bool InstallQtTranslations(QCoreApplication& application)
+namespace {
+
+bool Install(QCoreApplication& application, const std::function<bool(QTranslator&)>& load)
 {
     auto* translator = new QTranslator(&application);
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          folder) ||
-        !QCoreApplication::installTranslator(translator)) {
+    if (!load(*translator) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool InstallQtTranslations(QCoreApplication& application)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!Install(application, [&](QTranslator& translator) {
+            return translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                                   QStringLiteral("_"), folder);
+        }))
+        return false;
+    // Installed last, so it is asked first; it only holds what Qt's lacks.
+    Install(application, [](QTranslator& translator) {
+        return translator.load(kOwnTranslation, static_cast<int>(kOwnTranslationSize));
+    });
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "PrinterCommands.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 
 #include "Dqrsetting.h"
@@ -13,6 +15,11 @@ bool RunPrinterSetup(QWidget* parent)
     dialog.setWindowTitle(QStringLiteral("プリンターの設定"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The set-up only chooses; a confirm button reading "Print" would
+    // promise a print that never comes.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }
 
