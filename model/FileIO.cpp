@@ -334,6 +334,14 @@ bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& 
     return ok;
 }
 
+bool ReplaceNamedFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason)
+{
+    std::string target;
+    if (!ResolveLinks(path, target, reason) || !(reason = ReplaceRefusal(target)).empty())
+        return false;
+    return ReplaceFile(target, write, reason);
+}
+
 bool KeepBackup(const std::string& source, const std::string& backup, std::string& reason)
 {
     std::string file;

@@ -78,6 +78,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
 bool ReplaceFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason,
                  const std::function<bool()>& beforeRename = {});
 
+// Replaces the file a user named, as every output of the program does: a
+// symbolic link is followed to the file it names, a file that may not be
+// replaced is refused before anything is written, and the bytes go through
+// ReplaceFile.
+bool ReplaceNamedFile(const std::string& path, const std::function<bool(ByteSink&)>& write, std::string& reason);
+
 // Makes backup a second name of the file at source (a copy where the file
 // system has no hard links), replacing an earlier backup only once the new
 // one stands. True with nothing done when source is missing or backup

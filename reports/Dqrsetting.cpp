@@ -1,14 +1,20 @@
 #include "Dqrsetting.h"
 
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+#include "ByteStream.h"
+#include "FileIO.h"
 #include "QRProgressDialog.h"
 #include "TQRPrinter.h"
 #include "TQuickRep.h"
@@ -27,6 +33,88 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer)
     printer.setFullPage(true);
 }
 
+namespace {
+
+constexpr char kNoPagesText[] = "印刷するページがありません。";
+constexpr char kCancelledText[] = "印刷を中止しました。";
+constexpr char kPdfWriteFailedText[] = "PDFファイルを書き込むことができませんでした。";
+
+// Draws the pages onto a painter already begun on its device; false when
+// beforePage stopped the job.
+bool DrawPages(QPainter& painter, QPagedPaintDevice& device, const TQRPrinter& store, int from, int to,
+               const std::function<bool(int page)>& beforePage)
+{
+    const PageMapping map = PageMapping::ForDevice(device);
+    for (int p = from; p <= to; ++p) {
+        if (beforePage && !beforePage(p))
+            return false;
+        if (p > from)
+            device.newPage();
+        RenderPage(painter, store.Page(p), map);
+    }
+    return true;
+}
+
+// What the PDF engine writes, handed straight to the sink of the file
+// being replaced; the engine drops write errors, the device keeps them.
+class SinkDevice : public QIODevice {
+public:
+    explicit SinkDevice(ByteSink& sink) : sink_(sink) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+    bool Failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        failed_ = failed_ || !sink_.Put(data, static_cast<std::size_t>(size));
+        return failed_ ? -1 : size;
+    }
+
+private:
+    ByteSink& sink_;
+    bool failed_ = false;
+};
+
+// A PDF file is written the way every other output is: into a temporary
+// file beside it, renamed into place only once complete, so a full disk or
+// a refused file leaves the old PDF as it was and the user is told.
+bool RenderToPdfFile(const TQRPrinter& store, const QPrinter& printer, int from, int to, QString* error,
+                     const std::function<bool(int page)>& beforePage)
+{
+    const QString fileName = printer.outputFileName();
+    bool cancelled = false;
+    std::string reason;
+    const bool written = ReplaceNamedFile(
+        QFile::encodeName(fileName).toStdString(),
+        [&](ByteSink& sink) {
+            SinkDevice device(sink);
+            QPdfWriter writer(&device);
+            writer.setResolution(printer.resolution());
+            writer.setPdfVersion(printer.pdfVersion());
+            writer.setTitle(store.Title);
+            writer.setCreator(printer.creator());
+            writer.setPageLayout(printer.pageLayout());
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                reason = "PDFを開始できませんでした。";
+                return false;
+            }
+            cancelled = !DrawPages(painter, writer, store, from, to, beforePage);
+            painter.end();
+            return !cancelled && !device.Failed();
+        },
+        reason);
+    if (!written && error)
+        *error = cancelled ? QString::fromUtf8(kCancelledText)
+                           : QStringLiteral("%1\n%2\n%3")
+                                 .arg(QString::fromUtf8(kPdfWriteFailedText), QDir::toNativeSeparators(fileName),
+                                      QString::fromStdString(reason));
+    return written;
+}
+
+}  // namespace
+
 bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error,
                      const std::function<bool(int page)>& beforePage)
 {
@@ -34,29 +122,25 @@ bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int t
     to = std::min(to, store.PageCount());
     if (from > to) {
         if (error)
-            *error = QStringLiteral("印刷するページがありません。");
+            *error = QString::fromUtf8(kNoPagesText);
         return false;
     }
     ApplyReportPageLayout(store, printer);
-    if (printer.docName().isEmpty())
-        printer.setDocName(store.Title);
+    // Each report names its own job (and its PDF's title).
+    printer.setDocName(store.Title);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return RenderToPdfFile(store, printer, from, to, error, beforePage);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
             *error = QStringLiteral("プリンターを開始できませんでした。");
         return false;
     }
-    const PageMapping map = PageMapping::ForDevice(printer);
-    for (int p = from; p <= to; ++p) {
-        if (beforePage && !beforePage(p)) {
-            printer.abort();
-            if (error)
-                *error = QStringLiteral("印刷を中止しました。");
-            return false;
-        }
-        if (p > from)
-            printer.newPage();
-        RenderPage(painter, store.Page(p), map);
+    if (!DrawPages(painter, printer, store, from, to, beforePage)) {
+        printer.abort();
+        if (error)
+            *error = QString::fromUtf8(kCancelledText);
+        return false;
     }
     return painter.end();
 }
@@ -78,7 +162,12 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
         report.Prepare();
         const int pages = report.QRPrinter()->PageCount();
         ApplyReportPageLayout(*report.QRPrinter(), printer);
+        // The printer chosen stays for the run; the pages, copies and
+        // collation chosen belong to one print only.
+        printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
+        printer.setCopyCount(1);
+        printer.setCollateCopies(true);
         report.Tag = 1;
         QPrintDialog dialog(&printer, dialogParent);
         dialog.setWindowTitle(report.ReportTitle);

@@ -1,6 +1,7 @@
 #include "TQRPrinter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -33,11 +34,31 @@ QRectF DeviceRect(const QRectF& mm, const PageMapping& map)
     return QRectF(QPointF(map.X(mm.left()), map.Y(mm.top())), QPointF(map.X(mm.right()), map.Y(mm.bottom())));
 }
 
+// The letter spacing that puts `pixels` device pixels between characters.
+// Qt's absolute spacing is in a unit of its own that grows with the
+// device's resolution (twelve pixels a unit on a 1200-dpi PDF), so the
+// unit is measured on the device once per font and resolution.
+qreal LetterSpacingForPixels(QFont font, QPaintDevice* device, int pixels)
+{
+    static QHash<QString, qreal> pixelsPerUnit;
+    const QString key = font.key() + u'@' + QString::number(device->logicalDpiX());
+    auto found = pixelsPerUnit.constFind(key);
+    if (found == pixelsPerUnit.constEnd()) {
+        constexpr qreal kProbeUnits = 16;
+        const QString probe = QStringLiteral("00");
+        const qreal plain = QFontMetricsF(font, device).horizontalAdvance(probe);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, kProbeUnits);
+        const qreal spaced = QFontMetricsF(font, device).horizontalAdvance(probe);
+        found = pixelsPerUnit.insert(key, (spaced - plain) / (probe.size() * kProbeUnits));
+    }
+    return *found > 0 ? pixels / *found : pixels;
+}
+
 void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
 {
     QFont font = FontForDevice(item.font, painter, map);
     if (item.pitchSpace != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, item.pitchSpace);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, LetterSpacingForPixels(font, painter.device(), item.pitchSpace));
     painter.setFont(font);
     painter.setPen(item.color);
     QRectF r = DeviceRect(item.rect, map);
