@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "Values.h"
@@ -20,6 +22,9 @@ namespace jq {
 namespace {
 
 constexpr int kIconRole = Qt::UserRole + 1;
+constexpr int kNumberColumnWidth = 70;
+// Wide enough for every column at their first widths.
+constexpr int kDialogWidth = 699;
 
 // A small page: white with lines for a month with a bill, grey and empty
 // for a month with nothing billed.
@@ -51,7 +56,7 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MonthChangeDlg"));
     setWindowTitle(QStringLiteral("年月の変更"));
-    resize(699, 379);
+    resize(kDialogWidth, 379);
     QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
     dialogFont.setPixelSize(12);
     setFont(dialogFont);
@@ -74,9 +79,12 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox->setStyleSheet(
-        QStringLiteral("QTreeView::item { border: 1px solid #d8d8d8; border-left: none; "
-                       "border-top: none; }"));
+    // Styling the items drops the style's own selection colours, so the
+    // selected row names its own: without them its text is drawn white on
+    // white.
+    ListBox->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border: 1px solid #d8d8d8; border-left: none; border-top: none; }"
+        "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     QFont listFont(QStringLiteral("ＭＳ Ｐゴシック"));
     listFont.setPixelSize(15);
     ListBox->setFont(listFont);
@@ -88,7 +96,7 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
                                   QStringLiteral("累計出来高"),
                                   QStringLiteral("累計保留金")};
     ListBox->setHeaderLabels(captions);
-    const int widths[] = {70, 110, 110, 90, 90, 110, 90};
+    const int widths[] = {kNumberColumnWidth, 110, 110, 90, 90, 110, 90};
     for (int col = 0; col < 7; ++col) {
         ListBox->setColumnWidth(col, widths[col]);
         if (col >= 2)
@@ -151,6 +159,13 @@ void TMonthChangeDlg::Fill(const TJQData& data, int month)
         if (k == month)
             selected = item;
     }
+    // The bill numbers run to two digits and more; the column grows to
+    // show them whole.
+    ListBox->resizeColumnToContents(0);
+    const int numberWidth = std::max(ListBox->columnWidth(0), kNumberColumnWidth);
+    ListBox->setColumnWidth(0, numberWidth);
+    // The dialog grows by what the column grew, so the last column stays in view.
+    setMinimumWidth(kDialogWidth + numberWidth - kNumberColumnWidth);
     if (selected) {
         ListBox->setCurrentItem(selected);
         ListBox->scrollToItem(selected, QAbstractItemView::PositionAtCenter);

@@ -1,12 +1,15 @@
 // The month chooser: its rows, icons, preselection and how it closes.
 
+#include <QApplication>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "TMonthChangeDlg.h"
 #include "Values.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -118,6 +121,39 @@ TEST_F(MonthChooserTest, OneChooserForTheRunAndNoDocumentGivesFalse)
     EXPECT_EQ(MonthChooserInstance(), first) << "later calls reuse the chooser";
     EXPECT_FALSE(SelectBillingMonth(nullptr, month));
     EXPECT_EQ(month, 5);
+}
+
+TEST_F(MonthChooserTest, TheSelectedRowIsReadableAndBillNumbersShowWhole)
+{
+    for (int k = 1; k <= 12; ++k)
+        ASSERT_TRUE(doc->SetMonthIndex(k, k));
+    ASSERT_TRUE(doc->SetMonthIndex(13, 100));
+    for (int selected : {0, 10}) {
+        TMonthChangeDlg dlg;
+        dlg.Fill(*doc, selected);
+        dlg.show();
+        QTreeWidget* list = dlg.listBox();
+        list->scrollToTop();
+        QApplication::processEvents();
+        test::KeepScreenshot(dlg, QStringLiteral("month-chooser-%1").arg(selected));
+        const QImage picture = list->viewport()->grab().toImage();
+        // The caption of the selected row ("繰り越し" for the carry-over).
+        const QRect caption = list->visualItemRect(list->topLevelItem(selected)) &
+                              QRect(list->columnViewportPosition(1), 0, list->columnWidth(1), picture.height());
+        EXPECT_GT(test::InkPixels(picture, caption), 20) << "row " << selected << " shows its caption";
+        const int last = list->columnCount() - 1;
+        EXPECT_LE(list->columnViewportPosition(last) + list->columnWidth(last), list->viewport()->width())
+            << "the last column stays in view";
+        for (int k : {10, 13}) {
+            const QModelIndex index = list->model()->index(k, 0);
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(16, 16);
+            option.features |= QStyleOptionViewItem::HasDecoration;
+            EXPECT_LE(list->itemDelegate()->sizeHint(option, index).width(), list->columnWidth(0))
+                << list->topLevelItem(k)->text(0).toStdString() << " fits its column";
+        }
+    }
 }
 
 }  // namespace
