@@ -9,6 +9,9 @@
 
 #include "TJQData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace jq {
 
 namespace {
@@ -23,6 +26,17 @@ QPlainTextEdit* Note(QWidget* parent, const char* name, const QStringList& lines
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(12);
     memo->setFont(font);
+    // The notes are broken into lines by hand: each is shown whole, as
+    // written, with no scroll bar.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * static_cast<int>(std::ceil(memo->document()->documentMargin())) + 2 * memo->frameWidth();
+    memo->setFixedSize(widest + margins + 4, static_cast<int>(lines.size()) * metrics.lineSpacing() + margins + 4);
     QPalette palette = memo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     memo->setPalette(palette);
@@ -56,8 +70,9 @@ TModeChangeDialog::TModeChangeDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ModeChangeDialog"));
     setWindowTitle(QStringLiteral("モードの変更"));
-    setFixedSize(395, 405);
     auto* layout = new QGridLayout(this);
+    // As large as the picture and the notes need, and no larger.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setPixmap(ModesPicture());
