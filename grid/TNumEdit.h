@@ -1,0 +1,33 @@
+#pragma once
+// A one-line box for a number: only the characters of a whole or a decimal
+// number get through, and the text stands at the right. The input method
+// stays off, as in the sheets' number columns.
+
+#include <QLineEdit>
+
+namespace jq {
+
+enum class TNumEditType { etInt, etDouble };
+
+class TNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TNumEdit(QWidget* owner = nullptr);
+
+    TNumEditType DatType() const { return datType_; }
+    void SetDatType(TNumEditType type) { datType_ = type; }
+
+    // Whether a typed character gets through for a kind of number. The
+    // check is per character: the order and the number of signs, points
+    // and exponent letters are not looked at, and pasted text is not
+    // filtered.
+    static bool Accepts(TNumEditType type, QChar c);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TNumEditType datType_ = TNumEditType::etDouble;
+};
+
+}  // namespace jq
