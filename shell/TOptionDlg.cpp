@@ -1,5 +1,6 @@
 #include "TOptionDlg.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,6 +25,7 @@
 #include "AppSettings.h"
 #include "GridColors.h"
 #include "SettingsStore.h"
+#include "TMemDlg.h"
 #include "Values.h"
 
 namespace jq {
@@ -514,7 +516,11 @@ QWidget* TOptionDlg::BuildGridPage()
 QWidget* TOptionDlg::BuildModulePage()
 {
     auto* checkButton = new QPushButton(QStringLiteral("ﾁｪｯｸ開始"));
-    checkButton->setEnabled(false);  // the module list arrives later
+    checkButton->setObjectName(QStringLiteral("CheckModulesBtn"));
+    connect(checkButton, &QPushButton::clicked, this, [] {
+        TMemDlg dialog(QApplication::activeWindow());
+        dialog.exec();
+    });
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(NewNote({
