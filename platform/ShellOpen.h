@@ -1,0 +1,17 @@
+#pragma once
+// Opening a file or an address with the desktop's own program for it (the
+// "open" of a file manager).
+
+#include <QString>
+
+namespace jq {
+
+// Opens a file path, or an address such as https://…, with the desktop's
+// handler. False when a file is not there or no handler took it; nothing
+// is shown to the user here.
+bool ShellOpen(const QString& target);
+
+// What to tell the user when ShellOpen failed on the target.
+QString ShellOpenFailureText(const QString& target);
+
+}  // namespace jq
