@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -26,6 +27,7 @@
 #include "GridColors.h"
 #include "SettingsStore.h"
 #include "TMemDlg.h"
+#include "FileAssociation.h"
 #include "Values.h"
 
 namespace jq {
@@ -541,7 +543,8 @@ QWidget* TOptionDlg::BuildModulePage()
 QWidget* TOptionDlg::BuildAssociationPage()
 {
     auto* associateButton = new QPushButton(QStringLiteral("関連付けを行う。"));
-    associateButton->setEnabled(false);  // the desktop registration arrives later
+    associateButton->setObjectName(QStringLiteral("KanrenzukeBtn"));
+    connect(associateButton, &QPushButton::clicked, this, &TOptionDlg::KanrenzukeBtnClick);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(NewNote({
@@ -560,6 +563,21 @@ QWidget* TOptionDlg::BuildAssociationPage()
     layout->addLayout(row);
     layout->addStretch();
     return page;
+}
+
+void TOptionDlg::KanrenzukeBtnClick()
+{
+    const QString question = QStringLiteral(
+        "拡張子 *.jq6 にこのアプリケーションを関連付けします。\n\rファイルをダブルクリックしても起動しない場合に"
+        "使用してください\n\rJQシステムを終了後に有効です。\n\r\n\r実行しますか？");
+    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // What could not be done is said, so that a user whose files still do
+    // not open knows why.
+    const QStringList failures = RegisterDataFileType(QCoreApplication::applicationFilePath());
+    if (!failures.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("JQ"),
+                             QStringLiteral("関連付けできませんでした。\n\n") + failures.join(u'\n'));
 }
 
 }  // namespace jq

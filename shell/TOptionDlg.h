@@ -76,6 +76,8 @@ private:
     QWidget* BuildGridPage();
     QWidget* BuildModulePage();
     QWidget* BuildAssociationPage();
+    // Registers *.jq6 with the desktop after asking; failures are shown.
+    void KanrenzukeBtnClick();
     QComboBox* NewFormatCombo(QLabel* preview);
 
     void RefreshHistoryList();

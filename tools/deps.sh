@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n qt6-l10n-tools
+  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n qt6-l10n-tools xdg-utils
   libzip-dev libpugixml-dev libfreexl-dev libxlsxwriter-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
