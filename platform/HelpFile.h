@@ -1,0 +1,19 @@
+#pragma once
+// The program's help: one HTML file beside the program with a section for
+// each help context, opened with the desktop's browser at that section.
+
+#include <QString>
+
+namespace jq {
+
+// Contexts without a window of their own.
+inline constexpr int kHelpContents = 1;
+
+// The help file beside the program: its name with ".html" for extension.
+QString HelpFilePath();
+
+// Opens the help file at the context's section ("c" and the number). False
+// with the message to show when the file is missing or nothing opened it.
+bool ShowHelpContext(int context, QString& message, const QString& file = HelpFilePath());
+
+}  // namespace jq
