@@ -1,5 +1,7 @@
 #include "TaniDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,17 +23,31 @@ namespace {
 
 const QString kSection = QStringLiteral("単位");
 const QString kCountKey = QStringLiteral("総数");
+const QString kNotRegistered = QStringLiteral("単位を登録できませんでした。");
+const QString kCannotKeep = QStringLiteral("データフォルダに書き込めないため、変更は保存できません。");
 
 }  // namespace
 
-TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), iniPath_(iniPath)
+TTaniDlg::TTaniDlg(QWidget* parent) : TTaniDlg(parent, DefaultIniPath(), ShippedIniPath()) {}
+
+TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath, const QString& shippedPath)
+    : QDialog(parent), iniPath_(iniPath), listPath_(iniPath)
 {
+    // Seeding the user's copy failed (a read-only data folder): the list
+    // beside the program still serves for picking, but is never written.
+    if (!QFileInfo::exists(iniPath) && !shippedPath.isEmpty() && QFileInfo(shippedPath).isFile()) {
+        listPath_ = shippedPath;
+        keepsChanges_ = false;
+    }
     setWindowTitle(QStringLiteral("単位"));
     setFixedSize(535, 312);
 
     Panel1 = new QFrame(this);
     Panel1->setFrameShape(QFrame::StyledPanel);
     Label1 = new QLabel(QStringLiteral("登録済の単位"), Panel1);
+    NoSaveLabel = new QLabel(kCannotKeep, Panel1);
+    NoSaveLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NoSaveLabel->setVisible(!keepsChanges_);
 
     Grid1 = new QTableWidget(kRows, kColumns, Panel1);
     Grid1->horizontalHeader()->hide();
@@ -51,7 +67,10 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath) : QDialog(parent), i
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(6, 4, 6, 6);
     panelLayout->setSpacing(4);
-    panelLayout->addWidget(Label1);
+    auto* captions = new QHBoxLayout;
+    captions->addWidget(Label1);
+    captions->addWidget(NoSaveLabel, 1);
+    panelLayout->addLayout(captions);
     panelLayout->addWidget(Grid1);
 
     SaveBtn = new QPushButton(QStringLiteral("登録"), this);
@@ -88,6 +107,11 @@ QString TTaniDlg::DefaultIniPath()
     return SeededUserFile(ProgramFileName(QStringLiteral(".INI")));
 }
 
+QString TTaniDlg::ShippedIniPath()
+{
+    return QDir(ExecutableFolder()).filePath(ProgramFileName(QStringLiteral(".INI")));
+}
+
 QTableWidgetItem* TTaniDlg::EntryCell(int k) const
 {
     return Grid1->item((k - 1) % kRows, (k - 1) / kRows);
@@ -95,7 +119,7 @@ QTableWidgetItem* TTaniDlg::EntryCell(int k) const
 
 void TTaniDlg::LoadList()
 {
-    IniFile ini(iniPath_);
+    IniFile ini(listPath_);
     ini.Load();  // an unreadable file gives empty cells, as a missing one does
     const int count = std::min(ini.ReadInteger(kSection, kCountKey, kEntries), kEntries);
     for (int k = 1; k <= count; ++k) {
@@ -132,6 +156,8 @@ bool TTaniDlg::Execute(QString& unit)
 
 bool TTaniDlg::SaveList()
 {
+    if (!keepsChanges_)
+        return false;
     // Keys of other sections, and other keys of this one, stay as they are.
     IniFile ini(iniPath_);
     if (!ini.Load())
@@ -150,9 +176,12 @@ bool TTaniDlg::SaveList()
 
 void TTaniDlg::SaveBtnClick()
 {
-    if (!SaveList())
-        QMessageBox::warning(this, QStringLiteral("単位"),
-                             QStringLiteral("単位を登録できませんでした。\n\n") + iniPath_);
+    if (SaveList())
+        return;
+    const QString reason = keepsChanges_ ? QString() : QLatin1Char('\n') + kCannotKeep;
+    const QString where = keepsChanges_ ? iniPath_ : QFileInfo(iniPath_).absolutePath();
+    QMessageBox::warning(this, QStringLiteral("単位"),
+                         kNotRegistered + reason + QStringLiteral("\n\n") + QDir::toNativeSeparators(where));
 }
 
 }  // namespace jq

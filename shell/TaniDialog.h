@@ -27,11 +27,17 @@ public:
     // Longest unit text read from the file, in code page 932 bytes.
     static constexpr int kMaxUnitBytes = 510;
 
-    // Loads the list from iniPath (a missing file gives empty cells).
-    explicit TTaniDlg(QWidget* parent = nullptr, const QString& iniPath = DefaultIniPath());
+    // The user's list, or the shipped one when no copy could be made.
+    explicit TTaniDlg(QWidget* parent = nullptr);
+    // Loads the list from iniPath (a missing file gives empty cells). When
+    // iniPath is missing but shippedPath names a list, the user's copy could
+    // not be made: the shipped list is shown, and changes cannot be kept.
+    TTaniDlg(QWidget* parent, const QString& iniPath, const QString& shippedPath = QString());
 
     // The per-user copy of the INI file named after the program.
     static QString DefaultIniPath();
+    // The INI file named after the program, beside it.
+    static QString ShippedIniPath();
 
     // Selects the unit's cell and shows the dialog modally; after OK the
     // unit is the current cell's text and the result true, after Cancel the
@@ -44,8 +50,10 @@ public:
 
     // Entry k (1..100) fills the columns from top to bottom.
     QTableWidgetItem* EntryCell(int k) const;
-    // Writes all 100 cells and "総数"; false when the file could not be written.
+    // Writes all 100 cells and "総数"; false when the file could not be
+    // written, or when the list shown is the shipped one.
     bool SaveList();
+    bool KeepsChanges() const { return keepsChanges_; }
 
     int HelpContext() const { return kHelpContext; }
 
@@ -56,12 +64,16 @@ public:
     QLabel* Label1;
     QPushButton* SaveBtn;
     QPushButton* HelpBtn;
+    // Says so when changes cannot be kept.
+    QLabel* NoSaveLabel;
 
 private:
     void LoadList();
     void SaveBtnClick();
 
     QString iniPath_;
+    QString listPath_;  // the file shown
+    bool keepsChanges_ = true;
     // The texts the cells were loaded with (entries 1..count); a cell still
     // showing its text leaves its line in the file as it is.
     QStringList loaded_;

@@ -1,6 +1,29 @@
 #include "CatalogueCategories.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 namespace jq {
+
+namespace {
+
+using PairSet = std::set<std::pair<QString, QString>>;
+
+PairSet SetOf(const std::vector<CategoryPair>& rows)
+{
+    PairSet set;
+    for (const CategoryPair& row : rows)
+        set.emplace(row.type1, row.type2);
+    return set;
+}
+
+bool Holds(const PairSet& set, const CategoryPair& row)
+{
+    return set.count({row.type1, row.type2}) > 0;
+}
+
+}  // namespace
 
 TStringTree* TStringTree::FindChild(const QString& text) const
 {
@@ -18,20 +41,28 @@ TStringTree* TStringTree::FindOrAdd(const QString& text)
     return static_cast<TStringTree*>(Add(new TStringTree(text)));
 }
 
-void CatalogueCategories::Load()
+bool CatalogueCategories::Load()
 {
-    for (const CategoryPair& row : db_.CategoryRows()) {
+    while (root_.Count() > 0)
+        root_.Delete(root_.Count() - 1);
+    bool read = false;
+    readRows_ = db_.CategoryRows(&read);
+    for (const CategoryPair& row : readRows_) {
         TStringTree* first = root_.FindOrAdd(row.type1);
         if (!row.type2.isEmpty())
             first->FindOrAdd(row.type2);
     }
-    AddRecordCategories();
+    read = read && AddRecordCategories();
+    loadedRows_ = Rows();
+    return read;
 }
 
-void CatalogueCategories::AddRecordCategories()
+bool CatalogueCategories::AddRecordCategories()
 {
-    for (const CategoryPair& pair : db_.RecordCategories())
+    bool read = false;
+    for (const CategoryPair& pair : db_.RecordCategories(&read))
         root_.FindOrAdd(pair.type1)->FindOrAdd(pair.type2);
+    return read;
 }
 
 std::vector<CategoryPair> CatalogueCategories::Rows() const
@@ -49,7 +80,44 @@ std::vector<CategoryPair> CatalogueCategories::Rows() const
 
 bool CatalogueCategories::Save()
 {
-    return db_.ReplaceCategoryRows(Rows());
+    if (!HasChanges())
+        return true;
+    const std::vector<CategoryPair> mine = Rows();
+    const bool written = db_.ChangeCategoryRows(
+        [&](const std::vector<CategoryPair>& now) { return Merge(readRows_, loadedRows_, mine, now); });
+    return written && Load();
+}
+
+std::vector<CategoryPair> CatalogueCategories::Merge(const std::vector<CategoryPair>& read,
+                                                     const std::vector<CategoryPair>& base,
+                                                     const std::vector<CategoryPair>& mine,
+                                                     const std::vector<CategoryPair>& now)
+{
+    const PairSet wasRead = SetOf(read), wasBase = SetOf(base), isNow = SetOf(now);
+    std::vector<CategoryPair> merged;
+    PairSet taken;
+    for (const CategoryPair& row : mine) {
+        const bool removedElsewhere = Holds(wasBase, row) && Holds(wasRead, row) && !Holds(isNow, row);
+        if (!removedElsewhere && taken.emplace(row.type1, row.type2).second)
+            merged.push_back(row);
+    }
+    for (const CategoryPair& row : now) {
+        // What was there when read is this tree's to keep or drop.
+        if (Holds(wasRead, row) || Holds(wasBase, row) || !taken.emplace(row.type1, row.type2).second)
+            continue;
+        const auto sameFirst = std::find_if(merged.rbegin(), merged.rend(),
+                                            [&row](const CategoryPair& m) { return m.type1 == row.type1; });
+        merged.insert(sameFirst == merged.rend() ? merged.end() : sameFirst.base(), row);
+    }
+    return merged;
+}
+
+TStringTree* CatalogueCategories::Find(int level, const CategoryPair& pair)
+{
+    if (level <= 0)
+        return &root_;
+    TStringTree* first = root_.FindChild(pair.type1);
+    return level == 1 || !first ? first : first->FindChild(pair.type2);
 }
 
 QString CatalogueCategories::NewName(const TStringTree* siblings)

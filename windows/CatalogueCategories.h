@@ -1,9 +1,11 @@
 #pragma once
 // The catalogue's two-level category tree and its edits: the root's children
 // are the first-level categories, theirs the second-level ones. The tree is
-// read once from the category table and the categories the records carry,
+// read from the category table and the categories the records carry, and
 // changed by the editing commands (which change the records that carry a
-// category at the same time) and written back to the category table whole.
+// category at the same time). Another program may change the same table
+// meanwhile: saving writes only what changed here since the tree was read,
+// onto what the table holds by then.
 
 #include <QString>
 #include <memory>
@@ -41,17 +43,30 @@ public:
     TStringTree& Root() { return root_; }
     const TStringTree& Root() const { return root_; }
 
-    // Adds the categories of the category table, then those the records
-    // carry. A row with an empty second level stands for a first-level
-    // category alone.
-    void Load();
-    // Adds the categories the records carry.
-    void AddRecordCategories();
+    // Reads the tree afresh: the categories of the category table, then
+    // those the records carry. A row with an empty second level stands for
+    // a first-level category alone. False when the file could not be read.
+    bool Load();
+    // Adds the categories the records carry; false when they could not be read.
+    bool AddRecordCategories();
     // The category table's rows for the tree: one per second-level category,
     // and one with an empty second level for a first-level category that has
     // none, so it is not lost.
     std::vector<CategoryPair> Rows() const;
+    // Whether the tree differs from the one read.
+    bool HasChanges() const { return Rows() != loadedRows_; }
+    // Writes what changed here, in one transaction, onto the table as it is
+    // now, and reads the tree afresh from the result (so nodes held before
+    // are gone). Without changes nothing is written or read.
     bool Save();
+    // The rows to write: mine (the tree now) with what another program did
+    // since the table read as `read` and the tree as `base`: rows it added
+    // to `now` join after their first level (or last), rows it removed go,
+    // unless this tree added them again.
+    static std::vector<CategoryPair> Merge(const std::vector<CategoryPair>& read, const std::vector<CategoryPair>& base,
+                                           const std::vector<CategoryPair>& mine, const std::vector<CategoryPair>& now);
+    // The category of that level (0 the root) and texts, or null.
+    TStringTree* Find(int level, const CategoryPair& pair);
 
     // "新規分類" and the next number, skipping names the siblings have.
     QString NewName(const TStringTree* siblings);
@@ -86,6 +101,9 @@ private:
     CatalogueDatabase& db_;
     TStringTree root_;
     int newNameCounter_ = 1;
+    // The table and the tree as last read, what Save measures changes by.
+    std::vector<CategoryPair> readRows_;
+    std::vector<CategoryPair> loadedRows_;
 };
 
 }  // namespace jq

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "AppPaths.h"
@@ -40,16 +41,29 @@ const char* const kCreateStatements[] = {
     "Type1 TEXT NOT NULL DEFAULT '', Type2 TEXT NOT NULL DEFAULT '')",
 };
 
-// Rolls back unless committed, so every early return leaves the file as it was.
+// Rolls back unless committed, so every early return leaves the file as it
+// was. One that reads before it writes takes the write lock at once, so no
+// other program writes between its read and its write.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase db) : db_(std::move(db)) { started_ = db_.transaction(); }
+    explicit Transaction(QSqlDatabase db, bool lockAtOnce = false) : db_(std::move(db))
+    {
+        if (!lockAtOnce) {
+            started_ = db_.transaction();
+            error_ = db_.lastError();
+            return;
+        }
+        QSqlQuery begin(db_);
+        started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        error_ = begin.lastError();
+    }
     ~Transaction()
     {
         if (started_ && !done_)
             db_.rollback();
     }
     bool Started() const { return started_; }
+    const QSqlError& Error() const { return error_; }
     bool Commit()
     {
         done_ = started_ && db_.commit();
@@ -58,9 +72,73 @@ public:
 
 private:
     QSqlDatabase db_;
+    QSqlError error_;
     bool started_ = false;
     bool done_ = false;
 };
+
+const QString kOpenFailed = QStringLiteral("データベースを開くことができません。");
+const QString kReadFailed = QStringLiteral("データベースを読み込めませんでした。");
+const QString kWriteFailed = QStringLiteral("データベースに書き込めませんでした。");
+const QString kDamaged = QStringLiteral("データベースのファイルが壊れています。");
+
+// SQLite's primary result codes, which the driver gives as the native code.
+enum SqliteCode { kBusy = 5, kLocked = 6, kReadOnly = 8, kCorrupt = 11, kFull = 13, kCantOpen = 14, kNotADb = 26 };
+
+int SqliteCodeOf(const QSqlError& error)
+{
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
+bool IsDamage(const QSqlError& error)
+{
+    const int code = SqliteCodeOf(error);
+    return code == kCorrupt || code == kNotADb;
+}
+
+// Why it failed, in the user's words, where the code tells.
+QString ReasonOf(const QSqlError& error)
+{
+    switch (SqliteCodeOf(error)) {
+        case kBusy:
+        case kLocked:
+            return QStringLiteral("他のプログラムがデータベースを使用中です。しばらくしてからやり直してください。");
+        case kReadOnly:
+            return QStringLiteral("データベースのファイルまたはフォルダが読み取り専用です。");
+        case kCorrupt:
+        case kNotADb:
+            return kDamaged;
+        case kFull:
+            return QStringLiteral("ディスクの空きが足りません。");
+        case kCantOpen:
+            return QStringLiteral("データベースのファイルを開けません。");
+        default:
+            return {};
+    }
+}
+
+// The driver's own text; Qt's wording around it says nothing more.
+QString DetailOf(const QSqlError& error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
+QString Message(const QString& failed, const QString& reason, const QString& detail)
+{
+    QString text = failed;
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    return text;
+}
+
+bool IsEmptyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == 0;
+}
 
 // Never null: a null QString would be bound as NULL.
 QString Capped(const QString& text, int max = kMaxCatalogueText)
@@ -209,29 +287,68 @@ bool CatalogueDatabase::Fail(const QString& reason)
     return false;
 }
 
-bool CatalogueDatabase::Open()
+bool CatalogueDatabase::Fail(bool writing, const QSqlError& error)
 {
-    if (IsOpen())
-        return true;
+    return Fail(Message(writing ? kWriteFailed : kReadFailed, ReasonOf(error), DetailOf(error)));
+}
+
+bool CatalogueDatabase::FailOpen(const QString& reason, const QString& detail)
+{
+    Close();
+    const QString where = QDir::toNativeSeparators(path_);
+    return Fail(Message(kOpenFailed, reason, detail.isEmpty() ? where : where + QLatin1Char('\n') + detail));
+}
+
+std::optional<CatalogueDatabase::Problem> CatalogueDatabase::CheckWhole(QSqlDatabase& db)
+{
+    // A damaged page shows only when it is read; a catalogue that quietly
+    // loses its records must not look like an empty one.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
+        fileDamaged_ = IsDamage(check.lastError());
+        return Problem{ReasonOf(check.lastError()), DetailOf(check.lastError())};
+    }
+    QStringList findings;
+    while (check.next())
+        findings << check.value(0).toString();
+    if (findings == QStringList{QStringLiteral("ok")})
+        return std::nullopt;
+    fileDamaged_ = true;
+    return Problem{kDamaged, findings.join(QLatin1Char('\n'))};
+}
+
+std::optional<CatalogueDatabase::Problem> CatalogueDatabase::Connect()
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(path_);
     // Another program may hold the file for a moment.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
-    if (!db.open()) {
-        const QString reason = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-        return Fail(reason);
-    }
+    if (!db.open())
+        return Problem{ReasonOf(db.lastError()), DetailOf(db.lastError())};
+    if (std::optional<Problem> problem = CheckWhole(db))
+        return problem;
     for (const char* statement : kCreateStatements) {
         QSqlQuery query(db);
-        if (!query.exec(QString::fromUtf8(statement))) {
-            const QString reason = query.lastError().text();
-            query = QSqlQuery();
-            Close();
-            return Fail(reason);
-        }
+        if (!query.exec(QString::fromUtf8(statement)))
+            return Problem{ReasonOf(query.lastError()), DetailOf(query.lastError())};
     }
+    return std::nullopt;
+}
+
+bool CatalogueDatabase::Open()
+{
+    if (IsOpen())
+        return true;
+    fileDamaged_ = false;
+    // SQLite takes an empty file for a new catalogue; it is what is left of
+    // one, and the records it held are gone.
+    if (IsEmptyFile(path_)) {
+        fileDamaged_ = true;
+        return FailOpen(QStringLiteral("データベースのファイルが空です。"));
+    }
+    // The connection's handles are gone by the time a failure closes it.
+    if (const std::optional<Problem> problem = Connect())
+        return FailOpen(problem->reason, problem->detail);
     return true;
 }
 
@@ -255,37 +372,56 @@ bool CatalogueDatabase::Exec(QSqlQuery& query)
 {
     if (query.exec())
         return true;
-    return Fail(query.lastError().text());
+    const bool reading = query.lastQuery().startsWith(QStringLiteral("SELECT"));
+    return Fail(!reading, query.lastError());
 }
 
-std::vector<CategoryPair> CatalogueDatabase::Pairs(const QString& sql)
+// A read that stops part way says so through ok and LastError, never by
+// giving fewer rows as if that were all.
+std::vector<CategoryPair> CatalogueDatabase::Pairs(const QString& sql, bool* ok)
 {
     std::vector<CategoryPair> pairs;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.prepare(sql);
-    if (Exec(query)) {
+    bool read = Exec(query);
+    if (read) {
         while (query.next())
             pairs.push_back({query.value(0).toString(), query.value(1).toString()});
+        read = !query.lastError().isValid() || Fail(false, query.lastError());
     }
+    if (ok)
+        *ok = read;
     return pairs;
 }
 
-std::vector<CategoryPair> CatalogueDatabase::CategoryRows()
+std::vector<CategoryPair> CatalogueDatabase::CategoryRows(bool* ok)
 {
-    return Pairs(QStringLiteral("SELECT Type1, Type2 FROM \"単価分類\" ORDER BY RowNo"));
+    return Pairs(QStringLiteral("SELECT Type1, Type2 FROM \"単価分類\" ORDER BY RowNo"), ok);
 }
 
-std::vector<CategoryPair> CatalogueDatabase::RecordCategories()
+std::vector<CategoryPair> CatalogueDatabase::RecordCategories(bool* ok)
 {
-    return Pairs(QStringLiteral("SELECT DISTINCT Type1, Type2 FROM \"単価\" ORDER BY Type1, Type2"));
+    return Pairs(QStringLiteral("SELECT DISTINCT Type1, Type2 FROM \"単価\" ORDER BY Type1, Type2"), ok);
 }
 
 bool CatalogueDatabase::ReplaceCategoryRows(const std::vector<CategoryPair>& rows)
 {
+    return ChangeCategoryRows([&rows](const std::vector<CategoryPair>&) { return rows; });
+}
+
+bool CatalogueDatabase::ChangeCategoryRows(const CategoryChange& change)
+{
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    Transaction transaction(db);
+    Transaction transaction(db, true);
     if (!transaction.Started())
-        return Fail(db.lastError().text());
+        return Fail(true, transaction.Error());
+    bool read = false;
+    const std::vector<CategoryPair> now = CategoryRows(&read);
+    if (!read)
+        return false;
+    const std::vector<CategoryPair> rows = change(now);
+    if (rows == now)
+        return true;
     QSqlQuery clear(db);
     clear.prepare(QStringLiteral("DELETE FROM \"単価分類\""));
     if (!Exec(clear))
@@ -298,20 +434,24 @@ bool CatalogueDatabase::ReplaceCategoryRows(const std::vector<CategoryPair>& row
         if (!Exec(insert))
             return false;
     }
-    return transaction.Commit() || Fail(db.lastError().text());
+    return transaction.Commit() || Fail(true, db.lastError());
 }
 
-std::vector<CatalogueRecord> CatalogueDatabase::Records(const CatalogueFilter& filter)
+std::vector<CatalogueRecord> CatalogueDatabase::Records(const CatalogueFilter& filter, bool* ok)
 {
     std::vector<CatalogueRecord> records;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.prepare(QString::fromUtf8(kSelectFields) + QString::fromUtf8(kFilterWhere) +
                   QStringLiteral("ORDER BY SortKey, ID"));
     BindFilter(query, filter);
-    if (Exec(query)) {
+    bool read = Exec(query);
+    if (read) {
         while (query.next())
             records.push_back(RecordFrom(query));
+        read = !query.lastError().isValid() || Fail(false, query.lastError());
     }
+    if (ok)
+        *ok = read;
     return records;
 }
 
@@ -397,12 +537,16 @@ std::optional<int64_t> CatalogueDatabase::InsertRecord(CatalogueRecord& record, 
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     Transaction transaction(db);
     if (!transaction.Started()) {
-        Fail(db.lastError().text());
+        Fail(true, transaction.Error());
         return std::nullopt;
     }
     const std::optional<int64_t> id = InsertLocked(record, beforeId);
-    if (!id || !transaction.Commit())
+    if (!id)
         return std::nullopt;
+    if (!transaction.Commit()) {
+        Fail(true, db.lastError());
+        return std::nullopt;
+    }
     return id;
 }
 
@@ -411,12 +555,12 @@ bool CatalogueDatabase::AppendRecords(std::vector<CatalogueRecord>& records)
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     Transaction transaction(db);
     if (!transaction.Started())
-        return Fail(db.lastError().text());
+        return Fail(true, transaction.Error());
     for (CatalogueRecord& record : records) {
         if (!InsertLocked(record, 0))
             return false;
     }
-    return transaction.Commit() || Fail(db.lastError().text());
+    return transaction.Commit() || Fail(true, db.lastError());
 }
 
 bool CatalogueDatabase::InsertRecordsBefore(std::vector<CatalogueRecord>& records, int64_t beforeId)
@@ -424,14 +568,14 @@ bool CatalogueDatabase::InsertRecordsBefore(std::vector<CatalogueRecord>& record
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     Transaction transaction(db);
     if (!transaction.Started())
-        return Fail(db.lastError().text());
+        return Fail(true, transaction.Error());
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
         const std::optional<int64_t> id = InsertLocked(*record, beforeId);
         if (!id)
             return false;
         beforeId = *id;
     }
-    return transaction.Commit() || Fail(db.lastError().text());
+    return transaction.Commit() || Fail(true, db.lastError());
 }
 
 bool CatalogueDatabase::UpdateRecord(CatalogueRecord& record)
@@ -474,7 +618,7 @@ std::optional<int64_t> CatalogueDatabase::MoveRecord(int64_t id, int64_t beforeI
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     Transaction transaction(db);
     if (!transaction.Started()) {
-        Fail(db.lastError().text());
+        Fail(true, transaction.Error());
         return std::nullopt;
     }
     QSqlQuery remove(db);
@@ -483,8 +627,12 @@ std::optional<int64_t> CatalogueDatabase::MoveRecord(int64_t id, int64_t beforeI
     if (!Exec(remove))
         return std::nullopt;
     const std::optional<int64_t> newId = InsertLocked(*record, beforeId);
-    if (!newId || !transaction.Commit())
+    if (!newId)
         return std::nullopt;
+    if (!transaction.Commit()) {
+        Fail(true, db.lastError());
+        return std::nullopt;
+    }
     return newId;
 }
 
@@ -562,7 +710,7 @@ std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile)
 
 bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
 {
-    if (QFileInfo::exists(databaseFile))
+    if (QFileInfo::exists(databaseFile) && !IsEmptyFile(databaseFile))
         return true;
     const QFileInfo info(databaseFile);
     if (!QDir().mkpath(info.absolutePath()))
@@ -584,8 +732,9 @@ bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
         }
         ok = db.Open() && db.AppendRecords(records) && db.ReplaceCategoryRows(categories);
     }
+    // Replaces an empty file in one step, as it makes a missing one.
     if (ok)
-        ok = QFile::rename(building, databaseFile);
+        ok = std::rename(QFile::encodeName(building).constData(), QFile::encodeName(databaseFile).constData()) == 0;
     if (!ok)
         QFile::remove(building);
     return ok;
@@ -593,9 +742,12 @@ bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
 
 QString DefaultCataloguePath()
 {
-    const QString path = QDir(UserDataFolder()).filePath(QStringLiteral("DB/jq.db"));
-    SeedCatalogue(path, QDir(ExecutableFolder()).filePath(QStringLiteral("DB/jq.tsv")));
-    return path;
+    return QDir(UserDataFolder()).filePath(QStringLiteral("DB/jq.db"));
+}
+
+QString DefaultSeedPath()
+{
+    return QDir(ExecutableFolder()).filePath(QStringLiteral("DB/jq.tsv"));
 }
 
 QString RegistrationNote(const QString& constructionName, const QDate& date)

@@ -10,8 +10,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QSqlError;
 
 namespace jq {
 
@@ -74,23 +77,33 @@ public:
     CatalogueDatabase(const CatalogueDatabase&) = delete;
     CatalogueDatabase& operator=(const CatalogueDatabase&) = delete;
 
-    // Opens the file (creating it and its tables when missing); false with
-    // the reason in LastError.
+    // Opens the file (creating it and its tables when missing) after
+    // checking it is whole; false with the reason in LastError. An empty or
+    // damaged file is refused and FileDamaged says so.
     bool Open();
     bool IsOpen() const;
     void Close();
     const QString& Path() const { return path_; }
+    // What the last failure was, for the user: what failed, why where that
+    // is known, then the driver's own text.
     const QString& LastError() const { return lastError_; }
+    bool FileDamaged() const { return fileDamaged_; }
 
-    // The category table in its stored order.
-    std::vector<CategoryPair> CategoryRows();
+    // The category table in its stored order; ok (when given) false when it
+    // could not be read.
+    std::vector<CategoryPair> CategoryRows(bool* ok = nullptr);
     // Every distinct category pair the records carry, by Type1 then Type2.
-    std::vector<CategoryPair> RecordCategories();
+    std::vector<CategoryPair> RecordCategories(bool* ok = nullptr);
     // Rewrites the category table with these rows.
     bool ReplaceCategoryRows(const std::vector<CategoryPair>& rows);
+    // In one transaction that holds other writers off from the start: gives
+    // the category table as it is now to change, and writes the rows change
+    // gives back when they differ. False (nothing written) on failure.
+    using CategoryChange = std::function<std::vector<CategoryPair>(const std::vector<CategoryPair>& now)>;
+    bool ChangeCategoryRows(const CategoryChange& change);
 
     // The records of the filter in their catalogue order.
-    std::vector<CatalogueRecord> Records(const CatalogueFilter& filter);
+    std::vector<CatalogueRecord> Records(const CatalogueFilter& filter, bool* ok = nullptr);
     std::optional<CatalogueRecord> Record(int64_t id);
     int CountRecords(const CatalogueFilter& filter);
 
@@ -123,14 +136,23 @@ public:
 
 private:
     bool Exec(QSqlQuery& query);
-    std::vector<CategoryPair> Pairs(const QString& sql);
+    std::vector<CategoryPair> Pairs(const QString& sql, bool* ok);
     bool Fail(const QString& reason);
+    bool Fail(bool writing, const QSqlError& error);
+    bool FailOpen(const QString& reason, const QString& detail = {});
+    struct Problem {
+        QString reason;
+        QString detail;
+    };
+    std::optional<Problem> Connect();
+    std::optional<Problem> CheckWhole(QSqlDatabase& db);
     std::optional<int64_t> InsertLocked(CatalogueRecord& record, int64_t beforeId);
     int Update(const QString& sql, const QVariantList& values);
 
     QString path_;
     QString connection_;
     QString lastError_;
+    bool fileDamaged_ = false;
 };
 
 // The starter catalogue's text form: a header line, then one record a line,
@@ -140,13 +162,15 @@ private:
 inline constexpr qint64 kMaxSeedBytes = 1 << 20;
 std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile);
 
-// The user's catalogue file. When it does not exist yet it is made, with the
+// The user's catalogue file. When it does not exist yet, or is empty (a
+// file SQLite would take for a new, empty catalogue), it is made, with the
 // records of the starter catalogue shipped in seedFile when that exists.
 bool SeedCatalogue(const QString& databaseFile, const QString& seedFile);
 
-// The catalogue in the per-user data folder, seeded from "DB/jq.tsv" beside
-// the program.
+// The catalogue in the per-user data folder and the starter catalogue
+// "DB/jq.tsv" beside the program it is made from.
 QString DefaultCataloguePath();
+QString DefaultSeedPath();
 
 // The reference a registered record carries: the job's name, "(", the date
 // and ":登録)".

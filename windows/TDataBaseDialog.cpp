@@ -5,12 +5,15 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,6 +21,7 @@
 #include <algorithm>
 
 #include "CatalogueHandOver.h"
+#include "PrivateMessageEvent.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
@@ -54,6 +58,33 @@ const ColumnSpec kColumns[CatalogueRecordModel::ColumnCount] = {
 const QString kOpenErrorText =
     QStringLiteral("データベースが開くことができません。\n\rおそらく、他のソフトが使用中だと思われます。");
 const QString kOpenErrorCaption = QStringLiteral("データベースエラー");
+
+// The main window's hint line says what the wait is for; it is painted at
+// once, since the work that follows holds the event loop.
+void ShowHint(const QString& text)
+{
+    QObject* main = PrivateMessageReceiver();
+    if (!main)
+        return;
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(main, &tip);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// Numbers are typed with the input method off, as in the sheets: a
+// composition would hold digits back from the cell.
+class NumberCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return editor;
+    }
+};
 
 QString QuantityText(double value)
 {
@@ -102,8 +133,11 @@ void CatalogueRecordModel::Reload(const CatalogueFilter& filter)
 {
     beginResetModel();
     filter_ = filter;
-    records_ = db_.IsOpen() ? db_.Records(filter) : std::vector<CatalogueRecord>();
+    bool read = true;
+    records_ = db_.IsOpen() ? db_.Records(filter, &read) : std::vector<CatalogueRecord>();
     endResetModel();
+    if (!read)
+        emit postFailed(db_.LastError());
 }
 
 const CatalogueRecord* CatalogueRecordModel::RecordAt(int row) const
@@ -131,6 +165,11 @@ int CatalogueRecordModel::columnCount(const QModelIndex& parent) const
 int CatalogueRecordModel::ColumnWidth(int column)
 {
     return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
+}
+
+bool CatalogueRecordModel::IsNumberColumn(int column)
+{
+    return column == ColID || column == ColSuryo || column == ColTanka || column == ColMoney;
 }
 
 QVariant CatalogueRecordModel::data(const QModelIndex& index, int role) const
@@ -254,7 +293,8 @@ TDataBaseDialog* TDataBaseDialog::Instance(QWidget* owner)
     return dialog;
 }
 
-TDataBaseDialog::TDataBaseDialog(QWidget* parent, const QString& databasePath) : QDialog(parent)
+TDataBaseDialog::TDataBaseDialog(QWidget* parent, const QString& databasePath, const QString& seedPath)
+    : QDialog(parent), seedPath_(databasePath.isEmpty() ? DefaultSeedPath() : seedPath)
 {
     db_ = std::make_unique<CatalogueDatabase>(databasePath.isEmpty() ? DefaultCataloguePath() : databasePath);
     categories_ = std::make_unique<CatalogueCategories>(*db_);
@@ -351,8 +391,11 @@ void TDataBaseDialog::SetupUi()
                           QAbstractItemView::AnyKeyPressed);
     Grid->verticalHeader()->setDefaultSectionSize(20);
     Grid->verticalHeader()->setFixedWidth(12);
-    for (int col = 0; col < CatalogueRecordModel::ColumnCount; ++col)
+    for (int col = 0; col < CatalogueRecordModel::ColumnCount; ++col) {
         Grid->setColumnWidth(col, CatalogueRecordModel::ColumnWidth(col));
+        if (CatalogueRecordModel::IsNumberColumn(col))
+            Grid->setItemDelegateForColumn(col, new NumberCellDelegate(Grid));
+    }
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(Grid, 1);
     splitter->addWidget(left);
@@ -410,7 +453,13 @@ void TDataBaseDialog::SetupUi()
             [this](QPoint pos) { PopupMenu2->exec(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &QTableView::clicked, this, &TDataBaseDialog::GridCellClick);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowRecord(); });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        Grid->setAttribute(Qt::WA_InputMethodEnabled, !CatalogueRecordModel::IsNumberColumn(current.column()));
+        if (Grid->hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        FitNumberColumns();
         ShowRecord();
         // A category typed into a record joins the tree.
         if (const CatalogueRecord* record = model_->RecordAt(topLeft.row()))
@@ -447,18 +496,35 @@ bool TDataBaseDialog::OpenCatalogue()
 {
     const TWaitCursor wait;
     EndMove();
-    if (!db_->IsOpen() && !db_->Open()) {
-        WindowServices().messageBox(this, kOpenErrorText, kOpenErrorCaption, QMessageBox::Warning);
-        return false;
+    ShowHint(QStringLiteral("データベース初期化中"));
+    const bool opened = OpenAndRead();
+    ShowHint(QString());
+    return opened;
+}
+
+bool TDataBaseDialog::OpenAndRead()
+{
+    if (!db_->IsOpen()) {
+        if (!seedPath_.isEmpty())
+            SeedCatalogue(db_->Path(), seedPath_);
+        if (!db_->Open()) {
+            // An empty or damaged file is not in use elsewhere: say what it is.
+            WindowServices().messageBox(this, db_->FileDamaged() ? db_->LastError() : kOpenErrorText, kOpenErrorCaption,
+                                        QMessageBox::Warning);
+            return false;
+        }
     }
-    if (!loaded_) {
-        loaded_ = true;
-        categories_->Load();
-        BuildCategoryTree();
-        if (View->topLevelItemCount() > 0)
-            View->setCurrentItem(View->topLevelItem(0));
-    }
-    return true;
+    // Changes that could not be written are kept for the next try.
+    if (loaded_ && categories_->HasChanges())
+        return true;
+    ShowHint(QStringLiteral("データベース読込中"));
+    // Read afresh each showing: another program may have changed them.
+    const bool read = categories_->Load();
+    loaded_ = true;
+    ShowCategories(ChosenAgain());
+    if (!read)
+        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+    return read;
 }
 
 void TDataBaseDialog::hideEvent(QHideEvent* event)
@@ -466,11 +532,27 @@ void TDataBaseDialog::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     // A move left pending must not keep the drag cursor over the program.
     EndMove();
-    if (!loaded_ || !db_->IsOpen())
+    if (!loaded_ || !db_->IsOpen() || !categories_->HasChanges())
         return;
     const TWaitCursor wait;
-    if (!categories_->Save())
+    const bool saved = categories_->Save();
+    // A save reads the tree afresh: the view takes the new one.
+    ShowCategories(ChosenAgain());
+    if (!saved)
         WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+}
+
+const TStringTree* TDataBaseDialog::ChosenAgain()
+{
+    const TStringTree* found = categories_->Find(FSelectedLevel, {FFilterType1, FFilterType2});
+    return found ? found : &categories_->Root();
+}
+
+void TDataBaseDialog::ShowCategories(const TStringTree* select)
+{
+    BuildCategoryTree(select);
+    ViewChange(View->currentItem());
+    ShowPath(NodeOf(View->currentItem()));
 }
 
 int TDataBaseDialog::Run(bool insertMode)
@@ -581,10 +663,35 @@ void TDataBaseDialog::ViewChange(QTreeWidgetItem* item)
 void TDataBaseDialog::ReloadRecords(int64_t currentId)
 {
     model_->Reload({FSelectedLevel, FFilterType1, FFilterType2});
+    FitNumberColumns();
     const int row = model_->RowOf(currentId);
     if (model_->rowCount() > 0)
         Grid->setCurrentIndex(model_->index(std::max(row, 0), 1));
     ShowRecord();
+}
+
+void TDataBaseDialog::FitNumberColumns()
+{
+    // A number cut short reads as another number: its column grows to the
+    // widest shown, and never below its own width.
+    using M = CatalogueRecordModel;
+    const QFontMetrics metrics(Grid->font());
+    for (const int col : {M::ColSuryo, M::ColTanka, M::ColMoney}) {
+        int widestRow = -1;
+        int widest = 0;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            const int width = metrics.horizontalAdvance(model_->index(row, col).data().toString());
+            if (width > widest) {
+                widest = width;
+                widestRow = row;
+            }
+        }
+        if (widestRow < 0)
+            continue;
+        const int needed = Grid->sizeHintForIndex(model_->index(widestRow, col)).width() + 1;
+        if (Grid->columnWidth(col) < needed)
+            Grid->setColumnWidth(col, needed);
+    }
 }
 
 void TDataBaseDialog::ShowRecord()
@@ -600,13 +707,18 @@ void TDataBaseDialog::ShowRecord()
     }
 }
 
-void TDataBaseDialog::ViewClick(QTreeWidgetItem* item)
+void TDataBaseDialog::ShowPath(const TStringTree* node)
 {
-    TStringTree* node = NodeOf(item);
     if (node && node->Level() >= 1)
         RTopPanel->setText(node->ParentTree()->Text + QLatin1Char('=') + node->Text);
     else
         RTopPanel->clear();
+}
+
+void TDataBaseDialog::ViewClick(QTreeWidgetItem* item)
+{
+    TStringTree* node = NodeOf(item);
+    ShowPath(node);
     const int mode = FMoveMode;
     const TStringTree* moving = FMovingItem;
     const int64_t movingRecord = FMovingRecord;
@@ -615,15 +727,14 @@ void TDataBaseDialog::ViewClick(QTreeWidgetItem* item)
         return;
     if (mode == 1 && node->Level() == 1) {
         if (TStringTree* moved = categories_->MoveFirstLevel(const_cast<TStringTree*>(moving), node))
-            BuildCategoryTree(moved);
+            ShowCategories(moved);
     } else if (mode == 2 && node->Level() >= 1) {
         TStringTree* moved = categories_->MoveSecondLevel(const_cast<TStringTree*>(moving), node);
         if (!moved) {
             WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
             return;
         }
-        BuildCategoryTree(moved);
-        ViewChange(View->currentItem());
+        ShowCategories(moved);
     } else if (mode == 3 && node->Level() >= 1) {
         if (!categories_->MoveRecordTo(movingRecord, node))
             WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
@@ -645,12 +756,7 @@ void TDataBaseDialog::ViewEdited(QTreeWidgetItem* item)
     // Rebuilt after the edit has ended: the item being edited goes away.
     const TStringTree* select = renamed ? renamed : node;
     QMetaObject::invokeMethod(
-        this,
-        [this, select] {
-            BuildCategoryTree(select);
-            ViewChange(View->currentItem());
-        },
-        Qt::QueuedConnection);
+        this, [this, select] { ShowCategories(select); }, Qt::QueuedConnection);
 }
 
 // ---- the tree's menu ----
@@ -672,7 +778,7 @@ void TDataBaseDialog::InsertBunruiItemClick()
 {
     EndMove();
     if (TStringTree* created = categories_->InsertBefore(NodeOf(PopupTarget()))) {
-        BuildCategoryTree(created);
+        ShowCategories(created);
         View->editItem(View->currentItem());
     }
 }
@@ -681,7 +787,7 @@ void TDataBaseDialog::AppendChildItemClick()
 {
     EndMove();
     if (TStringTree* created = categories_->AppendChild(NodeOf(PopupTarget()))) {
-        BuildCategoryTree(created);
+        ShowCategories(created);
         View->editItem(View->currentItem());
     }
 }
@@ -725,8 +831,7 @@ void TDataBaseDialog::DeleteBunruiItemClick()
         WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
         return;
     }
-    BuildCategoryTree(parent);
-    ViewChange(View->currentItem());
+    ShowCategories(parent);
 }
 
 // ---- records ----

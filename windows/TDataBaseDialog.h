@@ -2,8 +2,8 @@
 // The unit-price catalogue dialog "データベース": a category tree beside the
 // records of the chosen category. It inserts catalogue records into an
 // estimate table, registers estimate rows as records, and edits the
-// categories and the records' places. Records are posted at once; the
-// category list is written back each time the dialog hides.
+// categories and the records' places. Records are posted at once; what
+// changed of the category list is written when the dialog hides.
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -64,6 +64,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     static int ColumnWidth(int column);
+    // Numbers are typed with the input method off, as in the sheets.
+    static bool IsNumberColumn(int column);
 
 signals:
     // A post was refused; the text says why.
@@ -80,8 +82,11 @@ class TDataBaseDialog : public QDialog {
 public:
     static constexpr int kHelpContext = 3600;
 
-    // An empty path takes the user's catalogue.
-    explicit TDataBaseDialog(QWidget* parent = nullptr, const QString& databasePath = QString());
+    // An empty path takes the user's catalogue, made from the starter
+    // catalogue beside the program; a catalogue named here is made from
+    // seedPath when that is given.
+    explicit TDataBaseDialog(QWidget* parent = nullptr, const QString& databasePath = QString(),
+                             const QString& seedPath = QString());
     ~TDataBaseDialog() override;
 
     // The program's one catalogue dialog, made on first use with the
@@ -95,9 +100,10 @@ public:
     // when at least one record was registered.
     bool ExecuteRegister(TJQData* data, const TPNodeBaseArray* rows);
 
-    // What showing the dialog does before it is on screen: opens the
-    // catalogue and, the first time, reads its categories. False (after the
-    // error box) when the catalogue cannot be opened.
+    // What showing the dialog does before it is on screen: makes and opens
+    // the catalogue the first time and reads its categories afresh, unless
+    // changes of them wait to be written. False (after the error box) when
+    // the catalogue cannot be opened or read.
     bool OpenCatalogue();
     // Rebuilds the tree view from the categories, selecting the category.
     void BuildCategoryTree(const TStringTree* select = nullptr);
@@ -152,6 +158,13 @@ protected:
 
 private:
     void SetupUi();
+    bool OpenAndRead();
+    // Rebuilds the tree selecting the category, and shows its records.
+    void ShowCategories(const TStringTree* select);
+    // The category chosen now, found again in a tree read afresh.
+    const TStringTree* ChosenAgain();
+    void ShowPath(const TStringTree* node);
+    void FitNumberColumns();
     void ViewChange(QTreeWidgetItem* item);
     void ViewEdited(QTreeWidgetItem* item);
     void ShowRecord();
@@ -168,6 +181,7 @@ private:
     // Shows the dialog modally with the panel of the mode; gives done_.
     int Run(bool insertMode);
 
+    QString seedPath_;
     std::unique_ptr<CatalogueDatabase> db_;
     std::unique_ptr<CatalogueCategories> categories_;
     CatalogueRecordModel* model_ = nullptr;

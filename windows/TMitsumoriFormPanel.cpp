@@ -140,6 +140,9 @@ void TMitsumoriForm::SetupInfoPanel()
             continue;
         cxRowSelectMonth = new QComboBox(cxVerticalGrid1);
         cxRowSelectMonth->setMaxVisibleItems(15);
+        // Styles that drop a list down as a menu show every month, up to the
+        // screen's height; a plain list keeps to the fifteen.
+        cxRowSelectMonth->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
         for (int m = 0; m < kMonthCount; ++m)
             cxRowSelectMonth->addItem(QString::fromStdString(FData->MonthCaptionShort(m)));
         cxRowSelectMonth->setCurrentIndex(1);

@@ -1,8 +1,11 @@
 #include "TaniDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -221,6 +224,47 @@ TEST_F(TaniDialogTest, TheShippedListHoldsTheCommonUnitsInCodePage932)
     TTaniDlg copy(nullptr, Path());
     ASSERT_TRUE(copy.SaveList());
     EXPECT_EQ(test::ReadAll(Path()), bytes);
+}
+
+TEST_F(TaniDialogTest, WithoutAUsersCopyTheShippedListServesAndChangesAreNotKept)
+{
+    // The user's copy could not be made (a read-only data folder).
+    const QString shipped = QDir(folder_.path()).filePath(QStringLiteral("shipped.INI"));
+    QFile file(shipped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(ToCp932("[単位]\r\n総数=2\r\n1=m\r\n2=式\r\n")));
+    file.close();
+    const QByteArray shippedBytes = test::ReadAll(shipped);
+    const QString userCopy = QDir(folder_.path()).filePath(QStringLiteral("data/jqwin.INI"));
+
+    TTaniDlg dlg(nullptr, userCopy, shipped);
+    EXPECT_EQ(Entries(dlg).mid(0, 3), QStringList({"m", "式", ""}));
+    EXPECT_FALSE(dlg.KeepsChanges());
+    EXPECT_TRUE(dlg.NoSaveLabel->isVisibleTo(&dlg));
+    EXPECT_EQ(dlg.NoSaveLabel->text(), QStringLiteral("データフォルダに書き込めないため、変更は保存できません。"));
+
+    dlg.EntryCell(3)->setText(QStringLiteral("kg"));
+    QString said;
+    QTimer::singleShot(0, &dlg, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    dlg.SaveBtn->click();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("単位を登録できませんでした。\nデータフォルダに書き込めないため")))
+        << said.toStdString();
+    EXPECT_FALSE(dlg.SaveList());
+    EXPECT_EQ(test::ReadAll(shipped), shippedBytes) << "the shipped list is never written";
+    EXPECT_FALSE(QFileInfo::exists(userCopy));
+
+    // With the user's copy there, the shipped list plays no part.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userCopy).absolutePath()));
+    QFile(userCopy).open(QIODevice::WriteOnly);
+    TTaniDlg own(nullptr, userCopy, shipped);
+    EXPECT_TRUE(own.KeepsChanges());
+    EXPECT_FALSE(own.NoSaveLabel->isVisibleTo(&own));
+    EXPECT_EQ(Entries(own), QStringList(100, QString()));
 }
 
 TEST_F(TaniDialogTest, RegisterReportsAFileThatCannotBeWritten)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -393,6 +394,121 @@ TEST_F(CatalogueTest, NewNamesCountUpAndSkipTakenOnes)
     EXPECT_EQ(categories.InsertBefore(&root), nullptr);
 }
 
+TEST_F(CatalogueTest, TwoProgramsOnOneFileKeepEachOthersCategories)
+{
+    ASSERT_TRUE(db->ReplaceCategoryRows({{"A", "a1"}, {"B", "b1"}}));
+    Add("A", "a1", "r-a1");
+    Add("B", "b1", "r-b1");
+    CatalogueDatabase otherFile(db->Path());
+    ASSERT_TRUE(otherFile.Open());
+    CatalogueCategories mine(*db), theirs(otherFile);
+    ASSERT_TRUE(mine.Load());
+    ASSERT_TRUE(theirs.Load());
+
+    // One adds a category; the other, closed without a change, writes nothing.
+    ASSERT_NE(mine.AppendChild(&mine.Root()), nullptr);
+    ASSERT_TRUE(mine.Save());
+    EXPECT_FALSE(theirs.HasChanges());
+    ASSERT_TRUE(theirs.Save());
+    EXPECT_EQ(ReopenedShape(), "A[a1] B[b1] 新規分類1[]");
+
+    // The other renames and deletes, not knowing of the new category.
+    ASSERT_NE(theirs.Rename(theirs.Root().FindChild("A")->FindChild("a1"), "a9"), nullptr);
+    ASSERT_TRUE(theirs.Delete(theirs.Root().FindChild("B")));
+    ASSERT_TRUE(theirs.Save());
+    EXPECT_EQ(ReopenedShape(), "A[a9] 新規分類1[]");
+
+    // The first, still holding a1 and B, adds under A: what the other
+    // removed stays removed, its rename stays, nothing is lost.
+    ASSERT_NE(mine.AppendChild(mine.Root().FindChild("A")), nullptr);
+    ASSERT_TRUE(mine.Save());
+    const std::vector<CategoryPair> rows = db->CategoryRows();
+    const std::vector<CategoryPair> expected = {{"A", "新規分類2"}, {"A", "a9"}, {"新規分類1", ""}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(Shape(mine.Root()), "A[新規分類2,a9] 新規分類1[]") << "a save reads the tree afresh";
+}
+
+TEST_F(CatalogueTest, FailuresSayWhatFailedInJapaneseWithTheDriversText)
+{
+    Add("A", "a", "r");
+    const QString busy = QStringLiteral(
+        "データベースに書き込めませんでした。\n他のプログラムがデータベースを使用中です。"
+        "しばらくしてからやり直してください。\n\ndatabase is locked");
+    const QString readOnly = QStringLiteral(
+        "データベースに書き込めませんでした。\nデータベースのファイルまたはフォルダが読み取り専用です。"
+        "\n\nattempt to write a readonly database");
+    // This program's own connection, told to refuse writes, stands for a
+    // file the user may only read (permissions do not stop every user).
+    auto ownConnection = [] {
+        for (const QString& name : QSqlDatabase::connectionNames())
+            if (name.startsWith(QStringLiteral("jq_catalogue_")))
+                return QSqlDatabase::database(name, false);
+        return QSqlDatabase();
+    };
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        other.setDatabaseName(db->Path());
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        EXPECT_FALSE(db->ReplaceCategoryRows({{"A", "b"}}));
+        EXPECT_EQ(db->LastError(), busy);
+        EXPECT_EQ(db->CountRecords({}), 1) << "reading goes on while another program writes";
+        other.rollback();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    ASSERT_TRUE(QSqlQuery(ownConnection()).exec(QStringLiteral("PRAGMA query_only = 1")));
+    EXPECT_EQ(db->DeleteCategory(QStringLiteral("A"), std::nullopt), -1);
+    EXPECT_EQ(db->LastError(), readOnly);
+    std::optional<CatalogueRecord> record = db->Record(db->Records({}).at(0).id);
+    EXPECT_FALSE(db->UpdateRecord(*record));
+    EXPECT_EQ(db->LastError(), readOnly);
+}
+
+TEST_F(CatalogueTest, EmptyAndDamagedFilesAreRefusedWithAMessage)
+{
+    // Enough records that the records table spans many pages.
+    std::vector<CatalogueRecord> records(300);
+    for (CatalogueRecord& record : records) {
+        record.type1 = QStringLiteral("A");
+        record.name = QString(120, QLatin1Char('n'));
+    }
+    ASSERT_TRUE(db->AppendRecords(records));
+    db->Close();
+    const QString damaged = dir.filePath(QStringLiteral("damaged.db"));
+    ASSERT_TRUE(QFile::copy(db->Path(), damaged));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 8 * 4096);
+        file.seek(6 * 4096);  // a page of records overwritten
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    struct Case {
+        QString path;
+        QString startsWith;
+    };
+    const Case cases[] = {
+        {damaged, "データベースを開くことができません。\nデータベースのファイルが壊れています。\n"},
+        {empty, "データベースを開くことができません。\nデータベースのファイルが空です。\n"},
+    };
+    for (const Case& c : cases) {
+        CatalogueDatabase broken(c.path);
+        EXPECT_FALSE(broken.Open()) << c.path.toStdString();
+        EXPECT_TRUE(broken.FileDamaged());
+        EXPECT_TRUE(broken.LastError().startsWith(c.startsWith)) << broken.LastError().toStdString();
+        EXPECT_TRUE(broken.LastError().contains(c.path)) << "says which file";
+        EXPECT_FALSE(broken.IsOpen());
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0) << "a refused file is left as it was";
+    ASSERT_TRUE(db->Open());
+    EXPECT_FALSE(db->FileDamaged());
+    EXPECT_EQ(db->CountRecords({}), 300);
+}
+
 // ---- the starter catalogue ----
 
 TEST(CatalogueSeed, StarterCatalogueSeedsTheUsersFileOnce)
@@ -428,9 +544,20 @@ TEST(CatalogueSeed, StarterCatalogueSeedsTheUsersFileOnce)
         db.DeleteCategory(QStringLiteral("仮設"), QStringLiteral(""));
     }
     ASSERT_TRUE(SeedCatalogue(path, seed));
+    {
+        CatalogueDatabase db(path);
+        ASSERT_TRUE(db.Open());
+        EXPECT_EQ(db.CountRecords({}), 1) << "an existing catalogue is never seeded again";
+    }
+
+    // An empty file holds no catalogue: it is made afresh.
+    QFile emptied(path);
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    ASSERT_TRUE(SeedCatalogue(path, seed));
     CatalogueDatabase db(path);
-    ASSERT_TRUE(db.Open());
-    EXPECT_EQ(db.CountRecords({}), 1) << "an existing catalogue is never seeded again";
+    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+    EXPECT_EQ(db.CountRecords({}), 2);
 
     // A seed file too large to be ours gives nothing.
     QFile big(seed);

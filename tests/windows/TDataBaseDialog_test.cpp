@@ -8,13 +8,19 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
+#include "PrivateMessageEvent.h"
 #include "TDataBaseDialog.h"
 #include "TJQData.h"
 #include "WindowTestSupport.h"
@@ -324,6 +330,205 @@ TEST_F(DataBaseDialogTest, CategoryMovesAndRenamesReachTheListWhenTheDialogHides
     EXPECT_NE(Item("鉄筋", "新規分類2"), nullptr);
     OpenMenuOn(Item("鉄筋", "加工"));
     EXPECT_FALSE(dialog->AppendChildItem->isEnabled()) << "no third level";
+}
+
+TEST_F(DataBaseDialogTest, TheHighlightedCategoryIsTheOneShown)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->show();
+    using Path = std::pair<const char*, const char*>;
+    auto moveOnto = [this](Path moving, Path target) {
+        return [this, moving, target] {
+            OpenMenuOn(Item(moving.first, moving.second));
+            dialog->GoToItemClick();
+            Choose(Item(target.first, target.second));
+        };
+    };
+    auto menuOn = [this](const char* first, void (TDataBaseDialog::*command)()) {
+        return [this, first, command] {
+            OpenMenuOn(Item(first));
+            (dialog.get()->*command)();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString highlighted;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"first level moved", moveOnto({"型枠", nullptr}, {"仮設", nullptr}), "型枠", {"型枠加工組立"}},
+        {"second level moved", moveOnto({"仮設", "養生"}, {"型枠", nullptr}), "養生", {"床養生"}},
+        {"category inserted", menuOn("鉄筋", &TDataBaseDialog::InsertBunruiItemClick), "新規分類1", {}},
+        {"sub-category added", menuOn("鉄筋", &TDataBaseDialog::AppendChildItemClick), "新規分類2", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(Item("鉄筋", "加工"));
+        c.act();
+        const TStringTree* shown =
+            static_cast<TStringTree*>(dialog->View->currentItem()->data(0, Qt::UserRole).value<void*>());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Text, c.highlighted);
+        const CatalogueFilter& filter = dialog->RecordModel()->Filter();
+        const CategoryPair pair = CatalogueCategories::PairOf(shown);
+        EXPECT_EQ(filter.level, shown->Level());
+        EXPECT_EQ(filter.type1, pair.type1);
+        EXPECT_EQ(filter.type2, pair.type2);
+        EXPECT_EQ(GridNames(), c.names);
+        EXPECT_EQ(dialog->RTopPanel->text(),
+                  pair.type1.isEmpty() ? QString() : shown->ParentTree()->Text + "=" + shown->Text);
+        // "+" puts the new record where the user looks.
+        dialog->NavigatorInsert();
+        EXPECT_EQ(GridNames().size(), c.names.size() + 1);
+        dialog->NavigatorDelete();
+    }
+    dialog->hide();
+}
+
+TEST_F(DataBaseDialogTest, TwoDialogsOnOneFileKeepEachOthersCategories)
+{
+    TDataBaseDialog other(nullptr, path);
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    ASSERT_TRUE(other.OpenCatalogue());
+    dialog->show();
+    other.show();
+    OpenMenuOn(Item("鉄筋"));
+    dialog->AppendChildItemClick();
+    dialog->hide();
+    other.hide();  // closed without a change
+    const std::vector<CategoryPair> expected = {
+        {"仮設", "足場"}, {"仮設", "養生"}, {"型枠", "普通"}, {"鉄筋", "加工"}, {"鉄筋", "新規分類1"}};
+    EXPECT_EQ(dialog->Database().CategoryRows(), expected);
+
+    // Shown again, the other sees it.
+    ASSERT_TRUE(other.OpenCatalogue());
+    const TStringTree* first = other.Categories().Root().FindChild("鉄筋");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->FindChild("新規分類1"), nullptr);
+    EXPECT_NE(other.ItemOf(first->FindChild("新規分類1")), nullptr);
+    EXPECT_TRUE(recorded.boxes.empty());
+}
+
+TEST_F(DataBaseDialogTest, ALockedCatalogueTroublesOnlyThoseWhoChangedSomething)
+{
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        dialog->show();
+        dialog->hide();
+        EXPECT_TRUE(recorded.boxes.empty()) << "nothing changed, nothing written";
+
+        dialog->show();
+        OpenMenuOn(Item("鉄筋"));
+        dialog->AppendChildItemClick();
+        dialog->hide();
+        ASSERT_EQ(recorded.boxes.size(), 1u);
+        EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
+        EXPECT_TRUE(recorded.boxes[0].text.startsWith("データベースに書き込めませんでした。\n他のプログラムが"))
+            << recorded.boxes[0].text.toStdString();
+        EXPECT_TRUE(recorded.boxes[0].text.endsWith("\n\ndatabase is locked")) << recorded.boxes[0].text.toStdString();
+        holder.rollback();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    // Kept for the next try, which succeeds.
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    EXPECT_NE(Item("鉄筋", "新規分類1"), nullptr);
+    dialog->show();
+    dialog->hide();
+    EXPECT_EQ(dialog->Database().CategoryRows().back(), (CategoryPair{"鉄筋", "新規分類1"}));
+    EXPECT_EQ(recorded.boxes.size(), 1u);
+}
+
+// Stands in for the main window: keeps the hints it is told.
+class HintLine : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::StatusTip)
+            return QObject::event(event);
+        hints << static_cast<QStatusTipEvent*>(event)->tip();
+        return true;
+    }
+    QStringList hints;
+};
+
+TEST_F(DataBaseDialogTest, OpeningMakesTheCatalogueAndSaysWhatItDoes)
+{
+    const QString seed = dir.filePath(QStringLiteral("seed.tsv"));
+    QFile seedFile(seed);
+    ASSERT_TRUE(seedFile.open(QIODevice::WriteOnly));
+    seedFile.write("Type1\tType2\tName\tKikaku\tTani\tSuryo\tTanka\tSansyo\n仮設\t足場\t枠組足場\t\tm2\t1\t1200\t\n");
+    seedFile.close();
+    const QString emptied = dir.filePath(QStringLiteral("emptied.db"));
+    QFile(emptied).open(QIODevice::WriteOnly);
+    const QString damaged = dir.filePath(QStringLiteral("damaged.db"));
+    QFile damagedFile(damaged);
+    ASSERT_TRUE(damagedFile.open(QIODevice::WriteOnly));
+    damagedFile.write(QByteArray(8192, 'x'));
+    damagedFile.close();
+
+    HintLine line;
+    SetPrivateMessageReceiver(&line);
+    TDataBaseDialog made(nullptr, emptied, seed);
+    const bool opened = made.OpenCatalogue();
+    TDataBaseDialog refused(nullptr, damaged, seed);
+    const bool damagedOpened = refused.OpenCatalogue();
+    SetPrivateMessageReceiver(nullptr);
+
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(made.RecordModel()->rowCount(), 1) << "an empty file is made from the starter catalogue";
+    EXPECT_EQ(line.hints, QStringList({"データベース初期化中", "データベース読込中", "", "データベース初期化中", ""}));
+    EXPECT_FALSE(damagedOpened);
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_TRUE(recorded.boxes[0].text.startsWith(
+        "データベースを開くことができません。\nデータベースのファイルが壊れています。"))
+        << recorded.boxes[0].text.toStdString();
+    EXPECT_EQ(QFileInfo(damaged).size(), 8192) << "left as it was";
+}
+
+TEST_F(DataBaseDialogTest, NumberColumnsShowWholeNumbersAndTakeThemWithoutTheInputMethod)
+{
+    CatalogueRecord wide;
+    wide.type1 = QStringLiteral("鉄筋");
+    wide.type2 = QStringLiteral("加工");
+    wide.name = QStringLiteral("幅広");
+    wide.suryo = 1234.5;
+    wide.tanka = 145005000;  // 14,500.5
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    ASSERT_TRUE(dialog->Database().InsertRecord(wide, 0));
+    dialog->show();
+    Choose(Item("鉄筋", "加工"));
+    using M = CatalogueRecordModel;
+    CatalogueRecordModel* model = dialog->RecordModel();
+    for (const int col : {M::ColSuryo, M::ColTanka, M::ColMoney}) {
+        const QModelIndex index = model->index(1, col);
+        EXPECT_GE(dialog->Grid->columnWidth(col), dialog->Grid->sizeHintForIndex(index).width())
+            << index.data().toString().toStdString() << " is cut short";
+        EXPECT_GE(dialog->Grid->columnWidth(col), M::ColumnWidth(col));
+    }
+    EXPECT_EQ(model->index(1, M::ColTanka).data().toString(), "14,500.5");
+    EXPECT_EQ(dialog->Grid->columnWidth(M::ColName), M::ColumnWidth(M::ColName));
+
+    for (const int col : {M::ColName, M::ColSuryo, M::ColTanka, M::ColTani}) {
+        SCOPED_TRACE(col);
+        const bool text = !M::IsNumberColumn(col);
+        dialog->Grid->setCurrentIndex(model->index(0, col));
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(dialog->Grid, &query);
+        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), text);
+        dialog->Grid->edit(model->index(0, col));
+        auto* editor = dialog->Grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->testAttribute(Qt::WA_InputMethodEnabled), text);
+        emit dialog->Grid->itemDelegateForIndex(model->index(0, col))->closeEditor(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    dialog->hide();
 }
 
 TEST_F(DataBaseDialogTest, Screenshot)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -121,6 +122,12 @@ TEST_F(MitsumoriPanelTest, MonthChooserPicksTheMonthColumn)
     ASSERT_EQ(chooser->count(), kMonthCount);
     EXPECT_EQ(chooser->itemText(0), "繰り越し");
     EXPECT_EQ(chooser->maxVisibleItems(), 15);
+    chooser->showPopup();
+    const QAbstractItemView* list = chooser->view();
+    const int top = list->indexAt(QPoint(1, 1)).row();
+    const int bottom = list->indexAt(QPoint(1, list->viewport()->height() - 2)).row();
+    EXPECT_EQ(bottom - top + 1, 15) << "rows the drop-down shows";
+    chooser->hidePopup();
 
     chooser->setCurrentIndex(0);
     emit chooser->activated(0);  // as a choice in the drop-down
