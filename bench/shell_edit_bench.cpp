@@ -115,7 +115,7 @@ struct Job {
         jq::SetWindowServices(quiet);
         form->resize(1280, 900);
         form->show();
-        form->Action("dxBarFileNew")->trigger();
+        form->Action(jq::CommandId::FileNew)->trigger();
         if (mode != 0)
             form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode));
         if (QMdiSubWindow* active = form->MdiArea()->activeSubWindow())

@@ -26,15 +26,15 @@ bool RuleEnabled(const CommandItem& item, const MenuStateInput& in)
     return false;
 }
 
-std::map<QString, bool> MenuStates(const MenuStateInput& input)
+CommandStates MenuStates(const MenuStateInput& input)
 {
-    std::map<QString, bool> states;
+    CommandStates states{};
     for (const CommandItem& item : CommandItems())
-        states[QString::fromLatin1(item.name)] = RuleEnabled(item, input);
+        states[IndexOf(item.id)] = RuleEnabled(item, input);
     // The twins are set before the large buttons read them.
     for (const CommandItem& item : CommandItems()) {
         if (item.rule == EnableRule::AsTwin)
-            states[QString::fromLatin1(item.name)] = states.at(QString::fromLatin1(item.twin));
+            states[IndexOf(item.id)] = states[IndexOf(*item.twin)];
     }
     return states;
 }

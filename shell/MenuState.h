@@ -3,9 +3,7 @@
 // moment (the active window, the commands it enables, the document's mode),
 // so that the rules can be checked without any window.
 
-#include <QString>
-
-#include <map>
+#include <array>
 #include <set>
 
 #include "CommandId.h"
@@ -25,8 +23,9 @@ struct MenuStateInput {
 // Whether an item's rule holds; AsTwin is resolved by MenuStates only.
 bool RuleEnabled(const CommandItem& item, const MenuStateInput& input);
 
-// The enabled state of every item of the command table by name; a large
-// button takes the state of the item it runs.
-std::map<QString, bool> MenuStates(const MenuStateInput& input);
+// The enabled state of every item of the command table, indexed by id; a
+// large button takes the state of the item it runs.
+using CommandStates = std::array<bool, kCommandCount>;
+CommandStates MenuStates(const MenuStateInput& input);
 
 }  // namespace jq

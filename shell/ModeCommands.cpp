@@ -53,15 +53,6 @@ void MakeChangeOnlyEstimate(TJQData& data)
     data.ClearUndo();
 }
 
-std::vector<std::pair<CommandId, std::function<void()>>> ModeCommands::Handlers(TMainForm& form)
-{
-    return {
-        {CommandId::ChangeMode, [&form] { ChangeMode(form); }},
-        {CommandId::ChangeOnlyEstimate, [&form] { ChangeOnlyEstimate(form); }},
-        {CommandId::NewMonthlyWindow, [&form] { NewMonthlyWindow(form); }},
-    };
-}
-
 void ModeCommands::ChangeMode(TMainForm& form)
 {
     TJQData* data = DataOf(form);

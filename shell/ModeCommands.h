@@ -2,12 +2,6 @@
 // The main window's commands on the document's mode: the mode switch, the
 // change-only estimate and the monthly table window of bill mode.
 
-#include <functional>
-#include <utility>
-#include <vector>
-
-#include "CommandId.h"
-
 namespace jq {
 
 class TJQData;
@@ -25,9 +19,6 @@ inline constexpr const char* kChangeOnlyEstimateName = "無題.Jq6";
 
 class ModeCommands {
 public:
-    // The handlers the main window registers for these commands.
-    static std::vector<std::pair<CommandId, std::function<void()>>> Handlers(TMainForm& form);
-
     static void ChangeMode(TMainForm& form);
     static void ChangeOnlyEstimate(TMainForm& form);
     static void NewMonthlyWindow(TMainForm& form);

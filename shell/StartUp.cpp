@@ -32,7 +32,7 @@ TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
         // commands and give the keys back to the active window's sheet.
         auto* picker = new TNodeTypeDialog(&mainForm);
         picker->SetCommands({
-            [&mainForm](const QString& name) { return mainForm.Action(name); },
+            [&mainForm](CommandId id) { return mainForm.Action(id); },
             [&mainForm]() -> QWidget* {
                 const TBaseFormInterface* window = mainForm.ActiveDocumentWindow();
                 return window ? window->InputControl() : nullptr;
@@ -73,7 +73,7 @@ StartUpForms CreateStartUpForms(TMainForm& mainForm)
     mainForm.SetSettings(forms.settings, [&mainForm] { return &OptionDialog(mainForm); });
 
     TWindowServices services = WindowServices();
-    services.mainAction = [&mainForm](const QString& name) { return mainForm.Action(name); };
+    services.mainAction = [&mainForm](CommandId id) { return mainForm.Action(id); };
     services.pickNodeType = [&mainForm](bool changeMode) {
         TNodeTypeDialog& picker = NodeTypePicker(mainForm);
         if (changeMode)

@@ -58,83 +58,6 @@ QString HintOf(const QString& caption)
     return hint;
 }
 
-struct Glyph {
-    const char* name;
-    const char* glyph;
-    QRgb tile;
-};
-constexpr QRgb kFileTile = 0x3a6ea5, kEditTile = 0x4a8a4a, kInsertTile = 0xb0702a, kViewTile = 0x7a5a9a,
-               kSheetTile = 0x9a4a4a, kOptionTile = 0x5a5a5a, kDataTile = 0x6a5a3a;
-constexpr Glyph kGlyphs[] = {
-    // Large buttons.
-    {"dxBarFileOpen2", "開", kFileTile},
-    {"dxBarFileSave2", "保", kFileTile},
-    {"dxBarFilePreview2", "覧", kFileTile},
-    {"dxBarEditCopy2", "写", kEditTile},
-    {"dxBarEditPaste2", "貼", kEditTile},
-    {"dxBarEditCut2", "切", kEditTile},
-    {"dxBarBigInsert", "挿", kInsertTile},
-    {"dxBarZoom2", "ズ", kViewTile},
-    {"dxBarLargeZoomIn", "拡", kViewTile},
-    {"dxBarLargeZoomOut", "縮", kViewTile},
-    {"dxBarLargeZoomDefault", "標", kViewTile},
-    {"dxBarViewHyoshi2", "表", kSheetTile},
-    {"dxBarlargeTsukibetsu", "月", kSheetTile},
-    {"dxBarOptionChangeMode2", "替", kOptionTile},
-    // Buttons of the small bars.
-    {"dxBarFileNew", "新", kFileTile},
-    {"dxBarFileOpen", "開", kFileTile},
-    {"dxBarFileSave", "保", kFileTile},
-    {"dxBarFilePrint", "印", kFileTile},
-    {"dxBarFilePreview", "覧", kFileTile},
-    {"dxBarEditCut", "切", kEditTile},
-    {"dxBarEditCopy", "写", kEditTile},
-    {"dxBarEditPaste", "貼", kEditTile},
-    {"dxBarEditUndo", "戻", kEditTile},
-    {"dxBarZoomZoomIn", "拡", kViewTile},
-    {"dxBarZoomout", "縮", kViewTile},
-    {"dxBarZoomDefault", "標", kViewTile},
-    {"dxBarWindowKotei", "固", kViewTile},
-    {"dxBarViewHyoshi", "表", kSheetTile},
-    {"dxBarWindowTukibetsuCreate", "月", kSheetTile},
-    {"dxBarDispGraph", "グ", kSheetTile},
-    {"dxBarOptionChangeMode", "替", kOptionTile},
-    {"dxBarOptionKankyo", "環", kOptionTile},
-    {"dxBarOptionToolBar", "ツ", kOptionTile},
-    {"dxBarDentakuClear", "消", kOptionTile},
-    {"dxBarDentakuPaste", "貼", kOptionTile},
-    {"dxBarTani", "単", kDataTile},
-    {"dxBarAppendDB", "登", kDataTile},
-    {"dxBarLoadFromDB", "取", kDataTile},
-    {"dxBarWindowMitsumoriCreate", "見", kSheetTile},
-    {"dxBarWindowSeikyuCreate", "請", kSheetTile},
-    {"dxBarWindowCascade", "重", kViewTile},
-    {"dxBarWindowTileH", "左", kViewTile},
-    {"dxBarWindowTileV", "上", kViewTile},
-    {"dxBarInsSelect", "選", kInsertTile},
-    {"dxBarInsertLine", "挿", kInsertTile},
-    {"dxBarEditDeleteLine", "削", kInsertTile},
-    {"dxBarInsertUtiwake", "内", kInsertTile},
-    {"dxBarInsertTytle", "タ", kInsertTile},
-    {"dxBarInsertNode", "単", kInsertTile},
-    {"dxBarInsertIssiki", "一", kInsertTile},
-    {"dxBarInsertKeihi", "経", kInsertTile},
-    {"dxBarInsertSyokei", "小", kInsertTile},
-    {"dxBarInsertRuikei", "累", kInsertTile},
-    {"dxBarInsertVoid", "空", kInsertTile},
-    {"dxBarEditChangeNode", "種", kEditTile},
-    {"dxBarMoveLeft", "←", kEditTile},
-    {"dxBarMoveRight", "→", kEditTile},
-    {"dxBarInsertNewPage", "改", kEditTile},
-    {"dxBarChangeToNode", "単", kEditTile},
-    {"dxBarChangeToTytle", "タ", kEditTile},
-    {"dxBarChangeToIssiki", "一", kEditTile},
-    {"dxBarChangeToKeihi", "経", kEditTile},
-    {"dxBarChangeToSyokei", "小", kEditTile},
-    {"dxBarChangeToRuikei", "累", kEditTile},
-    {"dxBarChangeToVoid", "空", kEditTile},
-};
-
 // The face of the bars: the smaller face of the menus, so that the standard
 // bar fits beside the others. The widgets on the bars take it when made:
 // until a bar takes one in it has no parent, and its texts laid out in the
@@ -151,6 +74,45 @@ QWidgetAction* NewWidgetAction(QObject* parent, QWidget* widget)
     auto* action = new QWidgetAction(parent);
     action->setDefaultWidget(widget);
     return action;
+}
+
+// The widget a command shows on a bar; null for a plain button.
+QWidget* NewBarWidget(BarWidget kind)
+{
+    switch (kind) {
+        case BarWidget::ZoomBox: {
+            auto* combo = new QComboBox;
+            combo->setFont(BarFont());
+            for (const char* entry :
+                 {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ", "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ",
+                  "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ", "200%  22ﾎﾟｲﾝﾄ"})
+                combo->addItem(QString::fromUtf8(entry));
+            combo->setEditable(true);
+            combo->lineEdit()->setReadOnly(true);
+            combo->setEditText(QStringLiteral("100%"));
+            combo->setFixedWidth(150);
+            return combo;
+        }
+        case BarWidget::ExpressionBox: {
+            auto* combo = new QComboBox;
+            combo->setFont(BarFont());
+            combo->setEditable(true);
+            combo->setFixedWidth(157);
+            return combo;
+        }
+        case BarWidget::ResultBox: {
+            auto* result = new QLineEdit;
+            result->setFont(BarFont());
+            result->setReadOnly(true);
+            result->setFixedWidth(120);
+            return result;
+        }
+        case BarWidget::Button:
+        case BarWidget::List:
+        case BarWidget::Menu:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -203,21 +165,9 @@ TMainForm::~TMainForm()
         SetPrivateMessageReceiver(nullptr);
 }
 
-QAction* TMainForm::Action(const QString& name) const
+bool TMainForm::RuleAllows(CommandId id) const
 {
-    const auto found = actions_.find(name);
-    if (found != actions_.end())
-        return found->second;
-    // A sub-menu answers with the item that opens it, so popups can list it.
-    const auto menu = menus_.find(name);
-    return menu == menus_.end() ? nullptr : menu->second->menuAction();
-}
-
-bool TMainForm::RuleAllows(const QString& name) const
-{
-    const auto states = MenuStates(CurrentMenuStateInput());
-    const auto found = states.find(name);
-    return found != states.end() && found->second;
+    return MenuStates(CurrentMenuStateInput())[IndexOf(id)];
 }
 
 QString TMainForm::StatusPanelText(int panel) const
@@ -235,38 +185,15 @@ bool TMainForm::IsProgressShown() const
 void TMainForm::BuildCommands()
 {
     for (const CommandItem& item : CommandItems()) {
-        const QString name = QString::fromLatin1(item.name);
+        if (item.widget == BarWidget::Menu)
+            continue;  // the menu's own item stands for it once the menus are made
+        QWidget* widget = NewBarWidget(item.widget);
+        QAction* action = widget ? NewWidgetAction(this, widget) : new QAction(this);
+        if (item.widget == BarWidget::ZoomBox)
+            connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this,
+                    [this] { RunCommand(CommandId::ZoomBox); });
         const QString caption = QString::fromUtf8(item.caption);
-        QAction* action = nullptr;
-        if (name == QLatin1String("dxBarZoomPercentCombo")) {
-            auto* combo = new QComboBox;
-            combo->setFont(BarFont());
-            for (const char* entry :
-                 {"80%    9ﾎﾟｲﾝﾄ", "90%   10ﾎﾟｲﾝﾄ", "100%  11ﾎﾟｲﾝﾄ", "110%  12ﾎﾟｲﾝﾄ", "120%  13ﾎﾟｲﾝﾄ", "130%  14ﾎﾟｲﾝﾄ",
-                  "145%  16ﾎﾟｲﾝﾄ", "175%  19ﾎﾟｲﾝﾄ", "200%  22ﾎﾟｲﾝﾄ"})
-                combo->addItem(QString::fromUtf8(entry));
-            combo->setEditable(true);
-            combo->lineEdit()->setReadOnly(true);
-            combo->setEditText(QStringLiteral("100%"));
-            combo->setFixedWidth(150);
-            connect(combo, &QComboBox::activated, this, [this] { RunCommand(CommandId::ZoomBox); });
-            action = NewWidgetAction(this, combo);
-        } else if (name == QLatin1String("dxDentakuCombo")) {
-            auto* combo = new QComboBox;
-            combo->setFont(BarFont());
-            combo->setEditable(true);
-            combo->setFixedWidth(157);
-            action = NewWidgetAction(this, combo);
-        } else if (name == QLatin1String("dxDentakuAfterEdit")) {
-            auto* result = new QLineEdit;
-            result->setFont(BarFont());
-            result->setReadOnly(true);
-            result->setFixedWidth(120);
-            action = NewWidgetAction(this, result);
-        } else {
-            action = new QAction(this);
-        }
-        action->setObjectName(name);
+        action->setObjectName(QString::fromLatin1(item.name));
         action->setText(caption);
         action->setStatusTip(HintOf(caption));
         action->setIconText(HintOf(caption));
@@ -274,13 +201,12 @@ void TMainForm::BuildCommands()
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         action->setCheckable(item.checkable);
         // A list shows its entries, not itself.
-        action->setVisible(!item.hidden && !item.list);
+        action->setVisible(!item.hidden && item.widget != BarWidget::List);
+        if (item.glyph.text)
+            action->setIcon(GlyphIcon(QString::fromUtf8(item.glyph.text), QColor(item.glyph.tile)));
         connect(action, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
-        actions_[name] = action;
+        actions_[IndexOf(item.id)] = action;
     }
-    for (const Glyph& glyph : kGlyphs)
-        actions_.at(QString::fromLatin1(glyph.name))
-            ->setIcon(GlyphIcon(QString::fromUtf8(glyph.glyph), QColor(glyph.tile)));
 }
 
 void TMainForm::FillContainer(QWidget* container, const char* items)
@@ -293,8 +219,8 @@ void TMainForm::FillContainer(QWidget* container, const char* items)
             container->addAction(separator);
         } else if (const auto menu = menus_.find(name); menu != menus_.end()) {
             container->addAction(menu->second->menuAction());
-        } else {
-            container->addAction(actions_.at(name));
+        } else if (const CommandItem* item = FindCommandItem(name.toLatin1().constData())) {
+            container->addAction(Action(item->id));
         }
     }
 }
@@ -311,7 +237,7 @@ void TMainForm::BuildMenus()
         FillContainer(menus_.at(QString::fromLatin1(layout.name)), layout.items);
     for (const CommandItem& item : CommandItems()) {
         if (item.dropDown)
-            actions_.at(QString::fromLatin1(item.name))->setMenu(menus_.at(QString::fromLatin1(item.dropDown)));
+            Action(item.id)->setMenu(menus_.at(QString::fromLatin1(item.dropDown)));
     }
     for (const MenuLayout& layout : MainMenus()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.caption));
@@ -319,6 +245,10 @@ void TMainForm::BuildMenus()
         menus_[menu->objectName()] = menu;
         FillContainer(menu, layout.items);
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenuState);
+    }
+    for (const CommandItem& item : CommandItems()) {
+        if (item.widget == BarWidget::Menu)
+            actions_[IndexOf(item.id)] = menus_.at(QString::fromLatin1(item.name))->menuAction();
     }
     connect(menus_.at(QStringLiteral("FileItem")), &QMenu::aboutToShow, this, &TMainForm::FillHistoryList);
     connect(menus_.at(QStringLiteral("WindowItem")), &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
@@ -419,15 +349,14 @@ void TMainForm::BuildStatusArea()
 
 void TMainForm::RunCommand(CommandId id)
 {
-    const CommandItem& item = FindCommandItem(id);
-    const CommandItem& target = item.twin ? *FindCommandItem(item.twin) : item;
+    const CommandItem& target = RunsItem(id);
     TBaseFormInterface* window = ActiveDocumentWindow();
     // Commands see the committed cell value, except the two that work on
     // the cell being edited itself.
     if (window && target.id != CommandId::InsertRow && target.id != CommandId::EditClear)
         window->EndEdit();
-    if (const auto handler = handlers_.find(target.id); handler != handlers_.end())
-        handler->second();
+    if (const Handler& handler = handlers_[IndexOf(target.id)])
+        handler();
     else if (target.rule == EnableRule::ActiveWindow && window)
         window->Run(target.id);
 }
@@ -451,16 +380,16 @@ void TMainForm::UpdateMenuState()
 {
     // A command is offered when it can run here and now; a command of the
     // main window whose handler is not connected yet stays disabled.
-    const auto states = MenuStates(CurrentMenuStateInput());
+    const CommandStates states = MenuStates(CurrentMenuStateInput());
     for (const CommandItem& item : CommandItems()) {
-        const QString name = QString::fromLatin1(item.name);
-        const CommandItem& runs = item.twin ? *FindCommandItem(item.twin) : item;
-        const bool runnable = handlers_.count(runs.id) > 0 || runs.rule == EnableRule::ActiveWindow ||
-                              item.dropDown != nullptr || item.list;
-        actions_.at(name)->setEnabled(runnable && states.at(name));
+        const CommandItem& runs = RunsItem(item.id);
+        const bool runnable = handlers_[IndexOf(runs.id)] || runs.rule == EnableRule::ActiveWindow ||
+                              item.dropDown != nullptr || item.widget == BarWidget::List ||
+                              item.widget == BarWidget::Menu;
+        Action(item.id)->setEnabled(runnable && states[IndexOf(item.id)]);
     }
     const TBaseFormInterface* window = ActiveDocumentWindow();
-    actions_.at(QStringLiteral("dxBarEditUndo"))
+    Action(CommandId::EditUndo)
         ->setText(QStringLiteral("元に戻す(&U) ") + (window ? window->GetUndoCaption() : QString()));
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
 #include "JobDocument.h"
+#include "MainCommandTable.h"
 #include "MenuState.h"
 
 class QAction;
@@ -67,11 +69,11 @@ public:
     JobDocument* Document() const { return document_.get(); }
     bool IsModified() const { return modified_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
-    // The item of the command table with this name.
-    QAction* Action(const QString& name) const;
-    // Whether the named command's condition holds now (the active window's
-    // kind and state, the document's mode), whether or not it is connected.
-    bool RuleAllows(const QString& name) const;
+    // The action of the command (the insert menu's item for its id).
+    QAction* Action(CommandId id) const { return actions_[IndexOf(id)]; }
+    // Whether the command's condition holds now (the active window's kind
+    // and state, the document's mode), whether or not it is connected.
+    bool RuleAllows(CommandId id) const;
     QString StatusPanelText(int panel) const;
     bool IsProgressShown() const;
     QProgressBar* ProgressBar() const { return Bar; }
@@ -95,7 +97,7 @@ public:
     // Opens the recent file stored under the value name 1..5.
     bool OpenHistoryFile(int valueName);
     // The recent-file and window entries the menus show now, in order.
-    QList<QAction*> ListEntries(const QString& listName) const;
+    QList<QAction*> ListEntries(CommandId list) const;
     // What the command state is worked out from at this moment.
     MenuStateInput CurrentMenuStateInput() const;
 
@@ -118,8 +120,8 @@ private:
     void RunCommand(CommandId id);
     void FillHistoryList();
     void FillWindowList();
-    void ClearListEntries(const QString& listName);
-    QAction* AddListEntry(const QString& listName, const QString& caption);
+    void ClearListEntries(CommandId list);
+    QAction* AddListEntry(CommandId list, const QString& caption);
     void ScheduleIdle();
     void AppIdle();
 
@@ -184,10 +186,10 @@ private:
     SettingsStore* settings_ = nullptr;
     std::function<TOptionDlg*()> optionDialog_;
 
-    std::map<QString, QAction*> actions_;
-    std::map<CommandId, Handler> handlers_;  // the main window's own commands
+    std::array<QAction*, kCommandCount> actions_{};
+    std::array<Handler, kCommandCount> handlers_;  // the main window's own commands
     std::map<QString, QMenu*> menus_;
-    std::map<QString, QList<QAction*>> listEntries_;
+    std::map<CommandId, QList<QAction*>> listEntries_;
     // A converted older file carries a ".JQ6" name it was not read from; it
     // must not replace a file of that name unasked.
     bool convertedName_ = false;

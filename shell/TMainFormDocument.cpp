@@ -208,14 +208,14 @@ bool TMainForm::OpenHistoryFile(int valueName)
 
 void TMainForm::FillHistoryList()
 {
-    ClearListEntries(QStringLiteral("dxBarListHisrty"));
+    ClearListEntries(CommandId::RecentFileList);
     const QStringList stored = RecentFiles::Stored();
     for (int i = 0; i < stored.size(); ++i) {
         if (stored.at(i).isEmpty())
             continue;
         // Each entry opens the value it shows, whatever gaps lie before it.
         QAction* entry =
-            AddListEntry(QStringLiteral("dxBarListHisrty"), ShortenPathForDisplay(stored.at(i), fontMetrics(), 170));
+            AddListEntry(CommandId::RecentFileList, ShortenPathForDisplay(stored.at(i), fontMetrics(), 170));
         entry->setToolTip(stored.at(i));
         const int valueName = i + 1;
         connect(entry, &QAction::triggered, this, [this, valueName] { OpenHistoryFile(valueName); });

@@ -19,88 +19,93 @@ namespace jq {
 
 void TMainForm::RegisterHandlers()
 {
-    using Own = void (TMainForm::*)();
-    const std::pair<CommandId, Own> own[] = {
-        {CommandId::FileNew, &TMainForm::dxBarFileNewClick},
-        {CommandId::FileOpen, &TMainForm::dxBarFileOpenClick},
-        {CommandId::FileSave, &TMainForm::dxBarFileSaveClick},
-        {CommandId::FileSaveAs, &TMainForm::dxBarFileSaveAsClick},
-        {CommandId::FileExit, &TMainForm::dxBarFileExitClick},
-        {CommandId::Settings, &TMainForm::dxBarOptionKankyoClick},
-        {CommandId::HelpAbout, &TMainForm::dxBarHelpAboutClick},
-        {CommandId::ZoomIn, &TMainForm::dxBarZoomZoomInClick},
-        {CommandId::ZoomOut, &TMainForm::dxBarZoomoutClick},
-        {CommandId::ZoomDefault, &TMainForm::dxBarZoomDefaultClick},
-        {CommandId::ZoomBox, &TMainForm::dxBarZoomPercentComboChange},
-        {CommandId::NewEstimateWindow, &TMainForm::dxBarWindowMitsumoriCreateClick},
-        {CommandId::WindowCascade, &TMainForm::dxBarWindowCascadeClick},
-        {CommandId::WindowTileSideBySide, &TMainForm::dxBarWindowTileHClick},
-        {CommandId::WindowTileStacked, &TMainForm::dxBarWindowTileVClick},
-        {CommandId::WindowCloseAll, &TMainForm::dxBarWindowAllCloseClick},
-        {CommandId::Units, &TMainForm::dxBarTaniClick},
+    using C = CommandId;
+    const auto own = [this](void (TMainForm::*run)()) { return [this, run] { (this->*run)(); }; };
+    // Until the exports take an id, their writers are found by the item's name.
+    const auto exporter = [this](C id) {
+        return ExportCommandHandler(*this, QString::fromLatin1(FindCommandItem(id).name));
     };
-    for (const auto& [id, run] : own)
-        handlers_[id] = [this, run = run] { (this->*run)(); };
-
-    // A printed form shows the figures as they are now.
-    handlers_[CommandId::FilePreview] = [this] {
-        if (TBaseFormInterface* window = ActiveDocumentWindow()) {
-            document_->Recompute();
-            window->Preview();
-        }
+    const std::pair<C, Handler> handlers[] = {
+        {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
+        {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
+        {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
+        {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
+        {C::ExportEstimateWorkbook, exporter(C::ExportEstimateWorkbook)},
+        {C::ExportBillWorkbook, exporter(C::ExportBillWorkbook)},
+        {C::ExportMonthlyWorkbook, exporter(C::ExportMonthlyWorkbook)},
+        {C::ExportBcsCsv, exporter(C::ExportBcsCsv)},
+        // A printed form shows the figures as they are now.
+        {C::FilePreview,
+         [this] {
+             if (TBaseFormInterface* window = ActiveDocumentWindow()) {
+                 document_->Recompute();
+                 window->Preview();
+             }
+         }},
+        {C::FilePrint,
+         [this] {
+             TBaseFormInterface* window = ActiveDocumentWindow();
+             if (window && RunMainPrintDialog(this)) {
+                 document_->Recompute();
+                 window->Print();
+             }
+         }},
+        {C::FilePrinterSetup, [this] { RunPrinterSetup(this); }},
+        {C::FileExit, own(&TMainForm::dxBarFileExitClick)},
+        {C::ZoomIn, own(&TMainForm::dxBarZoomZoomInClick)},
+        {C::ZoomOut, own(&TMainForm::dxBarZoomoutClick)},
+        {C::ZoomDefault, own(&TMainForm::dxBarZoomDefaultClick)},
+        {C::ZoomBox, own(&TMainForm::dxBarZoomPercentComboChange)},
+        {C::NewMonthlyWindow, [this] { ModeCommands::NewMonthlyWindow(*this); }},
+        {C::Units, own(&TMainForm::dxBarTaniClick)},
+        {C::ChangeMode, [this] { ModeCommands::ChangeMode(*this); }},
+        {C::ChangeOnlyEstimate, [this] { ModeCommands::ChangeOnlyEstimate(*this); }},
+        {C::Settings, own(&TMainForm::dxBarOptionKankyoClick)},
+        {C::NewEstimateWindow, own(&TMainForm::dxBarWindowMitsumoriCreateClick)},
+        {C::WindowCascade, own(&TMainForm::dxBarWindowCascadeClick)},
+        {C::WindowTileSideBySide, own(&TMainForm::dxBarWindowTileHClick)},
+        {C::WindowTileStacked, own(&TMainForm::dxBarWindowTileVClick)},
+        {C::WindowCloseAll, own(&TMainForm::dxBarWindowAllCloseClick)},
+        {C::HelpAbout, own(&TMainForm::dxBarHelpAboutClick)},
     };
-    handlers_[CommandId::FilePrint] = [this] {
-        TBaseFormInterface* window = ActiveDocumentWindow();
-        if (window && RunMainPrintDialog(this)) {
-            document_->Recompute();
-            window->Print();
-        }
-    };
-    handlers_[CommandId::FilePrinterSetup] = [this] { RunPrinterSetup(this); };
-
-    for (const char* name :
-         {"dxBarExportExcelMitsumori", "dxBarExportExcelSeikyu", "dxBarExportExcelTsukibetsu", "dxBarExportCSV"}) {
-        if (const CommandItem* item = FindCommandItem(name))
-            handlers_[item->id] = ExportCommandHandler(*this, QString::fromLatin1(name));
-    }
-    for (auto& [id, run] : ModeCommands::Handlers(*this))
-        handlers_[id] = std::move(run);
+    for (const auto& [id, run] : handlers)
+        handlers_[IndexOf(id)] = run;
 }
 
 // ---- lists in the menus ----
 
-QList<QAction*> TMainForm::ListEntries(const QString& listName) const
+QList<QAction*> TMainForm::ListEntries(CommandId list) const
 {
-    const auto found = listEntries_.find(listName);
+    const auto found = listEntries_.find(list);
     return found == listEntries_.end() ? QList<QAction*>() : found->second;
 }
 
-void TMainForm::ClearListEntries(const QString& listName)
+void TMainForm::ClearListEntries(CommandId list)
 {
-    for (QAction* entry : listEntries_[listName])
+    for (QAction* entry : listEntries_[list])
         delete entry;
-    listEntries_[listName].clear();
+    listEntries_[list].clear();
 }
 
-QAction* TMainForm::AddListEntry(const QString& listName, const QString& caption)
+QAction* TMainForm::AddListEntry(CommandId list, const QString& caption)
 {
     // The entries stand where the list's item stands in its menu.
-    QAction* anchor = actions_.at(listName);
+    QAction* anchor = Action(list);
     auto* entry = new QAction(caption, this);
     for (const auto& [name, menu] : menus_) {
         if (menu->actions().contains(anchor))
             menu->insertAction(anchor, entry);
     }
-    listEntries_[listName].append(entry);
+    listEntries_[list].append(entry);
     return entry;
 }
 
 void TMainForm::FillWindowList()
 {
-    ClearListEntries(QStringLiteral("dxBarListWindows"));
+    ClearListEntries(CommandId::WindowList);
     QMdiSubWindow* active = mdiArea_->activeSubWindow();
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
-        QAction* entry = AddListEntry(QStringLiteral("dxBarListWindows"), sub->windowTitle());
+        QAction* entry = AddListEntry(CommandId::WindowList, sub->windowTitle());
         entry->setCheckable(true);
         entry->setChecked(sub == active);
         connect(entry, &QAction::triggered, this, [this, sub] {
@@ -117,8 +122,7 @@ void TMainForm::FillWindowList()
 void TMainForm::ShowZoomText()
 {
     const TBaseFormInterface* window = ActiveDocumentWindow();
-    auto* combo = qobject_cast<QComboBox*>(
-        static_cast<QWidgetAction*>(actions_.at(QStringLiteral("dxBarZoomPercentCombo")))->defaultWidget());
+    auto* combo = qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(Action(CommandId::ZoomBox))->defaultWidget());
     if (!window || !combo)
         return;
     // Showing the zoom is no request to zoom.
@@ -153,8 +157,7 @@ void TMainForm::dxBarZoomDefaultClick()
 void TMainForm::dxBarZoomPercentComboChange()
 {
     TBaseFormInterface* window = ActiveDocumentWindow();
-    auto* combo = qobject_cast<QComboBox*>(
-        static_cast<QWidgetAction*>(actions_.at(QStringLiteral("dxBarZoomPercentCombo")))->defaultWidget());
+    auto* combo = qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(Action(CommandId::ZoomBox))->defaultWidget());
     if (!window || !combo)
         return;
     // The point size stands in the 7th and 8th characters of the entry

@@ -1,8 +1,12 @@
 #pragma once
 // The main window's commands by identity. The command table of the shell
-// gives each its name, caption, key and menu places; the document windows
-// answer for the commands that work on them by these ids, so a window never
-// needs the shell and the shell never needs to know a window's class.
+// gives each its name, caption, key, picture and menu places; the document
+// windows answer for the commands that work on them and name the main
+// window's commands by these ids, so a window never needs the shell, the
+// shell never needs to know a window's class, and a misspelt command does
+// not compile.
+
+#include <cstddef>
 
 namespace jq {
 
@@ -100,6 +104,16 @@ enum class CommandId {
     LargeEditCover,
     LargeNewMonthlyWindow,
     LargeChangeMode,
+    // The insert menu as one item, so that a popup can list it whole.
+    InsertMenu,
 };
+
+// The command table has one row per id; it checks this count.
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(CommandId::InsertMenu) + 1;
+
+constexpr std::size_t IndexOf(CommandId id)
+{
+    return static_cast<std::size_t>(id);
+}
 
 }  // namespace jq

@@ -688,10 +688,9 @@ void TDekidakaForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
 {
     if (button != Qt::LeftButton) {
         dxBarPopup->clear();
-        for (const char* name : {"dxBarEditCut", "dxBarEditCopy", "dxBarEditPaste", "dxBarDentakuToValue", "dxBarVR"})
-            if (QAction* action = WindowServices().mainAction(QString::fromLatin1(name)))
-                dxBarPopup->addAction(action);
-        if (!dxBarPopup->isEmpty())
+        static constexpr MainMenuEntry kItems[] = {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste,
+                                                   CommandId::CalculatorTakeValue, CommandId::ExtractVrData};
+        if (AddMainActions(dxBarPopup, kItems))
             dxBarPopup->popup(UGrid->mapToGlobal(pos));
         return;
     }

@@ -80,29 +80,23 @@ QString FromModel(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The main window's items of the sheet's right-click popups, "/" between
-// groups.
-constexpr const char* kChangeNodePopupItems =
-    "dxBarChangeToNode dxBarChangeToIssiki dxBarChangeToKeihi / dxBarChangeToTytle dxBarChangeToVoid / "
-    "dxBarChangeToSyokei dxBarChangeToRuikei / dxBarInsertNewPage";
-constexpr const char* kEditPopupItems =
-    "dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarMultiLineEdit / dxBarInsertLine dxBarEditDeleteLine / "
-    "dxBarEditChangeNode / dxBarInsertTytle dxBarSubItem1 / dxBarTani dxBarDentakuToValue";
-
-// The main window's command of that name when it is there and enabled.
-QAction* EnabledMainAction(const char* name)
-{
-    QAction* action = WindowServices().mainAction(QString::fromLatin1(name));
-    return action && action->isEnabled() ? action : nullptr;
-}
-
-bool RunMainCommand(const char* name)
-{
-    QAction* action = EnabledMainAction(name);
-    if (action)
-        action->trigger();
-    return action != nullptr;
-}
+// The main window's items of the sheet's right-click popups, a group a line.
+using C = CommandId;
+// clang-format off
+constexpr MainMenuEntry kChangeNodePopupItems[] = {
+    C::ChangeToItem, C::ChangeToLumpSum, C::ChangeToExpense, kMenuSeparator,
+    C::ChangeToTitle, C::ChangeToBlank, kMenuSeparator,
+    C::ChangeToSubtotal, C::ChangeToRunningTotal, kMenuSeparator,
+    C::TogglePageBreak,
+};
+constexpr MainMenuEntry kEditPopupItems[] = {
+    C::EditCut, C::EditCopy, C::EditPaste, C::EditTwoLines, kMenuSeparator,
+    C::InsertRow, C::DeleteRows, kMenuSeparator,
+    C::ChangeKindByDialog, kMenuSeparator,
+    C::InsertTitleAndSubtotal, C::InsertMenu, kMenuSeparator,
+    C::Units, C::CalculatorTakeValue,
+};
+// clang-format on
 
 }  // namespace
 
@@ -275,22 +269,21 @@ void TMitsumoriForm::SetupPopups()
     struct GridItem {
         const char* objectName;
         const char* text;
-        const char* command;
+        CommandId command;
         QKeySequence keys;
     };
     const GridItem gridItems[] = {
-        {"UGridEditUndo", "元に戻す", "dxBarEditUndo", QKeySequence(Qt::ALT | Qt::Key_Backspace)},
-        {"UGridEditCut", "切り取り", "dxBarEditCut", QKeySequence()},
-        {"UGridEditCopy", "コピー", "dxBarEditCopy", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-        {"UGridEditPaste", "貼り付け", "dxBarEditPaste", QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {"UGridEditUndo", "元に戻す", CommandId::EditUndo, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {"UGridEditCut", "切り取り", CommandId::EditCut, QKeySequence()},
+        {"UGridEditCopy", "コピー", CommandId::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"UGridEditPaste", "貼り付け", CommandId::EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
     };
     for (const GridItem& item : gridItems) {
         QAction* action = UGridPopupMenu->addAction(QString::fromUtf8(item.text));
         action->setObjectName(QString::fromLatin1(item.objectName));
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        const char* command = item.command;
-        connect(action, &QAction::triggered, this, [command] { RunMainCommand(command); });
+        connect(action, &QAction::triggered, this, [command = item.command] { RunMainCommand(command); });
         UGrid->addAction(action);
     }
 
@@ -304,8 +297,9 @@ void TMitsumoriForm::SetupPopups()
     PopupMenu2Item1 = PopupMenu2->addAction(QStringLiteral("内訳書(&U)"));
     PopupMenu2Item2 = PopupMenu2->addAction(QStringLiteral("タイトルと小計(&G)"));
     PopupMenu2Item3 = PopupMenu2->addAction(QStringLiteral("名前の変更(&N)"));
-    connect(PopupMenu2Item1, &QAction::triggered, this, [this] { PopupMenu2InsertClick("dxBarInsertUtiwake"); });
-    connect(PopupMenu2Item2, &QAction::triggered, this, [this] { PopupMenu2InsertClick("dxBarInsertTytle"); });
+    connect(PopupMenu2Item1, &QAction::triggered, this, [this] { PopupMenu2InsertClick(CommandId::InsertBreakdown); });
+    connect(PopupMenu2Item2, &QAction::triggered, this,
+            [this] { PopupMenu2InsertClick(CommandId::InsertTitleAndSubtotal); });
     connect(PopupMenu2Item3, &QAction::triggered, this, &TMitsumoriForm::PopupMenu2Item3Click);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
@@ -319,29 +313,20 @@ void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
     const bool changeNode = UGrid->Col() == cols::kKind;
     QMenu* menu = barPopup(changeNode);
     menu->clear();
-    const QStringList names =
-        QString::fromLatin1(changeNode ? kChangeNodePopupItems : kEditPopupItems).split(QLatin1Char(' '));
-    for (const QString& name : names) {
-        if (name == QLatin1String("/"))
-            menu->addSeparator();
-        else if (QAction* action = WindowServices().mainAction(name))
-            menu->addAction(action);
-    }
+    const bool filled =
+        changeNode ? AddMainActions(menu, kChangeNodePopupItems) : AddMainActions(menu, kEditPopupItems);
     // Without the main window's items the grid's own menu stands in.
-    const QList<QAction*> items = menu->actions();
-    const bool empty =
-        std::none_of(items.begin(), items.end(), [](const QAction* action) { return !action->isSeparator(); });
-    (empty ? UGridPopupMenu : menu)->popup(globalPos);
+    (filled ? menu : UGridPopupMenu)->popup(globalPos);
 }
 
 void TMitsumoriForm::PopupMenu2Popup(QPoint pos)
 {
     treePopupPoint_ = pos;
-    PopupMenu2Item1->setEnabled(EnabledMainAction("dxBarInsertUtiwake") != nullptr);
-    PopupMenu2Item2->setEnabled(EnabledMainAction("dxBarInsertTytle") != nullptr);
+    PopupMenu2Item1->setEnabled(EnabledMainAction(CommandId::InsertBreakdown) != nullptr);
+    PopupMenu2Item2->setEnabled(EnabledMainAction(CommandId::InsertTitleAndSubtotal) != nullptr);
 }
 
-void TMitsumoriForm::PopupMenu2InsertClick(const char* command)
+void TMitsumoriForm::PopupMenu2InsertClick(CommandId command)
 {
     if (!RunMainCommand(command))
         return;

@@ -175,7 +175,7 @@ private:
     void SetupPopups();
     void ShowBarPopup(QPoint globalPos);
     void PopupMenu2Popup(QPoint pos);
-    void PopupMenu2InsertClick(const char* command);
+    void PopupMenu2InsertClick(CommandId command);
     void PopupMenu2Item3Click();
 
     QFrame* RGridPanel = nullptr;

@@ -260,15 +260,16 @@ const std::array<TNodeTypeDialog::KindButton, 8>& TNodeTypeDialog::Buttons()
 {
     // Top to bottom as the palette shows them. The title button follows
     // the title-and-subtotal command but inserts the title alone.
+    using C = CommandId;
     static const std::array<KindButton, 8> buttons = {{
-        {"RB9", "内訳書", kUtiwakeNode, "dxBarInsertUtiwake", "dxBarInsertUtiwake", nullptr},
-        {"RB6", "タイトル", kTytleNode, "dxBarInsertTytleOnly", "dxBarInsertTytle", "dxBarChangeToTytle"},
-        {"RB1", "単価付き項目　", kNode, "dxBarInsertNode", "dxBarInsertNode", "dxBarChangeToNode"},
-        {"RB2", "一式項目", kIssikiNode, "dxBarInsertIssiki", "dxBarInsertIssiki", "dxBarChangeToIssiki"},
-        {"RB10", "経費", kKeihiNode, "dxBarInsertKeihi", "dxBarInsertKeihi", "dxBarChangeToKeihi"},
-        {"RB4", "小計", kSyokeiNode, "dxBarInsertSyokei", "dxBarInsertSyokei", "dxBarChangeToSyokei"},
-        {"RB5", "累計", kRuikeiNode, "dxBarInsertRuikei", "dxBarInsertRuikei", "dxBarChangeToRuikei"},
-        {"RB7", "空白", kVoidNode, "dxBarInsertVoid", "dxBarInsertVoid", "dxBarChangeToVoid"},
+        {"RB9", "内訳書", kUtiwakeNode, C::InsertBreakdown, C::InsertBreakdown, std::nullopt},
+        {"RB6", "タイトル", kTytleNode, C::InsertTitle, C::InsertTitleAndSubtotal, C::ChangeToTitle},
+        {"RB1", "単価付き項目　", kNode, C::InsertItem, C::InsertItem, C::ChangeToItem},
+        {"RB2", "一式項目", kIssikiNode, C::InsertLumpSum, C::InsertLumpSum, C::ChangeToLumpSum},
+        {"RB10", "経費", kKeihiNode, C::InsertExpense, C::InsertExpense, C::ChangeToExpense},
+        {"RB4", "小計", kSyokeiNode, C::InsertSubtotal, C::InsertSubtotal, C::ChangeToSubtotal},
+        {"RB5", "累計", kRuikeiNode, C::InsertRunningTotal, C::InsertRunningTotal, C::ChangeToRunningTotal},
+        {"RB7", "空白", kVoidNode, C::InsertBlank, C::InsertBlank, C::ChangeToBlank},
     }};
     return buttons;
 }
@@ -393,20 +394,20 @@ void TNodeTypeDialog::UpdateButtons()
     for (std::size_t i = 0; i < Buttons().size(); ++i) {
         const KindButton& spec = Buttons()[i];
         QToolButton* button = kindButtons_[i];
-        const char* command = FChangeMode ? spec.changeCommand : spec.insertEnabledBy;
+        const std::optional<CommandId> command = FChangeMode ? spec.changeCommand : spec.insertEnabledBy;
         // A breakdown table cannot be made out of another row.
-        button->setVisible(command != nullptr);
-        QAction* action = command && commands_.action ? commands_.action(QString::fromLatin1(command)) : nullptr;
+        button->setVisible(command.has_value());
+        QAction* action = command && commands_.action ? commands_.action(*command) : nullptr;
         button->setEnabled(action && action->isEnabled());
     }
 }
 
 void TNodeTypeDialog::KindClick(const KindButton& button)
 {
-    const char* command = FChangeMode ? button.changeCommand : button.insertCommand;
+    const std::optional<CommandId> command = FChangeMode ? button.changeCommand : button.insertCommand;
     if (!command)
         return;
-    if (QAction* action = commands_.action ? commands_.action(QString::fromLatin1(command)) : nullptr)
+    if (QAction* action = commands_.action ? commands_.action(*command) : nullptr)
         action->trigger();
     // Let the command's recalculation run, then move the cursor one row
     // down so the next click works on the next row.

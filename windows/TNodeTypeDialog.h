@@ -11,6 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "CommandId.h"
 
 class QAction;
 class QCheckBox;
@@ -31,11 +34,11 @@ public:
     static constexpr int kPictureWidth = 510;
     static constexpr int kPictureHeight = 310;
 
-    // What the buttons reach of the main window: its command items by
-    // name, and the control of the active document window that receives
+    // What the buttons reach of the main window: its command items, and
+    // the control of the active document window that receives
     // the key moving the cursor down (null without one).
     struct Commands {
-        std::function<QAction*(const QString& name)> action;
+        std::function<QAction*(CommandId id)> action;
         std::function<QWidget*()> activeControl;
     };
 
@@ -45,9 +48,9 @@ public:
         const char* objectName;
         const char* caption;
         uint8_t kind;
-        const char* insertCommand;
-        const char* insertEnabledBy;  // the command whose state it follows
-        const char* changeCommand;
+        CommandId insertCommand;
+        CommandId insertEnabledBy;  // the command whose state it follows
+        std::optional<CommandId> changeCommand;
     };
     static const std::array<KindButton, 8>& Buttons();
 

@@ -61,14 +61,6 @@ QString FromModel(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// Runs the main window's command of that name when it is there and enabled.
-void RunMainCommand(const char* name)
-{
-    QAction* action = WindowServices().mainAction ? WindowServices().mainAction(QString::fromLatin1(name)) : nullptr;
-    if (action && action->isEnabled())
-        action->trigger();
-}
-
 }  // namespace
 
 TTukibetsuForm* CreateMonthlyWindow(TJQData* data)
@@ -182,7 +174,7 @@ void TTukibetsuForm::SetupPopup()
     connect(P2, &QAction::triggered, this, &TTukibetsuForm::Copy);
     // The main window's command takes the selection's figures through
     // GetCellNumberText into the calculator.
-    connect(ToDentaku, &QAction::triggered, this, [] { RunMainCommand("dxBarDentakuToValue"); });
+    connect(ToDentaku, &QAction::triggered, this, [] { RunMainCommand(CommandId::CalculatorTakeValue); });
 }
 
 void TTukibetsuForm::showEvent(QShowEvent* event)

@@ -1,6 +1,8 @@
 #include "TWindowServices.h"
 
+#include <QAction>
 #include <QFont>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -76,7 +78,7 @@ TWindowServices::TWindowServices()
       gridInputColor([] { return GridInputColor; }),
       menuAnimations([] { return 0; }),
       classIcon(DefaultClassIcon),
-      mainAction([](const QString&) { return static_cast<QAction*>(nullptr); }),
+      mainAction([](CommandId) { return static_cast<QAction*>(nullptr); }),
       confirm([](QWidget* parent, const QString& text, const QString& caption) {
           QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
           return box.exec() == QMessageBox::Yes;
@@ -103,6 +105,34 @@ TWindowServices& WindowServices()
 void SetWindowServices(TWindowServices services)
 {
     WindowServices() = std::move(services);
+}
+
+QAction* EnabledMainAction(CommandId id)
+{
+    QAction* action = WindowServices().mainAction ? WindowServices().mainAction(id) : nullptr;
+    return action && action->isEnabled() ? action : nullptr;
+}
+
+bool RunMainCommand(CommandId id)
+{
+    QAction* action = EnabledMainAction(id);
+    if (action)
+        action->trigger();
+    return action != nullptr;
+}
+
+bool AddMainActions(QMenu* menu, std::span<const MainMenuEntry> entries)
+{
+    bool added = false;
+    for (const MainMenuEntry& entry : entries) {
+        if (!entry) {
+            menu->addSeparator();
+        } else if (QAction* action = WindowServices().mainAction ? WindowServices().mainAction(*entry) : nullptr) {
+            menu->addAction(action);
+            added = true;
+        }
+    }
+    return added;
 }
 
 }  // namespace jq

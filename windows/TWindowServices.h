@@ -9,9 +9,14 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "CommandId.h"
+
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace jq {
@@ -43,9 +48,9 @@ struct TWindowServices {
     // Picture of a node kind (0..10), or of a selected one (kind + 11).
     std::function<QPixmap(int index)> classIcon;
 
-    // The main window's command item of that name (null when it has none):
-    // the sheet windows' popup menus list these items and run them.
-    std::function<QAction*(const QString& name)> mainAction;
+    // The main window's item of the command (null when it has none): the
+    // sheet windows' popup menus list these items and run them.
+    std::function<QAction*(CommandId id)> mainAction;
 
     // ---- the estimate window's editing commands ----
     // A yes/no question with the exclamation icon; true for Yes.
@@ -63,5 +68,18 @@ struct TWindowServices {
 // The set in force for every window.
 TWindowServices& WindowServices();
 void SetWindowServices(TWindowServices services);
+
+// The main window's item of the command when it has it and it is enabled.
+QAction* EnabledMainAction(CommandId id);
+// Runs the main window's command when it is enabled; false when it is not.
+bool RunMainCommand(CommandId id);
+
+// An entry of a popup that lists the main window's commands: a command, or
+// the separator between groups.
+using MainMenuEntry = std::optional<CommandId>;
+inline constexpr MainMenuEntry kMenuSeparator = std::nullopt;
+// Adds the items the main window has of these entries to the menu; true
+// when it added a command.
+bool AddMainActions(QMenu* menu, std::span<const MainMenuEntry> entries);
 
 }  // namespace jq

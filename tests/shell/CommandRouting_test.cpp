@@ -31,19 +31,19 @@ TEST_F(CommandRoutingTest, CommandsEndTheCellEditFirstExceptInsertLineAndClear)
     active->undoCaption = " -変更";
     form->UpdateMenuState();
     const struct {
-        const char* command;
+        CommandId command;
         Log expected;
     } kCases[] = {
-        {"dxBarEditCopy", {"endedit:A", "copy:A"}},
-        {"dxBarEditCopy2", {"endedit:A", "copy:A"}},
-        {"dxBarEditCut", {"endedit:A", "cut:A"}},
-        {"dxBarEditUndo", {"endedit:A", "undo:A"}},
-        {"dxBarEditClear", {"clear:A"}},
+        {CommandId::EditCopy, {"endedit:A", "copy:A"}},
+        {CommandId::LargeEditCopy, {"endedit:A", "copy:A"}},
+        {CommandId::EditCut, {"endedit:A", "cut:A"}},
+        {CommandId::EditUndo, {"endedit:A", "undo:A"}},
+        {CommandId::EditClear, {"clear:A"}},
     };
     for (const auto& c : kCases) {
         log_.clear();
         form->Action(c.command)->trigger();
-        EXPECT_EQ(log_, c.expected) << c.command;
+        EXPECT_EQ(log_, c.expected) << FindCommandItem(c.command).name;
     }
 }
 
@@ -52,29 +52,29 @@ TEST_F(CommandRoutingTest, CommandsEndTheCellEditFirstExceptInsertLineAndClear)
 TEST_F(CommandRoutingTest, AnyWindowKindAnswersForItsOwnCommands)
 {
     auto form = MakeForm();
-    form->Action("dxBarFileNew")->trigger();  // an estimate window, as the program opens one
+    form->Action(CommandId::FileNew)->trigger();  // an estimate window, as the program opens one
     form->UpdateMenuState();
-    for (const char* name : {"dxBarVR", "dxBarWindowKotei"})
-        EXPECT_FALSE(form->Action(name)->isEnabled()) << "the estimate window has no " << name;
+    for (CommandId id : {CommandId::ExtractVrData, CommandId::FixColumns})
+        EXPECT_FALSE(form->Action(id)->isEnabled()) << "the estimate window has no " << FindCommandItem(id).name;
 
     FakeWindow* ledger =
         AddWindow(*form, DocumentWindowKind::Monthly, "ledger", {CommandId::ExtractVrData, CommandId::FixColumns});
     form->UpdateMenuState();
-    EXPECT_TRUE(form->Action("dxBarVR")->isEnabled());
-    EXPECT_TRUE(form->Action("dxBarWindowKotei")->isEnabled());
-    EXPECT_FALSE(form->Action("dxBarEditDeleteLine")->isEnabled()) << "an estimate window's command";
-    EXPECT_FALSE(form->Action("dxBarInsertNode")->isEnabled());
+    EXPECT_TRUE(form->Action(CommandId::ExtractVrData)->isEnabled());
+    EXPECT_TRUE(form->Action(CommandId::FixColumns)->isEnabled());
+    EXPECT_FALSE(form->Action(CommandId::DeleteRows)->isEnabled()) << "an estimate window's command";
+    EXPECT_FALSE(form->Action(CommandId::InsertItem)->isEnabled());
     ClearRecords();
-    form->Action("dxBarVR")->trigger();
-    form->Action("dxBarWindowKotei")->trigger();
+    form->Action(CommandId::ExtractVrData)->trigger();
+    form->Action(CommandId::FixColumns)->trigger();
     EXPECT_EQ(log_, (Log{"endedit:ledger", "run:dxBarVR:ledger", "endedit:ledger", "run:dxBarWindowKotei:ledger"}));
 
     // The window's answer is asked each time: a command it stops offering
     // is greyed at the next update.
     ledger->own.erase(CommandId::FixColumns);
     form->UpdateMenuState();
-    EXPECT_FALSE(form->Action("dxBarWindowKotei")->isEnabled());
-    EXPECT_TRUE(form->Action("dxBarVR")->isEnabled());
+    EXPECT_FALSE(form->Action(CommandId::FixColumns)->isEnabled());
+    EXPECT_TRUE(form->Action(CommandId::ExtractVrData)->isEnabled());
 }
 
 TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
@@ -83,7 +83,7 @@ TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
     AddWindow(*form, DocumentWindowKind::Estimate, "A");
     form->UpdateMenuState();
     auto* combo =
-        qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(form->Action("dxBarZoomPercentCombo"))->defaultWidget());
+        qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(form->Action(CommandId::ZoomBox))->defaultWidget());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), "100%");
     for (const auto& [index, expected] : {std::pair{6, "zoom:16"}, std::pair{0, "zoom:9"}}) {
@@ -93,7 +93,7 @@ TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)
         EXPECT_EQ(log_, (Log{"endedit:A", expected})) << index;
     }
     log_.clear();
-    form->Action("dxBarLargeZoomIn")->trigger();
+    form->Action(CommandId::LargeZoomIn)->trigger();
     EXPECT_EQ(log_, (Log{"endedit:A", "zoomin"})) << "showing the zoom does not zoom again";
     EXPECT_EQ(combo->currentText(), "118%");
 }
@@ -104,7 +104,7 @@ TEST_F(CommandRoutingTest, WindowListNamesTheWindowsAndActivatesTheChosenOne)
     AddWindow(*form, DocumentWindowKind::Estimate, "A")->setWindowTitle("見積り 工事費");
     AddWindow(*form, DocumentWindowKind::Estimate, "B")->setWindowTitle("見積り 東棟");
     emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
-    const QList<QAction*> entries = form->ListEntries("dxBarListWindows");
+    const QList<QAction*> entries = form->ListEntries(CommandId::WindowList);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->text(), "見積り 工事費");
     EXPECT_FALSE(entries[0]->isChecked());
@@ -113,8 +113,8 @@ TEST_F(CommandRoutingTest, WindowListNamesTheWindowsAndActivatesTheChosenOne)
     EXPECT_EQ(form->MdiArea()->activeSubWindow()->windowTitle(), "見積り 工事費");
 
     emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
-    EXPECT_EQ(form->ListEntries("dxBarListWindows").size(), 2) << "refilled, not added to";
-    form->Action("dxBarWindowAllClose")->trigger();
+    EXPECT_EQ(form->ListEntries(CommandId::WindowList).size(), 2) << "refilled, not added to";
+    form->Action(CommandId::WindowCloseAll)->trigger();
     EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());
 }
 
@@ -126,10 +126,10 @@ TEST_F(CommandRoutingTest, TilingSharesTheAreaAmongTheWindows)
     AddWindow(*form, DocumentWindowKind::Estimate, "B");
     const QList<QMdiSubWindow*> windows = form->MdiArea()->subWindowList(QMdiArea::CreationOrder);
     const QRect area = form->MdiArea()->viewport()->rect();
-    form->Action("dxBarWindowTileH")->trigger();  // side by side
+    form->Action(CommandId::WindowTileSideBySide)->trigger();  // side by side
     EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
     EXPECT_EQ(windows[1]->geometry().left(), area.width() / 2);
-    form->Action("dxBarWindowTileV")->trigger();  // one above another
+    form->Action(CommandId::WindowTileStacked)->trigger();  // one above another
     EXPECT_EQ(windows[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
     EXPECT_EQ(windows[1]->geometry().top(), area.height() / 2);
 }

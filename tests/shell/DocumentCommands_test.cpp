@@ -110,7 +110,7 @@ TEST_F(DocumentCommandsTest, OpenReadsEachKindByItsExtension)
         log_.clear();
         questions_.clear();
 
-        form->Action("dxBarFileOpen")->trigger();
+        form->Action(CommandId::FileOpen)->trigger();
 
         Log calls;
         for (const std::string& entry : log_) {
@@ -145,7 +145,7 @@ TEST_F(DocumentCommandsTest, UnreadableDosFileShowsTheReadersText)
     setup_.unreadable = {path};
     openAnswer_ = path;
     auto form = MakeForm();
-    form->Action("dxBarFileOpen")->trigger();
+    form->Action(CommandId::FileOpen)->trigger();
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].text, "DOS版のデータではありません");
     EXPECT_EQ(questions_[0].icon, QMessageBox::Critical);
@@ -155,7 +155,7 @@ TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
 {
     auto form = MakeForm();
     AddWindow(*form, DocumentWindowKind::Estimate, "kept");
-    form->Action("dxBarFileOpen")->trigger();
+    form->Action(CommandId::FileOpen)->trigger();
     EXPECT_EQ(form->Document()->FileName(), "無題");
     EXPECT_EQ(form->MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(questions_.empty());
@@ -167,12 +167,12 @@ TEST_F(DocumentCommandsTest, SavingTwiceLeavesTheFileAndTheBackup)
     auto form = FormWithDocumentAt(path);
     Doc(*form).content = "first";
     MarkModified(*form);
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     EXPECT_FALSE(form->IsModified());
     EXPECT_FALSE(QFileInfo::exists(FilePath("東棟.jq6_bak"))) << "nothing to back up the first time";
 
     Doc(*form).content = "second";
-    form->Action("dxBarFileSave2")->trigger();
+    form->Action(CommandId::LargeFileSave)->trigger();
     EXPECT_EQ(Read(path), "second");
     EXPECT_EQ(Read(FilePath("東棟.jq6_bak")), "first");
     EXPECT_TRUE(questions_.empty());
@@ -208,7 +208,7 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsThePreviousFileAndModified)
         Doc(*form).content = "new";
         MarkModified(*form);
 
-        form->Action("dxBarFileSave")->trigger();
+        form->Action(CommandId::FileSave)->trigger();
 
         EXPECT_EQ(Read(path), "old");
         EXPECT_EQ(Read(FilePath("job.jq6_bak")), c.backupAfter);
@@ -230,7 +230,7 @@ TEST_F(DocumentCommandsTest, FailedSaveAsKeepsTheOldName)
     saveAnswer_ = FilePath("new.jq6");
     auto form = FormWithDocumentAt(FilePath("old.jq6"));
     MarkModified(*form);
-    form->Action("dxBarFileSaveAs")->trigger();
+    form->Action(CommandId::FileSaveAs)->trigger();
     EXPECT_EQ(form->Document()->FileName(), FilePath("old.jq6"));
     EXPECT_TRUE(form->IsModified());
 }
@@ -255,7 +255,7 @@ TEST_F(DocumentCommandsTest, SaveGoesThroughSaveAsWhereTheNameIsNoFileOfItsOwn)
         if (*c.name)
             Doc(*form).SetFileName(inFolder ? FilePath(c.name) : QString::fromUtf8(c.name));
         MarkModified(*form);
-        form->Action("dxBarFileSave")->trigger();
+        form->Action(CommandId::FileSave)->trigger();
         ASSERT_EQ(savesProposed_.size(), 1u);
         EXPECT_EQ(savesProposed_[0], inFolder ? FilePath(c.proposed) : QString::fromUtf8(c.proposed));
         EXPECT_EQ(form->Document()->FileName(), inFolder ? FilePath(c.nameAfter) : QString::fromUtf8(c.nameAfter));
@@ -274,8 +274,8 @@ TEST_F(DocumentCommandsTest, ConvertedFileNeverReplacesACurrentFileUnasked)
         savesProposed_.clear();
         openAnswer_ = FilePath(file);
         auto form = MakeForm();
-        form->Action("dxBarFileOpen")->trigger();
-        form->Action("dxBarFileSave")->trigger();
+        form->Action(CommandId::FileOpen)->trigger();
+        form->Action(CommandId::FileSave)->trigger();
         EXPECT_EQ(Read(FilePath(file)), "version 1");
     }
     EXPECT_EQ(savesProposed_, std::vector<QString>{}) << "b.JQ6 did not exist: written at once";
@@ -289,8 +289,8 @@ TEST_F(DocumentCommandsTest, ConvertedFileWithACurrentNamesakeAsksForAName)
     Write(FilePath("a.JQ6"), "a current file");
     openAnswer_ = FilePath("a.JQ5");
     auto form = MakeForm();
-    form->Action("dxBarFileOpen")->trigger();
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileOpen)->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     EXPECT_EQ(savesProposed_, std::vector<QString>{FilePath("a.JQ6")});
     EXPECT_EQ(Read(FilePath("a.JQ6")), "a current file");
 }
@@ -306,7 +306,7 @@ TEST_F(DocumentCommandsTest, NewClearsModifiedOnlyWhenItReplacesTheDocument)
         answer_ = c.answer;
         auto form = FormWithDocumentAt(FilePath("kept.jq6"));
         MarkModified(*form);
-        form->Action("dxBarFileNew")->trigger();
+        form->Action(CommandId::FileNew)->trigger();
         EXPECT_EQ(form->IsModified(), !c.replaced) << c.answer;
         EXPECT_EQ(form->Document()->FileName(), c.replaced ? "無題.Jq6" : FilePath("kept.jq6"));
         EXPECT_EQ(windowModes_.size(), c.replaced ? 1u : 0u);
@@ -323,7 +323,7 @@ TEST_F(DocumentCommandsTest, CommandLineReadsOlderFormatsAndSurvivesMissingFiles
     EXPECT_EQ(form->Document()->FileName(), FilePath("v1.JQ6"));
     EXPECT_FALSE(form->IsModified());
     Write(FilePath("v1.JQ6"), "a current file");
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     EXPECT_EQ(savesProposed_, std::vector<QString>{FilePath("v1.JQ6")}) << "the namesake is not replaced unasked";
     EXPECT_EQ(Read(FilePath("v1.JQ6")), "a current file");
 
@@ -403,11 +403,11 @@ TEST_F(DocumentCommandsTest, SavedJobReopensFromTheRecentFilesWithTheSameTotals)
     // The start-up document goes through Save As; the second save leaves a backup.
     saveAnswer_ = path;
     MarkModified(*form);
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     ASSERT_EQ(form->Document()->FileName(), path);
     EXPECT_FALSE(form->IsModified());
     MarkModified(*form);
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     EXPECT_FALSE(form->IsModified());
     EXPECT_TRUE(questions_.empty());
     TJQData backup(BackupNameOf(path).toStdString());
@@ -415,10 +415,10 @@ TEST_F(DocumentCommandsTest, SavedJobReopensFromTheRecentFilesWithTheSameTotals)
     backup.Recompute();
     EXPECT_EQ(backup.GetRoot()->Amount(0), saved[0]);
 
-    form->Action("dxBarFileNew")->trigger();
+    form->Action(CommandId::FileNew)->trigger();
     ASSERT_NE(totals(*form), saved);
     form->findChild<QMenu*>("FileItem")->aboutToShow();
-    const QList<QAction*> entries = form->ListEntries("dxBarListHisrty");
+    const QList<QAction*> entries = form->ListEntries(CommandId::RecentFileList);
     ASSERT_FALSE(entries.isEmpty());
     entries[0]->trigger();
     EXPECT_EQ(form->Document()->FileName(), path);
@@ -448,7 +448,7 @@ TEST_F(DocumentCommandsTest, SavingRewritesTheStoredListWithoutStrayValues)
 {
     SetHistory({"A", "", "B", "", "A", "stale sixth"});
     auto form = FormWithDocumentAt(FilePath("c.jq6"));
-    form->Action("dxBarFileSave")->trigger();
+    form->Action(CommandId::FileSave)->trigger();
     EXPECT_EQ(RecentFiles::Stored(), (QStringList{FilePath("c.jq6"), "A", "B", "", ""}));
     auto settings = OpenAppSettings();
     EXPECT_FALSE(settings->contains(QStringLiteral("History/6")));
@@ -463,7 +463,7 @@ TEST_F(DocumentCommandsTest, RecentFileEntriesOpenTheValueTheyShow)
     SetHistory({first, "", third});
     auto form = MakeForm();
     form->findChild<QMenu*>("FileItem")->aboutToShow();
-    const QList<QAction*> entries = form->ListEntries("dxBarListHisrty");
+    const QList<QAction*> entries = form->ListEntries(CommandId::RecentFileList);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1]->toolTip(), third);
 

@@ -67,7 +67,7 @@ protected:
     {
         PostPrivateMessage(UM_MODIFIED);
         test::DeliverPosted();
-        form.Action("dxBarFileSave")->trigger();
+        form.Action(CommandId::FileSave)->trigger();
         return !form.IsModified();
     }
 
@@ -259,7 +259,7 @@ TEST_F(DocumentSavingTest, APathThatIsNoFileIsRefusedAtOnceWithItsReason)
         auto form = MakeForm();
         openAnswer_ = c.path;
         Unblocked(c.path, [&] {
-            form->Action("dxBarFileOpen")->trigger();
+            form->Action(CommandId::FileOpen)->trigger();
             return 0;
         });
         ASSERT_EQ(questions_.size(), 1u);

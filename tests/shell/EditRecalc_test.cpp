@@ -134,7 +134,7 @@ protected:
         windowFactory_ = [this](int m) { return CreateDocumentWindow(Data(), m); };
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
-        form_->Action("dxBarFileNew")->trigger();
+        form_->Action(CommandId::FileNew)->trigger();
         if (mode != 0)
             form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
         form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));

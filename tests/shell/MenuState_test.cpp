@@ -39,6 +39,7 @@ MenuStateInput Billing()
 
 TEST(MenuStateTest, EnableMatrix)
 {
+    using C = CommandId;
     MenuStateInput withClipboard = Estimate();
     for (CommandId id : {CommandId::EditPaste, CommandId::EditPasteSpecial, CommandId::EditUndo, CommandId::EditCut,
                          CommandId::EditClear, CommandId::EditTwoLines})
@@ -53,92 +54,89 @@ TEST(MenuStateTest, EnableMatrix)
     const struct {
         const char* moment;
         MenuStateInput input;
-        std::vector<const char*> enabled;
-        std::vector<const char*> disabled;
+        std::vector<CommandId> enabled;
+        std::vector<CommandId> disabled;
     } kCases[] = {
         {"no window",
          NoWindow(),
-         {"dxBarFileNew", "dxBarFileOpen", "dxBarFileSave", "dxBarFileSaveAs", "dxBarFileExit", "dxBarFileNewHenko",
-          "dxBarOptionChangeMode", "dxBarOptionKankyo", "dxBarOptionToolBar", "dxBarTani", "dxBarHelpIndex",
-          "dxBarDentakuClear", "dxBarListWindows", "dxBarLargeZoomIn", "dxBarLargeZoomOut", "dxBarLargeZoomDefault",
-          "dxBarFileOpen2", "dxBarWindowMitsumoriCreate", "dxBarListHisrty"},
-         {"dxBarFilePreview",
-          "dxBarFilePrint",
-          "dxBarFilePrinterSetup",
-          "dxBarExportExcelMitsumori",
-          "dxBarExportExcelTsukibetsu",
-          "dxBarEditCopy",
-          "dxBarEditUndo",
-          "dxBarInsertNode",
-          "dxBarChangeToNode",
-          "dxBarZoomZoomIn",
-          "dxBarZoomPercentCombo",
-          "dxBarZoom2",
-          "dxBarViewHyoshi",
-          "dxBarDispGraph",
-          "dxBarWindowCascade",
-          "dxBarWindowTileH",
-          "dxBarWindowAllClose",
-          "dxBarWindowSeikyuCreate",
-          "dxBarlargeTsukibetsu",
-          "dxBarFilePreview2",
-          "dxBarEditCopy2",
-          "dxBarBigInsert",
-          "dxBarExportCSV"}},
+         {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, C::FileExit, C::FileNewChangeContract, C::ChangeMode,
+          C::Settings, C::CustomizeToolBars, C::Units, C::HelpContents, C::CalculatorClear, C::WindowList,
+          C::LargeZoomIn, C::LargeZoomOut, C::LargeZoomDefault, C::LargeFileOpen, C::NewEstimateWindow,
+          C::RecentFileList},
+         {C::FilePreview,
+          C::FilePrint,
+          C::FilePrinterSetup,
+          C::ExportEstimateWorkbook,
+          C::ExportMonthlyWorkbook,
+          C::EditCopy,
+          C::EditUndo,
+          C::InsertItem,
+          C::ChangeToItem,
+          C::ZoomIn,
+          C::ZoomBox,
+          C::LargeZoom,
+          C::EditCover,
+          C::ShowChart,
+          C::WindowCascade,
+          C::WindowTileSideBySide,
+          C::WindowCloseAll,
+          C::NewBillingWindow,
+          C::LargeNewMonthlyWindow,
+          C::LargeFilePreview,
+          C::LargeEditCopy,
+          C::LargeInsertDelete,
+          C::ExportBcsCsv}},
         {"estimate window, clipboard empty",
          Estimate(),
-         {"dxBarEditCopy", "dxBarEditDeleteLine", "dxBarOptionCreateHenkoMitsumori", "dxBarInsertNode",
-          "dxBarInsertLine", "dxBarInsertKeihi", "dxBarChangeToIssiki", "dxBarBigInsert", "dxBarZoom2",
-          "dxBarWindowCascade", "dxBarEditCopy2"},
-         {"dxBarEditPaste", "dxBarEditPasteAs", "dxBarEditPaste2", "dxBarEditUndo", "dxBarEditCut", "dxBarEditClear",
-          "dxBarMultiLineEdit", "dxBarInsertIssiki", "dxBarInsSelect", "dxBarInsertTytleOnly", "dxBarVR",
-          "dxBarExportExcelSeikyu", "dxBarInsertNewPage", "dxBarWindowKotei", "dxBarWindowSeikyuCreate",
-          "dxBarLoadFromDB", "dxBarChangeToNode"}},
+         {C::EditCopy, C::DeleteRows, C::ChangeOnlyEstimate, C::InsertItem, C::InsertRow, C::InsertExpense,
+          C::ChangeToLumpSum, C::LargeInsertDelete, C::LargeZoom, C::WindowCascade, C::LargeEditCopy},
+         {C::EditPaste, C::EditPasteSpecial, C::LargeEditPaste, C::EditUndo, C::EditCut, C::EditClear, C::EditTwoLines,
+          C::InsertLumpSum, C::InsertByDialog, C::InsertTitle, C::ExtractVrData, C::ExportBillWorkbook,
+          C::TogglePageBreak, C::FixColumns, C::NewBillingWindow, C::InsertFromCatalogue, C::ChangeToItem}},
         {"estimate window, clipboard text, undo",
          withClipboard,
-         {"dxBarEditPaste", "dxBarEditPasteAs", "dxBarEditPaste2", "dxBarEditUndo", "dxBarEditCut", "dxBarEditCut2",
-          "dxBarEditClear", "dxBarMultiLineEdit"},
+         {C::EditPaste, C::EditPasteSpecial, C::LargeEditPaste, C::EditUndo, C::EditCut, C::LargeEditCut, C::EditClear,
+          C::EditTwoLines},
          {}},
         {"billing window",
          pageBreak,
-         {"dxBarVR", "dxBarExportExcelSeikyu", "dxBarInsertNewPage", "dxBarWindowKotei", "dxBarEditCopy",
-          "dxBarWindowSeikyuCreate", "dxBarWindowTukibetsuCreate", "dxBarlargeTsukibetsu"},
-         {"dxBarInsertLine", "dxBarInsertNode", "dxBarInsSelect", "dxBarEditDeleteLine", "dxBarChangeToNode",
-          "dxBarBigInsert", "dxBarOptionCreateHenkoMitsumori", "dxBarWindowMitsumoriCreate", "dxBarEditPaste"}},
-        {"no active window",
-         noActiveWindow,
-         {"dxBarFileNew"},
-         {"dxBarInsertNode", "dxBarInsertLine", "dxBarEditCopy", "dxBarEditDeleteLine"}},
+         {C::ExtractVrData, C::ExportBillWorkbook, C::TogglePageBreak, C::FixColumns, C::EditCopy, C::NewBillingWindow,
+          C::NewMonthlyWindow, C::LargeNewMonthlyWindow},
+         {C::InsertRow, C::InsertItem, C::InsertByDialog, C::DeleteRows, C::ChangeToItem, C::LargeInsertDelete,
+          C::ChangeOnlyEstimate, C::NewEstimateWindow, C::EditPaste}},
+        {"no active window", noActiveWindow, {C::FileNew}, {C::InsertItem, C::InsertRow, C::EditCopy, C::DeleteRows}},
         {"no document",
          noDocument,
-         {"dxBarFileNew", "dxBarLargeZoomIn"},
-         {"dxBarWindowMitsumoriCreate", "dxBarWindowTukibetsuCreate", "dxBarlargeTsukibetsu"}},
+         {C::FileNew, C::LargeZoomIn},
+         {C::NewEstimateWindow, C::NewMonthlyWindow, C::LargeNewMonthlyWindow}},
     };
     for (const auto& c : kCases) {
-        const auto states = MenuStates(c.input);
-        for (const char* name : c.enabled)
-            EXPECT_TRUE(states.at(name)) << c.moment << ": " << name << " should be enabled";
-        for (const char* name : c.disabled)
-            EXPECT_FALSE(states.at(name)) << c.moment << ": " << name << " should be disabled";
+        const CommandStates states = MenuStates(c.input);
+        for (CommandId id : c.enabled)
+            EXPECT_TRUE(states[IndexOf(id)]) << c.moment << ": " << FindCommandItem(id).name << " should be enabled";
+        for (CommandId id : c.disabled)
+            EXPECT_FALSE(states[IndexOf(id)]) << c.moment << ": " << FindCommandItem(id).name << " should be disabled";
     }
 }
 
-TEST(MenuStateTest, EveryCommandIsFoundByItsId)
+TEST(MenuStateTest, EveryCommandIsFoundByItsIdAndName)
 {
     for (const CommandItem& item : CommandItems()) {
         EXPECT_EQ(&FindCommandItem(item.id), &item) << item.name;
         EXPECT_EQ(FindCommandItem(item.name), &item) << item.name;
     }
+    EXPECT_EQ(FindCommandItem("dxBarNoSuchItem"), nullptr);
 }
 
-TEST(MenuStateTest, EveryItemHasAStateAndLargeButtonsFollowTheirTwins)
+TEST(MenuStateTest, LargeButtonsFollowTheirTwins)
 {
     for (const MenuStateInput& input : {NoWindow(), Estimate(), Billing()}) {
-        const auto states = MenuStates(input);
+        const CommandStates states = MenuStates(input);
         for (const CommandItem& item : CommandItems()) {
-            ASSERT_TRUE(states.count(item.name)) << item.name;
             if (item.rule == EnableRule::AsTwin) {
-                EXPECT_EQ(states.at(item.name), states.at(item.twin)) << item.name;
+                ASSERT_TRUE(item.twin) << item.name;
+                EXPECT_EQ(states[IndexOf(item.id)], states[IndexOf(*item.twin)]) << item.name;
+                EXPECT_EQ(&RunsItem(item.id), &FindCommandItem(*item.twin)) << item.name;
             }
         }
     }

@@ -87,7 +87,7 @@ protected:
         settings_.Load();
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
-        form_->Action("dxBarFileNew")->trigger();
+        form_->Action(CommandId::FileNew)->trigger();
         ClearRecords();
         TModeChangeDialog::Runner() = [this](TModeChangeDialog& dialog) {
             offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
@@ -116,7 +116,7 @@ TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
 {
     ASSERT_EQ(WindowCount(), 1);
     Data()->RecordChange(Data()->GetRoot()->ChildNode(0));
-    form_->Action("dxBarOptionChangeMode")->trigger();
+    form_->Action(CommandId::ChangeMode)->trigger();
     EXPECT_EQ(offered_, 1);
     EXPECT_EQ(notesShown_, std::make_pair(false, true));
     EXPECT_EQ(Data()->GetMode(), 1);
@@ -130,14 +130,14 @@ TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
 
     // Bill mode has the monthly table.
     form_->UpdateMenuState();
-    ASSERT_TRUE(form_->Action("dxBarWindowTukibetsuCreate")->isEnabled());
+    ASSERT_TRUE(form_->Action(CommandId::NewMonthlyWindow)->isEnabled());
     const int windows = WindowCount();
-    form_->Action("dxBarWindowTukibetsuCreate")->trigger();
+    form_->Action(CommandId::NewMonthlyWindow)->trigger();
     EXPECT_EQ(WindowCount(), windows + 1);
     EXPECT_NE(dynamic_cast<TTukibetsuForm*>(form_->MdiArea()->activeSubWindow()->widget()), nullptr);
 
     ClearRecords();
-    form_->Action("dxBarOptionChangeMode")->trigger();
+    form_->Action(CommandId::ChangeMode)->trigger();
     EXPECT_EQ(offered_, 0);
     EXPECT_EQ(notesShown_, std::make_pair(true, false));
     EXPECT_EQ(Data()->GetMode(), 0);
@@ -149,7 +149,7 @@ TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
 TEST_F(ModeCommandsTest, CancelLeavesModeAndWindows)
 {
     dialogResult_ = QDialog::Rejected;
-    form_->Action("dxBarOptionChangeMode")->trigger();
+    form_->Action(CommandId::ChangeMode)->trigger();
     EXPECT_EQ(Data()->GetMode(), 0);
     EXPECT_EQ(WindowCount(), 1);
     EXPECT_FALSE(form_->IsModified());
@@ -161,9 +161,9 @@ TEST_F(ModeCommandsTest, ChangeOnlyEstimateAskedNoLeavesTheDocument)
     FillChangeContract(*Data());
     const int rows = Data()->GetRoot()->ChildNode(0)->Count();
     form_->UpdateMenuState();
-    ASSERT_TRUE(form_->Action("dxBarOptionCreateHenkoMitsumori")->isEnabled());
+    ASSERT_TRUE(form_->Action(CommandId::ChangeOnlyEstimate)->isEnabled());
     answer_ = QMessageBox::No;
-    form_->Action("dxBarOptionCreateHenkoMitsumori")->trigger();
+    form_->Action(CommandId::ChangeOnlyEstimate)->trigger();
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].caption, QStringLiteral("行の削除"));
     EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->Count(), rows);
@@ -172,7 +172,7 @@ TEST_F(ModeCommandsTest, ChangeOnlyEstimateAskedNoLeavesTheDocument)
 
     ClearRecords();
     answer_ = QMessageBox::Yes;
-    form_->Action("dxBarOptionCreateHenkoMitsumori")->trigger();
+    form_->Action(CommandId::ChangeOnlyEstimate)->trigger();
     EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->Count(), rows - 2);
     EXPECT_EQ(form_->Document()->FileName(), QString::fromUtf8(kChangeOnlyEstimateName));
     EXPECT_EQ(WindowCount(), 1);

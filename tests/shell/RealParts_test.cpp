@@ -64,16 +64,16 @@ TEST_F(RealPartsTest, AnOpenCellEditIsAskedAboutBeforeTheDocumentIsGivenUp)
         const char* command;
         std::function<void(TMainForm&)> run;
     } kCases[] = {
-        {"open", [](TMainForm& form) { form.Action("dxBarFileOpen")->trigger(); }},
+        {"open", [](TMainForm& form) { form.Action(CommandId::FileOpen)->trigger(); }},
         {"open recent", [](TMainForm& form) { form.OpenHistoryFile(1); }},
-        {"new", [](TMainForm& form) { form.Action("dxBarFileNew")->trigger(); }},
-        {"exit", [](TMainForm& form) { form.Action("dxBarFileExit")->trigger(); }},
+        {"new", [](TMainForm& form) { form.Action(CommandId::FileNew)->trigger(); }},
+        {"exit", [](TMainForm& form) { form.Action(CommandId::FileExit)->trigger(); }},
         {"close box", [](TMainForm& form) { form.close(); }},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.command);
         auto form = MakeRealForm();
-        form->Action("dxBarFileNew")->trigger();
+        form->Action(CommandId::FileNew)->trigger();
         ASSERT_NE(Estimate(), nullptr);
         ASSERT_FALSE(form->IsModified());
         TypeIntoName("East");
@@ -91,10 +91,10 @@ TEST_F(RealPartsTest, AnOpenCellEditIsAskedAboutBeforeTheDocumentIsGivenUp)
 TEST_F(RealPartsTest, ExitAnsweredNoEndsWithoutAskingAgain)
 {
     auto form = MakeRealForm();
-    form->Action("dxBarFileNew")->trigger();
+    form->Action(CommandId::FileNew)->trigger();
     TypeIntoName("West");
     answer_ = QMessageBox::No;
-    form->Action("dxBarFileExit")->trigger();
+    form->Action(CommandId::FileExit)->trigger();
     EXPECT_EQ(questions_.size(), 1u);
     EXPECT_FALSE(form->isVisible());
 }
@@ -102,29 +102,29 @@ TEST_F(RealPartsTest, ExitAnsweredNoEndsWithoutAskingAgain)
 TEST_F(RealPartsTest, SwitchingUndoOffDropsWhatWasRecorded)
 {
     auto form = MakeRealForm();
-    form->Action("dxBarFileNew")->trigger();
+    form->Action(CommandId::FileNew)->trigger();
     TVRGrid* grid = Estimate()->grid();
     grid->SetSelection({3, grid->FixedRows(), 3, grid->FixedRows()});
     form->UpdateMenuState();
-    ASSERT_TRUE(form->Action("dxBarInsertUtiwake")->isEnabled());
-    form->Action("dxBarInsertUtiwake")->trigger();
+    ASSERT_TRUE(form->Action(CommandId::InsertBreakdown)->isEnabled());
+    form->Action(CommandId::InsertBreakdown)->trigger();
     test::DeliverPosted();
     form->UpdateMenuState();
-    ASSERT_TRUE(form->Action("dxBarEditUndo")->isEnabled());
+    ASSERT_TRUE(form->Action(CommandId::EditUndo)->isEnabled());
 
     UserSettings value = settings_.Value();
     value.noUndo = true;
     settings_.Save(value);
     EXPECT_TRUE(Data()->NoUndo);
     EXPECT_EQ(Data()->UndoCaption(), "") << "the inserted table is no longer recorded";
-    EXPECT_FALSE(form->Action("dxBarEditUndo")->isEnabled());
+    EXPECT_FALSE(form->Action(CommandId::EditUndo)->isEnabled());
 
     // Switched on again, nothing from before can be replayed over rows
     // that may have gone meanwhile.
     value.noUndo = false;
     settings_.Save(value);
     EXPECT_FALSE(Data()->NoUndo);
-    EXPECT_FALSE(form->Action("dxBarEditUndo")->isEnabled());
+    EXPECT_FALSE(form->Action(CommandId::EditUndo)->isEnabled());
 }
 
 TEST_F(RealPartsTest, EveryNewDocumentFollowsTheUndoSetting)
@@ -134,7 +134,7 @@ TEST_F(RealPartsTest, EveryNewDocumentFollowsTheUndoSetting)
     settings_.Save(value);
     auto form = MakeRealForm();
     EXPECT_TRUE(Data()->NoUndo) << "the start-up document";
-    form->Action("dxBarFileNew")->trigger();
+    form->Action(CommandId::FileNew)->trigger();
     EXPECT_TRUE(Data()->NoUndo) << "a new document";
 }
 

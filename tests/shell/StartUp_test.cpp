@@ -39,7 +39,7 @@ TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
     const StartUpForms forms = CreateStartUpForms(*form);
     EXPECT_TRUE(CurrentSettings().enterMove) << "the stored settings are loaded";
     EXPECT_EQ(forms.settings->Value(), CurrentSettings());
-    EXPECT_EQ(WindowServices().mainAction("dxBarFileNew"), form->Action("dxBarFileNew"));
+    EXPECT_EQ(WindowServices().mainAction(CommandId::FileNew), form->Action(CommandId::FileNew));
     // Nothing the first paint does not show is built before it.
     EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
@@ -69,7 +69,7 @@ TEST_F(StartUpTest, EachLongLivedFormIsMadeOnFirstUseAndKeptForTheRun)
 {
     auto form = MakeForm();
     CreateStartUpForms(*form);
-    ASSERT_TRUE(form->Action("dxBarOptionKankyo")->isEnabled());
+    ASSERT_TRUE(form->Action(CommandId::Settings)->isEnabled());
 
     struct Case {
         const char* form;
@@ -98,7 +98,7 @@ TEST_F(StartUpTest, EachLongLivedFormIsMadeOnFirstUseAndKeptForTheRun)
              return picker->checkBox()->isChecked() && picker->explainBox()->isVisibleTo(picker);
          },
          [&form] { return &NodeTypePicker(*form); }},
-        {"settings dialog", [&form] { form->Action("dxBarOptionKankyo")->trigger(); },
+        {"settings dialog", [&form] { form->Action(CommandId::Settings)->trigger(); },
          [&tabs](QWidget* dialog) { tabs(dialog)->setCurrentIndex(2); },
          [&tabs](QWidget* dialog) { return tabs(dialog)->currentIndex() == 2; },
          [&form] { return &OptionDialog(*form); }},

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
@@ -247,7 +248,7 @@ TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
         PostPrivateMessage(UM_MODIFIED);
         test::DeliverPosted();
 
-        form->Action("dxBarFileExit")->trigger();
+        form->Action(CommandId::FileExit)->trigger();
 
         EXPECT_EQ(questions_.size(), 1u) << c.answer;
         EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty()) << c.answer;
@@ -259,41 +260,47 @@ TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
 TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)
 {
     auto form = MakeForm();
-    EXPECT_FALSE(form->RuleAllows("dxBarEditCopy"));
-    EXPECT_TRUE(form->RuleAllows("dxBarFileExit"));
+    EXPECT_FALSE(form->RuleAllows(CommandId::EditCopy));
+    EXPECT_TRUE(form->RuleAllows(CommandId::FileExit));
 
     AddWindow(*form, DocumentWindowKind::Estimate, "first");
     AddWindow(*form, DocumentWindowKind::Estimate, "second");  // a second window of the same kind
-    EXPECT_TRUE(form->RuleAllows("dxBarEditDeleteLine"));
-    EXPECT_TRUE(form->RuleAllows("dxBarOptionCreateHenkoMitsumori"));
-    EXPECT_FALSE(form->RuleAllows("dxBarVR"));
+    EXPECT_TRUE(form->RuleAllows(CommandId::DeleteRows));
+    EXPECT_TRUE(form->RuleAllows(CommandId::ChangeOnlyEstimate));
+    EXPECT_FALSE(form->RuleAllows(CommandId::ExtractVrData));
 
     AddWindow(*form, DocumentWindowKind::Billing, "bill", {CommandId::ExtractVrData});
     AddWindow(*form, DocumentWindowKind::Billing, "bill2", {CommandId::ExtractVrData});
-    EXPECT_FALSE(form->RuleAllows("dxBarEditDeleteLine"));
-    EXPECT_TRUE(form->RuleAllows("dxBarVR"));
-    EXPECT_TRUE(form->RuleAllows("dxBarExportExcelSeikyu"));
-    EXPECT_TRUE(form->RuleAllows("dxBarEditCopy"));
+    EXPECT_FALSE(form->RuleAllows(CommandId::DeleteRows));
+    EXPECT_TRUE(form->RuleAllows(CommandId::ExtractVrData));
+    EXPECT_TRUE(form->RuleAllows(CommandId::ExportBillWorkbook));
+    EXPECT_TRUE(form->RuleAllows(CommandId::EditCopy));
 }
 
 TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
 {
     auto form = MakeForm();
+    using C = CommandId;
     for (const CommandItem& item : CommandItems())
-        ASSERT_NE(form->Action(item.name), nullptr) << item.name;
-    for (const char* connected : {"dxBarFileExit", "dxBarOptionKankyo", "dxBarHelpAbout", "dxBarFileOpen",
-                                  "dxBarFileSave", "dxBarFileOpen2", "dxBarTani", "dxBarOptionChangeMode"})
-        EXPECT_TRUE(form->Action(connected)->isEnabled()) << connected;
-    for (const char* later : {"dxBarFileNewHenko", "dxBarEditCopy", "dxBarFilePreview2", "dxBarHomePage",
-                              "dxBarOptionToolBar", "dxBarHelpIndex"})
-        EXPECT_FALSE(form->Action(later)->isEnabled()) << later;
-    EXPECT_FALSE(form->Action("dxBarExportCSV")->isVisible());
+        ASSERT_NE(form->Action(item.id), nullptr) << item.name;
+    for (C connected :
+         {C::FileExit, C::Settings, C::HelpAbout, C::FileOpen, C::FileSave, C::LargeFileOpen, C::Units, C::ChangeMode})
+        EXPECT_TRUE(form->Action(connected)->isEnabled()) << FindCommandItem(connected).name;
+    for (C later : {C::FileNewChangeContract, C::EditCopy, C::LargeFilePreview, C::HomePage, C::CustomizeToolBars,
+                    C::HelpContents})
+        EXPECT_FALSE(form->Action(later)->isEnabled()) << FindCommandItem(later).name;
+    EXPECT_FALSE(form->Action(CommandId::ExportBcsCsv)->isVisible());
 
     QStringList menus;
     for (const QAction* menu : form->menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"ファイル(&F)", "編集(&E)", "挿入(&I)", "表示(&V)", "オプション(&O)",
                                   "ウィンドウ(&W)", "ヘルプ(&H)"}));
+    // The insert menu has an id of its own, so that a popup lists it whole.
+    const QAction* insertMenu = form->Action(CommandId::InsertMenu);
+    ASSERT_NE(insertMenu->menu(), nullptr);
+    EXPECT_EQ(insertMenu->text(), "挿入(&I)");
+    EXPECT_TRUE(insertMenu->isEnabled());
     EXPECT_TRUE(form->findChild<QToolBar*>("dxBarManagerBar10")->isVisible());
     EXPECT_FALSE(form->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
 }
@@ -304,7 +311,8 @@ TEST_F(TMainFormTest, EveryBarButtonHasAPictureAndTheStandardBarFits)
     form->show();
     for (const BarLayout& bar : ToolBars()) {
         for (const QString& name : QString::fromLatin1(bar.items).split(' ', Qt::SkipEmptyParts)) {
-            const QAction* action = form->Action(name);
+            const CommandItem* item = FindCommandItem(name.toLatin1().constData());
+            const QAction* action = item ? form->Action(item->id) : nullptr;
             if (name == "/" || !action || qobject_cast<const QWidgetAction*>(action))
                 continue;
             EXPECT_FALSE(action->icon().isNull()) << bar.name << " " << name.toStdString();
@@ -322,7 +330,7 @@ TEST_F(TMainFormTest, UndoCaptionNamesWhatTheActiveWindowWouldUndo)
     FakeWindow* window = AddWindow(*form, DocumentWindowKind::Estimate, "A");
     window->undoCaption = " -行の削除";
     form->UpdateMenuState();
-    EXPECT_EQ(form->Action("dxBarEditUndo")->text(), "元に戻す(&U)  -行の削除");
+    EXPECT_EQ(form->Action(CommandId::EditUndo)->text(), "元に戻す(&U)  -行の削除");
 }
 
 }  // namespace

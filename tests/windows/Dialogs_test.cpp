@@ -104,19 +104,20 @@ protected:
     {
         App();
         for (const auto& button : TNodeTypeDialog::Buttons()) {
-            for (const char* name : {button.insertCommand, button.insertEnabledBy, button.changeCommand}) {
-                if (!name || actions.count(name))
+            for (std::optional<CommandId> id :
+                 {std::optional(button.insertCommand), std::optional(button.insertEnabledBy), button.changeCommand}) {
+                if (!id || actions.count(*id))
                     continue;
-                auto action = std::make_unique<QAction>(QString::fromLatin1(name));
-                QObject::connect(action.get(), &QAction::triggered, [this, name] { triggered.push_back(name); });
-                actions[name] = std::move(action);
+                auto action = std::make_unique<QAction>();
+                QObject::connect(action.get(), &QAction::triggered, [this, id = *id] { triggered.push_back(id); });
+                actions[*id] = std::move(action);
             }
         }
         control = std::make_unique<KeyCounter>();
         dialog = std::make_unique<TNodeTypeDialog>();
         dialog->SetCommands({
-            [this](const QString& name) {
-                auto it = actions.find(name.toStdString());
+            [this](CommandId id) {
+                auto it = actions.find(id);
                 return it == actions.end() ? nullptr : it->second.get();
             },
             [this]() -> QWidget* { return activeWindow ? control.get() : nullptr; },
@@ -132,8 +133,8 @@ protected:
         }
     };
 
-    std::map<std::string, std::unique_ptr<QAction>> actions;
-    std::vector<std::string> triggered;
+    std::map<CommandId, std::unique_ptr<QAction>> actions;
+    std::vector<CommandId> triggered;
     std::unique_ptr<KeyCounter> control;
     bool activeWindow = true;
     std::unique_ptr<TNodeTypeDialog> dialog;
@@ -141,8 +142,8 @@ protected:
 
 TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
 {
-    actions["dxBarInsertTytle"]->setEnabled(false);
-    actions["dxBarChangeToKeihi"]->setEnabled(false);
+    actions[CommandId::InsertTitleAndSubtotal]->setEnabled(false);
+    actions[CommandId::ChangeToExpense]->setEnabled(false);
     WhileShown([&] {
         EXPECT_TRUE(dialog->Button(kUtiwakeNode)->isVisible());
         EXPECT_FALSE(dialog->Button(kTytleNode)->isEnabled()) << "follows title and subtotal";
@@ -178,22 +179,23 @@ TEST_F(NodeTypeDialogTest, EachClickRunsTheCommandAndMovesTheCursorDown)
         dialog->accept();
     });
     dialog->ExecuteInsert();
-    EXPECT_EQ(triggered, (std::vector<std::string>{"dxBarInsertTytleOnly", "dxBarInsertNode", "dxBarInsertSyokei"}));
+    EXPECT_EQ(triggered,
+              (std::vector<CommandId>{CommandId::InsertTitle, CommandId::InsertItem, CommandId::InsertSubtotal}));
     EXPECT_EQ(control->downKeys, 3);
 
     triggered.clear();
     activeWindow = false;
-    actions["dxBarChangeToVoid"]->setEnabled(false);
+    actions[CommandId::ChangeToBlank]->setEnabled(false);
     WhileShown([&] {
         dialog->Button(kVoidNode)->click();  // disabled: cannot be clicked
         dialog->Button(kIssikiNode)->click();
-        actions["dxBarChangeToVoid"]->setEnabled(true);
+        actions[CommandId::ChangeToBlank]->setEnabled(true);
         dialog->Button(kIssikiNode)->click();  // refreshes the buttons
         EXPECT_TRUE(dialog->Button(kVoidNode)->isEnabled());
         dialog->accept();
     });
     dialog->ExecuteChange();
-    EXPECT_EQ(triggered, (std::vector<std::string>{"dxBarChangeToIssiki", "dxBarChangeToIssiki"}));
+    EXPECT_EQ(triggered, (std::vector<CommandId>{CommandId::ChangeToLumpSum, CommandId::ChangeToLumpSum}));
     EXPECT_EQ(control->downKeys, 3) << "no active window: no key";
 }
 

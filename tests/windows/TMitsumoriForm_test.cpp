@@ -487,36 +487,42 @@ TEST_F(MitsumoriFormTest, ActivatingAnotherSheetWindowEndsEditingWithTheTypedTex
 }
 
 // The main window's command items as the windows' popups reach them.
+// A stand-in for the main window's command items, each named after its id.
+QString NameOf(CommandId id)
+{
+    return QStringLiteral("command%1").arg(IndexOf(id));
+}
+
 class MainCommands {
 public:
-    QAction* Add(const QString& name, bool enabled = true)
+    QAction* Add(CommandId id, bool enabled = true)
     {
-        auto action = std::make_unique<QAction>(name);
-        action->setObjectName(name);
+        auto action = std::make_unique<QAction>(NameOf(id));
+        action->setObjectName(NameOf(id));
         action->setEnabled(enabled);
-        QObject::connect(action.get(), &QAction::triggered, [this, name] { triggered.push_back(name); });
-        return (actions_[name] = std::move(action)).get();
+        QObject::connect(action.get(), &QAction::triggered, [this, id] { triggered.push_back(id); });
+        return (actions_[id] = std::move(action)).get();
     }
-    void AddAll(const QString& names)
+    void AddAll(std::initializer_list<MainMenuEntry> entries)
     {
-        for (const QString& name : names.split(QLatin1Char(' ')))
-            if (name != QLatin1String("/"))
-                Add(name);
+        for (const MainMenuEntry& entry : entries)
+            if (entry)
+                Add(*entry);
     }
-    QAction* Find(const QString& name) const
+    QAction* Find(CommandId id) const
     {
-        const auto found = actions_.find(name);
+        const auto found = actions_.find(id);
         return found == actions_.end() ? nullptr : found->second.get();
     }
     TWindowServices Install(TWindowServices services)
     {
-        services.mainAction = [this](const QString& name) { return Find(name); };
+        services.mainAction = [this](CommandId id) { return Find(id); };
         return services;
     }
-    std::vector<QString> triggered;
+    std::vector<CommandId> triggered;
 
 private:
-    std::map<QString, std::unique_ptr<QAction>> actions_;
+    std::map<CommandId, std::unique_ptr<QAction>> actions_;
 };
 
 // The menu's items by name, "/" for a separator.
@@ -528,16 +534,39 @@ QString MenuLayout(const QMenu* menu)
     return names.join(QLatin1Char(' '));
 }
 
+QString MenuLayout(std::initializer_list<MainMenuEntry> entries)
+{
+    QStringList names;
+    for (const MainMenuEntry& entry : entries)
+        names.append(entry ? NameOf(*entry) : QStringLiteral("/"));
+    return names.join(QLatin1Char(' '));
+}
+
 TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
 {
-    const QString changeItems = QStringLiteral(
-        "dxBarChangeToNode dxBarChangeToIssiki dxBarChangeToKeihi / dxBarChangeToTytle dxBarChangeToVoid / "
-        "dxBarChangeToSyokei dxBarChangeToRuikei / dxBarInsertNewPage");
-    const QString editItems = QStringLiteral(
-        "dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarMultiLineEdit / dxBarInsertLine dxBarEditDeleteLine / "
-        "dxBarEditChangeNode / dxBarInsertTytle dxBarSubItem1 / dxBarTani");
+    using C = CommandId;
+    const std::initializer_list<MainMenuEntry> changeItems = {
+        C::ChangeToItem,         C::ChangeToLumpSum, C::ChangeToExpense, kMenuSeparator,
+        C::ChangeToTitle,        C::ChangeToBlank,   kMenuSeparator,     C::ChangeToSubtotal,
+        C::ChangeToRunningTotal, kMenuSeparator,     C::TogglePageBreak};
+    // No calculator item: it is left out.
+    const std::initializer_list<MainMenuEntry> editItems = {C::EditCut,
+                                                            C::EditCopy,
+                                                            C::EditPaste,
+                                                            C::EditTwoLines,
+                                                            kMenuSeparator,
+                                                            C::InsertRow,
+                                                            C::DeleteRows,
+                                                            kMenuSeparator,
+                                                            C::ChangeKindByDialog,
+                                                            kMenuSeparator,
+                                                            C::InsertTitleAndSubtotal,
+                                                            C::InsertMenu,
+                                                            kMenuSeparator,
+                                                            C::Units};
     MainCommands commands;
-    commands.AddAll(changeItems + QLatin1Char(' ') + editItems);  // no calculator item: it is left out
+    commands.AddAll(changeItems);
+    commands.AddAll(editItems);
     SetWindowServices(commands.Install(recorded.Make()));
     QWidget* viewport = Grid()->viewport();
     const QPoint at = Grid()->CellRect(5, 2).center();
@@ -551,14 +580,14 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
     GoTo(1, 0);
     rightPress();
     EXPECT_TRUE(form->barPopup(true)->isVisible());
-    EXPECT_EQ(MenuLayout(form->barPopup(true)), changeItems);
+    EXPECT_EQ(MenuLayout(form->barPopup(true)), MenuLayout(changeItems));
     EXPECT_EQ(Grid()->Col(), 1) << "a right press does not move the cursor";
     close(form->barPopup(true));
 
     GoTo(3, 0);
     rightPress();
     EXPECT_TRUE(form->barPopup(false)->isVisible());
-    EXPECT_EQ(MenuLayout(form->barPopup(false)), editItems);
+    EXPECT_EQ(MenuLayout(form->barPopup(false)), MenuLayout(editItems));
     close(form->barPopup(false));
 
     // Without the main window's items the grid's own menu stands in.
@@ -573,24 +602,23 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
 TEST_F(MitsumoriFormTest, GridMenuKeysRunTheMainWindowsEnabledCommands)
 {
     MainCommands commands;
-    commands.Add(QStringLiteral("dxBarEditUndo"));
-    commands.Add(QStringLiteral("dxBarEditCopy"));
-    commands.Add(QStringLiteral("dxBarEditPaste"), false);
+    commands.Add(CommandId::EditUndo);
+    commands.Add(CommandId::EditCopy);
+    commands.Add(CommandId::EditPaste, false);
     SetWindowServices(commands.Install(recorded.Make()));
     GoTo(3, 0);
     QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ControlModifier);
     QTest::keyClick(Grid(), Qt::Key_Backspace, Qt::AltModifier);
     QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ShiftModifier);  // paste is disabled
-    EXPECT_EQ(commands.triggered,
-              (std::vector<QString>{QStringLiteral("dxBarEditCopy"), QStringLiteral("dxBarEditUndo")}));
+    EXPECT_EQ(commands.triggered, (std::vector<CommandId>{CommandId::EditCopy, CommandId::EditUndo}));
 }
 
 TEST_F(MitsumoriFormTest, TreePopupInsertsATableAndOpensItsNameOrRenamesAnItem)
 {
     MainCommands commands;
-    QAction* insertTable = commands.Add(QStringLiteral("dxBarInsertUtiwake"));
+    QAction* insertTable = commands.Add(CommandId::InsertBreakdown);
     QObject::connect(insertTable, &QAction::triggered, form, &TMitsumoriForm::InsertUtiwake);
-    commands.Add(QStringLiteral("dxBarInsertTytle"), false);
+    commands.Add(CommandId::InsertTitleAndSubtotal, false);
     SetWindowServices(commands.Install(recorded.Make()));
     QTreeWidget* tree = form->treeView();
     const QPoint onRoot = tree->visualItemRect(tree->topLevelItem(0)).center();
@@ -757,11 +785,11 @@ TEST_F(MitsumoriFormTest, ZoomInStopsAt28)
 TEST_F(MitsumoriFormTest, PickerClicksInChangeModeChangeConsecutiveRows)
 {
     MainCommands commands;
-    QObject::connect(commands.Add(QStringLiteral("dxBarChangeToIssiki")), &QAction::triggered, form,
+    QObject::connect(commands.Add(CommandId::ChangeToLumpSum), &QAction::triggered, form,
                      [this] { form->ChangeKind(kIssikiNode); });
     TNodeTypeDialog picker;
-    picker.SetCommands({[&commands](const QString& name) { return commands.Find(name); },
-                        [this] { return static_cast<QWidget*>(Grid()); }});
+    picker.SetCommands(
+        {[&commands](CommandId id) { return commands.Find(id); }, [this] { return static_cast<QWidget*>(Grid()); }});
     picker.UpdateButtons();
     ASSERT_TRUE(picker.ChangeMode());
     GoTo(3, 0);

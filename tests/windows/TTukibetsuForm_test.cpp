@@ -31,8 +31,8 @@ protected:
         test::App();
         calculator = std::make_unique<QAction>();
         TWindowServices services = recorded.Make();
-        services.mainAction = [this](const QString& name) {
-            return name == QLatin1String("dxBarDentakuToValue") ? calculator.get() : nullptr;
+        services.mainAction = [this](CommandId id) {
+            return id == CommandId::CalculatorTakeValue ? calculator.get() : nullptr;
         };
         SetWindowServices(services);
         doc = test::MakeDocument();
