@@ -58,11 +58,8 @@ void TMainForm::RegisterHandlers()
     };
     handlers_[CommandId::FilePrinterSetup] = [this] { RunPrinterSetup(this); };
 
-    for (const char* name :
-         {"dxBarExportExcelMitsumori", "dxBarExportExcelSeikyu", "dxBarExportExcelTsukibetsu", "dxBarExportCSV"}) {
-        if (const CommandItem* item = FindCommandItem(name))
-            handlers_[item->id] = ExportCommandHandler(*this, QString::fromLatin1(name));
-    }
+    for (auto& [id, run] : ExportHandlers(*this))
+        handlers_[id] = std::move(run);
     for (auto& [id, run] : ModeCommands::Handlers(*this))
         handlers_[id] = std::move(run);
 }
