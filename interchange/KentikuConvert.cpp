@@ -1,8 +1,13 @@
 #include "KentikuConvert.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
 #include <utility>
 
+#include "BillingSheet.h"
+#include "EstimateSheet.h"
+#include "MonthlySheet.h"
 #include "TJQData.h"
 #include "XlsKit.h"
 
@@ -10,41 +15,15 @@ namespace jq {
 
 namespace {
 
-enum Value {
-    kKind,
-    kCode,
-    kName,
-    kSpec,
-    kUnit,
-    kPrevQuantity,
-    kPrevUnitPrice,
-    kPrevAmount,
-    kQuantity,
-    kUnitPrice,
-    kAmount,
-    kQuantityDiff,
-    kAmountDiff,
-    kRemarks,
-    // Months of the bill export, of its month m.
-    kQuantityBefore,
-    kAmountBefore,
-    kMonthQuantity,
-    kMonthAmount,
-    kCumulativeQuantity,
-    kCumulativeAmount,
-    kRemainingQuantity,
-    kRemainingAmount,
-    kIdentity,
-    kParentIdentity,
-};
+namespace est = sheets::estimate;
+namespace bill = sheets::billing;
 
 enum Rule {
     kPlain,
     kNameStyle,       // horizontal position and bold by kind
     kEmphasis,        // bold on totals, subtotals, running totals, aggregates
     kEmphasisTotals,  // bold on totals, running totals, aggregates
-    kSheetReference,  // remarks pointing at the table's sheet
-    kAfterCarryOver,  // written only for a month after the carry-over
+    kAfterCarryOver,  // written only for a month after the carry-over; bold as kEmphasis
 };
 
 bool IsSumKind(uint8_t kind)
@@ -54,117 +33,110 @@ bool IsSumKind(uint8_t kind)
 
 }  // namespace
 
-struct TExportKeldoranEXCEL::Column {
+// A cell of the form's first item row and the sheet column written there.
+struct TExportKeldoranEXCEL::Field {
     const char* cell;
-    int value;
+    int column;
     int rule;
 };
 
 struct TExportKeldoranEXCEL::Form {
     const char* templateName;
     const char* missingSheet;
-    const char* pageNumberCell;
-    bool changeCaption;  // "変更契約(第n回)" in K
-    bool bill;
-    std::vector<Column> columns;
+    const sheets::SheetDefinition& (*sheet)();
+    std::vector<Field> fields;
+    const char* pageNumberCell = nullptr;
+    bool changeCaption = false;  // "変更契約(第n回)" in K
+    bool bill = false;
+    bool monthly = false;  // one row a line and sixty month columns, not pages of a breakdown
 };
 
 namespace {
 
-const TExportKeldoranEXCEL::Form kMitsumori = {kMitsumoriTemplate,
-                                               kNoEstimateSheetMessage,
-                                               "N5",
-                                               false,
-                                               false,
-                                               {{"C5", kKind, kPlain},
-                                                {"D5", kCode, kPlain},
-                                                {"E5", kName, kNameStyle},
-                                                {"F5", kSpec, kPlain},
-                                                {"G5", kUnit, kPlain},
-                                                {"H5", kPrevQuantity, kPlain},
-                                                {"I5", kPrevUnitPrice, kPlain},
-                                                {"J5", kPrevAmount, kEmphasis},
-                                                {"K5", kQuantity, kPlain},
-                                                {"L5", kUnitPrice, kPlain},
-                                                {"M5", kAmount, kEmphasis},
-                                                {"N5", kRemarks, kSheetReference},
-                                                {"BW5", kIdentity, kPlain},
-                                                {"BX5", kParentIdentity, kPlain}}};
+using Field = TExportKeldoranEXCEL::Field;
 
-const TExportKeldoranEXCEL::Form kMitsumoriHanyo = {kMitsumoriHanyoTemplate,
-                                                    kNoEstimateSheetMessage,
-                                                    "N5",
-                                                    false,
-                                                    false,
-                                                    {{"C5", kKind, kPlain},
-                                                     {"D5", kCode, kPlain},
-                                                     {"E5", kName, kNameStyle},
-                                                     {"F5", kSpec, kPlain},
-                                                     {"H5", kUnit, kPlain},
-                                                     {"L5", kUnit, kPlain},
-                                                     {"G5", kPrevQuantity, kPlain},
-                                                     {"I5", kPrevUnitPrice, kPlain},
-                                                     {"J5", kPrevAmount, kEmphasis},
-                                                     {"K5", kQuantity, kPlain},
-                                                     {"M5", kUnitPrice, kPlain},
-                                                     {"N5", kAmount, kEmphasis},
-                                                     {"O5", kRemarks, kSheetReference},
-                                                     {"BW5", kIdentity, kPlain},
-                                                     {"BX5", kParentIdentity, kPlain}}};
+// C..L of the estimate forms and the monthly table in their one order,
+// then the form's own fields.
+std::vector<Field> EstimateFields(std::initializer_list<Field> rest)
+{
+    std::vector<Field> fields = {{"C5", est::kKindName, kPlain},      {"D5", est::kCode, kPlain},
+                                 {"E5", est::kName, kNameStyle},      {"F5", est::kSpec, kPlain},
+                                 {"G5", est::kUnit, kPlain},          {"H5", est::kPrevQuantity, kPlain},
+                                 {"I5", est::kPrevUnitPrice, kPlain}, {"J5", est::kPrevAmount, kEmphasis},
+                                 {"K5", est::kQuantity, kPlain},      {"L5", est::kUnitPrice, kPlain}};
+    fields.insert(fields.end(), rest);
+    return fields;
+}
 
-const TExportKeldoranEXCEL::Form kHenko = {kHenkoTemplate,
-                                           kNoEstimateSheetMessage,
-                                           "P5",
-                                           true,
-                                           false,
-                                           {{"C5", kKind, kPlain},
-                                            {"D5", kCode, kPlain},
-                                            {"E5", kName, kNameStyle},
-                                            {"F5", kSpec, kPlain},
-                                            {"G5", kUnit, kPlain},
-                                            {"H5", kPrevQuantity, kPlain},
-                                            {"I5", kPrevUnitPrice, kPlain},
-                                            {"J5", kPrevAmount, kEmphasis},
-                                            {"K5", kQuantity, kPlain},
-                                            {"L5", kUnitPrice, kPlain},
-                                            {"M5", kAmount, kPlain},
-                                            {"N5", kQuantityDiff, kPlain},
-                                            {"O5", kAmountDiff, kEmphasis},
-                                            {"P5", kRemarks, kSheetReference},
-                                            {"BW5", kIdentity, kPlain},
-                                            {"BX5", kParentIdentity, kPlain}}};
+const TExportKeldoranEXCEL::Form kMitsumori = {
+    .templateName = kMitsumoriTemplate,
+    .missingSheet = kNoEstimateSheetMessage,
+    .sheet = sheets::EstimateSheet,
+    .fields = EstimateFields({{"M5", est::kAmount, kEmphasis}, {"N5", est::kReferencedRemarks, kPlain}}),
+    .pageNumberCell = "N5"};
 
-const TExportKeldoranEXCEL::Form kSeikyu = {kSeikyuTemplate,
-                                            kNoBillSheetMessage,
-                                            "R5",
-                                            false,
-                                            true,
-                                            {{"C5", kKind, kPlain},
-                                             {"D5", kCode, kPlain},
-                                             {"E5", kName, kNameStyle},
-                                             {"F5", kUnit, kPlain},
-                                             {"G5", kQuantity, kPlain},
-                                             {"H5", kUnitPrice, kPlain},
-                                             {"I5", kAmount, kEmphasis},
-                                             {"J5", kQuantityBefore, kAfterCarryOver},
-                                             {"K5", kAmountBefore, kAfterCarryOver},
-                                             {"L5", kMonthQuantity, kPlain},
-                                             {"M5", kMonthAmount, kEmphasisTotals},
-                                             {"N5", kCumulativeQuantity, kPlain},
-                                             {"O5", kCumulativeAmount, kEmphasisTotals},
-                                             {"P5", kRemainingQuantity, kPlain},
-                                             {"Q5", kRemainingAmount, kEmphasisTotals},
-                                             {"R5", kRemarks, kSheetReference},
-                                             {"BW5", kIdentity, kPlain},
-                                             {"BX5", kParentIdentity, kPlain}}};
+const TExportKeldoranEXCEL::Form kMitsumoriHanyo = {.templateName = kMitsumoriHanyoTemplate,
+                                                    .missingSheet = kNoEstimateSheetMessage,
+                                                    .sheet = sheets::EstimateSheet,
+                                                    .fields = {{"C5", est::kKindName, kPlain},
+                                                               {"D5", est::kCode, kPlain},
+                                                               {"E5", est::kName, kNameStyle},
+                                                               {"F5", est::kSpec, kPlain},
+                                                               {"H5", est::kUnit, kPlain},
+                                                               {"L5", est::kUnit, kPlain},
+                                                               {"G5", est::kPrevQuantity, kPlain},
+                                                               {"I5", est::kPrevUnitPrice, kPlain},
+                                                               {"J5", est::kPrevAmount, kEmphasis},
+                                                               {"K5", est::kQuantity, kPlain},
+                                                               {"M5", est::kUnitPrice, kPlain},
+                                                               {"N5", est::kAmount, kEmphasis},
+                                                               {"O5", est::kReferencedRemarks, kPlain}},
+                                                    .pageNumberCell = "N5"};
 
-// The monthly table's row texts; the month columns follow their own rule.
-const std::vector<TExportKeldoranEXCEL::Column> kMonthlyColumns = {
-    {"C5", kKind, kPlain},          {"D5", kCode, kPlain},           {"E5", kName, kNameStyle},
-    {"F5", kSpec, kPlain},          {"G5", kUnit, kPlain},           {"H5", kPrevQuantity, kPlain},
-    {"I5", kPrevUnitPrice, kPlain}, {"J5", kPrevAmount, kEmphasis},  {"K5", kQuantity, kPlain},
-    {"L5", kUnitPrice, kPlain},     {"M5", kAmount, kEmphasis},      {"BV5", kRemarks, kSheetReference},
-    {"BW5", kIdentity, kPlain},     {"BX5", kParentIdentity, kPlain}};
+const TExportKeldoranEXCEL::Form kHenko = {.templateName = kHenkoTemplate,
+                                           .missingSheet = kNoEstimateSheetMessage,
+                                           .sheet = sheets::EstimateSheet,
+                                           .fields = EstimateFields({{"M5", est::kAmount, kPlain},
+                                                                     {"N5", est::kQuantityDiff, kPlain},
+                                                                     {"O5", est::kAmountDiff, kEmphasis},
+                                                                     {"P5", est::kReferencedRemarks, kPlain}}),
+                                           .pageNumberCell = "P5",
+                                           .changeCaption = true};
+
+const TExportKeldoranEXCEL::Form kSeikyu = {.templateName = kSeikyuTemplate,
+                                            .missingSheet = kNoBillSheetMessage,
+                                            .sheet = sheets::BillingSheet,
+                                            .fields = {{"C5", bill::kKindName, kPlain},
+                                                       {"D5", bill::kCode, kPlain},
+                                                       {"E5", bill::kName, kNameStyle},
+                                                       {"F5", bill::kUnit, kPlain},
+                                                       {"G5", bill::kQuantity, kPlain},
+                                                       {"H5", bill::kUnitPrice, kPlain},
+                                                       {"I5", bill::kAmount, kEmphasis},
+                                                       {"J5", bill::kPrevCumulativeQuantity, kAfterCarryOver},
+                                                       {"K5", bill::kPrevCumulativeAmount, kAfterCarryOver},
+                                                       {"L5", bill::kMonthQuantity, kPlain},
+                                                       {"M5", bill::kMonthAmount, kEmphasisTotals},
+                                                       {"N5", bill::kCumulativeQuantity, kPlain},
+                                                       {"O5", bill::kCumulativeAmount, kEmphasisTotals},
+                                                       {"P5", bill::kRemainingQuantity, kPlain},
+                                                       {"Q5", bill::kRemainingAmount, kEmphasisTotals},
+                                                       {"R5", bill::kReferencedRemarks, kPlain}},
+                                            .pageNumberCell = "R5",
+                                            .bill = true};
+
+// The monthly table's item columns are the estimate's; its month columns
+// come from the monthly sheet, one value kind per workbook sheet.
+const TExportKeldoranEXCEL::Form kTsukibetsu = {
+    .templateName = kTsukibetsuTemplate,
+    .missingSheet = kNoMonthlySheetMessage,
+    .sheet = sheets::EstimateSheet,
+    .fields = EstimateFields({{"M5", est::kAmount, kEmphasis}, {"BV5", est::kReferencedRemarks, kPlain}}),
+    .monthly = true};
+
+constexpr int kMonthlySheetKinds[] = {sheets::monthly::kMonthQuantity, sheets::monthly::kMonthAmount};
+
+const TExportKeldoranEXCEL::Form* const kForms[] = {&kMitsumori, &kMitsumoriHanyo, &kHenko, &kSeikyu, &kTsukibetsu};
 
 constexpr int32_t kMonthlyLineCells = 71;  // D..BV
 constexpr int32_t kMonthlyFirstRow = 4;    // sheet row 5, counted from 0
@@ -194,59 +166,6 @@ TPNodeBaseArray TExportKeldoranEXCEL::ListRows()
     return rows;
 }
 
-std::string TExportKeldoranEXCEL::Value(int value, const TNodeBase& row) const
-{
-    const int32_t m = month_;
-    switch (value) {
-        case kKind:
-            return row.KindName();
-        case kCode:
-            return row.CodeText();
-        case kName:
-            return row.NameText();
-        case kSpec:
-            return row.SpecText();
-        case kUnit:
-            return row.UnitText();
-        case kPrevQuantity:
-            return row.PrevQuantityText();
-        case kPrevUnitPrice:
-            return row.PrevUnitPriceText();
-        case kPrevAmount:
-            return row.PrevAmountText();
-        case kQuantity:
-            return row.QuantityText();
-        case kUnitPrice:
-            return row.UnitPriceText();
-        case kAmount:
-            return row.AmountText();
-        case kQuantityDiff:
-            return row.QuantityDiffText();
-        case kAmountDiff:
-            return row.AmountDiffText();
-        case kRemarks:
-            return row.RemarksText();
-        case kQuantityBefore:
-            return row.CumulativeQuantityText(m - 1);
-        case kAmountBefore:
-            return row.CumulativeAmountText(m - 1);
-        case kMonthQuantity:
-            return row.MonthQuantityText(m);
-        case kMonthAmount:
-            return row.MonthAmountText(m);
-        case kCumulativeQuantity:
-            return row.CumulativeQuantityText(m);
-        case kCumulativeAmount:
-            return row.CumulativeAmountText(m);
-        case kRemainingQuantity:
-            return row.RemainingQuantityText(m);
-        case kRemainingAmount:
-            return row.RemainingAmountText(m);
-        default:
-            return {};
-    }
-}
-
 void TExportKeldoranEXCEL::NameStyle(const TNodeBase& row)
 {
     const uint8_t kind = row.GetKind();
@@ -261,22 +180,25 @@ void TExportKeldoranEXCEL::NameStyle(const TNodeBase& row)
     }
 }
 
-void TExportKeldoranEXCEL::WriteRow(const std::vector<Column>& columns, const TNodeBase& row, int32_t r)
+sheets::SheetContext TExportKeldoranEXCEL::Context() const
+{
+    sheets::SheetContext ctx;
+    ctx.data = &document_;
+    ctx.month = month_;
+    ctx.formats = sheets::NumberFormats::FromModel();
+    return ctx;
+}
+
+void TExportKeldoranEXCEL::WriteRow(const Form& form, const TNodeBase& row, int32_t rowIndex, int32_t r)
 {
     const uint8_t kind = row.GetKind();
-    for (const Column& column : columns) {
-        if (column.value == kIdentity) {
-            PutLong(IdentityOf(&row), column.cell, 0, r);
+    const sheets::SheetDefinition& sheet = form.sheet();
+    const sheets::SheetContext ctx = Context();
+    for (const Field& field : form.fields) {
+        if (field.rule == kAfterCarryOver && month_ <= 0)
             continue;
-        }
-        if (column.value == kParentIdentity) {
-            PutLong(IdentityOf(row.ParentNode()), column.cell, 0, r);
-            continue;
-        }
-        if (column.rule == kAfterCarryOver && month_ <= 0)
-            continue;
-        PutStr(Value(column.value, row), column.cell, 0, r);
-        switch (column.rule) {
+        PutStr(sheet.Text(field.column, row, rowIndex, ctx), field.cell, 0, r);
+        switch (field.rule) {
             case kNameStyle:
                 NameStyle(row);
                 break;
@@ -289,17 +211,28 @@ void TExportKeldoranEXCEL::WriteRow(const std::vector<Column>& columns, const TN
                 if (kind == kGokeiNode || kind == kRuikeiNode || kind == kSyukeiNode)
                     PutFontStyle(xls::kFontBold, "", 0, 0);
                 break;
-            case kSheetReference:
-                if (kind == kSyukeiNode || kind == kUtiwakeNode)
-                    PutStr(row.RemarksText() + row.SheetLabel() + " 参照", column.cell, 0, r);
-                break;
             default:
                 break;
         }
     }
+    // Identity numbers tie each row to its table for whoever reads the
+    // workbook back.
+    PutLong(IdentityOf(&row), "BW5", 0, r);
+    PutLong(IdentityOf(row.ParentNode()), "BX5", 0, r);
 }
 
-bool TExportKeldoranEXCEL::ExportBreakdown(const Form& form)
+bool TExportKeldoranEXCEL::Export(std::string_view templateName, int32_t month)
+{
+    for (const Form* form : kForms) {
+        if (templateName == form->templateName) {
+            month_ = month;
+            return form->monthly ? WriteMonthly(*form) : WriteBreakdown(*form);
+        }
+    }
+    throw std::invalid_argument("no workbook form for the template " + std::string(templateName));
+}
+
+bool TExportKeldoranEXCEL::WriteBreakdown(const Form& form)
 {
     OpenBook(outputName_, templateFolder_ + "/" + form.templateName);
     const TPNodeBaseArray rows = ListRows();
@@ -330,11 +263,11 @@ bool TExportKeldoranEXCEL::ExportBreakdown(const Form& form)
                 PutStr(parent->SheetLabel() + ":  " + parent->NameText(), "D5", 0, r - 3);
             PutStr("No." + std::to_string(page + 1), form.pageNumberCell, 0, r - 3);
             if (form.changeCaption)
-                PutStr("変更契約(第" + std::to_string(document_.GetChangeNumber()) + "回)", "K5", 0, r - 2);
+                PutStr(sheets::ChangeContractCaption(document_.GetChangeNumber()), "K5", 0, r - 2);
             if (form.bill)
                 PutStr(document_.MonthCaption(month_), "O5", 0, r - 3);
         }
-        WriteRow(form.columns, row, r);
+        WriteRow(form, row, i, r);
         ++rowInPage;
     }
     // The template draws many more pages than an export fills.
@@ -345,39 +278,44 @@ bool TExportKeldoranEXCEL::ExportBreakdown(const Form& form)
 
 bool TExportKeldoranEXCEL::ExportMitsumori()
 {
-    return ExportBreakdown(kMitsumori);
+    return Export(kMitsumoriTemplate);
 }
 bool TExportKeldoranEXCEL::ExportMitsumoriHanyo()
 {
-    return ExportBreakdown(kMitsumoriHanyo);
+    return Export(kMitsumoriHanyoTemplate);
 }
 bool TExportKeldoranEXCEL::ExportHenko()
 {
-    return ExportBreakdown(kHenko);
+    return Export(kHenkoTemplate);
 }
-
 bool TExportKeldoranEXCEL::ExportSeikyu(int32_t month)
 {
-    month_ = month;
-    return ExportBreakdown(kSeikyu);
+    return Export(kSeikyuTemplate, month);
 }
-
 bool TExportKeldoranEXCEL::ExportTsukibetsu()
 {
-    OpenBook(outputName_, templateFolder_ + "/" + kTsukibetsuTemplate);
+    return Export(kTsukibetsuTemplate);
+}
+
+bool TExportKeldoranEXCEL::WriteMonthly(const Form& form)
+{
+    OpenBook(outputName_, templateFolder_ + "/" + form.templateName);
     const TPNodeBaseArray rows = ListRows();
     const auto n = static_cast<int32_t>(rows.size());
+    const sheets::SheetContext ctx = Context();
     for (int32_t sheet = 1; sheet <= 2; ++sheet) {
         if (!SelectSheet(sheet))
-            throw EEXCELException(kNoMonthlySheetMessage);
+            throw EEXCELException(form.missingSheet);
+        const sheets::SheetDefinition& months =
+            sheets::MonthlySheet(kMonthlySheetKinds[static_cast<std::size_t>(sheet - 1)]);
         for (int32_t i = 0; i < n; ++i) {
             const TNodeBase& row = *rows[static_cast<std::size_t>(i)];
             if (Progress)
                 Progress(i, n);
-            WriteRow(kMonthlyColumns, row, i);
+            WriteRow(form, row, i, i);
             const bool emphasis = IsSumKind(row.GetKind());
             for (int32_t k = 0; k < kMonthCount; ++k) {
-                PutStr(sheet == 1 ? row.MonthQuantityText(k) : row.MonthAmountText(k), "N5", k, i);
+                PutStr(months.Text(sheets::monthly::kFirstMonth + k, row, i, ctx), "N5", k, i);
                 if (emphasis)
                     PutFontStyle(xls::kFontBold, "", 0, 0);
                 if (i == 0)

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "ExcelConv.h"
+#include "SheetDefinition.h"
 #include "TNodeBase.h"
 
 namespace jq {
 
 class TJQData;
 
-// Template names inside the template folder.
-inline constexpr const char* kMitsumoriTemplate = "forConv_Mitsumori.xlsx";
-inline constexpr const char* kMitsumoriHanyoTemplate = "forConv_Mitsumori_Hanyo.xlsx";
-inline constexpr const char* kHenkoTemplate = "forOonv_Henko.xlsx";
-inline constexpr const char* kSeikyuTemplate = "forConv_Seikyu.xlsx";
-inline constexpr const char* kTsukibetsuTemplate = "forConv_Tsukibatsu.xlsx";
+// Template names inside the template folder; each names one form.
+inline constexpr char kMitsumoriTemplate[] = "forConv_Mitsumori.xlsx";
+inline constexpr char kMitsumoriHanyoTemplate[] = "forConv_Mitsumori_Hanyo.xlsx";
+inline constexpr char kHenkoTemplate[] = "forOonv_Henko.xlsx";
+inline constexpr char kSeikyuTemplate[] = "forConv_Seikyu.xlsx";
+inline constexpr char kTsukibetsuTemplate[] = "forConv_Tsukibatsu.xlsx";
 
 inline constexpr const char* kNoEstimateSheetMessage = "見積書のシートが原本にない";
 inline constexpr const char* kNoBillSheetMessage = "請求書のシートが原本にない";
@@ -41,6 +42,9 @@ public:
     // Called before each row is written with its index and the row count.
     std::function<void(int32_t index, int32_t count)> Progress;
 
+    // Writes the form of the template (one of the names above); month is
+    // the bill's. Each form takes the texts of a sheet's columns.
+    bool Export(std::string_view templateName, int32_t month = -1);
     bool ExportMitsumori();
     bool ExportMitsumoriHanyo();
     bool ExportHenko();
@@ -51,16 +55,18 @@ public:
     // the root is 1, the rows of the row list 2, 3, ... in list order.
     int32_t IdentityOf(const TNodeBase* node) const;
 
-    struct Column;
+    struct Field;
     struct Form;
 
 private:
-    bool ExportBreakdown(const Form& form);
+    bool WriteBreakdown(const Form& form);
+    bool WriteMonthly(const Form& form);
     // Fills the row list and numbers its rows.
     TPNodeBaseArray ListRows();
-    void WriteRow(const std::vector<Column>& columns, const TNodeBase& row, int32_t rowOffset);
+    sheets::SheetContext Context() const;
+    // The row's fields of the form, rowIndex its place in the row list.
+    void WriteRow(const Form& form, const TNodeBase& row, int32_t rowIndex, int32_t rowOffset);
     void NameStyle(const TNodeBase& row);
-    std::string Value(int value, const TNodeBase& row) const;
 
     TJQData& document_;
     int32_t month_ = -1;

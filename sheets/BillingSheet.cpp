@@ -111,7 +111,7 @@ Column TextColumn(const char* title, int group, int width, Align align, Getter t
 std::vector<Column> BillingColumns()
 {
     using namespace billing;
-    std::vector<Column> columns(kColumnCount);
+    std::vector<Column> columns(kAllColumnCount);
 
     Column& number = columns[kRowNumber];
     number.width = 30;
@@ -176,6 +176,10 @@ std::vector<Column> BillingColumns()
         columns[col].shaded = true;
     for (int col : {kSpec, kUnit, kAmount, kPrevCumulativeAmount, kMonthAmount, kCumulativeAmount})
         columns[col].lineRight = true;
+
+    columns[kKindName] = KindNameColumn();
+    columns[kCode] = HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); });
+    columns[kReferencedRemarks] = ReferencedRemarksColumn();
     return columns;
 }
 

@@ -28,7 +28,12 @@ enum Col : int {
     kCumulativeAmount = 13,
     kRemainingQuantity = 14,
     kRemainingAmount = 15,
-    kColumnCount = 16,
+    kColumnCount = 16,  // the columns the window shows
+    // Hidden from the window; the bill's workbook writes them.
+    kKindName = 16,
+    kCode = 17,
+    kReferencedRemarks = 18,  // remarks, with the sheet a breakdown or aggregate row refers to
+    kAllColumnCount = 19,
 };
 // Header sections over the columns; the window adds one more, empty, after
 // the last.

@@ -99,7 +99,7 @@ Column EditableFigure(Column c, Flag canEdit, bool (TNodeBase::*set)(std::string
 std::vector<Column> EstimateColumns()
 {
     using namespace estimate;
-    std::vector<Column> columns(kColumnCount);
+    std::vector<Column> columns(kAllColumnCount);
 
     Column& number = columns[kRowNumber];
     number.width = 30;
@@ -159,6 +159,9 @@ std::vector<Column> EstimateColumns()
         columns[col].shaded = true;
     for (int col : {kCode, kSpec, kUnit, kPrevAmount, kAmount, kAmountDiff})
         columns[col].lineRight = true;
+
+    columns[kKindName] = KindNameColumn();
+    columns[kReferencedRemarks] = ReferencedRemarksColumn();
     return columns;
 }
 
@@ -176,7 +179,7 @@ std::vector<ColumnGroup> EstimateGroups()
          [](const SheetContext& ctx) {
              if (ctx.FirstContract())
                  return std::string("改定明細");
-             return "変更契約(第" + std::to_string(ctx.data->GetChangeNumber()) + "回)";
+             return ChangeContractCaption(ctx.data->GetChangeNumber());
          }},
         {kQuantityDiff, kAmountDiff, [](const SheetContext&) { return std::string("増減"); }},
         {kRemarks, kRemarks, nullptr},
@@ -189,6 +192,11 @@ const SheetDefinition& EstimateSheet()
 {
     static const SheetDefinition sheet(EstimateColumns(), EstimateGroups());
     return sheet;
+}
+
+std::string ChangeContractCaption(int changeNumber)
+{
+    return "変更契約(第" + std::to_string(changeNumber) + "回)";
 }
 
 std::string EstimateKindCellText(const TNodeBase& row)

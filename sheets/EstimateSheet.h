@@ -26,7 +26,11 @@ enum Col : int {
     kQuantityDiff = 12,
     kAmountDiff = 13,
     kRemarks = 14,
-    kColumnCount = 15,
+    kColumnCount = 15,  // the columns the window shows
+    // Hidden from the window; the workbooks write them.
+    kKindName = 15,
+    kReferencedRemarks = 16,  // remarks, with the sheet a breakdown or aggregate row refers to
+    kAllColumnCount = 17,
 };
 inline constexpr int kGroupCount = 6;
 // The page-break mark after the child count in the kind column.
@@ -34,6 +38,9 @@ inline constexpr const char* kPageBreakMark = "改";
 }  // namespace estimate
 
 const SheetDefinition& EstimateSheet();
+
+// The heading of a change contract's columns: "変更契約(第n回)".
+std::string ChangeContractCaption(int changeNumber);
 
 // What the kind column writes beside the kind icon: the number of the row's
 // own rows when it has any, then the page-break mark. Drawn only; the

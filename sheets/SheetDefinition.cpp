@@ -1,5 +1,6 @@
 #include "SheetDefinition.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "TJQData.h"
@@ -25,6 +26,14 @@ bool SheetContext::FirstContract() const
 SheetDefinition::SheetDefinition(std::vector<Column> columns, std::vector<ColumnGroup> groups)
     : columns_(std::move(columns)), groups_(std::move(groups))
 {
+    while (shownCount_ < ColumnCount() && !columns_[static_cast<std::size_t>(shownCount_)].hidden)
+        ++shownCount_;
+    // A shown column after a hidden one would put the windows' columns out
+    // of step with the sheet's.
+    for (int col = shownCount_; col < ColumnCount(); ++col) {
+        if (!columns_[static_cast<std::size_t>(col)].hidden)
+            throw std::logic_error("a shown column follows a hidden one");
+    }
 }
 
 const Column* SheetDefinition::At(int col) const
@@ -104,6 +113,29 @@ CommitOutcome SheetDefinition::Commit(int col, TNodeBase& row, std::string_view 
         outcome.notice = column.notice ? column.notice(ctx) : WarningNotice::None;
     }
     return outcome;
+}
+
+Column HiddenColumn(TextFn text)
+{
+    Column c;
+    c.hidden = true;
+    c.text = std::move(text);
+    return c;
+}
+
+Column KindNameColumn()
+{
+    return HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.KindName(); });
+}
+
+Column ReferencedRemarksColumn()
+{
+    return HiddenColumn([](const TNodeBase& row, const SheetContext&) {
+        const uint8_t kind = row.GetKind();
+        if (kind == kSyukeiNode || kind == kUtiwakeNode)
+            return row.RemarksText() + row.SheetLabel() + " 参照";
+        return row.RemarksText();
+    });
 }
 
 }  // namespace jq::sheets

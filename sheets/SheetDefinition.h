@@ -114,6 +114,10 @@ struct Column {
     bool shaded = false;     // drawn on the shaded background
     bool lineRight = false;  // a thin line on the right edge
     bool rowNumber = false;  // shows the one-based row index
+    // Not shown by the windows: a text only the printed forms or the
+    // workbooks carry. Hidden columns follow the shown ones, so a window's
+    // column i stays the sheet's column i.
+    bool hidden = false;
     // The widest text the column must show in full at the default zoom;
     // null or empty when its design width is enough.
     WidestFn widestText;
@@ -137,6 +141,8 @@ public:
     SheetDefinition(std::vector<Column> columns, std::vector<ColumnGroup> groups);
 
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    // The columns a window shows: those before the first hidden one.
+    int ShownColumnCount() const { return shownCount_; }
     int GroupCount() const { return static_cast<int>(groups_.size()); }
     // Null outside the table.
     const Column* At(int col) const;
@@ -159,7 +165,16 @@ public:
 private:
     std::vector<Column> columns_;
     std::vector<ColumnGroup> groups_;
+    int shownCount_ = 0;
 };
+
+// A hidden column of the row's text.
+Column HiddenColumn(TextFn text);
+// Hidden columns the estimate and billing sheets share: the row kind's
+// name, and the remarks with, on a breakdown or aggregate row, the sheet
+// they refer to ("内訳1号 参照").
+Column KindNameColumn();
+Column ReferencedRemarksColumn();
 
 }  // namespace sheets
 }  // namespace jq

@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
-#include "BcsCSV.h"
 #include "DocumentWindow.h"
 #include "KentikuConvert.h"
 #include "PrivateMessageEvent.h"
@@ -93,48 +93,48 @@ QString AskFileName(ExportEnvironment& environment, const QString& filter, const
     return dialog.selectedFiles().front();
 }
 
-// Writes the file; the message of the failure, empty on success.
-QString Write(ExportCommand command, ExportEnvironment& environment, const std::string& path)
+constexpr char kWorkbookFilter[] = "EXCELﾜｰｸｼｰﾄ (*.xlsx)";
+
+std::vector<ExportFormat>& Registered()
 {
-    TJQData& document = *environment.document;
-    if (command == ExportCommand::BcsCsv) {
-        TBcsCSV(document, path).Write();
-        return {};
-    }
-    TExportKeldoranEXCEL exporter(document, path, environment.templateFolder.toStdString());
-    exporter.Progress = ShowProgress;
-    switch (command) {
-        case ExportCommand::Estimate:
-            if (document.GetChangeNumber() != 0)
-                exporter.ExportHenko();
-            else if (environment.mitsumoriStyle == 1)
-                exporter.ExportMitsumori();
-            else
-                exporter.ExportMitsumoriHanyo();
-            break;
-        case ExportCommand::Bill:
-            exporter.ExportSeikyu(environment.month);
-            break;
-        default:
-            exporter.ExportTsukibetsu();
-            break;
-    }
-    // Only a complete export reaches its file; a failed one is discarded
-    // when the exporter goes.
-    exporter.CloseBook();
-    return {};
+    static std::vector<ExportFormat> formats = {
+        {CommandId::ExportEstimateWorkbook, kWorkbookFilter, "xlsx", EstimateTemplate, WriteWorkbook},
+        {CommandId::ExportBillWorkbook, kWorkbookFilter, "xlsx", FixedTemplate<kSeikyuTemplate>, WriteWorkbook},
+        {CommandId::ExportMonthlyWorkbook, kWorkbookFilter, "xlsx", FixedTemplate<kTsukibetsuTemplate>, WriteWorkbook},
+        {CommandId::ExportBcsCsv, "BCS.CSV (*.CSV *.csv)", "CSV", nullptr, WriteBcsCsv},
+    };
+    return formats;
 }
 
 }  // namespace
 
-bool RunExportCommand(ExportCommand command, ExportEnvironment& environment)
+std::span<const ExportFormat> ExportFormats()
+{
+    return Registered();
+}
+
+void RegisterExportFormat(ExportFormat format)
+{
+    std::vector<ExportFormat>& formats = Registered();
+    for (ExportFormat& registered : formats) {
+        if (registered.command == format.command) {
+            registered = std::move(format);
+            return;
+        }
+    }
+    formats.push_back(std::move(format));
+}
+
+void UnregisterExportFormat(CommandId command)
+{
+    std::erase_if(Registered(), [command](const ExportFormat& format) { return format.command == command; });
+}
+
+bool RunExport(const ExportFormat& format, ExportEnvironment& environment)
 {
     if (!environment.document)
         return false;
-    const bool csv = command == ExportCommand::BcsCsv;
-    const QString path =
-        AskFileName(environment, csv ? QStringLiteral("BCS.CSV (*.CSV *.csv)") : QStringLiteral("EXCELﾜｰｸｼｰﾄ (*.xlsx)"),
-                    csv ? QStringLiteral("CSV") : QStringLiteral("xlsx"));
+    const QString path = AskFileName(environment, QString::fromUtf8(format.filter), QString::fromUtf8(format.suffix));
     if (path.isEmpty())
         return false;
     LastExportName() = path;
@@ -143,7 +143,15 @@ bool RunExportCommand(ExportCommand command, ExportEnvironment& environment)
         TWaitCursor wait;
         ExportHold hold(environment.window);
         try {
-            failure = Write(command, environment, QDir::toNativeSeparators(path).toStdString());
+            TJQData& document = *environment.document;
+            const ExportJob job{document,
+                                environment.settings,
+                                environment.request,
+                                QDir::toNativeSeparators(path).toStdString(),
+                                environment.templateFolder.toStdString(),
+                                format.templateFile ? format.templateFile(document, environment.settings) : "",
+                                ShowProgress};
+            format.write(job);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         } catch (...) {
@@ -166,36 +174,38 @@ bool RunExportCommand(ExportCommand command, ExportEnvironment& environment)
     return true;
 }
 
-ExportEnvironment MainWindowExportEnvironment(TMainForm& form)
+bool RunExportCommand(CommandId command, ExportEnvironment& environment)
+{
+    for (const ExportFormat& format : ExportFormats()) {
+        if (format.command == command)
+            return RunExport(format, environment);
+    }
+    return false;
+}
+
+ExportEnvironment MainWindowExportEnvironment(TMainForm& form, const UserSettings& settings)
 {
     ExportEnvironment environment;
     environment.window = &form;
     if (JobDocument* document = form.Document())
         environment.document = document->Data();
-    environment.mitsumoriStyle = CurrentSettings().mitsumoriStyle;
+    environment.settings = settings;
     if (TBaseFormInterface* window = form.ActiveDocumentWindow())
-        environment.month = window->GetMonth();
+        environment.request = window->RequestedPrint();
     environment.templateFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/DB");
     return environment;
 }
 
-std::function<void()> ExportCommandHandler(TMainForm& form, const QString& name)
+std::vector<std::pair<CommandId, std::function<void()>>> ExportHandlers(TMainForm& form)
 {
-    static const std::pair<const char*, ExportCommand> kCommands[] = {
-        {"dxBarExportExcelMitsumori", ExportCommand::Estimate},
-        {"dxBarExportExcelSeikyu", ExportCommand::Bill},
-        {"dxBarExportExcelTsukibetsu", ExportCommand::Monthly},
-        {"dxBarExportCSV", ExportCommand::BcsCsv},
-    };
-    for (const auto& [itemName, command] : kCommands) {
-        if (name == QLatin1String(itemName)) {
-            return [&form, command = command] {
-                ExportEnvironment environment = MainWindowExportEnvironment(form);
-                RunExportCommand(command, environment);
-            };
-        }
+    std::vector<std::pair<CommandId, std::function<void()>>> handlers;
+    for (const ExportFormat& format : ExportFormats()) {
+        handlers.emplace_back(format.command, [&form, command = format.command] {
+            ExportEnvironment environment = MainWindowExportEnvironment(form, CurrentSettings());
+            RunExportCommand(command, environment);
+        });
     }
-    return {};
+    return handlers;
 }
 
 }  // namespace jq

@@ -1,13 +1,23 @@
 #pragma once
-// The main window's export commands: the estimate, the bill of a month and
-// the monthly table into Excel workbooks, and the BCS.CSV file. Each asks
-// for the file, writes it with the document held still, reports a failure
-// or offers to open what was written.
+// The main window's export commands, registered as formats: the estimate,
+// the bill of a month and the monthly table into Excel workbooks, and the
+// BCS.CSV file. Each asks for the file, writes it with the document held
+// still, reports a failure or offers to open what was written. A new
+// export is one registered row and its writer; nothing here knows one
+// export from another.
 
 #include <QMessageBox>
 #include <QString>
 
 #include <functional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "CommandId.h"
+#include "ExportWriters.h"
+#include "PrintRequest.h"
+#include "UserSettings.h"
 
 class QWidget;
 
@@ -16,7 +26,16 @@ namespace jq {
 class TJQData;
 class TMainForm;
 
-enum class ExportCommand { Estimate, Bill, Monthly, BcsCsv };
+// One export: the command that runs it, the file dialog's filter and the
+// suffix it appends, the template the file starts from (null: none) and
+// what writes it.
+struct ExportFormat {
+    CommandId command;
+    const char* filter;
+    const char* suffix;
+    TemplateChoice templateFile;
+    ExportWriter write;
+};
 
 inline constexpr char kExportFailedText[] = "作業に失敗しました。\n\n";
 inline constexpr char kExportDoneText[] = "ファイルを変換しました。開きますか？";
@@ -26,8 +45,9 @@ inline constexpr char kExportDialogTitle[] = "エクスポートするファイ�
 struct ExportEnvironment {
     QWidget* window = nullptr;  // parent of the dialogs, held still while the export runs
     TJQData* document = nullptr;
-    int mitsumoriStyle = 1;  // 1 the contractor's form, else the general form
-    int month = 1;           // the month of the active billing window
+    UserSettings settings;  // the settings in force
+    // What the active window would print (the bill's month).
+    PrintRequest request{PrintForm::None, 1, 0};
     QString templateFolder;  // "DB" beside the program
     // The save dialog given its filter, default suffix and proposed name;
     // empty when cancelled. The default shows QFileDialog.
@@ -40,16 +60,23 @@ struct ExportEnvironment {
     std::function<bool(const QString& path)> openFile;
 };
 
-// Runs one export command; true when a file was written.
-bool RunExportCommand(ExportCommand command, ExportEnvironment& environment);
+// The registered exports, the program's own first.
+std::span<const ExportFormat> ExportFormats();
+// Adds an export, or replaces the one registered for its command.
+void RegisterExportFormat(ExportFormat format);
+void UnregisterExportFormat(CommandId command);
 
-// The environment of the main window: its document, the active window's
-// month, the settings in force and the templates beside the program.
-ExportEnvironment MainWindowExportEnvironment(TMainForm& form);
+// Runs one export; true when a file was written.
+bool RunExport(const ExportFormat& format, ExportEnvironment& environment);
+// Runs the export registered for the command; false when there is none.
+bool RunExportCommand(CommandId command, ExportEnvironment& environment);
 
-// The handler of the named export item of the command table, or an empty
-// function for another name: dxBarExportExcelMitsumori,
-// dxBarExportExcelSeikyu, dxBarExportExcelTsukibetsu, dxBarExportCSV.
-std::function<void()> ExportCommandHandler(TMainForm& form, const QString& name);
+// The environment of the main window: its document, what its active window
+// would print, the settings given and the templates beside the program.
+ExportEnvironment MainWindowExportEnvironment(TMainForm& form, const UserSettings& settings);
+
+// The main window's handler of each registered export command, each run
+// with the settings in force when it runs.
+std::vector<std::pair<CommandId, std::function<void()>>> ExportHandlers(TMainForm& form);
 
 }  // namespace jq

@@ -21,19 +21,11 @@ void TMainForm::RegisterHandlers()
 {
     using C = CommandId;
     const auto own = [this](void (TMainForm::*run)()) { return [this, run] { (this->*run)(); }; };
-    // Until the exports take an id, their writers are found by the item's name.
-    const auto exporter = [this](C id) {
-        return ExportCommandHandler(*this, QString::fromLatin1(FindCommandItem(id).name));
-    };
     const std::pair<C, Handler> handlers[] = {
         {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
         {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
         {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
-        {C::ExportEstimateWorkbook, exporter(C::ExportEstimateWorkbook)},
-        {C::ExportBillWorkbook, exporter(C::ExportBillWorkbook)},
-        {C::ExportMonthlyWorkbook, exporter(C::ExportMonthlyWorkbook)},
-        {C::ExportBcsCsv, exporter(C::ExportBcsCsv)},
         // A printed form shows the figures as they are now.
         {C::FilePreview,
          [this] {
@@ -70,6 +62,9 @@ void TMainForm::RegisterHandlers()
     };
     for (const auto& [id, run] : handlers)
         handlers_[IndexOf(id)] = run;
+    // Every registered export answers its own command.
+    for (auto& [id, run] : ExportHandlers(*this))
+        handlers_[IndexOf(id)] = std::move(run);
 }
 
 // ---- lists in the menus ----

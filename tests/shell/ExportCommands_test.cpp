@@ -1,10 +1,14 @@
 // The export commands as the user runs them: the file dialog, the export
-// chosen by the document and the settings, the messages, and the document
-// held still while the export lets the window repaint.
+// chosen by the document and the settings, the messages, the document
+// held still while the export lets the window repaint, and an export
+// registered from outside run the same way.
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -14,7 +18,9 @@
 #include "ExportCommands.h"
 #include "ExcelConv.h"
 #include "PrivateMessageEvent.h"
+#include "EstimateSheet.h"
 #include "QtTestEnvironment.h"
+#include "ShellTestSupport.h"
 #include "TJQData.h"
 #include "XlsKit.h"
 
@@ -73,7 +79,7 @@ protected:
 
 TEST_F(ExportCommandsTest, CancelledDialogWritesAndShowsNothing)
 {
-    EXPECT_FALSE(RunExportCommand(ExportCommand::Estimate, environment_));
+    EXPECT_FALSE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
     EXPECT_EQ(filters_.size(), 1u);
     EXPECT_TRUE(shown_.empty());
 }
@@ -90,9 +96,9 @@ TEST_F(ExportCommandsTest, EstimateFormFollowsChangeNumberAndPrintStyle)
         {0, 1, "G4", "単位"}, {0, 0, "H4", "単位"}, {2, 1, "K3", "変更契約(第2回)"}, {2, 0, "K3", "変更契約(第2回)"}};
     for (const Case& c : cases) {
         doc_.SetChangeNumber(c.changeNumber);
-        environment_.mitsumoriStyle = c.style;
+        environment_.settings.mitsumoriStyle = c.style;
         answerPath_ = folder_.filePath(QStringLiteral("estimate%1%2.xlsx").arg(c.changeNumber).arg(c.style));
-        ASSERT_TRUE(RunExportCommand(ExportCommand::Estimate, environment_));
+        ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
         EXPECT_EQ(Cell(answerPath_, c.cell), QString::fromUtf8(c.text)) << c.changeNumber << " " << c.style;
     }
     EXPECT_EQ(shown_.back().caption, QString::fromUtf8(kExportDoneCaption));
@@ -103,15 +109,15 @@ TEST_F(ExportCommandsTest, EstimateFormFollowsChangeNumberAndPrintStyle)
 
 TEST_F(ExportCommandsTest, BillUsesTheActiveMonthAndYesOpensTheFile)
 {
-    environment_.month = 3;
+    environment_.request = {PrintForm::Bill, 3, 0};
     openAnswer_ = QMessageBox::Yes;
     answerPath_ = folder_.filePath(QStringLiteral("bill.xlsx"));
-    ASSERT_TRUE(RunExportCommand(ExportCommand::Bill, environment_));
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportBillWorkbook, environment_));
     EXPECT_EQ(Cell(answerPath_, "O2"), QString::fromStdString(doc_.MonthCaption(3)));
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0], answerPath_);
     answerPath_ = folder_.filePath(QStringLiteral("BCS.CSV"));
-    ASSERT_TRUE(RunExportCommand(ExportCommand::BcsCsv, environment_));
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportBcsCsv, environment_));
     EXPECT_TRUE(QFile::exists(answerPath_));
     EXPECT_TRUE(filters_.back().endsWith(QStringLiteral("|CSV")));
 }
@@ -121,7 +127,7 @@ TEST_F(ExportCommandsTest, FailureIsReportedAndLeavesTheOldFile)
     answerPath_ = folder_.filePath(QStringLiteral("monthly.xlsx"));
     ASSERT_TRUE(test::WriteAll(answerPath_, "earlier"));
     environment_.templateFolder = folder_.filePath(QStringLiteral("no-such-folder"));
-    EXPECT_FALSE(RunExportCommand(ExportCommand::Monthly, environment_));
+    EXPECT_FALSE(RunExportCommand(CommandId::ExportMonthlyWorkbook, environment_));
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_TRUE(shown_[0].text.startsWith(QString::fromUtf8(kExportFailedText))) << shown_[0].text.toStdString();
     EXPECT_GT(shown_[0].text.size(), QString::fromUtf8(kExportFailedText).size());
@@ -163,7 +169,7 @@ TEST_F(ExportCommandsTest, DocumentIsHeldStillWhileTheExportRuns)
     ProgressWatcher watcher(window_);
     SetPrivateMessageReceiver(&watcher);
     answerPath_ = folder_.filePath(QStringLiteral("held.xlsx"));
-    ASSERT_TRUE(RunExportCommand(ExportCommand::Estimate, environment_));
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
     QCoreApplication::sendPostedEvents(&watcher);
     SetPrivateMessageReceiver(nullptr);
     ASSERT_GE(watcher.positions.size(), 2u);
@@ -171,6 +177,105 @@ TEST_F(ExportCommandsTest, DocumentIsHeldStillWhileTheExportRuns)
     EXPECT_FALSE(watcher.enabledDuring);
     EXPECT_FALSE(watcher.closedDuring);
     EXPECT_TRUE(window_.isEnabled());
+}
+
+// A stand-in export: what its writer was handed, and a file it writes from
+// the estimate sheet's values in the settings' number format.
+struct StandIn {
+    static inline std::optional<ExportJob> job;
+    static inline std::string failure;
+
+    static std::string Template(const TJQData& document, const UserSettings& settings)
+    {
+        return "stand-in-" + std::to_string(settings.mitsumoriStyle) + "-" + std::to_string(document.GetChangeNumber());
+    }
+    static void Write(const ExportJob& handed)
+    {
+        job.emplace(handed);
+        if (!failure.empty())
+            throw std::runtime_error(failure);
+        const TNodeBase& root = *handed.document.GetRoot();
+        const TNodeBase& total = *root.ChildNode(root.Count() - 1);
+        sheets::SheetContext ctx;
+        ctx.data = &handed.document;
+        ctx.formats.money = handed.settings.moneyFormat;
+        const sheets::CellValue amount = sheets::EstimateSheet().Value(sheets::estimate::kAmount, total, 0, ctx);
+        QSaveFile file(QString::fromStdString(handed.output));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write");
+        file.write(QByteArray::number(amount.number) + " " + QByteArray::fromStdString(amount.format));
+        if (!file.commit())
+            throw std::runtime_error("cannot write");
+    }
+    // Registered while it lives, so no other test sees it.
+    StandIn()
+    {
+        job.reset();
+        failure.clear();
+        RegisterExportFormat({CommandId::Export, "テキスト (*.txt)", "txt", Template, Write});
+    }
+    ~StandIn() { UnregisterExportFormat(CommandId::Export); }
+};
+
+TEST_F(ExportCommandsTest, RegisteredExportRunsThroughTheCommandPath)
+{
+    {
+        StandIn standIn;
+        ASSERT_EQ(ExportFormats().size(), 5u);
+        EXPECT_EQ(ExportFormats().back().command, CommandId::Export);
+        doc_.SetChangeNumber(2);
+        environment_.settings.mitsumoriStyle = 0;
+        environment_.settings.moneyFormat = "#,##0.00";
+        environment_.request = {PrintForm::Bill, 7, 0};
+        answerPath_ = folder_.filePath(QStringLiteral("out.txt"));
+        ASSERT_TRUE(RunExportCommand(CommandId::Export, environment_));
+        EXPECT_EQ(filters_.back(), QStringLiteral("テキスト (*.txt)|txt"));
+        ASSERT_TRUE(StandIn::job.has_value());
+        EXPECT_EQ(&StandIn::job->document, &doc_);
+        EXPECT_EQ(StandIn::job->request, environment_.request);
+        EXPECT_EQ(StandIn::job->settings.mitsumoriStyle, 0);
+        EXPECT_EQ(StandIn::job->templateName, "stand-in-0-2");
+        EXPECT_EQ(StandIn::job->templateFolder, environment_.templateFolder.toStdString());
+        EXPECT_EQ(StandIn::job->output, answerPath_.toStdString());
+        EXPECT_EQ(test::ReadAll(answerPath_), QByteArray("0 #,##0.00"));
+        EXPECT_EQ(shown_.back().text, QString::fromUtf8(kExportDoneText));
+
+        // The writer's failure is the user's message; the earlier file stays.
+        StandIn::failure = "書けません";
+        EXPECT_FALSE(RunExportCommand(CommandId::Export, environment_));
+        EXPECT_EQ(shown_.back().text, QString::fromUtf8(kExportFailedText) + QStringLiteral("書けません"));
+        EXPECT_EQ(test::ReadAll(answerPath_), QByteArray("0 #,##0.00"));
+    }
+    // Gone with its registration: no dialog, nothing written.
+    const std::size_t asked = filters_.size();
+    EXPECT_FALSE(RunExportCommand(CommandId::Export, environment_));
+    EXPECT_EQ(filters_.size(), asked);
+    EXPECT_EQ(ExportFormats().size(), 4u);
+}
+
+class ExportHandlersTest : public test::MainFormFixture {};
+
+TEST_F(ExportHandlersTest, MainWindowGetsAHandlerForEveryRegisteredExport)
+{
+    StandIn standIn;
+    auto form = MakeForm();
+    std::vector<CommandId> ids;
+    for (const auto& [id, run] : ExportHandlers(*form)) {
+        ids.push_back(id);
+        EXPECT_TRUE(run) << static_cast<int>(id);
+    }
+    const std::vector<CommandId> expected = {CommandId::ExportEstimateWorkbook, CommandId::ExportBillWorkbook,
+                                             CommandId::ExportMonthlyWorkbook, CommandId::ExportBcsCsv,
+                                             CommandId::Export};
+    EXPECT_EQ(ids, expected);
+    // The active window's request and the settings handed in reach the export.
+    UserSettings settings;
+    settings.mitsumoriStyle = 0;
+    AddWindow(*form, DocumentWindowKind::Billing, "bill");
+    const ExportEnvironment environment = MainWindowExportEnvironment(*form, settings);
+    EXPECT_EQ(environment.settings, settings);
+    EXPECT_EQ(environment.request, form->ActiveDocumentWindow()->RequestedPrint());
+    EXPECT_EQ(environment.window, form.get());
 }
 
 }  // namespace
