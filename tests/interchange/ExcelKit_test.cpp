@@ -259,6 +259,11 @@ TEST(ExcelKit, RenamedSheetTakesItsPrintAreaAlong)
     EXPECT_NE(workbook.find("name=\"令和2年5月分請求書\""), std::string::npos);
     EXPECT_NE(workbook.find("'令和2年5月分請求書'!"), std::string::npos) << workbook;
     EXPECT_EQ(workbook.find(">請求書!"), std::string::npos) << workbook;  // no name points at the old sheet
+    // The document properties list the sheet and its print area by name.
+    const std::string properties = test::PackagePart(out, "docProps/app.xml");
+    EXPECT_NE(properties.find("<vt:lpstr>令和2年5月分請求書</vt:lpstr>"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<vt:lpstr>'令和2年5月分請求書'!Print_Area</vt:lpstr>"), std::string::npos) << properties;
+    EXPECT_EQ(properties.find("'請求書'!"), std::string::npos) << properties;
 }
 
 TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult)
