@@ -1080,8 +1080,9 @@ bool Book::GetStr(std::string_view reference, std::string& text)
     if (!ParseCellName(reference, pos))
         return Fail(kErrReference, "セルの指定が正しくありません。");
     if (impl_->xls) {
-        if (const std::string* found = impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column))
-            text = *found;
+        std::string_view found;
+        if (impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column, found))
+            text = found;
         return true;
     }
     Sheet& sheet = impl_->Current();

@@ -104,6 +104,17 @@ protected:
         return importer.Warnings();
     }
     TNodeBase& Root() { return *doc_.GetRoot(); }
+    // The sheet saved as an old-style workbook through LibreOffice.
+    std::string SaveAsXls(const SpecSheet& sheet, const std::string& name)
+    {
+        const std::string xlsx = folder_.File(name + ".xlsx");
+        sheet.Save(xlsx);
+        const std::string command = "cd '" + folder_.Path().string() + "' && HOME='" + folder_.Path().string() +
+                                    "' timeout 180 libreoffice --headless --convert-to xls --outdir '" +
+                                    folder_.Path().string() + "' '" + xlsx + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return folder_.File(name + ".xls");
+    }
 
     TJQData doc_;
     ScratchFolder folder_;
@@ -278,19 +289,44 @@ TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl)
     sheet.Item(1, 1, 'D', "m3");
     sheet.Item(1, 1, 'E', "30");
     sheet.Item(1, 1, 'F', "150");
-    const std::string xlsx = folder_.File("old.xlsx");
-    sheet.Save(xlsx);
-    const std::string command = "cd '" + folder_.Path().string() + "' && HOME='" + folder_.Path().string() +
-                                "' timeout 180 libreoffice --headless --convert-to xls --outdir '" +
-                                folder_.Path().string() + "' '" + xlsx + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    TKentikuEXCEL importer(doc_, folder_.File("old.xls"));
+    TKentikuEXCEL importer(doc_, SaveAsXls(sheet, "old"));
     EXPECT_TRUE(importer.Import());
     ASSERT_EQ(Root().Count(), 3);
     EXPECT_EQ(Root().ChildNode(0)->GetKind(), kUtiwakeNode);
     EXPECT_EQ(Root().ChildNode(0)->CodeText(), "A-1");
     EXPECT_EQ(Root().ChildNode(1)->NameText(), "根切り\n機械");
     EXPECT_DOUBLE_EQ(Root().ChildNode(1)->Quantity(), 30);
+}
+
+// An old-style workbook of a few KB whose sheets claim every row and column
+// there is: the reader would make room for all of them.
+TEST_F(KentikuImportTest, OldStyleWorkbookClaimingEveryCellIsRefused)
+{
+    if (!test::HaveLibreOffice())
+        GTEST_SKIP() << "LibreOffice is needed to make the .xls fixture";
+    SpecSheet sheet;
+    sheet.Title(0);
+    sheet.Item(0, 0, 'B', "一");
+    const std::string path = SaveAsXls(sheet, "claims");
+    std::string bytes = test::FileText(path);
+    // Each sheet's dimensions record: id 0x0200, 14 bytes; the rows and
+    // columns after the last are made 65536 and 256.
+    const std::string header("\x00\x02\x0E\x00", 4);
+    int patched = 0;
+    for (std::size_t at = bytes.find(header); at != std::string::npos; at = bytes.find(header, at + 1)) {
+        bytes.replace(at + 8, 4, std::string("\x00\x00\x01\x00", 4));
+        bytes.replace(at + 14, 2, std::string("\x00\x01", 2));
+        ++patched;
+    }
+    ASSERT_GT(patched, 0);
+    test::WriteFileText(path, bytes);
+    try {
+        TKentikuEXCEL importer(doc_, path);
+        importer.Import();
+        ADD_FAILURE() << "imported";
+    } catch (const EEXCELException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("EXCELブック（xls）", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn)
