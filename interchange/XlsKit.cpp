@@ -1,5 +1,6 @@
 #include "XlsKit.h"
 
+#include "XlsKitXml.h"
 #include "XlsOldBook.h"
 
 #include <pugixml.hpp>
@@ -8,11 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -134,17 +139,6 @@ std::string UnescapeCellText(std::string_view text)
     return out;
 }
 
-// Text of a string item: its runs, without the phonetic guides.
-std::string ItemText(pugi::xml_node item)
-{
-    std::string text;
-    if (auto t = item.child("t"))
-        text += t.text().get();
-    for (auto run : item.children("r"))
-        text += run.child("t").text().get();
-    return UnescapeCellText(text);
-}
-
 std::string JoinPath(const std::string& base, std::string_view target)
 {
     if (!target.empty() && target.front() == '/')
@@ -186,15 +180,146 @@ std::size_t Utf8Length(std::string_view text)
     return n;
 }
 
+// What a stored cell holds.
+enum class Value : uint8_t { None, Shared, Text, Number };
+
+// Marks of a stored cell.
+enum : uint8_t {
+    kDrawn = 1,     // the sheet read has the cell
+    kFormula = 2,   // ... with a formula
+    kNewValue = 4,  // written: its element is made anew
+    kNewStyle = 8,  // restyled: its element keeps all but the style
+};
+
+// Cells are kept compact, not as XML: a few words each, their texts in one
+// buffer of the sheet.
+struct StoredCell {
+    int32_t column = 0;
+    int32_t style = -1;  // -1: no style of its own
+    uint32_t text = 0;   // offset in the sheet's texts, or a shared string's index
+    uint32_t length = 0;
+    Value value = Value::None;
+    uint8_t marks = 0;
+};
+
+struct StoredRow {
+    int32_t style = -1;                   // a formatted row's style, taken by the cells made in it
+    uint32_t extra = 0, extraLength = 0;  // the read row's other attributes, as written
+    bool drawn = false;                   // the sheet read has the row
+    bool changed = false;
+    std::vector<StoredCell> cells;  // by column
+};
+
+// What one row and one cell cost in memory besides their texts.
+constexpr std::size_t kRowCost = sizeof(StoredRow) + 64;
+constexpr std::size_t kCellCost = sizeof(StoredCell);
+
 struct Sheet {
     std::string name;
     std::string part;
     pugi::xml_node entry;  // <sheet> in the workbook part
-    std::unique_ptr<pugi::xml_document> doc;
-    pugi::xml_node data;  // <sheetData>
-    std::map<int32_t, pugi::xml_node> rows;
+    bool loaded = false;
+    bool changed = false;
+    std::map<int32_t, StoredRow> rows;
+    std::string texts;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> columnStyles;  // first, last, style
     CellPos written{-1, -1};                                          // greatest column and row written
+    // A template whose manual page breaks fall every pageRows rows repeats
+    // its last page past the drawnRows it draws, as far as it is written.
+    int32_t pageRows = 0;
+    int32_t drawnRows = 0;
+    int32_t printRows = 0;  // rows of the print area set
+    std::string breakMax;
+
+    std::string_view Text(const StoredCell& cell) const { return {texts.data() + cell.text, cell.length}; }
+    // The row a row past the drawn pages repeats; the row itself otherwise.
+    int32_t BlockRow(int32_t row) const
+    {
+        if (pageRows <= 0 || row < drawnRows)
+            return row;
+        return drawnRows - pageRows + (row - drawnRows) % pageRows;
+    }
+    // Rows the written sheet holds: the drawn ones, or whole pages past them.
+    int32_t OutputRows() const
+    {
+        if (pageRows <= 0)
+            return drawnRows;
+        int32_t needed = printRows;
+        if (!rows.empty())
+            needed = std::max(needed, rows.rbegin()->first + 1);
+        if (needed <= drawnRows)
+            return drawnRows;
+        return drawnRows + (needed - drawnRows + pageRows - 1) / pageRows * pageRows;
+    }
+};
+
+StoredCell* FindStored(StoredRow& row, int32_t column)
+{
+    auto at = std::lower_bound(row.cells.begin(), row.cells.end(), column,
+                               [](const StoredCell& cell, int32_t c) { return cell.column < c; });
+    return at != row.cells.end() && at->column == column ? &*at : nullptr;
+}
+
+// A row's and a cell's position as the reader takes them: a missing or
+// out-of-order one follows the one before.
+bool RowPosition(const std::string* r, int32_t& next, int32_t& row)
+{
+    row = r ? std::atoi(r->c_str()) - 1 : -1;
+    if (row < next || row >= kMaxRows)
+        row = next;
+    if (row >= kMaxRows)
+        return false;
+    next = row + 1;
+    return true;
+}
+
+bool CellPosition(const std::string* r, int32_t& next, int32_t& column)
+{
+    CellPos pos;
+    if (!r || !ParseCellName(*r, pos) || pos.Column < next) {
+        if (next >= kMaxColumns)
+            return false;
+        pos.Column = next;
+    }
+    column = pos.Column;
+    next = column + 1;
+    return true;
+}
+
+int32_t ToInt(const std::string* text, int32_t otherwise)
+{
+    if (!text || text->empty())
+        return otherwise;
+    char* end = nullptr;
+    const long value = std::strtol(text->c_str(), &end, 10);
+    return value < INT32_MIN || value > INT32_MAX ? otherwise : static_cast<int32_t>(value);
+}
+
+bool IsTrue(const std::string* text)
+{
+    return text && (*text == "1" || *text == "true");
+}
+
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscaped(out, value, true);
+    out += '"';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the book
+
+namespace {
+
+struct Part {
+    std::string name;
+    int64_t index = -1;  // entry of the archive read; -1 for a part made here
+    std::string bytes;   // a part made here, or a parsed part written back
+    std::unique_ptr<pugi::xml_document> doc;
 };
 
 }  // namespace
@@ -202,87 +327,324 @@ struct Sheet {
 struct Book::Impl {
     bool writable = false;
     std::string output;
-    // Parts of the package in their order, and the parsed ones.
-    std::vector<std::pair<std::string, std::string>> parts;
-    std::map<std::string, std::unique_ptr<pugi::xml_document>> xml;
-    std::string workbookPart;
+    zip_t* archive = nullptr;
+    std::vector<Part> parts;
+    std::string workbookPart, stylesPart, stringsPart;
     std::vector<Sheet> sheets;
-    std::vector<std::string> sharedStrings;
+    // Shared strings: item i is sharedTexts[sharedEnds[i-1], sharedEnds[i]).
+    std::string sharedTexts;
+    std::vector<uint32_t> sharedEnds;
+    bool stylesLoaded = false;
     pugi::xml_node cellXfs, fonts, borders;
     std::map<std::tuple<int32_t, int, int32_t>, int32_t> styleCache;
     bool droppedFormula = false;
     std::size_t current = 0;
     bool xls = false;  // an old-style workbook, read whole
     std::vector<OldSheet> oldSheets;
+    // What a workbook read may make us keep, and what it does.
+    std::size_t budget = kReadMemoryFloor;
+    std::size_t used = 0;
 
-    std::string* FindPart(const std::string& name)
+    ~Impl()
     {
-        for (auto& [partName, bytes] : parts)
-            if (partName == name)
-                return &bytes;
+        if (archive)
+            zip_discard(archive);
+    }
+
+    bool Charge(std::size_t bytes)
+    {
+        used += bytes;
+        return used <= budget;
+    }
+    // Makes room for more in a buffer that grows by doubling, charging the
+    // room it takes, and the old room while it moves; false past the budget.
+    template <class Buffer>
+    bool Room(Buffer& buffer, std::size_t more)
+    {
+        if (buffer.size() + more <= buffer.capacity())
+            return true;
+        const std::size_t unit = sizeof(typename Buffer::value_type);
+        const std::size_t wanted = std::max({buffer.capacity() * 2, buffer.size() + more, std::size_t{64}});
+        if (used + (wanted + buffer.capacity()) * unit > budget)
+            return false;
+        used += (wanted - buffer.capacity()) * unit;
+        buffer.reserve(wanted);
+        return true;
+    }
+    Part* FindPart(const std::string& name)
+    {
+        for (auto& part : parts)
+            if (part.name == name)
+                return &part;
         return nullptr;
+    }
+    std::unique_ptr<ByteSource> Open(const Part& part)
+    {
+        if (part.index < 0)
+            return std::make_unique<MemorySource>(part.bytes);
+        return std::make_unique<ZipEntrySource>(archive, part.index, kMaxPartBytes);
     }
     pugi::xml_document* Xml(const std::string& name)
     {
-        auto found = xml.find(name);
-        if (found != xml.end())
-            return found->second.get();
-        std::string* bytes = FindPart(name);
-        if (!bytes)
+        Part* part = FindPart(name);
+        if (!part)
             return nullptr;
-        auto doc = std::make_unique<pugi::xml_document>();
-        if (!doc->load_buffer(bytes->data(), bytes->size(), kParseFlags))
-            return nullptr;
-        return (xml[name] = std::move(doc)).get();
-    }
-    bool LoadSheet(Sheet& sheet)
-    {
-        if (sheet.doc)
-            return true;
-        std::string* bytes = FindPart(sheet.part);
-        if (!bytes)
-            return false;
-        sheet.doc = std::make_unique<pugi::xml_document>();
-        if (!sheet.doc->load_buffer(bytes->data(), bytes->size(), kParseFlags))
-            return false;
-        sheet.data = sheet.doc->child("worksheet").child("sheetData");
-        if (!sheet.data)
-            return false;
-        for (auto col : sheet.doc->child("worksheet").child("cols").children("col")) {
-            if (col.attribute("style"))
-                sheet.columnStyles.emplace_back(col.attribute("min").as_int() - 1, col.attribute("max").as_int() - 1,
-                                                col.attribute("style").as_int());
-        }
-        // Rows and cells may leave out their positions; give them back so
-        // that every lookup can rely on "r".
-        int32_t nextRow = 0;
-        for (auto row : sheet.data.children("row")) {
-            int32_t r = row.attribute("r").as_int(0) - 1;
-            if (r < nextRow || r >= kMaxRows)
-                r = nextRow;
-            if (r >= kMaxRows)
-                return false;
-            row.remove_attribute("r");
-            row.prepend_attribute("r") = r + 1;
-            sheet.rows[r] = row;
-            nextRow = r + 1;
-            int32_t nextColumn = 0;
-            for (auto cell : row.children("c")) {
-                CellPos pos;
-                if (!ParseCellName(cell.attribute("r").value(), pos) || pos.Column < nextColumn) {
-                    if (nextColumn >= kMaxColumns)
-                        return false;
-                    pos = {nextColumn, r};
-                    cell.remove_attribute("r");
-                    cell.prepend_attribute("r") = CellName(pos).c_str();
-                }
-                nextColumn = pos.Column + 1;
+        if (part->doc)
+            return part->doc.get();
+        std::string bytes;
+        if (part->index >= 0) {
+            ZipEntrySource source(archive, part->index, kMaxXmlPartBytes);
+            char buffer[1 << 14];
+            for (;;) {
+                const std::ptrdiff_t n = source.Read(buffer, sizeof buffer);
+                if (n < 0)
+                    return nullptr;
+                if (n == 0)
+                    break;
+                bytes.append(buffer, static_cast<std::size_t>(n));
             }
         }
-        return true;
+        const std::string& text = part->index >= 0 ? bytes : part->bytes;
+        // A tree of small elements takes many times the bytes it is read from.
+        if (!Charge(text.size() * 16))
+            return nullptr;
+        auto doc = std::make_unique<pugi::xml_document>();
+        if (!doc->load_buffer(text.data(), text.size(), kParseFlags))
+            return nullptr;
+        part->doc = std::move(doc);
+        return part->doc.get();
+    }
+    bool LoadStyles()
+    {
+        if (stylesLoaded)
+            return true;
+        stylesLoaded = true;
+        if (auto* styles = stylesPart.empty() ? nullptr : Xml(stylesPart)) {
+            auto sheet = styles->child("styleSheet");
+            cellXfs = sheet.child("cellXfs");
+            fonts = sheet.child("fonts");
+            borders = sheet.child("borders");
+        }
+        return cellXfs && fonts && borders;
+    }
+    bool LoadStrings();
+    bool LoadSheet(Sheet& sheet, std::string& reason);
+    std::string_view Shared(uint32_t index) const
+    {
+        if (index >= sharedEnds.size())
+            return {};
+        const uint32_t from = index == 0 ? 0 : sharedEnds[index - 1];
+        return std::string_view(sharedTexts).substr(from, sharedEnds[index] - from);
     }
     Sheet& Current() { return sheets[current]; }
 };
+
+namespace {
+
+// Collects the text of a string item (<si> or <is> at depth) as its
+// elements pass: its own text and its runs', never the phonetic guides.
+struct ItemCollector {
+    int depth = 0;  // of the item element; 0 outside one
+    std::string text;
+
+    void Take(const XmlReader& xml)
+    {
+        const int open = xml.OpenDepth();
+        if (depth == 0 || open < depth + 1 || xml.Open(open) != "t")
+            return;
+        if (open == depth + 1 || (open == depth + 2 && xml.Open(depth + 1) == "r"))
+            text += xml.Text();
+    }
+};
+
+}  // namespace
+
+bool Book::Impl::LoadStrings()
+{
+    if (stringsPart.empty())
+        return true;
+    Part* part = FindPart(stringsPart);
+    if (!part)
+        return true;
+    auto source = Open(*part);
+    XmlReader xml(*source);
+    ItemCollector item;
+    for (;;) {
+        switch (xml.Next()) {
+            case XmlReader::Event::Start:
+                if (xml.Depth() == 2 && xml.Name() == "si") {
+                    item.depth = 2;
+                    item.text.clear();
+                }
+                break;
+            case XmlReader::Event::Text:
+                item.Take(xml);
+                break;
+            case XmlReader::Event::End:
+                if (xml.Depth() == 2 && item.depth == 2) {
+                    item.depth = 0;
+                    const std::string text = UnescapeCellText(item.text);
+                    if (!Room(sharedTexts, text.size()) || !Room(sharedEnds, 1) ||
+                        sharedTexts.size() + text.size() > UINT32_MAX)
+                        return false;
+                    sharedTexts += text;
+                    sharedEnds.push_back(static_cast<uint32_t>(sharedTexts.size()));
+                }
+                break;
+            case XmlReader::Event::Done:
+                return true;
+            case XmlReader::Event::Error:
+                return false;
+        }
+    }
+}
+
+bool Book::Impl::LoadSheet(Sheet& sheet, std::string& reason)
+{
+    if (sheet.loaded)
+        return true;
+    reason = "シートの内容が読み取れません。";
+    Part* part = FindPart(sheet.part);
+    if (!part)
+        return false;
+    auto source = Open(*part);
+    XmlReader xml(*source);
+    std::vector<int32_t> breaks;
+    int32_t nextRow = 0, nextColumn = 0, lastRow = -1;
+    StoredRow* row = nullptr;
+    StoredCell cell;
+    bool inCell = false;
+    std::string type, value;
+    ItemCollector inlineText;
+    const std::size_t usedBefore = used;
+    auto refuse = [&](const char* why) {
+        sheet.rows.clear();
+        sheet.texts.clear();
+        sheet.texts.shrink_to_fit();
+        sheet.columnStyles.clear();
+        used = usedBefore;
+        reason = why;
+        return false;
+    };
+    for (;;) {
+        const auto event = xml.Next();
+        if (event == XmlReader::Event::Done)
+            break;
+        if (event == XmlReader::Event::Error)
+            return refuse("シートの内容が読み取れません。");
+        const int depth = xml.Depth();
+        if (event == XmlReader::Event::Text) {
+            if (inCell && xml.OpenDepth() == 5 && xml.Open(5) == "v")
+                value += xml.Text();
+            inlineText.Take(xml);
+            continue;
+        }
+        if (event == XmlReader::Event::Start) {
+            const std::string& name = xml.Name();
+            if (depth == 3 && xml.Open(2) == "sheetData" && name == "row") {
+                int32_t r = 0;
+                if (!RowPosition(xml.Attribute("r"), nextRow, r))
+                    return refuse("シートの内容が読み取れません。");
+                nextColumn = 0;
+                row = &sheet.rows[r];
+                row->drawn = true;
+                lastRow = r;
+                if (IsTrue(xml.Attribute("customFormat")))
+                    row->style = ToInt(xml.Attribute("s"), 0);
+                if (writable) {
+                    // Kept as written, for the pages a template repeats.
+                    if (!Room(sheet.texts, 256))
+                        return refuse("ブックの内容が壊れているか大きすぎます。");
+                    const std::size_t from = sheet.texts.size();
+                    for (std::size_t i = 0; i < xml.AttributeCount(); ++i) {
+                        if (xml.AttributeName(i) != "r" && xml.AttributeName(i) != "spans")
+                            AppendAttribute(sheet.texts, xml.AttributeName(i), xml.AttributeValue(i));
+                    }
+                    row->extra = static_cast<uint32_t>(from);
+                    row->extraLength = static_cast<uint32_t>(sheet.texts.size() - from);
+                }
+                if (!Charge(kRowCost))
+                    return refuse("ブックの内容が壊れているか大きすぎます。");
+            } else if (depth == 4 && row && name == "c") {
+                cell = StoredCell();
+                if (!CellPosition(xml.Attribute("r"), nextColumn, cell.column))
+                    return refuse("シートの内容が読み取れません。");
+                cell.style = ToInt(xml.Attribute("s"), -1);
+                cell.marks = kDrawn;
+                const std::string* t = xml.Attribute("t");
+                type = t ? *t : std::string();
+                value.clear();
+                inCell = true;
+            } else if (depth == 5 && inCell && name == "f") {
+                cell.marks |= kFormula;
+            } else if (depth == 5 && inCell && name == "is") {
+                inlineText.depth = 5;
+                inlineText.text.clear();
+            } else if (depth == 3 && xml.Open(2) == "cols" && name == "col") {
+                if (const std::string* style = xml.Attribute("style"))
+                    sheet.columnStyles.emplace_back(ToInt(xml.Attribute("min"), 0) - 1,
+                                                    ToInt(xml.Attribute("max"), 0) - 1, ToInt(style, 0));
+                if (!Charge(64))
+                    return refuse("ブックの内容が壊れているか大きすぎます。");
+            } else if (depth == 3 && xml.Open(2) == "rowBreaks" && name == "brk") {
+                breaks.push_back(ToInt(xml.Attribute("id"), -1));
+                if (const std::string* max = xml.Attribute("max"))
+                    sheet.breakMax = *max;
+                if (!Charge(sizeof(int32_t)))
+                    return refuse("ブックの内容が壊れているか大きすぎます。");
+            }
+            continue;
+        }
+        // The end of an element.
+        if (depth == 5 && inlineText.depth == 5) {
+            inlineText.depth = 0;
+        } else if (depth == 4 && inCell) {
+            inCell = false;
+            std::string text;
+            if (type == "s") {
+                cell.value = Value::Shared;
+                char* end = nullptr;
+                const unsigned long long index = std::strtoull(value.c_str(), &end, 10);
+                cell.text = value.empty() || index >= UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(index);
+            } else if (type == "inlineStr") {
+                text = UnescapeCellText(inlineText.text);
+            } else if (type == "b") {
+                text = std::atoi(value.c_str()) ? "TRUE" : "FALSE";
+            } else {
+                text = UnescapeCellText(value);
+            }
+            if (cell.value != Value::Shared && !text.empty()) {
+                if (!Room(sheet.texts, text.size()) || sheet.texts.size() + text.size() > UINT32_MAX)
+                    return refuse("ブックの内容が壊れているか大きすぎます。");
+                cell.value = type.empty() || type == "n" ? Value::Number : Value::Text;
+                cell.text = static_cast<uint32_t>(sheet.texts.size());
+                cell.length = static_cast<uint32_t>(text.size());
+                sheet.texts += text;
+            }
+            row->cells.push_back(cell);
+            if (!Charge(kCellCost))
+                return refuse("ブックの内容が壊れているか大きすぎます。");
+        } else if (depth == 3 && row) {
+            row = nullptr;
+        }
+    }
+    sheet.loaded = true;
+    sheet.drawnRows = lastRow + 1;
+    // Page breaks every so many rows, the drawing ending with a page: the
+    // last page is the one to repeat.
+    if (writable && !breaks.empty() && breaks[0] > 0) {
+        const int32_t page = breaks[0];
+        bool regular = true;
+        for (std::size_t i = 0; i < breaks.size() && regular; ++i)
+            regular = int64_t{breaks[i]} == int64_t{page} * static_cast<int64_t>(i + 1);
+        const int64_t drawn = int64_t{page} * static_cast<int64_t>(breaks.size() + 1);
+        if (regular && lastRow < drawn && drawn <= kMaxRows) {
+            sheet.pageRows = page;
+            sheet.drawnRows = static_cast<int32_t>(drawn);
+        }
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- addresses
 
@@ -326,8 +688,6 @@ bool ParseCellName(std::string_view name, CellPos& pos)
     return true;
 }
 
-// ---------------------------------------------------------------- the book
-
 Book::Book() = default;
 Book::~Book() = default;
 
@@ -357,74 +717,53 @@ bool Book::NeedWritable()
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t limit)
+// Opens the archive of a workbook file and lists its parts, within the
+// limits of parts and sizes; false with the reason.
+bool OpenArchive(Book::Impl& impl, const std::string& path, std::string& reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit)
-            return false;
-    }
-    return true;
-}
-
-// Reads every part of a package; false with the reason.
-bool ReadPackage(const std::string& bytes, std::vector<std::pair<std::string, std::string>>& parts, std::string& reason)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source) {
-        reason = "ブックを読み込めません。";
-        return false;
-    }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
-        zip_source_free(source);
+    int error = 0;
+    impl.archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!impl.archive) {
         reason = "EXCELブック（xlsx）の形式ではありません。";
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(impl.archive, 0);
     std::size_t total = 0;
-    bool ok = count >= 0 && count <= kMaxParts;
-    for (zip_int64_t i = 0; ok && i < count; ++i) {
+    reason = "ブックの内容が壊れているか大きすぎます。";
+    if (count < 0 || count > kMaxParts)
+        return false;
+    for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-            !(stat.valid & ZIP_STAT_NAME) || stat.size > kMaxPartBytes || total + stat.size > kMaxBookBytes) {
-            ok = false;
-            break;
-        }
+        if (zip_stat_index(impl.archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_NAME) || stat.size > kMaxPartBytes ||
+            total + stat.size > kMaxBookBytes)
+            return false;
         total += stat.size;
         std::string name = stat.name;
         if (!name.empty() && name.back() == '/')
             continue;  // a folder entry
-        std::string data(static_cast<std::size_t>(stat.size), '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file) {
-            ok = false;
-            break;
-        }
-        const zip_int64_t read = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
-        zip_fclose(file);
-        if (read != static_cast<zip_int64_t>(data.size())) {
-            ok = false;
-            break;
-        }
-        parts.emplace_back(std::move(name), std::move(data));
+        Part part;
+        part.name = std::move(name);
+        part.index = i;
+        impl.parts.push_back(std::move(part));
     }
-    zip_discard(archive);
-    if (!ok)
-        reason = "ブックの内容が壊れているか大きすぎます。";
-    return ok;
+    return true;
+}
+
+// The file's size, within the limit; false when it cannot be had.
+bool FileSize(const std::string& path, std::size_t& size)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = static_cast<std::size_t>(info.st_size);
+    return size <= kMaxBookBytes;
 }
 
 }  // namespace
 
-// Finds the workbook part, its sheets and styles.
+// Finds the workbook part, its sheets, shared strings and styles.
 static bool OpenPackage(Book::Impl& impl, std::string& reason)
 {
     reason = "ブックの構成が読み取れません。";
@@ -443,15 +782,14 @@ static bool OpenPackage(Book::Impl& impl, std::string& reason)
     if (!rels)
         return false;
     std::map<std::string, std::string> targets;
-    std::string stylesPart, stringsPart;
     for (auto rel : rels->child("Relationships").children("Relationship")) {
         std::string type = rel.attribute("Type").value();
         std::string target = JoinPath(impl.workbookPart, rel.attribute("Target").value());
         targets[rel.attribute("Id").value()] = target;
         if (type.ends_with("/styles"))
-            stylesPart = target;
+            impl.stylesPart = target;
         if (type.ends_with("/sharedStrings"))
-            stringsPart = target;
+            impl.stringsPart = target;
     }
     for (auto sheet : workbook->child("workbook").child("sheets").children("sheet")) {
         auto target = targets.find(sheet.attribute("r:id").value());
@@ -469,19 +807,13 @@ static bool OpenPackage(Book::Impl& impl, std::string& reason)
     const auto active = workbook->child("workbook").child("bookViews").child("workbookView").attribute("activeTab");
     if (!impl.writable && active.as_uint(0) < impl.sheets.size())
         impl.current = active.as_uint(0);
-    if (!stringsPart.empty()) {
-        if (auto* strings = impl.Xml(stringsPart)) {
-            for (auto item : strings->child("sst").children("si"))
-                impl.sharedStrings.push_back(ItemText(item));
-        }
+    if (!impl.LoadStrings()) {
+        reason = "ブックの内容が壊れているか大きすぎます。";
+        return false;
     }
-    if (auto* styles = stylesPart.empty() ? nullptr : impl.Xml(stylesPart)) {
-        auto sheet = styles->child("styleSheet");
-        impl.cellXfs = sheet.child("cellXfs");
-        impl.fonts = sheet.child("fonts");
-        impl.borders = sheet.child("borders");
-    }
-    return !impl.writable || (impl.cellXfs && impl.fonts && impl.borders);
+    if (impl.writable && !impl.LoadStyles())
+        return false;
+    return impl.LoadSheet(impl.Current(), reason);
 }
 
 bool Book::Create(const std::string& output, const std::string& templatePath)
@@ -493,14 +825,22 @@ bool Book::Create(const std::string& output, const std::string& templatePath)
     impl->output = output;
     std::string reason;
     if (templatePath.empty()) {
-        impl->parts = {{"[Content_Types].xml", kBlankContentTypes}, {"_rels/.rels", kBlankRootRels},
-                       {"xl/workbook.xml", kBlankWorkbook},         {"xl/_rels/workbook.xml.rels", kBlankWorkbookRels},
-                       {"xl/worksheets/sheet1.xml", kBlankSheet},   {"xl/styles.xml", kBlankStyles}};
+        const std::pair<const char*, const char*> blank[] = {
+            {"[Content_Types].xml", kBlankContentTypes}, {"_rels/.rels", kBlankRootRels},
+            {"xl/workbook.xml", kBlankWorkbook},         {"xl/_rels/workbook.xml.rels", kBlankWorkbookRels},
+            {"xl/worksheets/sheet1.xml", kBlankSheet},   {"xl/styles.xml", kBlankStyles}};
+        for (const auto& [name, bytes] : blank) {
+            Part part;
+            part.name = name;
+            part.bytes = bytes;
+            impl->parts.push_back(std::move(part));
+        }
     } else {
-        std::string bytes;
-        if (!ReadFileBytes(templatePath, bytes, kMaxBookBytes))
+        std::size_t size = 0;
+        if (!FileSize(templatePath, size))
             return Fail(kErrFile, "原本のファイルを開けません。");
-        if (!ReadPackage(bytes, impl->parts, reason))
+        impl->budget = kReadMemoryFloor + kReadMemoryPerByte * size;
+        if (!OpenArchive(*impl, templatePath, reason))
             return Fail(kErrFormat, reason);
     }
     if (!OpenPackage(*impl, reason))
@@ -531,11 +871,14 @@ bool Book::Read(const std::string& path)
         impl_ = std::move(impl);
         return true;
     }
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes, kMaxBookBytes))
+    std::size_t size = 0;
+    if (!FileSize(path, size))
         return Fail(kErrFormat, "ブックが大きすぎます。");
+    // What the workbook may make us keep grows with its file, so that a
+    // small file packed to unpack huge is refused, not held.
+    impl->budget = kReadMemoryFloor + kReadMemoryPerByte * size;
     std::string reason;
-    if (!ReadPackage(bytes, impl->parts, reason) || !OpenPackage(*impl, reason))
+    if (!OpenArchive(*impl, path, reason) || !OpenPackage(*impl, reason))
         return Fail(kErrFormat, reason);
     impl_ = std::move(impl);
     return true;
@@ -558,6 +901,41 @@ bool Book::SelectSheet(int32_t number)
     return true;
 }
 
+namespace {
+
+std::string QuotedSheet(const std::string& name)
+{
+    std::string quoted = "'";
+    for (char c : name)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'!";
+}
+
+// The text with its references to the sheet old made to name the sheet
+// renamed: "old!" and "'old'!" become "'renamed'!".
+std::string RenameReferences(const std::string& text, const std::string& old, const std::string& renamed)
+{
+    const std::string quotedOld = QuotedSheet(old);
+    const std::string quotedNew = QuotedSheet(renamed);
+    const std::string plainOld = old + "!";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool boundary = i == 0 || std::strchr(",(:=+-*/&^ ", text[i - 1]) != nullptr;
+        if (text.compare(i, quotedOld.size(), quotedOld) == 0) {
+            out += quotedNew;
+            i += quotedOld.size();
+        } else if (boundary && text.compare(i, plainOld.size(), plainOld) == 0) {
+            out += quotedNew;
+            i += plainOld.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 bool Book::RenameSheet(std::string_view name)
 {
     if (!NeedWritable())
@@ -574,38 +952,16 @@ bool Book::RenameSheet(std::string_view name)
             return Fail(kErrSheet, "同じ名前のシートがあります。");
     sheet.name = std::string(name);
     sheet.entry.attribute("name").set_value(sheet.name.c_str());
-    // Names that point into the sheet (print areas, titles) follow it.
-    std::string quotedOld = "'";
-    for (char c : old)
-        quotedOld += c == '\'' ? std::string("''") : std::string(1, c);
-    quotedOld += "'!";
-    std::string quotedNew = "'";
-    for (char c : sheet.name)
-        quotedNew += c == '\'' ? std::string("''") : std::string(1, c);
-    quotedNew += "'!";
-    const std::string plainOld = old + "!";
+    // Names that point into the sheet (print areas, titles) follow it, in
+    // the workbook and in the list of parts the document properties keep.
     auto workbook = impl_->Xml(impl_->workbookPart)->child("workbook");
-    for (auto defined : workbook.child("definedNames").children("definedName")) {
-        std::string text = defined.text().get();
-        std::string out;
-        for (std::size_t i = 0; i < text.size();) {
-            const bool boundary = i == 0 || std::strchr(",(:=+-*/&^ ", text[i - 1]) != nullptr;
-            if (text.compare(i, quotedOld.size(), quotedOld) == 0) {
-                out += quotedNew;
-                i += quotedOld.size();
-            } else if (boundary && text.compare(i, plainOld.size(), plainOld) == 0) {
-                out += quotedNew;
-                i += plainOld.size();
-            } else {
-                out += text[i++];
-            }
-        }
-        defined.text().set(out.c_str());
-    }
+    for (auto defined : workbook.child("definedNames").children("definedName"))
+        defined.text().set(RenameReferences(defined.text().get(), old, sheet.name).c_str());
     if (auto* app = impl_->Xml("docProps/app.xml")) {
-        for (auto node : app->select_nodes("//*[local-name()='lpstr']")) {
-            if (old == node.node().text().get())
-                node.node().text().set(sheet.name.c_str());
+        for (auto found : app->select_nodes("//*[local-name()='lpstr']")) {
+            pugi::xml_node node = found.node();
+            const std::string text = node.text().get();
+            node.text().set(text == old ? sheet.name.c_str() : RenameReferences(text, old, sheet.name).c_str());
         }
     }
     return true;
@@ -618,6 +974,9 @@ bool Book::SetPrintRows(int32_t lastRow)
     if (lastRow < 0 || lastRow >= kMaxRows)
         return Fail(kErrReference, "印刷範囲の行が正しくありません。");
     Sheet& sheet = impl_->Current();
+    std::string reason;
+    if (!impl_->LoadSheet(sheet, reason))
+        return Fail(kErrFormat, reason);
     int32_t sheetIndex = 0;
     for (auto entry = sheet.entry.previous_sibling("sheet"); entry; entry = entry.previous_sibling("sheet"))
         ++sheetIndex;
@@ -633,6 +992,8 @@ bool Book::SetPrintRows(int32_t lastRow)
         area = area.substr(0, dollar + 1) + std::to_string(lastRow + 1);
         defined.text().set(area.c_str());
     }
+    // A template whose pages repeat draws as many as the area holds.
+    sheet.printRows = lastRow + 1;
     return true;
 }
 
@@ -651,50 +1012,61 @@ bool Book::Cell(std::string_view name, int32_t columnOffset, int32_t rowOffset, 
 
 namespace {
 
-// The cell at pos of the sheet, made (with its row) when missing and asked.
-pugi::xml_node FindCell(Sheet& sheet, CellPos pos, bool make)
+// The cell at pos as the sheet shows it, nullptr when empty; past the drawn
+// pages of a repeating template, the repeated page's cell.
+const StoredCell* PeekCell(Sheet& sheet, CellPos pos)
 {
-    auto found = sheet.rows.find(pos.Row);
-    pugi::xml_node row;
-    if (found != sheet.rows.end()) {
-        row = found->second;
-    } else {
-        if (!make)
-            return {};
-        auto next = sheet.rows.lower_bound(pos.Row);
-        row = next == sheet.rows.end() ? sheet.data.append_child("row")
-                                       : sheet.data.insert_child_before("row", next->second);
-        row.append_attribute("r") = pos.Row + 1;
-        sheet.rows[pos.Row] = row;
+    for (int32_t row : {pos.Row, sheet.BlockRow(pos.Row)}) {
+        auto found = sheet.rows.find(row);
+        if (found != sheet.rows.end())
+            if (const StoredCell* cell = FindStored(found->second, pos.Column))
+                return cell;
     }
-    const std::string name = CellName(pos);
-    pugi::xml_node before;
-    for (auto cell : row.children("c")) {
-        CellPos at;
-        ParseCellName(cell.attribute("r").value(), at);
-        if (at.Column == pos.Column)
-            return cell;
-        if (at.Column > pos.Column) {
-            before = cell;
-            break;
-        }
+    return nullptr;
+}
+
+// The cell at pos, made (with its row) when missing; the caller changes it.
+StoredCell& MakeCell(Sheet& sheet, CellPos pos)
+{
+    sheet.changed = true;
+    const int32_t block = sheet.BlockRow(pos.Row);
+    StoredRow* blockRow = nullptr;
+    if (block != pos.Row) {
+        auto found = sheet.rows.find(block);
+        blockRow = found == sheet.rows.end() ? nullptr : &found->second;
     }
-    if (!make)
-        return {};
-    row.remove_attribute("spans");
-    auto cell = before ? row.insert_child_before("c", before) : row.append_child("c");
-    cell.append_attribute("r") = name.c_str();
-    // A new cell takes the row's or else the column's style, as a typed
-    // cell would.
-    if (row.attribute("customFormat").as_bool()) {
-        cell.append_attribute("s") = row.attribute("s").as_int();
+    auto [at, added] = sheet.rows.try_emplace(pos.Row);
+    StoredRow& row = at->second;
+    if (added && blockRow) {
+        row.style = blockRow->style;
+        row.extra = blockRow->extra;
+        row.extraLength = blockRow->extraLength;
+    }
+    row.changed = true;
+    auto cell = std::lower_bound(row.cells.begin(), row.cells.end(), pos.Column,
+                                 [](const StoredCell& c, int32_t column) { return c.column < column; });
+    if (cell != row.cells.end() && cell->column == pos.Column)
+        return *cell;
+    StoredCell made;
+    made.column = pos.Column;
+    const StoredCell* repeated = blockRow ? FindStored(*blockRow, pos.Column) : nullptr;
+    if (repeated) {
+        // A cell of a repeated page starts as the page's cell.
+        made = *repeated;
+        made.marks = 0;
+    } else if (row.style >= 0) {
+        // A new cell takes the row's or else the column's style, as a typed
+        // cell would.
+        made.style = row.style;
     } else {
         for (const auto& [first, last, style] : sheet.columnStyles) {
-            if (pos.Column >= first && pos.Column <= last)
-                cell.append_attribute("s") = style;
+            if (pos.Column >= first && pos.Column <= last) {
+                made.style = style;
+                break;
+            }
         }
     }
-    return cell;
+    return *row.cells.insert(cell, made);
 }
 
 }  // namespace
@@ -708,84 +1080,76 @@ bool Book::GetStr(std::string_view reference, std::string& text)
     if (!ParseCellName(reference, pos))
         return Fail(kErrReference, "セルの指定が正しくありません。");
     if (impl_->xls) {
-        if (const std::string* found = impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column))
-            text = *found;
+        std::string_view found;
+        if (impl_->oldSheets[impl_->current].Find(pos.Row, pos.Column, found))
+            text = found;
         return true;
     }
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet))
-        return Fail(kErrFormat, "シートの内容が読み取れません。");
-    auto cell = FindCell(sheet, pos, false);
+    std::string reason;
+    if (!impl_->LoadSheet(sheet, reason))
+        return Fail(kErrFormat, reason);
+    const StoredCell* cell = PeekCell(sheet, pos);
     if (!cell)
         return true;
-    const std::string type = cell.attribute("t").value();
-    if (type == "s") {
-        const auto index = cell.child("v").text().as_ullong(~0ull);
-        if (index < impl_->sharedStrings.size())
-            text = impl_->sharedStrings[index];
-    } else if (type == "inlineStr") {
-        text = ItemText(cell.child("is"));
-    } else if (type == "b") {
-        text = cell.child("v").text().as_int() ? "TRUE" : "FALSE";
-    } else {
-        text = UnescapeCellText(cell.child("v").text().get());
-    }
+    if (cell->value == Value::Shared)
+        text = impl_->Shared(cell->text);
+    else if (cell->value != Value::None)
+        text = sheet.Text(*cell);
     return true;
 }
 
 namespace {
 
-// Empties a cell for a new value; its style stays.
-void ClearValue(pugi::xml_node cell, bool& droppedFormula)
+// Gives the cell a new value; its style stays.
+void SetValue(Book::Impl& impl, Sheet& sheet, CellPos pos, Value value, std::string_view text)
 {
-    if (cell.child("f"))
-        droppedFormula = true;
-    while (auto child = cell.first_child())
-        cell.remove_child(child);
-    for (const char* attribute : {"t", "cm", "vm", "ph"})
-        cell.remove_attribute(attribute);
+    StoredCell& cell = MakeCell(sheet, pos);
+    if (cell.marks & kFormula)
+        impl.droppedFormula = true;
+    cell.marks = static_cast<uint8_t>((cell.marks & ~kFormula) | kNewValue);
+    cell.value = text.empty() ? Value::None : value;
+    cell.text = static_cast<uint32_t>(sheet.texts.size());
+    cell.length = static_cast<uint32_t>(text.size());
+    sheet.texts += text;
+    sheet.written = {std::max(sheet.written.Column, pos.Column), std::max(sheet.written.Row, pos.Row)};
 }
 
 }  // namespace
 
-bool Book::PutStr(std::string_view text, std::string_view reference)
+// Finds the current sheet for a write to reference; false with the refusal.
+bool Book::PrepareWrite(std::string_view reference, CellPos& pos, std::size_t textBytes)
 {
     if (!NeedWritable())
         return false;
-    CellPos pos;
     if (!ParseCellName(reference, pos))
         return Fail(kErrReference, "セルの指定が正しくありません。");
-    if (text.size() > 32767 * 4)
+    if (textBytes > 32767 * 4)
         return Fail(kErrWrite, "セルに書き込む文字列が長すぎます。");
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet))
-        return Fail(kErrFormat, "シートの内容が読み取れません。");
-    auto cell = FindCell(sheet, pos, true);
-    ClearValue(cell, impl_->droppedFormula);
-    sheet.written = {std::max(sheet.written.Column, pos.Column), std::max(sheet.written.Row, pos.Row)};
-    if (text.empty())
-        return true;
-    cell.append_attribute("t") = "inlineStr";
-    auto t = cell.append_child("is").append_child("t");
-    t.append_attribute("xml:space") = "preserve";
-    t.text().set(EscapeCellText(text).c_str());
+    std::string reason;
+    if (!impl_->LoadSheet(sheet, reason))
+        return Fail(kErrFormat, reason);
+    if (sheet.texts.size() + textBytes > UINT32_MAX)
+        return Fail(kErrWrite, "セルに書き込む文字列が長すぎます。");
+    return true;
+}
+
+bool Book::PutStr(std::string_view text, std::string_view reference)
+{
+    CellPos pos;
+    if (!PrepareWrite(reference, pos, text.size()))
+        return false;
+    SetValue(*impl_, impl_->Current(), pos, Value::Text, text);
     return true;
 }
 
 bool Book::PutLong(int32_t value, std::string_view reference)
 {
-    if (!NeedWritable())
-        return false;
     CellPos pos;
-    if (!ParseCellName(reference, pos))
-        return Fail(kErrReference, "セルの指定が正しくありません。");
-    Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet))
-        return Fail(kErrFormat, "シートの内容が読み取れません。");
-    auto cell = FindCell(sheet, pos, true);
-    ClearValue(cell, impl_->droppedFormula);
-    sheet.written = {std::max(sheet.written.Column, pos.Column), std::max(sheet.written.Row, pos.Row)};
-    cell.append_child("v").text().set(value);
+    if (!PrepareWrite(reference, pos, 16))
+        return false;
+    SetValue(*impl_, impl_->Current(), pos, Value::Number, std::to_string(value));
     return true;
 }
 
@@ -818,14 +1182,14 @@ int32_t AppendCopy(pugi::xml_node list, pugi::xml_node source, const char* name)
 
 // Gives the cell a copy of its style with one change, so that the other
 // cells sharing the style keep theirs; equal changes share one copy.
-static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32_t value)
+static bool ChangeStyle(Book::Impl& impl, StoredCell& cell, int change, int32_t value)
 {
-    const int32_t xfIndex = cell.attribute("s").as_int(0);
+    cell.marks |= kNewStyle;
+    const int32_t xfIndex = std::max(cell.style, 0);
     const auto key = std::make_tuple(xfIndex, change, value);
     auto cached = impl.styleCache.find(key);
     if (cached != impl.styleCache.end()) {
-        cell.remove_attribute("s");
-        cell.append_attribute("s") = cached->second;
+        cell.style = cached->second;
         return true;
     }
     pugi::xml_node xf = NthChild(impl.cellXfs, "xf", xfIndex);
@@ -883,8 +1247,7 @@ static bool ChangeStyle(Book::Impl& impl, pugi::xml_node cell, int change, int32
         setAttribute("applyBorder", 1);
     }
     impl.styleCache[key] = newIndex;
-    cell.remove_attribute("s");
-    cell.append_attribute("s") = newIndex;
+    cell.style = newIndex;
     return true;
 }
 
@@ -894,9 +1257,10 @@ static bool StyleCell(Book::Impl* impl, std::string_view reference, int change, 
     if (!ParseCellName(reference, pos))
         return false;
     Sheet& sheet = impl->Current();
-    if (!impl->LoadSheet(sheet))
+    std::string reason;
+    if (!impl->LoadSheet(sheet, reason))
         return false;
-    return ChangeStyle(*impl, FindCell(sheet, pos, true), change, value);
+    return ChangeStyle(*impl, MakeCell(sheet, pos), change, value);
 }
 
 bool Book::PutFontStyle(int32_t code, std::string_view reference)
@@ -943,10 +1307,12 @@ bool Book::GetLook(std::string_view reference, CellLook& look)
     if (impl_->xls)
         return Fail(kErrFormat, "xls形式のブックの書式は読み取れません。");
     Sheet& sheet = impl_->Current();
-    if (!impl_->LoadSheet(sheet))
-        return Fail(kErrFormat, "シートの内容が読み取れません。");
-    auto cell = FindCell(sheet, pos, false);
-    look.Style = cell.attribute("s").as_int(0);
+    std::string reason;
+    if (!impl_->LoadSheet(sheet, reason))
+        return Fail(kErrFormat, reason);
+    impl_->LoadStyles();
+    const StoredCell* cell = PeekCell(sheet, pos);
+    look.Style = cell ? std::max(cell->style, 0) : 0;
     pugi::xml_node xf = NthChild(impl_->cellXfs, "xf", look.Style);
     look.Bold = NthChild(impl_->fonts, "font", xf.attribute("fontId").as_int(0)).child("b") != nullptr;
     look.Horizontal = xf.child("alignment").attribute("horizontal").value();
@@ -986,31 +1352,390 @@ void DropCalcChain(Book::Impl& impl)
             entry = next;
         }
     }
-    std::erase_if(impl.parts, [&](const auto& part) { return part.first == chain; });
-    impl.xml.erase(chain);
+    std::erase_if(impl.parts, [&](const Part& part) { return part.name == chain; });
 }
 
-void UpdateDimension(Sheet& sheet)
-{
-    if (sheet.written.Row < 0)
-        return;
-    auto worksheet = sheet.doc->child("worksheet");
-    auto dimension = worksheet.child("dimension");
-    if (!dimension)
-        return;
-    std::string ref = dimension.attribute("ref").value();
-    CellPos first{0, 0}, last{0, 0};
-    const std::size_t colon = ref.find(':');
-    if (colon == std::string::npos) {
-        if (!ParseCellName(ref, last))
-            return;
-        first = last;
-    } else if (!ParseCellName(ref.substr(0, colon), first) || !ParseCellName(ref.substr(colon + 1), last)) {
-        return;
+// Writes a changed sheet as the zip pulls it: the sheet read is passed
+// through element by element, with the stored cells that were written or
+// restyled put in their places and the repeated pages after the drawn ones.
+class SheetWriter {
+public:
+    SheetWriter(Book::Impl& impl, Sheet& sheet)
+        : sheet_(sheet), source_(impl.Open(*impl.FindPart(sheet.part))), xml_(*source_)
+    {
+        outputRows_ = sheet.OutputRows();
+        for (int32_t row = sheet.drawnRows; row < outputRows_; row += std::max(sheet.pageRows, 1))
+            ++addedBreaks_;
+        nextVirtual_ = sheet.drawnRows;
+        pending_ = sheet.rows.begin();
+        out_ = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+               "\n";
     }
-    last = {std::max(last.Column, sheet.written.Column), std::max(last.Row, sheet.written.Row)};
-    first = {std::min(first.Column, sheet.written.Column), std::min(first.Row, sheet.written.Row)};
-    dimension.attribute("ref").set_value((CellName(first) + ":" + CellName(last)).c_str());
+
+    // Makes at least want bytes ready unless the sheet is complete.
+    bool Produce(std::size_t want)
+    {
+        while (!done_ && out_.size() - taken_ < want)
+            if (!Step())
+                return false;
+        return true;
+    }
+    std::size_t Take(char* into, std::size_t size)
+    {
+        const std::size_t n = std::min(size, out_.size() - taken_);
+        std::memcpy(into, out_.data() + taken_, n);
+        taken_ += n;
+        if (taken_ == out_.size() || taken_ >= (1u << 16)) {
+            out_.erase(0, taken_);
+            taken_ = 0;
+        }
+        return n;
+    }
+
+private:
+    bool Step()
+    {
+        if (!held_) {
+            event_ = xml_.Next();
+            if (event_ == XmlReader::Event::Error)
+                return false;
+            if (event_ == XmlReader::Event::Done) {
+                done_ = true;
+                return true;
+            }
+            // Rows of the store that come before this point go first.
+            const int depth = xml_.Depth();
+            if (event_ == XmlReader::Event::Start && depth == 3 && xml_.Open(2) == "sheetData" &&
+                xml_.Name() == "row") {
+                if (!RowPosition(xml_.Attribute("r"), nextRow_, heldRow_))
+                    return false;
+                held_ = true;
+            } else if (event_ == XmlReader::Event::End && depth == 2 && xml_.Name() == "sheetData") {
+                heldRow_ = INT32_MAX;
+                held_ = true;
+            }
+        }
+        if (held_) {
+            if (WriteRowBefore(heldRow_))
+                return true;
+            held_ = false;
+        }
+        switch (event_) {
+            case XmlReader::Event::Start:
+                return Start();
+            case XmlReader::Event::End:
+                return End();
+            case XmlReader::Event::Text:
+                if (skipping_)
+                    return true;
+                CloseStart();
+                AppendEscaped(out_, xml_.Text(), false);
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    bool Start()
+    {
+        const int depth = xml_.Depth();
+        const std::string& name = xml_.Name();
+        if (skipping_)
+            return true;
+        if (depth == 2 && name == "dimension") {
+            StartTag({{"ref", Dimension()}});
+        } else if (depth == 2 && name == "rowBreaks" && addedBreaks_ > 0) {
+            const std::string count = std::to_string(ToInt(xml_.Attribute("count"), 0) + addedBreaks_);
+            const std::string manual = std::to_string(ToInt(xml_.Attribute("manualBreakCount"), 0) + addedBreaks_);
+            StartTag({{"count", count}, {"manualBreakCount", manual}});
+        } else if (depth == 3 && xml_.Open(2) == "sheetData" && name == "row") {
+            auto found = sheet_.rows.find(heldRow_);
+            row_ = found == sheet_.rows.end() ? nullptr : &found->second;
+            rowIndex_ = heldRow_;
+            nextColumn_ = 0;
+            nextCell_ = 0;
+            const std::string r = std::to_string(heldRow_ + 1);
+            if (row_ && row_->changed)
+                StartTag({{"r", r}, {"spans", {}}});
+            else
+                StartTag({{"r", r}});
+        } else if (depth == 4 && xml_.Open(3) == "row" && xml_.Open(2) == "sheetData" && name == "c") {
+            int32_t column = 0;
+            if (!CellPosition(xml_.Attribute("r"), nextColumn_, column))
+                return false;
+            const std::string r = CellName({column, rowIndex_});
+            const StoredCell* stored = nullptr;
+            if (row_ && row_->changed) {
+                for (; nextCell_ < row_->cells.size() && row_->cells[nextCell_].column <= column; ++nextCell_) {
+                    const StoredCell& cell = row_->cells[nextCell_];
+                    if (cell.column == column)
+                        stored = &cell;
+                    else if (!(cell.marks & kDrawn))
+                        WriteCell(cell, rowIndex_);
+                }
+            }
+            if (stored && (stored->marks & kNewValue)) {
+                WriteCell(*stored, rowIndex_);
+                skipping_ = true;
+            } else if (stored && (stored->marks & kNewStyle)) {
+                StartTag({{"r", r}, {"s", std::to_string(stored->style)}});
+            } else {
+                StartTag({{"r", r}});
+            }
+        } else {
+            StartTag({});
+        }
+        return true;
+    }
+
+    bool End()
+    {
+        const int depth = xml_.Depth();
+        const std::string& name = xml_.Name();
+        if (skipping_) {
+            skipping_ = depth != 4;
+            return true;
+        }
+        if (depth == 3 && name == "row" && xml_.Open(2) == "sheetData") {
+            if (row_ && row_->changed) {
+                CloseStart();
+                for (; nextCell_ < row_->cells.size(); ++nextCell_)
+                    if (!(row_->cells[nextCell_].marks & kDrawn))
+                        WriteCell(row_->cells[nextCell_], rowIndex_);
+            }
+            row_ = nullptr;
+        } else if (depth == 2 && name == "rowBreaks" && addedBreaks_ > 0) {
+            CloseStart();
+            const std::string max = sheet_.breakMax.empty() ? "16383" : sheet_.breakMax;
+            for (int32_t row = sheet_.drawnRows; row < outputRows_; row += sheet_.pageRows)
+                out_ += "<brk id=\"" + std::to_string(row) + "\" max=\"" + max + "\" man=\"1\"/>";
+        }
+        EndTag(name);
+        return true;
+    }
+
+    // The attributes of the element read, some replaced (an empty value
+    // drops one) and the missing ones added.
+    void StartTag(std::initializer_list<std::pair<const char*, std::string>> replaced)
+    {
+        CloseStart();
+        out_ += '<';
+        out_ += xml_.Name();
+        for (std::size_t i = 0; i < xml_.AttributeCount(); ++i) {
+            const std::string& name = xml_.AttributeName(i);
+            bool skip = false;
+            for (const auto& [replacedName, value] : replaced)
+                skip = skip || name == replacedName;
+            if (!skip)
+                AppendAttribute(out_, name, xml_.AttributeValue(i));
+        }
+        for (const auto& [name, value] : replaced)
+            if (!value.empty())
+                AppendAttribute(out_, name, value);
+        open_ = true;
+    }
+    void CloseStart()
+    {
+        if (open_)
+            out_ += '>';
+        open_ = false;
+    }
+    void EndTag(const std::string& name)
+    {
+        if (open_) {
+            out_ += "/>";
+            open_ = false;
+            return;
+        }
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+    }
+
+    void WriteCell(const StoredCell& cell, int32_t row)
+    {
+        CloseStart();
+        out_ += "<c r=\"";
+        out_ += CellName({cell.column, row});
+        out_ += '"';
+        if (cell.style >= 0)
+            out_ += " s=\"" + std::to_string(cell.style) + '"';
+        switch (cell.value) {
+            case Value::None:
+                out_ += "/>";
+                return;
+            case Value::Shared:
+                out_ += " t=\"s\"><v>" + std::to_string(cell.text) + "</v></c>";
+                return;
+            case Value::Number:
+                out_ += "><v>";
+                AppendEscaped(out_, sheet_.Text(cell), false);
+                out_ += "</v></c>";
+                return;
+            case Value::Text:
+                out_ += R"( t="inlineStr"><is><t xml:space="preserve">)";
+                AppendEscaped(out_, EscapeCellText(sheet_.Text(cell)), false);
+                out_ += "</t></is></c>";
+                return;
+        }
+    }
+
+    // Writes the next row the sheet read lacks (a written one, or one of a
+    // repeated page) when it comes before limit; false when none does.
+    bool WriteRowBefore(int32_t limit)
+    {
+        while (pending_ != sheet_.rows.end() && (pending_->second.drawn || pending_->first <= lastAdded_))
+            ++pending_;
+        while (nextVirtual_ < outputRows_ && !sheet_.rows.contains(sheet_.BlockRow(nextVirtual_)) &&
+               !sheet_.rows.contains(nextVirtual_))
+            ++nextVirtual_;
+        int32_t row = pending_ == sheet_.rows.end() ? INT32_MAX : pending_->first;
+        if (nextVirtual_ < outputRows_)
+            row = std::min(row, nextVirtual_);
+        if (row >= limit || row == INT32_MAX)
+            return false;
+        nextVirtual_ = std::max(nextVirtual_, row + 1);
+        lastAdded_ = row;
+        const StoredRow* own = nullptr;
+        if (auto found = sheet_.rows.find(row); found != sheet_.rows.end())
+            own = &found->second;
+        const StoredRow* block = nullptr;
+        if (row >= sheet_.drawnRows && sheet_.pageRows > 0)
+            if (auto found = sheet_.rows.find(sheet_.BlockRow(row)); found != sheet_.rows.end())
+                block = &found->second;
+        const StoredRow& attributes = own ? *own : *block;
+        CloseStart();
+        out_ += "<row r=\"" + std::to_string(row + 1) + '"';
+        out_.append(sheet_.texts, attributes.extra, attributes.extraLength);
+        out_ += '>';
+        // The page's cells, those written in this row in their places.
+        std::size_t b = 0, o = 0;
+        const std::size_t blockCells = block ? block->cells.size() : 0, ownCells = own ? own->cells.size() : 0;
+        while (b < blockCells || o < ownCells) {
+            const int32_t bc = b < blockCells ? block->cells[b].column : INT32_MAX;
+            const int32_t oc = o < ownCells ? own->cells[o].column : INT32_MAX;
+            if (oc <= bc) {
+                WriteCell(own->cells[o++], row);
+                b += oc == bc;
+            } else {
+                WriteCell(block->cells[b++], row);
+            }
+        }
+        out_ += "</row>";
+        return true;
+    }
+
+    std::string Dimension() const
+    {
+        const std::string* refText = xml_.Attribute("ref");
+        std::string ref = refText ? *refText : std::string();
+        CellPos lastWritten = sheet_.written;
+        if (outputRows_ > sheet_.drawnRows)
+            lastWritten.Row = std::max(lastWritten.Row, outputRows_ - 1);
+        if (lastWritten.Row < 0)
+            return ref;
+        lastWritten.Column = std::max(lastWritten.Column, 0);
+        CellPos first{0, 0}, last{0, 0};
+        const std::size_t colon = ref.find(':');
+        if (colon == std::string::npos) {
+            if (!ParseCellName(ref, last))
+                return ref;
+            first = last;
+        } else if (!ParseCellName(ref.substr(0, colon), first) || !ParseCellName(ref.substr(colon + 1), last)) {
+            return ref;
+        }
+        last = {std::max(last.Column, lastWritten.Column), std::max(last.Row, lastWritten.Row)};
+        first = {std::min(first.Column, lastWritten.Column), std::min(first.Row, lastWritten.Row)};
+        return CellName(first) + ":" + CellName(last);
+    }
+
+    Sheet& sheet_;
+    std::unique_ptr<ByteSource> source_;
+    XmlReader xml_;
+    std::string out_;
+    std::size_t taken_ = 0;
+    bool done_ = false;
+    bool open_ = false;      // a start tag waits for its ">"
+    bool skipping_ = false;  // inside a cell written anew
+    XmlReader::Event event_ = XmlReader::Event::Done;
+    bool held_ = false;  // event_ waits for the rows before heldRow_
+    int32_t heldRow_ = 0;
+    int32_t nextRow_ = 0, nextColumn_ = 0, rowIndex_ = 0;
+    StoredRow* row_ = nullptr;
+    std::size_t nextCell_ = 0;
+    std::map<int32_t, StoredRow>::iterator pending_;
+    int32_t nextVirtual_ = 0, outputRows_ = 0, addedBreaks_ = 0;
+    int32_t lastAdded_ = -1;  // the last row written that the sheet read lacks
+};
+
+// The zip's view of a sheet being written.
+struct SheetSource {
+    Book::Impl& impl;
+    Sheet& sheet;
+    std::unique_ptr<SheetWriter> writer;
+    zip_error_t error;
+};
+
+zip_int64_t PullSheet(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* source = static_cast<SheetSource*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source->writer = std::make_unique<SheetWriter>(source->impl, source->sheet);
+            return 0;
+        case ZIP_SOURCE_READ:
+            if (!source->writer || !source->writer->Produce(std::min<zip_uint64_t>(length, 1u << 20))) {
+                zip_error_set(&source->error, ZIP_ER_READ, 0);
+                return -1;
+            }
+            return static_cast<zip_int64_t>(source->writer->Take(static_cast<char*>(data), length));
+        case ZIP_SOURCE_CLOSE:
+            source->writer.reset();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->mtime = std::time(nullptr);
+            stat->valid |= ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&source->error);
+            delete source;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+zip_source_t* PartSource(Book::Impl& impl, zip_t* archive, Part& part)
+{
+    for (auto& sheet : impl.sheets) {
+        if (sheet.part == part.name && sheet.loaded && (sheet.changed || sheet.OutputRows() > sheet.drawnRows)) {
+            auto* state = new SheetSource{impl, sheet, nullptr, {}};
+            zip_error_init(&state->error);
+            zip_source_t* source = zip_source_function(archive, PullSheet, state);
+            if (!source) {
+                zip_error_fini(&state->error);
+                delete state;
+            }
+            return source;
+        }
+    }
+    if (part.doc) {
+        part.bytes = Serialize(*part.doc);
+        part.doc.reset();
+        part.index = -1;
+    }
+    if (part.index >= 0)
+        return zip_source_zip(archive, impl.archive, static_cast<zip_uint64_t>(part.index), 0, 0, -1);
+    return zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
 }
 
 bool WritePackage(Book::Impl& impl, std::string& reason)
@@ -1027,16 +1752,6 @@ bool WritePackage(Book::Impl& impl, std::string& reason)
     calc.append_attribute("fullCalcOnLoad") = 1;
     if (impl.droppedFormula)
         DropCalcChain(impl);
-    for (auto& sheet : impl.sheets) {
-        if (!sheet.doc)
-            continue;
-        UpdateDimension(sheet);
-        *impl.FindPart(sheet.part) = Serialize(*sheet.doc);
-    }
-    for (auto& [name, doc] : impl.xml) {
-        if (std::string* bytes = impl.FindPart(name))
-            *bytes = Serialize(*doc);
-    }
 
     const std::size_t slash = impl.output.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : impl.output.substr(0, slash);
@@ -1051,12 +1766,12 @@ bool WritePackage(Book::Impl& impl, std::string& reason)
     zip_t* archive = zip_open(temp.c_str(), ZIP_TRUNCATE, &error);
     bool ok = archive != nullptr;
     for (std::size_t i = 0; ok && i < impl.parts.size(); ++i) {
-        const auto& [name, bytes] = impl.parts[i];
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        Part& part = impl.parts[i];
+        zip_source_t* source = PartSource(impl, archive, part);
         if (!source) {
             ok = false;
         } else {
-            const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            const zip_int64_t index = zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
                 zip_source_free(source);
                 ok = false;

@@ -74,7 +74,9 @@ public:
     bool PutPosHorz(int32_t code, std::string_view reference);
     bool PutLine(Side side, int32_t style, std::string_view reference);
     // Ends the current sheet's print area, when it has one, at the row
-    // (counted from 0), keeping its columns.
+    // (counted from 0), keeping its columns. A template whose manual page
+    // breaks fall every so many rows repeats its last page (headings,
+    // borders, the break) as far as the area or the written cells reach.
     bool SetPrintRows(int32_t lastRow);
     // The style of a cell of an ".xlsx" workbook.
     bool GetLook(std::string_view reference, CellLook& look);
@@ -91,6 +93,7 @@ public:
 
 private:
     bool Fail(int32_t number, std::string message);
+    bool PrepareWrite(std::string_view reference, CellPos& pos, std::size_t textBytes);
     bool NeedOpen();
     bool NeedWritable();
 
@@ -99,9 +102,15 @@ private:
     std::string error_;
 };
 
-// Limits on what a workbook read from outside may make us allocate.
+// Limits on what a workbook read from outside may make us allocate: parts
+// are read in pieces up to kMaxPartBytes each, those parsed whole (all but
+// the sheets and shared strings) up to kMaxXmlPartBytes, and what is kept
+// of the workbook stays within a floor plus so many times its file's size.
 inline constexpr std::size_t kMaxPartBytes = 64u << 20;
 inline constexpr std::size_t kMaxBookBytes = 192u << 20;
+inline constexpr std::size_t kMaxXmlPartBytes = 8u << 20;
 inline constexpr int kMaxParts = 4096;
+inline constexpr std::size_t kReadMemoryFloor = 8u << 20;
+inline constexpr std::size_t kReadMemoryPerByte = 16;
 
 }  // namespace jq::xls

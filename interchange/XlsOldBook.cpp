@@ -4,11 +4,14 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,11 +32,11 @@ constexpr uint64_t kColumns = 65536;
 //   'E'                                   the end
 class RecordWriter {
 public:
-    explicit RecordWriter(int fd) : fd_(fd) {}
+    RecordWriter(int fd, std::size_t limit) : fd_(fd), limit_(limit) {}
     bool Put(const void* data, std::size_t size)
     {
         total_ += size;
-        if (total_ > kMaxOldBookOutput)
+        if (total_ > limit_)
             return false;
         buffer_.append(static_cast<const char*>(data), size);
         return buffer_.size() < (1u << 16) || Flush();
@@ -53,6 +56,7 @@ public:
 
 private:
     int fd_;
+    std::size_t limit_;
     std::string buffer_;
     std::size_t total_ = 0;
 };
@@ -77,15 +81,35 @@ std::string CellText(const FreeXL_CellValue& value)
     }
 }
 
-int DumpBook(const char* path, int fd)
+// The child's address space now, in bytes; 0 when unknown.
+std::size_t AddressSpace()
 {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long pages = 0;
+    const bool read = std::fscanf(statm, "%lu", &pages) == 1;
+    std::fclose(statm);
+    return read ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+int DumpBook(const char* path, int fd, std::size_t limit)
+{
+    // freexl makes room for every cell a sheet claims: a small file claiming
+    // millions fails for want of memory instead of taking it. Sanitizers
+    // reserve more than any limit allows, so their builds go without.
+    const std::size_t space = AddressSpace();
+    if (space > 0 && !__sanitizer_set_death_callback) {
+        const rlimit most{space + limit, space + limit};
+        ::setrlimit(RLIMIT_AS, &most);
+    }
     const void* handle = nullptr;
     if (freexl_open(path, &handle) != FREEXL_OK)
         return 2;
     unsigned int count = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0 || count > kMaxOldSheets)
         return 3;
-    RecordWriter out(fd);
+    RecordWriter out(fd, limit);
     for (unsigned int s = 0; s < count; ++s) {
         if (!out.Put("S", 1))
             return 4;
@@ -118,7 +142,7 @@ int DumpBook(const char* path, int fd)
 }
 
 // Reads what the child writes, within the limits of size and time.
-bool ReadAll(int fd, std::string& bytes)
+bool ReadAll(int fd, std::size_t limit, std::string& bytes)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOldBookSeconds);
     char buffer[1 << 16];
@@ -139,7 +163,7 @@ bool ReadAll(int fd, std::string& bytes)
         if (n <= 0)
             return n == 0;
         bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxOldBookOutput + 16)
+        if (bytes.size() > limit + 16)
             return false;
     }
 }
@@ -167,7 +191,12 @@ bool Parse(const std::string& bytes, std::vector<OldSheet>& sheets)
         if (tag != 'C' || sheets.empty() || !take(&row, 4) || !take(&column, 2) || !take(&length, 4) ||
             bytes.size() - at < length)
             return false;
-        sheets.back().cells[uint64_t{row} * kColumns + column] = bytes.substr(at, length);
+        OldSheet& sheet = sheets.back();
+        const uint64_t key = uint64_t{row} * kColumns + column;
+        if (!sheet.cells.empty() && key <= sheet.cells.back().key)
+            return false;  // the child writes cells in order
+        sheet.cells.push_back({key, static_cast<uint32_t>(sheet.texts.size()), length});
+        sheet.texts.append(bytes, at, length);
         at += length;
     }
     return false;
@@ -175,18 +204,27 @@ bool Parse(const std::string& bytes, std::vector<OldSheet>& sheets)
 
 }  // namespace
 
-const std::string* OldSheet::Find(int32_t row, int32_t column) const
+bool OldSheet::Find(int32_t row, int32_t column, std::string_view& text) const
 {
     if (row < 0 || column < 0 || column >= static_cast<int32_t>(kColumns))
-        return nullptr;
-    auto found = cells.find(static_cast<uint64_t>(row) * kColumns + static_cast<uint64_t>(column));
-    return found == cells.end() ? nullptr : &found->second;
+        return false;
+    const uint64_t key = static_cast<uint64_t>(row) * kColumns + static_cast<uint64_t>(column);
+    auto found = std::lower_bound(cells.begin(), cells.end(), key, [](const Cell& c, uint64_t k) { return c.key < k; });
+    if (found == cells.end() || found->key != key)
+        return false;
+    text = std::string_view(texts).substr(found->text, found->length);
+    return true;
 }
 
 bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::string& reason)
 {
     sheets.clear();
     reason = "EXCELブック（xls）として読み込めません。";
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    const std::size_t limit =
+        std::min(kMaxOldBookOutput, kOldBookFloor + kOldBookPerByte * static_cast<std::size_t>(info.st_size));
     int fds[2];
     if (::pipe(fds) != 0)
         return false;
@@ -203,11 +241,11 @@ bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::st
         const int quiet = ::open("/dev/null", O_WRONLY);
         if (quiet >= 0)
             ::dup2(quiet, STDERR_FILENO);
-        ::_exit(DumpBook(path.c_str(), fds[1]));
+        ::_exit(DumpBook(path.c_str(), fds[1], limit));
     }
     ::close(fds[1]);
     std::string bytes;
-    const bool complete = ReadAll(fds[0], bytes);
+    const bool complete = ReadAll(fds[0], limit, bytes);
     ::close(fds[0]);
     if (!complete)
         ::kill(child, SIGKILL);

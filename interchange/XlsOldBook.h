@@ -5,22 +5,33 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace jq::xls {
 
 struct OldSheet {
-    // Texts of the non-empty cells, by row * 65536 + column.
-    std::unordered_map<uint64_t, std::string> cells;
-    const std::string* Find(int32_t row, int32_t column) const;
+    // The non-empty cells by row * 65536 + column, in that order, their
+    // texts in one buffer.
+    struct Cell {
+        uint64_t key;
+        uint32_t text, length;
+    };
+    std::vector<Cell> cells;
+    std::string texts;
+    // The cell's text; false when the cell is empty.
+    bool Find(int32_t row, int32_t column, std::string_view& text) const;
 };
 
 // Every sheet of the workbook; false with the reason when it cannot be read.
 bool ReadOldBook(const std::string& path, std::vector<OldSheet>& sheets, std::string& reason);
 
-// Limits on what one workbook may give.
+// Limits on what one workbook may give: the reader's output and the memory
+// the reading child may take beyond what it starts with both stay within a
+// floor plus so many times the file's size.
 inline constexpr std::size_t kMaxOldBookOutput = 64u << 20;
+inline constexpr std::size_t kOldBookFloor = 32u << 20;
+inline constexpr std::size_t kOldBookPerByte = 16;
 inline constexpr unsigned kMaxOldSheets = 256;
 inline constexpr int kOldBookSeconds = 30;
 

@@ -116,6 +116,45 @@ TEST_F(ExcelExportTest, PrintAreaEndsWithTheLastWrittenPage)
     EXPECT_NE(workbook.find("'金額'!$A$1:$BV$38<"), std::string::npos) << workbook;
 }
 
+TEST_F(ExcelExportTest, PagesPastTheTemplatesRepeatItsPage)
+{
+    // One table of 6,000 items: 317 pages of 19 rows, more than the
+    // template's 300.
+    TNodeBase* table = AddRow(*root_, kUtiwakeNode, "躯体工事");
+    for (int i = 1; i <= 6000; ++i)
+        Item(*table, "項目" + std::to_string(i));
+    doc_.Recompute();
+    const std::string out = Export([](auto& e) { e.ExportMitsumori(); });
+    const std::string sheet = test::PackagePart(out, "xl/worksheets/sheet1.xml");
+    ReadBack back(out);
+    // The first page, the template's last ones and those past it.
+    for (int32_t page : {0, 298, 299, 300, 301}) {
+        SCOPED_TRACE(page + 1);
+        const int32_t top = page * kExportPageRows + 1;
+        test::ExpectTexts(back, {{Cell("E", top), "見　積　内　訳　書"},
+                                 {Cell("C", top + 3), "種別"},
+                                 {Cell("E", top + 3), "名称"},
+                                 {Cell("N", top + 1), "No." + std::to_string(page + 1)}});
+        EXPECT_EQ(back.Look(Cell("E", top + 3)).Top, "thin");
+        EXPECT_EQ(back.Look(Cell("M", top + 3)).Bottom, "thin");
+        for (int32_t row : {top + 4, top + 21}) {
+            EXPECT_EQ(back.Look(Cell("E", row)).Left, "thin") << row;
+            EXPECT_EQ(back.Look(Cell("M", row)).Right, "thin") << row;
+        }
+        EXPECT_EQ(back.Look(Cell("E", top + 22)).Bottom, "thin");
+        if (page > 0) {
+            EXPECT_NE(sheet.find("<brk id=\"" + std::to_string(page * kExportPageRows) + "\""), std::string::npos);
+        }
+    }
+    EXPECT_EQ(back.Text(Cell("E", 301 * kExportPageRows + 5)), "項目5701");
+    EXPECT_EQ(back.Text(Cell("D", 301 * kExportPageRows + 2)), "内訳1号:  躯体工事");
+    // Nothing is drawn past the last page; the print area ends with it.
+    EXPECT_EQ(sheet.find("<brk id=\"" + std::to_string(317 * kExportPageRows) + "\""), std::string::npos);
+    EXPECT_EQ(back.Text(Cell("E", 317 * kExportPageRows + 1)), "");
+    EXPECT_NE(test::PackagePart(out, "xl/workbook.xml").find("!$A$1:$N$" + std::to_string(317 * kExportPageRows) + "<"),
+              std::string::npos);
+}
+
 TEST_F(ExcelExportTest, PageBreakMarkStartsAPageOnlyInsideOne)
 {
     PagingDocument();

@@ -11,6 +11,7 @@
 
 #include "ExcelConv.h"
 #include "KentikuConvert.h"
+#include "PackageFixture.h"
 #include "WorkbookTestSupport.h"
 #include "XlsKit.h"
 
@@ -259,6 +260,11 @@ TEST(ExcelKit, RenamedSheetTakesItsPrintAreaAlong)
     EXPECT_NE(workbook.find("name=\"令和2年5月分請求書\""), std::string::npos);
     EXPECT_NE(workbook.find("'令和2年5月分請求書'!"), std::string::npos) << workbook;
     EXPECT_EQ(workbook.find(">請求書!"), std::string::npos) << workbook;  // no name points at the old sheet
+    // The document properties list the sheet and its print area by name.
+    const std::string properties = test::PackagePart(out, "docProps/app.xml");
+    EXPECT_NE(properties.find("<vt:lpstr>令和2年5月分請求書</vt:lpstr>"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("<vt:lpstr>'令和2年5月分請求書'!Print_Area</vt:lpstr>"), std::string::npos) << properties;
+    EXPECT_EQ(properties.find("'請求書'!"), std::string::npos) << properties;
 }
 
 TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult)
@@ -279,6 +285,7 @@ TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult)
         book.OpenBook(out, templ);
         book.PutLong(5, "A1", 0, 0);
         book.PutStr("text", "B1", 0, 0);
+        book.PutFontStyle(xls::kFontBold, "C1", 0, 0);  // restyled only: its formula stays
         book.CloseBook();
     }
     const std::string sheet = test::PackagePart(out, "xl/worksheets/sheet1.xml");
@@ -287,6 +294,7 @@ TEST(ExcelKit, OverwrittenFormulaLeavesNoStaleResult)
     EXPECT_NE(test::PackagePart(out, "xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
     ReadBack back(out);
     EXPECT_EQ(back.Text("B1"), "text");
+    EXPECT_TRUE(back.Look("C1").Bold);
 }
 
 TEST(ExcelKit, TextsKeepControlCharactersAndLineBreaks)
@@ -306,6 +314,40 @@ TEST(ExcelKit, TextsKeepControlCharactersAndLineBreaks)
     reader.ReadBook(out);
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(reader.GetStr("A1", 0, static_cast<int32_t>(i)), texts[i]);
+}
+
+TEST(ExcelKit, ReaderTakesEveryFormOfTextXmlAllows)
+{
+    ScratchFolder folder;
+    const std::string sst =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><r><t>見積</t></r><r><rPr><b/></rPr><t>書</t></r>)"
+        R"(<rPh sb="0" eb="2"><t>ミツモリ</t></rPh></si>)"
+        R"(<si><t xml:space="preserve"> a&amp;b&#x3042;&#12354;&lt;&gt;&quot;&apos; </t></si></sst>)";
+    const std::string head =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+        R"(<c r="C1" t="inlineStr" note="a > b"><is><t>CD<!-- a comment --><![CDATA[<&>]]>x</t></is></c>)"
+        R"(<c r="D1" t="b"><v>1</v></c><c t="str"><v>after D1</v></c><c r="F1" t="s"><v>9</v></c></row>)"
+        "<?pi ignored?>\r\n<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>";
+    // References that fall across the reader's first 64 KB piece.
+    const std::size_t before = test::SheetXml(head).find("</sheetData>");
+    const std::string padding(65536 - 42 - before, 'x');
+    const std::string rows = head + padding +
+                             "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;"
+                             "line\r\nend</t></is></c>"
+                             R"(<c r="B3"><v>12.5</v></c></row>)";
+    const std::string path = folder.File("texts.xlsx");
+    ASSERT_TRUE(test::WritePackage(path, test::OneSheetParts(test::SheetXml(rows), sst)));
+    ReadBack back(path);
+    test::ExpectTexts(back, {{"A1", "見積書"},
+                             {"B1", " a&bああ<>\"' "},
+                             {"C1", "CD<&>x"},
+                             {"D1", "TRUE"},
+                             {"E1", "after D1"},
+                             {"F1", ""},
+                             {"A2", ""},
+                             {"A3", padding + std::string(16, '&') + "line\nend"},
+                             {"B3", "12.5"}});
 }
 
 TEST(ExcelKit, BrokenFilesAreRefusedNotCrashedOn)

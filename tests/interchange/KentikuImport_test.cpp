@@ -12,6 +12,7 @@
 #include <xlsxwriter.h>
 
 #include "KentikuConvert.h"
+#include "PackageFixture.h"
 #include "TJQData.h"
 #include "WorkbookTestSupport.h"
 
@@ -103,6 +104,17 @@ protected:
         return importer.Warnings();
     }
     TNodeBase& Root() { return *doc_.GetRoot(); }
+    // The sheet saved as an old-style workbook through LibreOffice.
+    std::string SaveAsXls(const SpecSheet& sheet, const std::string& name)
+    {
+        const std::string xlsx = folder_.File(name + ".xlsx");
+        sheet.Save(xlsx);
+        const std::string command = "cd '" + folder_.Path().string() + "' && HOME='" + folder_.Path().string() +
+                                    "' timeout 180 libreoffice --headless --convert-to xls --outdir '" +
+                                    folder_.Path().string() + "' '" + xlsx + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return folder_.File(name + ".xls");
+    }
 
     TJQData doc_;
     ScratchFolder folder_;
@@ -277,19 +289,44 @@ TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl)
     sheet.Item(1, 1, 'D', "m3");
     sheet.Item(1, 1, 'E', "30");
     sheet.Item(1, 1, 'F', "150");
-    const std::string xlsx = folder_.File("old.xlsx");
-    sheet.Save(xlsx);
-    const std::string command = "cd '" + folder_.Path().string() + "' && HOME='" + folder_.Path().string() +
-                                "' timeout 180 libreoffice --headless --convert-to xls --outdir '" +
-                                folder_.Path().string() + "' '" + xlsx + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    TKentikuEXCEL importer(doc_, folder_.File("old.xls"));
+    TKentikuEXCEL importer(doc_, SaveAsXls(sheet, "old"));
     EXPECT_TRUE(importer.Import());
     ASSERT_EQ(Root().Count(), 3);
     EXPECT_EQ(Root().ChildNode(0)->GetKind(), kUtiwakeNode);
     EXPECT_EQ(Root().ChildNode(0)->CodeText(), "A-1");
     EXPECT_EQ(Root().ChildNode(1)->NameText(), "根切り\n機械");
     EXPECT_DOUBLE_EQ(Root().ChildNode(1)->Quantity(), 30);
+}
+
+// An old-style workbook of a few KB whose sheets claim every row and column
+// there is: the reader would make room for all of them.
+TEST_F(KentikuImportTest, OldStyleWorkbookClaimingEveryCellIsRefused)
+{
+    if (!test::HaveLibreOffice())
+        GTEST_SKIP() << "LibreOffice is needed to make the .xls fixture";
+    SpecSheet sheet;
+    sheet.Title(0);
+    sheet.Item(0, 0, 'B', "一");
+    const std::string path = SaveAsXls(sheet, "claims");
+    std::string bytes = test::FileText(path);
+    // Each sheet's dimensions record: id 0x0200, 14 bytes; the rows and
+    // columns after the last are made 65536 and 256.
+    const std::string header("\x00\x02\x0E\x00", 4);
+    int patched = 0;
+    for (std::size_t at = bytes.find(header); at != std::string::npos; at = bytes.find(header, at + 1)) {
+        bytes.replace(at + 8, 4, std::string("\x00\x00\x01\x00", 4));
+        bytes.replace(at + 14, 2, std::string("\x00\x01", 2));
+        ++patched;
+    }
+    ASSERT_GT(patched, 0);
+    test::WriteFileText(path, bytes);
+    try {
+        TKentikuEXCEL importer(doc_, path);
+        importer.Import();
+        ADD_FAILURE() << "imported";
+    } catch (const EEXCELException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("EXCELブック（xls）", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn)
@@ -302,6 +339,58 @@ TEST_F(KentikuImportTest, ReadsTheSheetTheWorkbookWasSavedOn)
     TKentikuEXCEL importer(doc_, path);
     EXPECT_TRUE(importer.Import());
     EXPECT_EQ(Root().ChildNode(0)->NameText(), "二枚目");
+}
+
+// Workbooks no spreadsheet program writes: a small file packed to unpack
+// into millions of cells or string items, nesting without end, a document
+// type, a broken sheet. The import refuses them with the kit's reason (or,
+// for a sound but empty one, its own) and keeps nothing of them.
+TEST_F(KentikuImportTest, HostileWorkbooksAreRefusedWithTheImportsMessage)
+{
+    const std::string sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    const std::string oneCell = R"(<row r="1"><c r="B1" t="s"><v>0</v></c></row>)";
+    const std::string strings = sst + "<si><t>見積書</t></si></sst>";
+    const std::size_t unpacked = 12u << 20;
+    const char* tooBig = "ブックの内容が壊れているか大きすぎます。";
+    const char* unreadable = "シートの内容が読み取れません。";
+    struct Case {
+        const char* what;
+        std::string sheet, strings;
+        const char* message;  // what the message starts with
+    };
+    const std::vector<Case> cases = {
+        {"cells packed tight",
+         test::SheetXml(test::Repeated("<row>" + test::Repeated("<c><v>1</v></c>", 240) + "</row>", unpacked)), strings,
+         tooBig},
+        {"string items packed tight", test::SheetXml(oneCell), sst + test::Repeated("<si/>", unpacked) + "</sst>",
+         tooBig},
+        {"nesting without end",
+         test::SheetXml(R"(<row><c r="B1" t="inlineStr"><is>)" + test::Repeated("<r>", 100000) + "</is></c></row>"),
+         strings, unreadable},
+        {"document type", R"(<!DOCTYPE worksheet [<!ENTITY a "aaaaaaaaaa">]>)" + test::SheetXml(oneCell), strings,
+         unreadable},
+        {"sheet cut off", test::SheetXml(oneCell).substr(0, 120), strings, unreadable},
+        {"unknown reference", test::SheetXml(R"(<row><c t="inlineStr"><is><t>&bogus;</t></is></c></row>)"), strings,
+         unreadable},
+        {"huge dimension, counts and positions",
+         test::SheetXml(R"(<row r="1048576"><c r="XFD1048576" s="999999"><v>1</v></c></row>)",
+                        R"(<dimension ref="A1:XFD1048576"/>)"),
+         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="4294967295" uniqueCount="4294967295"><si><t>x</t></si></sst>)",
+         kNoTitleRowMessage},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder_.File(std::string(c.what) + ".xlsx");
+        ASSERT_TRUE(test::WritePackage(path, test::OneSheetParts(c.sheet, c.strings))) << c.what;
+        const int32_t rows = Root().Count();
+        try {
+            TKentikuEXCEL importer(doc_, path);
+            importer.Import();
+            ADD_FAILURE() << c.what;
+        } catch (const EEXCELException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(Root().Count(), rows) << c.what;
+    }
 }
 
 TEST(SameIgnoringSpaces, SpacesOfBothWidthsAndCaseAreIgnored)
