@@ -176,6 +176,7 @@ std::vector<Column> BillingColumns()
         columns[col].shaded = true;
     for (int col : {kSpec, kUnit, kAmount, kPrevCumulativeAmount, kMonthAmount, kCumulativeAmount})
         columns[col].lineRight = true;
+    columns.insert(columns.end(), {PrintedCode(), PrintedNameWithSpec(), PrintedRemarks()});
     return columns;
 }
 
@@ -224,11 +225,7 @@ bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx)
 
 std::string BillingNameDisplay(const TNodeBase& row, bool withSpec)
 {
-    std::string text = row.NameText();
-    const std::string spec = row.SpecText();
-    if (withSpec && !spec.empty())
-        text += " (" + spec + ")";
-    return text;
+    return NameWithSpec(row, withSpec);
 }
 
 }  // namespace jq::sheets

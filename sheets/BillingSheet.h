@@ -28,7 +28,11 @@ enum Col : int {
     kCumulativeAmount = 13,
     kRemainingQuantity = 14,
     kRemainingAmount = 15,
-    kColumnCount = 16,
+    kColumnCount = 16,  // the columns the window shows
+    // Printed only.
+    kCode = 16,
+    kNameWithSpec = 17,
+    kRemarksWithSheet = 18,
 };
 // Header sections over the columns; the window adds one more, empty, after
 // the last.

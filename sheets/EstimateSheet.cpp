@@ -159,6 +159,7 @@ std::vector<Column> EstimateColumns()
         columns[col].shaded = true;
     for (int col : {kCode, kSpec, kUnit, kPrevAmount, kAmount, kAmountDiff})
         columns[col].lineRight = true;
+    columns.push_back(PrintedRemarks());
     return columns;
 }
 

@@ -26,7 +26,9 @@ enum Col : int {
     kQuantityDiff = 12,
     kAmountDiff = 13,
     kRemarks = 14,
-    kColumnCount = 15,
+    kColumnCount = 15,  // the columns the window shows
+    // Printed only.
+    kRemarksWithSheet = 15,
 };
 inline constexpr int kGroupCount = 6;
 // The page-break mark after the child count in the kind column.

@@ -27,6 +27,14 @@ SheetDefinition::SheetDefinition(std::vector<Column> columns, std::vector<Column
 {
 }
 
+int SheetDefinition::ShownColumnCount() const
+{
+    int shown = 0;
+    while (shown < ColumnCount() && !columns_[static_cast<std::size_t>(shown)].hidden)
+        ++shown;
+    return shown;
+}
+
 const Column* SheetDefinition::At(int col) const
 {
     return col >= 0 && col < ColumnCount() ? &columns_[static_cast<std::size_t>(col)] : nullptr;
@@ -104,6 +112,57 @@ CommitOutcome SheetDefinition::Commit(int col, TNodeBase& row, std::string_view 
         outcome.notice = column.notice ? column.notice(ctx) : WarningNotice::None;
     }
     return outcome;
+}
+
+namespace {
+
+Column PrintedOnly(const char* title, std::string (*text)(const TNodeBase&))
+{
+    Column c;
+    c.title = title;
+    c.hidden = true;
+    c.text = [text](const TNodeBase& row, const SheetContext&) { return text(row); };
+    return c;
+}
+
+std::string CodeOf(const TNodeBase& row)
+{
+    return row.CodeText();
+}
+
+}  // namespace
+
+Column PrintedCode()
+{
+    return PrintedOnly("ｺｰﾄﾞ", CodeOf);
+}
+
+Column PrintedNameWithSpec()
+{
+    return PrintedOnly("名称", [](const TNodeBase& row) { return NameWithSpec(row); });
+}
+
+Column PrintedRemarks()
+{
+    return PrintedOnly("摘要", RemarksWithSheet);
+}
+
+std::string NameWithSpec(const TNodeBase& row, bool withSpec)
+{
+    std::string name = row.NameText();
+    const std::string spec = row.SpecText();
+    if (withSpec && !spec.empty())
+        name += " (" + spec + ")";
+    return name;
+}
+
+std::string RemarksWithSheet(const TNodeBase& row)
+{
+    std::string remarks = row.RemarksText();
+    const std::string label = row.SheetLabel();
+    if (!label.empty())
+        remarks += " " + label + "参照";
+    return remarks;
 }
 
 }  // namespace jq::sheets

@@ -114,6 +114,9 @@ struct Column {
     bool shaded = false;     // drawn on the shaded background
     bool lineRight = false;  // a thin line on the right edge
     bool rowNumber = false;  // shows the one-based row index
+    // Printed on a form, never shown by the window. Hidden columns follow
+    // the shown ones, so a window's column k stays the sheet's column k.
+    bool hidden = false;
     // The widest text the column must show in full at the default zoom;
     // null or empty when its design width is enough.
     WidestFn widestText;
@@ -137,6 +140,8 @@ public:
     SheetDefinition(std::vector<Column> columns, std::vector<ColumnGroup> groups);
 
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    // The columns before the first hidden one: those a window shows.
+    int ShownColumnCount() const;
     int GroupCount() const { return static_cast<int>(groups_.size()); }
     // Null outside the table.
     const Column* At(int col) const;
@@ -160,6 +165,20 @@ private:
     std::vector<Column> columns_;
     std::vector<ColumnGroup> groups_;
 };
+
+// The columns only the printed forms show, shared by the sheets that
+// print them: the code, the name with its 規格, the remarks with the
+// sheet reference.
+Column PrintedCode();
+Column PrintedNameWithSpec();
+Column PrintedRemarks();
+
+// Row texts the forms of more than one sheet print.
+// The name, with " (規格)" after it when asked for and the 規格 text is not
+// empty.
+std::string NameWithSpec(const TNodeBase& row, bool withSpec = true);
+// The remarks, and for a table a space and its label + "参照".
+std::string RemarksWithSheet(const TNodeBase& row);
 
 }  // namespace sheets
 }  // namespace jq
