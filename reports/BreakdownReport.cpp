@@ -1,15 +1,8 @@
 #include "BreakdownReport.h"
 
-namespace jq {
+#include "EstimateSheet.h"
 
-QString RemarksWithSheet(const TNodeBase& row)
-{
-    QString remarks = Q(row.RemarksText());
-    const std::string label = row.SheetLabel();
-    if (!label.empty())
-        remarks += u' ' + Q(label) + QStringLiteral("参照");
-    return remarks;
-}
+namespace jq {
 
 void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
 {
@@ -19,15 +12,6 @@ void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
     const std::string label = table->SheetLabel();
     if (!label.empty())
         caption.Caption = Q(label) + QStringLiteral("　") + Q(table->NameText());
-}
-
-QString NameWithSpec(const TNodeBase& row)
-{
-    const std::string spec = row.SpecText();
-    QString name = Q(row.NameText());
-    if (!spec.empty())
-        name += QStringLiteral(" (") + Q(spec) + u')';
-    return name;
 }
 
 bool IsTotalKind(const TNodeBase& row)
@@ -54,16 +38,35 @@ void TBreakdownReport::BeforePrint()
     captionRow_ = nullptr;
 }
 
+void TBreakdownReport::PrintColumns(const sheets::SheetDefinition& sheet, const sheets::SheetContext& ctx,
+                                    std::vector<PrintedField> fields)
+{
+    sheet_ = &sheet;
+    ctx_ = ctx;
+    fields_ = std::move(fields);
+}
+
+void TBreakdownReport::PrintEstimateColumns(TQRLabel* code, TQRLabel* spec, TQRLabel* unit, TQRLabel* remarks,
+                                            std::vector<PrintedField> figures)
+{
+    using namespace sheets::estimate;
+    figures.insert(figures.begin(),
+                   {{code, kCode}, {MeisyoDraw, kName}, {spec, kSpec}, {unit, kUnit}, {remarks, kRemarksWithSheet}});
+    PrintColumns(sheets::EstimateSheet(), {}, std::move(figures));
+}
+
 void TBreakdownReport::NeedData(bool& moreData)
 {
     moreData = false;
-    if (!Rows || RowIndex >= static_cast<int32_t>(Rows->size()))
+    if (RowIndex >= static_cast<int32_t>(Rows.size()))
         return;
-    const TNodeBase* row = (*Rows)[static_cast<size_t>(RowIndex)];
+    const TNodeBase* row = Rows[static_cast<size_t>(RowIndex)];
     captionRow_ = row;
     // One new page when a row is both a table's first row and marked.
     if (RowIndex > 0 && (row->IndexInParent() == 0 || row->IsPageBreak()))
         NewPage();
+    for (const PrintedField& f : fields_)
+        f.field->Caption = Q(sheet_->Text(f.column, *row, row->IndexInParent(), ctx_));
     FillRow(*row);
     ++RowIndex;
     moreData = true;

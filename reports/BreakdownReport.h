@@ -1,12 +1,14 @@
 #pragma once
-// The frame the breakdown reports share: a flat row list handed over
-// before printing, a row cursor moved by NeedData, a new page before each
-// table's first row and before a row with a page-break mark, formatting by
-// the row's kind, remarks with the sheet reference and a sheet caption set
-// at each page start.
+// The frame the breakdown reports share: the flat row list the report
+// keeps, a row cursor moved by NeedData, a new page before each table's
+// first row and before a row with a page-break mark, the row's texts taken
+// from the sheet columns the form's fields print, formatting by the row's
+// kind and a sheet caption set at each page start.
 
 #include <QString>
+#include <vector>
 
+#include "SheetDefinition.h"
 #include "TNodeBase.h"
 #include "TQuickRep.h"
 
@@ -14,17 +16,23 @@ namespace jq {
 
 class TJQData;
 
-// Row texts of the model in the GUI's strings.
+// Texts of the model in the GUI's strings.
 inline QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// Remarks, and for a table a space and its label + "参照".
-QString RemarksWithSheet(const TNodeBase& row);
-
-// The name with its spec after a half-width space, in brackets.
-QString NameWithSpec(const TNodeBase& row);
+// A field of the detail band and the sheet column whose text it prints.
+struct PrintedField {
+    TQRLabel* field = nullptr;
+    int column = -1;  // kNoColumn: the field prints nothing
+};
+inline constexpr int kNoColumn = -1;
+// The column when an option prints it, else none.
+inline int ColumnIf(bool printed, int column)
+{
+    return printed ? column : kNoColumn;
+}
 
 // Row kinds by their printed formatting.
 bool IsTotalKind(const TNodeBase& row);
@@ -38,7 +46,9 @@ class TBreakdownReport : public TQuickRep {
 public:
     using TQuickRep::TQuickRep;
 
-    const TPNodeBaseArray* Rows = nullptr;
+    // Every row printed, table by table; the document must outlive the
+    // report, the list is the report's own.
+    TPNodeBaseArray Rows;
     int32_t RowIndex = 0;
     double NameLeft = 0;
 
@@ -52,7 +62,15 @@ public:
 protected:
     void BeforePrint() override;
     void NeedData(bool& moreData) override;
-    // Fills the detail band for one row.
+    // The sheet the detail fields read, in which context, and which column
+    // each field prints; a field left out keeps its caption.
+    void PrintColumns(const sheets::SheetDefinition& sheet, const sheets::SheetContext& ctx,
+                      std::vector<PrintedField> fields);
+    // The estimate sheet read by an estimate form: the item texts every one
+    // of them prints (the name in MeisyoDraw), then its figures.
+    void PrintEstimateColumns(TQRLabel* code, TQRLabel* spec, TQRLabel* unit, TQRLabel* remarks,
+                              std::vector<PrintedField> figures);
+    // Formats the detail band for one row, its texts already in place.
     virtual void FillRow(const TNodeBase& row) = 0;
 
     // Shared parts of the forms: positions in millimetres from the paper's
@@ -76,6 +94,9 @@ protected:
 
 private:
     const TNodeBase* captionRow_ = nullptr;
+    const sheets::SheetDefinition* sheet_ = nullptr;
+    sheets::SheetContext ctx_;
+    std::vector<PrintedField> fields_;
 };
 
 }  // namespace jq

@@ -1,7 +1,8 @@
 #include "DekidakaREP.h"
 
+#include "BillingSheet.h"
 #include "TJQData.h"
-#include "SettingsStore.h"
+#include "UserSettings.h"
 #include "Values.h"
 
 namespace jq {
@@ -11,31 +12,6 @@ constexpr double kQuantityTop = 3.5;
 constexpr double kContractQuantityTop = 3.1;
 constexpr double kOverflowTop = 0.2;
 }  // namespace
-
-BillRowTexts BillRow(const TNodeBase& row, int32_t month, bool specInName)
-{
-    BillRowTexts t;
-    t.code = Q(row.CodeText());
-    t.name = specInName ? NameWithSpec(row) : Q(row.NameText());
-    if (!specInName)
-        t.spec = Q(row.SpecText());
-    t.unit = Q(row.UnitText());
-    t.contract[0] = Q(row.QuantityText());
-    t.contract[1] = Q(row.UnitPriceText());
-    t.contract[2] = Q(row.AmountText());
-    if (month > 0) {
-        t.previous[0] = Q(row.CumulativeQuantityText(month - 1));
-        t.previous[1] = Q(row.CumulativeAmountText(month - 1));
-    }
-    t.month[0] = Q(row.MonthQuantityText(month));
-    t.month[1] = Q(row.MonthAmountText(month));
-    t.cumulative[0] = Q(row.CumulativeQuantityText(month));
-    t.cumulative[1] = Q(row.CumulativeAmountText(month));
-    t.remaining[0] = Q(row.RemainingQuantityText(month));
-    t.remaining[1] = Q(row.RemainingAmountText(month));
-    t.remarks = RemarksWithSheet(row);
-    return t;
-}
 
 TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内訳書"))
 {
@@ -131,11 +107,37 @@ TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内�
         PageRule(x, 31.0, 195.0);
 }
 
-void TDekidakaReport::SetPrintData(const TPNodeBaseArray* rows, int32_t month, const TJQData& job)
+void TDekidakaReport::SetPrintData(TPNodeBaseArray rows, int32_t month, const TJQData& job,
+                                   const UserSettings& settings)
 {
-    Rows = rows;
+    Rows = std::move(rows);
     Month = month;
     job_ = &job;
+    contractorName_ = settings.mitsumoriStyle == 1;
+    const bool specInName = settings.seikyuDispKikaku;
+    using namespace sheets::billing;
+    sheets::SheetContext ctx;
+    ctx.data = &job;
+    ctx.month = month;
+    PrintColumns(sheets::BillingSheet(), ctx,
+                 {
+                     {CodeDraw, kCode},
+                     {MeisyoDraw, specInName ? kNameWithSpec : kName},
+                     {KikakuLabel, ColumnIf(!specInName, kSpec)},
+                     {TaniDraw, kUnit},
+                     {SuryoDraw, kQuantity},
+                     {TankaDraw, kUnitPrice},
+                     {MoneyDraw, kAmount},
+                     {DTotalSuryo1Draw, kPrevCumulativeQuantity},
+                     {DTotalMoney1Draw, kPrevCumulativeAmount},
+                     {DSuryoDraw, kMonthQuantity},
+                     {DMoneyDraw, kMonthAmount},
+                     {DTotalSuryo2Draw, kCumulativeQuantity},
+                     {DTotalMoney2Draw, kCumulativeAmount},
+                     {DZanSuryoDraw, kRemainingQuantity},
+                     {DZanMoneyDraw, kRemainingAmount},
+                     {BikoDraw, kRemarksWithSheet},
+                 });
 }
 
 void TDekidakaReport::BeforePrint()
@@ -154,16 +156,16 @@ void TDekidakaReport::StartPage()
         YearLabel->Caption = Q(job_->MonthCaption(Month));
 }
 
-void TDekidakaReport::SetQuantity(TQRLabel& field, const QString& text, int limit, double designedTop)
+void TDekidakaReport::FitQuantity(TQRLabel& field, int limit, double designedTop)
 {
     bool overflow = false;
-    field.Caption = Q(FitNumberText(text.toStdString(), limit, overflow));
+    field.Caption = Q(FitNumberText(field.Caption.toStdString(), limit, overflow));
     field.Top = overflow ? kOverflowTop : designedTop;
 }
 
 void TDekidakaReport::FillRow(const TNodeBase& row)
 {
-    QRLabel24->Enabled = CurrentSettings().mitsumoriStyle == 1;
+    QRLabel24->Enabled = contractorName_;
     MeisyoDraw->Left = NameLeft;
     MeisyoDraw->Alignment = Qt::AlignLeft;
     MeisyoDraw->Font = FormFont(9);
@@ -176,23 +178,11 @@ void TDekidakaReport::FillRow(const TNodeBase& row)
     } else if (IsTitleKind(row)) {
         MeisyoDraw->Font = FormFont(10, true);
     }
-    const BillRowTexts t = BillRow(row, Month, CurrentSettings().seikyuDispKikaku);
-    CodeDraw->Caption = t.code;
-    MeisyoDraw->Caption = t.name;
-    KikakuLabel->Caption = t.spec;
-    TaniDraw->Caption = t.unit;
-    SetQuantity(*SuryoDraw, t.contract[0], 9, kContractQuantityTop);
-    TankaDraw->Caption = t.contract[1];
-    MoneyDraw->Caption = t.contract[2];
-    SetQuantity(*DTotalSuryo1Draw, t.previous[0], 8, kQuantityTop);
-    DTotalMoney1Draw->Caption = t.previous[1];
-    SetQuantity(*DSuryoDraw, t.month[0], 8, kQuantityTop);
-    DMoneyDraw->Caption = t.month[1];
-    SetQuantity(*DTotalSuryo2Draw, t.cumulative[0], 8, kQuantityTop);
-    DTotalMoney2Draw->Caption = t.cumulative[1];
-    SetQuantity(*DZanSuryoDraw, t.remaining[0], 8, kContractQuantityTop);
-    DZanMoneyDraw->Caption = t.remaining[1];
-    BikoDraw->Caption = t.remarks;
+    FitQuantity(*SuryoDraw, 9, kContractQuantityTop);
+    FitQuantity(*DTotalSuryo1Draw, 8, kQuantityTop);
+    FitQuantity(*DSuryoDraw, 8, kQuantityTop);
+    FitQuantity(*DTotalSuryo2Draw, 8, kQuantityTop);
+    FitQuantity(*DZanSuryoDraw, 8, kContractQuantityTop);
 }
 
 }  // namespace jq

@@ -8,23 +8,16 @@
 namespace jq {
 
 class TJQData;
-
-struct BillRowTexts {
-    QString code, name, spec, unit, remarks;
-    QString contract[3];  // quantity, unit price, amount
-    QString previous[2];  // cumulative up to the month before: quantity, amount
-    QString month[2];
-    QString cumulative[2];
-    QString remaining[2];
-};
-// specInName: the 規格 text joins the name and its own line stays empty.
-BillRowTexts BillRow(const TNodeBase& row, int32_t month, bool specInName);
+struct UserSettings;
 
 class TDekidakaReport : public TBreakdownReport {
 public:
     TDekidakaReport();
-    // month 0..59 (0 the carry-over column); the job gives the month caption.
-    void SetPrintData(const TPNodeBaseArray* rows, int32_t month, const TJQData& job);
+    // month 0..59 (0 the carry-over column); the job gives the month
+    // caption. Of the settings: the 規格 text joins the name (its own line
+    // then stays empty) and the contractor's form prints the contractor's
+    // name.
+    void SetPrintData(TPNodeBaseArray rows, int32_t month, const TJQData& job, const UserSettings& settings);
 
     int32_t Month = 0;
 
@@ -34,11 +27,13 @@ protected:
     void FillRow(const TNodeBase& row) override;
 
 private:
-    // A quantity that stays too long after fitting prints at the top of its
-    // row, so its wrapped line stays inside the row.
-    void SetQuantity(TQRLabel& field, const QString& text, int limit, double designedTop);
+    // Fits the quantity the field holds into limit characters; one that
+    // stays too long prints at the top of its row, so its wrapped line stays
+    // inside the row.
+    void FitQuantity(TQRLabel& field, int limit, double designedTop);
 
     const TJQData* job_ = nullptr;
+    bool contractorName_ = false;
     TQRDrawText *CodeDraw, *TaniDraw, *BikoDraw;
     TQRLabel* KikakuLabel;
     TQRLabel *SuryoDraw, *TankaDraw, *MoneyDraw, *DTotalSuryo1Draw, *DTotalMoney1Draw, *DSuryoDraw, *DMoneyDraw;

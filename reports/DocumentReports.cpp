@@ -18,32 +18,29 @@ namespace jq {
 
 namespace {
 
-TPNodeBaseArray& NumberRows(const TJQData& job, TPNodeBaseArray& rows)
+TPNodeBaseArray JobRows(const TJQData& job)
 {
-    rows.clear();
+    TPNodeBaseArray rows;
     job.GetRoot()->NumberSheets(rows);
     return rows;
 }
 
-}  // namespace
-
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings, TPNodeBaseArray& rows)
+std::unique_ptr<TQuickRep> EstimateReport(const TJQData& job, const UserSettings& settings)
 {
     if (job.GetChangeNumber() != 0) {
         auto report = std::make_unique<THenkoReport>();
-        report->SetPrintData(&NumberRows(job, rows), job.GetChangeNumber());
+        report->SetPrintData(JobRows(job), job.GetChangeNumber());
         return report;
     }
     switch (settings.mitsumoriStyle) {
         case 1: {
             auto report = std::make_unique<TMitaumoriReport>();
-            report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint, settings.mitsumoriPrint,
-                                 settings.kaiteiPrint);
+            report->SetPrintData(JobRows(job), settings.noMoneyPrint, settings.mitsumoriPrint, settings.kaiteiPrint);
             return report;
         }
         case 0: {
             auto report = std::make_unique<THanyoReport>();
-            report->SetPrintData(&NumberRows(job, rows), settings.noMoneyPrint);
+            report->SetPrintData(JobRows(job), settings.noMoneyPrint);
             return report;
         }
         default:
@@ -51,19 +48,27 @@ std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSetti
     }
 }
 
-std::unique_ptr<TQuickRep> BillReportFor(const TJQData& job, int32_t month, TPNodeBaseArray& rows)
-{
-    auto report = std::make_unique<TDekidakaReport>();
-    report->SetPrintData(&NumberRows(job, rows), month, job);
-    return report;
-}
+}  // namespace
 
-std::unique_ptr<TQuickRep> MonthlyReportFor(const TJQData& job, int32_t firstMonth, int valueKind,
-                                            TPNodeBaseArray& rows)
+std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& request, const UserSettings& settings)
 {
-    auto report = std::make_unique<TTukibetsuRep>();
-    report->SetPrintData(&NumberRows(job, rows), firstMonth, static_cast<uint8_t>(valueKind), job);
-    return report;
+    switch (request.form) {
+        case PrintForm::Estimate:
+            return EstimateReport(job, settings);
+        case PrintForm::Bill: {
+            auto report = std::make_unique<TDekidakaReport>();
+            report->SetPrintData(JobRows(job), request.month, job, settings);
+            return report;
+        }
+        case PrintForm::Monthly: {
+            auto report = std::make_unique<TTukibetsuRep>();
+            report->SetPrintData(JobRows(job), request.month, static_cast<uint8_t>(request.valueKind), job, settings);
+            return report;
+        }
+        case PrintForm::None:
+            break;
+    }
+    return nullptr;
 }
 
 ReportOutput& ReportOutputs()
@@ -91,6 +96,13 @@ void OutputReport(QWidget* window, TQuickRep& report, ReportAction action)
     } catch (const std::exception& e) {
         output.failure(mainWindow, QString::fromUtf8(e.what()));
     }
+}
+
+void OutputRequestedReport(QWidget* window, const TJQData& job, const PrintRequest& request,
+                           const UserSettings& settings, ReportAction action)
+{
+    if (std::unique_ptr<TQuickRep> report = ReportFor(job, request, settings))
+        OutputReport(window, *report, action);
 }
 
 }  // namespace jq

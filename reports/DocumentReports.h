@@ -1,13 +1,14 @@
 #pragma once
-// The document windows' preview and print: which form a window prints, the
-// row list it hands over, and the one way every window previews or prints
-// it. The windows call these; tests replace the output.
+// The printed forms of the document: the report a print request asks for,
+// and the one way every report is previewed or printed. The main window
+// asks the active window for its request and hands it here; tests replace
+// the output.
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-#include "TNodeBase.h"
+#include "PrintRequest.h"
 
 class QWidget;
 
@@ -17,16 +18,14 @@ class TJQData;
 struct UserSettings;
 class TQuickRep;
 
-// The report of the estimate window: the change-contract form for a change
-// contract, else the contractor's form (style 1) or the general form
-// (style 0); null for any other style. rows is filled with the job's rows
-// and must outlive the report.
-std::unique_ptr<TQuickRep> EstimateReportFor(const TJQData& job, const UserSettings& settings, TPNodeBaseArray& rows);
-// The billing window's bill of a month (0..59).
-std::unique_ptr<TQuickRep> BillReportFor(const TJQData& job, int32_t month, TPNodeBaseArray& rows);
-// The monthly table from its first month (0..59) with a value kind (0..6).
-std::unique_ptr<TQuickRep> MonthlyReportFor(const TJQData& job, int32_t firstMonth, int valueKind,
-                                            TPNodeBaseArray& rows);
+// The report of a request over every row of the job, table by table. The
+// estimate is the change-contract form for a change contract, else the
+// contractor's form (style 1) or the general form (style 0); the bill is
+// that of the request's month; the monthly table starts at its month and
+// shows its value kind. Null when the request prints nothing (no form, an
+// unknown style). The report keeps its own row list; the job must outlive
+// it.
+std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& request, const UserSettings& settings);
 
 // How a report reaches the user: the modal preview of its prepared pages
 // over the main window, or the print dialog and the printer.
@@ -41,5 +40,10 @@ ReportOutput& ReportOutputs();
 // Preview or print a report; a failure is shown as its message alone.
 enum class ReportAction { Preview, Print };
 void OutputReport(QWidget* window, TQuickRep& report, ReportAction action);
+
+// Builds the requested report and previews or prints it; a request that
+// prints nothing does nothing.
+void OutputRequestedReport(QWidget* window, const TJQData& job, const PrintRequest& request,
+                           const UserSettings& settings, ReportAction action);
 
 }  // namespace jq

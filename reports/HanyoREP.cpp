@@ -1,22 +1,8 @@
 #include "HanyoREP.h"
 
-namespace jq {
+#include "EstimateSheet.h"
 
-GeneralRowTexts GeneralRow(const TNodeBase& row, bool noMoney)
-{
-    GeneralRowTexts t;
-    t.code = Q(row.CodeText());
-    t.name = Q(row.NameText());
-    t.spec = Q(row.SpecText());
-    t.unit = Q(row.UnitText());
-    t.quantity = Q(row.PrevQuantityText());
-    if (!noMoney) {
-        t.unitPrice = Q(row.PrevUnitPriceText());
-        t.amount = Q(row.PrevAmountText());
-    }
-    t.remarks = RemarksWithSheet(row);
-    return t;
-}
+namespace jq {
 
 THanyoReport::THanyoReport() : TBreakdownReport(QStringLiteral("見積書"))
 {
@@ -58,10 +44,17 @@ THanyoReport::THanyoReport() : TBreakdownReport(QStringLiteral("見積書"))
     DoubleRule("QRMesh4", 237.6, 24.9, 169.9);
 }
 
-void THanyoReport::SetPrintData(const TPNodeBaseArray* rows, bool noMoney)
+void THanyoReport::SetPrintData(TPNodeBaseArray rows, bool noMoney)
 {
-    Rows = rows;
+    Rows = std::move(rows);
     NoMoney = noMoney;
+    using namespace sheets::estimate;
+    PrintEstimateColumns(CodeDraw, KikakuDraw, TaniDraw, BikoDraw,
+                         {
+                             {Suryo2Draw, kPrevQuantity},
+                             {Tanka2Draw, ColumnIf(!noMoney, kPrevUnitPrice)},
+                             {Money2Draw, ColumnIf(!noMoney, kPrevAmount)},
+                         });
 }
 
 void THanyoReport::StartPage()
@@ -83,15 +76,6 @@ void THanyoReport::FillRow(const TNodeBase& row)
         MeisyoDraw->Left = NameLeft - 5.3;
         MeisyoDraw->Font.setBold(true);
     }
-    const GeneralRowTexts t = GeneralRow(row, NoMoney);
-    CodeDraw->Caption = t.code;
-    MeisyoDraw->Caption = t.name;
-    KikakuDraw->Caption = t.spec;
-    TaniDraw->Caption = t.unit;
-    Suryo2Draw->Caption = t.quantity;
-    Tanka2Draw->Caption = t.unitPrice;
-    Money2Draw->Caption = t.amount;
-    BikoDraw->Caption = t.remarks;
 }
 
 }  // namespace jq

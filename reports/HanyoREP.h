@@ -6,15 +6,11 @@
 
 namespace jq {
 
-struct GeneralRowTexts {
-    QString code, name, spec, unit, quantity, unitPrice, amount, remarks;
-};
-GeneralRowTexts GeneralRow(const TNodeBase& row, bool noMoney);
-
 class THanyoReport : public TBreakdownReport {
 public:
     THanyoReport();
-    void SetPrintData(const TPNodeBaseArray* rows, bool noMoney);
+    // The unit price and amount print without noMoney.
+    void SetPrintData(TPNodeBaseArray rows, bool noMoney);
 
     bool NoMoney = false;
 

@@ -1,25 +1,8 @@
 #include "HenkoREP.h"
 
-namespace jq {
+#include "EstimateSheet.h"
 
-ChangeRowTexts ChangeRow(const TNodeBase& row)
-{
-    ChangeRowTexts t;
-    t.code = Q(row.CodeText());
-    t.name = Q(row.NameText());
-    t.spec = Q(row.SpecText());
-    t.unit = Q(row.UnitText());
-    t.remarks = RemarksWithSheet(row);
-    t.before[0] = Q(row.PrevQuantityText());
-    t.before[1] = Q(row.PrevUnitPriceText());
-    t.before[2] = Q(row.PrevAmountText());
-    t.change[0] = Q(row.QuantityText());
-    t.change[1] = Q(row.UnitPriceText());
-    t.change[2] = Q(row.AmountText());
-    t.difference[0] = Q(row.QuantityDiffText());
-    t.difference[1] = Q(row.AmountDiffText());
-    return t;
-}
+namespace jq {
 
 THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"))
 {
@@ -84,10 +67,22 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
         PageRule(x, 31.0, 194.7);
 }
 
-void THenkoReport::SetPrintData(const TPNodeBaseArray* rows, int32_t changeNumber)
+void THenkoReport::SetPrintData(TPNodeBaseArray rows, int32_t changeNumber)
 {
-    Rows = rows;
+    Rows = std::move(rows);
     ChangeNumber = changeNumber;
+    using namespace sheets::estimate;
+    PrintEstimateColumns(CodeDraw, KikakuDraw, TaniDraw, BikoDraw,
+                         {
+                             {Suryo2Draw, kPrevQuantity},
+                             {Tanka2Draw, kPrevUnitPrice},
+                             {Money2Draw, kPrevAmount},
+                             {SuryoDraw, kQuantity},
+                             {TankaDraw, kUnitPrice},
+                             {MoneyDraw, kAmount},
+                             {SuryoSaDraw, kQuantityDiff},
+                             {MoneySaDraw, kAmountDiff},
+                         });
 }
 
 void THenkoReport::StartPage()
@@ -108,20 +103,6 @@ void THenkoReport::FillRow(const TNodeBase& row)
         MeisyoDraw->Alignment = Qt::AlignHCenter;
     else if (IsTitleKind(row))
         MeisyoDraw->Left = NameLeft - 1.6;
-    const ChangeRowTexts t = ChangeRow(row);
-    CodeDraw->Caption = t.code;
-    MeisyoDraw->Caption = t.name;
-    KikakuDraw->Caption = t.spec;
-    TaniDraw->Caption = t.unit;
-    Suryo2Draw->Caption = t.before[0];
-    Tanka2Draw->Caption = t.before[1];
-    Money2Draw->Caption = t.before[2];
-    SuryoDraw->Caption = t.change[0];
-    TankaDraw->Caption = t.change[1];
-    MoneyDraw->Caption = t.change[2];
-    SuryoSaDraw->Caption = t.difference[0];
-    MoneySaDraw->Caption = t.difference[1];
-    BikoDraw->Caption = t.remarks;
 }
 
 }  // namespace jq

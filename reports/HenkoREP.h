@@ -6,19 +6,11 @@
 
 namespace jq {
 
-struct ChangeRowTexts {
-    QString code, name, spec, unit, remarks;
-    QString before[3];      // quantity, unit price, amount of the contract before the change
-    QString change[3];      // the same of the change contract
-    QString difference[2];  // quantity, amount
-};
-ChangeRowTexts ChangeRow(const TNodeBase& row);
-
 class THenkoReport : public TBreakdownReport {
 public:
     THenkoReport();
     // The job has no global document here: its change number comes along.
-    void SetPrintData(const TPNodeBaseArray* rows, int32_t changeNumber);
+    void SetPrintData(TPNodeBaseArray rows, int32_t changeNumber);
 
     int32_t ChangeNumber = 0;
 

@@ -2,30 +2,9 @@
 
 #include <cmath>
 
-namespace jq {
+#include "EstimateSheet.h"
 
-EstimateRowTexts EstimateRow(const TNodeBase& row, bool noMoney, bool printEstimate, bool printRevision)
-{
-    EstimateRowTexts t;
-    t.code = Q(row.CodeText());
-    t.name = Q(row.NameText());
-    t.spec = Q(row.SpecText());
-    t.unit = Q(row.UnitText());
-    t.remarks = RemarksWithSheet(row);
-    if (printEstimate) {
-        t.estimate[0] = Q(row.PrevQuantityText());
-        if (!noMoney) {
-            t.estimate[1] = Q(row.PrevUnitPriceText());
-            t.estimate[2] = Q(row.PrevAmountText());
-        }
-    }
-    if (printRevision && !noMoney) {
-        t.revised[0] = Q(row.QuantityText());
-        t.revised[1] = Q(row.UnitPriceText());
-        t.revised[2] = Q(row.AmountText());
-    }
-    return t;
-}
+namespace jq {
 
 TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積書"))
 {
@@ -84,12 +63,23 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
         PageRule(x, 31.0, 195.0);
 }
 
-void TMitaumoriReport::SetPrintData(const TPNodeBaseArray* rows, bool noMoney, bool printEstimate, bool printRevision)
+void TMitaumoriReport::SetPrintData(TPNodeBaseArray rows, bool noMoney, bool printEstimate, bool printRevision)
 {
-    Rows = rows;
+    Rows = std::move(rows);
     NoMoney = noMoney;
     PrintEstimate = printEstimate;
     PrintRevision = noMoney ? false : printRevision;
+    using namespace sheets::estimate;
+    const bool estimateMoney = printEstimate && !noMoney;
+    PrintEstimateColumns(CodeDraw, KikakuDraw, TaniDraw, BikoDraw,
+                         {
+                             {Suryo2Draw, ColumnIf(printEstimate, kPrevQuantity)},
+                             {Tanka2Draw, ColumnIf(estimateMoney, kPrevUnitPrice)},
+                             {Money2Draw, ColumnIf(estimateMoney, kPrevAmount)},
+                             {SuryoDraw, ColumnIf(PrintRevision, kQuantity)},
+                             {TankaDraw, ColumnIf(PrintRevision, kUnitPrice)},
+                             {MoneyDraw, ColumnIf(PrintRevision, kAmount)},
+                         });
 }
 
 void TMitaumoriReport::StartPage()
@@ -119,18 +109,6 @@ void TMitaumoriReport::FillRow(const TNodeBase& row)
         MeisyoDraw->Left = NameLeft - 2.1;
         MeisyoDraw->Font.setBold(true);
     }
-    const EstimateRowTexts t = EstimateRow(row, NoMoney, PrintEstimate, PrintRevision);
-    CodeDraw->Caption = t.code;
-    MeisyoDraw->Caption = t.name;
-    KikakuDraw->Caption = t.spec;
-    TaniDraw->Caption = t.unit;
-    BikoDraw->Caption = t.remarks;
-    Suryo2Draw->Caption = t.estimate[0];
-    Tanka2Draw->Caption = t.estimate[1];
-    Money2Draw->Caption = t.estimate[2];
-    SuryoDraw->Caption = t.revised[0];
-    TankaDraw->Caption = t.revised[1];
-    MoneyDraw->Caption = t.revised[2];
 }
 
 }  // namespace jq

@@ -7,21 +7,14 @@
 
 namespace jq {
 
-// The texts one row prints; gathered in one place so that the form only
-// places them.
-struct EstimateRowTexts {
-    QString code, name, spec, unit, remarks;
-    QString estimate[3];  // quantity, unit price, amount of the first estimate
-    QString revised[3];   // the same of the revised contract
-};
-EstimateRowTexts EstimateRow(const TNodeBase& row, bool noMoney, bool printEstimate, bool printRevision);
-
 class TMitaumoriReport : public TBreakdownReport {
 public:
     TMitaumoriReport();
 
-    // When noMoney is set the revised columns are never printed.
-    void SetPrintData(const TPNodeBaseArray* rows, bool noMoney, bool printEstimate, bool printRevision);
+    // The estimate columns print when printEstimate is set, their money
+    // only without noMoney; the revised columns print when printRevision is
+    // set and noMoney is not.
+    void SetPrintData(TPNodeBaseArray rows, bool noMoney, bool printEstimate, bool printRevision);
 
     bool NoMoney = false;
     bool PrintEstimate = true;

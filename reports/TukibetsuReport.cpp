@@ -1,67 +1,23 @@
 #include "TukibetsuReport.h"
 
+#include "MonthlySheet.h"
 #include "TJQData.h"
-#include "SettingsStore.h"
-#include "Values.h"
+#include "UserSettings.h"
 
 namespace jq {
 
 namespace {
-const char* const kTitles[] = {
+const char* const kTitles[sheets::monthly::kValueKindCount] = {
     "出来高 数量　月別表", "出来高 累計数量　月別表", "出来高 金額　月別表",     "出来高 累計金額　月別表",
     "残数量　月別表",      "残金額　月別表",          "出来高（累計％） 月別表",
 };
-constexpr int kKindCount = 7;
-
-QString MonthValue(const TNodeBase& row, int32_t m, int valueKind)
-{
-    switch (valueKind) {
-        case 0:
-            return Q(row.MonthQuantityText(m));
-        case 1:
-            return Q(row.CumulativeQuantityText(m));
-        case 2:
-            return Q(row.MonthAmountText(m));
-        case 3:
-            return Q(row.CumulativeAmountText(m));
-        case 4:
-            return Q(row.RemainingQuantityText(m));
-        case 5:
-            return Q(row.RemainingAmountText(m));
-        case 6: {
-            const double contract = row.Amount(0);
-            if (contract == 0)
-                return {};
-            return Q(FormatFloat("0.00", row.CumulativeAmount(m) / contract * 100)) + u'%';
-        }
-        default:
-            return {};
-    }
-}
+constexpr int kKindCount = sheets::monthly::kValueKindCount;
 }  // namespace
 
 QString MonthlyTitle(int valueKind)
 {
     return valueKind >= 0 && valueKind < kKindCount ? QString::fromUtf8(kTitles[valueKind])
                                                     : QStringLiteral("　月別表　");
-}
-
-MonthlyRowTexts MonthlyRow(const TNodeBase& row, int32_t firstMonth, int valueKind, bool specInName)
-{
-    MonthlyRowTexts t;
-    t.code = Q(row.CodeText());
-    t.name = specInName ? NameWithSpec(row) : Q(row.NameText());
-    t.unit = Q(row.UnitText());
-    t.contract[0] = Q(row.QuantityText());
-    t.contract[1] = Q(row.UnitPriceText());
-    t.contract[2] = Q(row.AmountText());
-    for (int k = 0; k < 6; ++k) {
-        const int32_t m = firstMonth + k;
-        if (m < kMonthCount)
-            t.months[k] = MonthValue(row, m, valueKind);
-    }
-    t.remarks = RemarksWithSheet(row);
-    return t;
 }
 
 TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
@@ -126,12 +82,29 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
         PageRule(x, 31.0, 195.0);
 }
 
-void TTukibetsuRep::SetPrintData(const TPNodeBaseArray* rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job)
+void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job,
+                                 const UserSettings& settings)
 {
-    Rows = rows;
+    Rows = std::move(rows);
     FirstMonth = firstMonth;
     ValueKind = valueKind;
     job_ = &job;
+    using namespace sheets::monthly;
+    std::vector<PrintedField> fields = {
+        {CodeDraw, kCode},
+        {MeisyoDraw, settings.seikyuDispKikaku ? kNameWithSpec : kName},
+        {TaniDraw, kUnit},
+        {SuryoDraw, kQuantity},
+        {TankaDraw, kUnitPrice},
+        {MoneyDraw, kAmount},
+        {BikoDraw, kRemarksWithSheet},
+    };
+    // Months past the last print nothing.
+    for (int k = 0; k < 6; ++k) {
+        const int32_t m = firstMonth + k;
+        fields.push_back({Draw[k], ColumnIf(valueKind < kValueKindCount && m < kMonthCount, kFirstMonth + m)});
+    }
+    PrintColumns(sheets::MonthlySheet(valueKind), {}, std::move(fields));
 }
 
 void TTukibetsuRep::StartPage()
@@ -166,16 +139,6 @@ void TTukibetsuRep::FillRow(const TNodeBase& row)
         MeisyoDraw->Left = NameLeft - 0.8;
         MeisyoDraw->Font = FormFont(10, true);
     }
-    const MonthlyRowTexts t = MonthlyRow(row, FirstMonth, ValueKind, CurrentSettings().seikyuDispKikaku);
-    CodeDraw->Caption = t.code;
-    MeisyoDraw->Caption = t.name;
-    TaniDraw->Caption = t.unit;
-    SuryoDraw->Caption = t.contract[0];
-    TankaDraw->Caption = t.contract[1];
-    MoneyDraw->Caption = t.contract[2];
-    for (int k = 0; k < 6; ++k)
-        Draw[k]->Caption = t.months[k];
-    BikoDraw->Caption = t.remarks;
 }
 
 }  // namespace jq

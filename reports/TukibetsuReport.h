@@ -7,22 +7,19 @@
 namespace jq {
 
 class TJQData;
+struct UserSettings;
 
 // The titles of the value kinds 0..6; an unknown kind keeps the form's.
 QString MonthlyTitle(int valueKind);
 
-struct MonthlyRowTexts {
-    QString code, name, unit, remarks;
-    QString contract[3];
-    QString months[6];
-};
-MonthlyRowTexts MonthlyRow(const TNodeBase& row, int32_t firstMonth, int valueKind, bool specInName);
-
 class TTukibetsuRep : public TBreakdownReport {
 public:
     TTukibetsuRep();
-    // firstMonth 0..59, valueKind 0..6; the job gives the month captions.
-    void SetPrintData(const TPNodeBaseArray* rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job);
+    // firstMonth 0..59, valueKind 0..6 (any other kind prints no month
+    // values); the job gives the month captions. Of the settings: the 規格
+    // text joins the name.
+    void SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job,
+                      const UserSettings& settings);
 
     int32_t FirstMonth = 0;
     uint8_t ValueKind = 0;

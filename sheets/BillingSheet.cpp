@@ -180,6 +180,8 @@ std::vector<Column> BillingColumns()
     columns[kKindName] = KindNameColumn();
     columns[kCode] = HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); });
     columns[kReferencedRemarks] = ReferencedRemarksColumn();
+    columns[kNameWithSpec] = PrintedNameWithSpec();
+    columns[kRemarksWithSheet] = PrintedRemarks();
     return columns;
 }
 
@@ -228,11 +230,7 @@ bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx)
 
 std::string BillingNameDisplay(const TNodeBase& row, bool withSpec)
 {
-    std::string text = row.NameText();
-    const std::string spec = row.SpecText();
-    if (withSpec && !spec.empty())
-        text += " (" + spec + ")";
-    return text;
+    return NameWithSpec(row, withSpec);
 }
 
 }  // namespace jq::sheets

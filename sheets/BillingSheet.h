@@ -29,11 +29,13 @@ enum Col : int {
     kRemainingQuantity = 14,
     kRemainingAmount = 15,
     kColumnCount = 16,  // the columns the window shows
-    // Hidden from the window; the bill's workbook writes them.
+    // Hidden from the window; the bill's workbook and form print them.
     kKindName = 16,
     kCode = 17,
     kReferencedRemarks = 18,  // remarks, with the sheet a breakdown or aggregate row refers to
-    kAllColumnCount = 19,
+    kNameWithSpec = 19,
+    kRemarksWithSheet = 20,  // remarks, a space and the referred sheet + "参照", as the form prints them
+    kAllColumnCount = 21,
 };
 // Header sections over the columns; the window adds one more, empty, after
 // the last.

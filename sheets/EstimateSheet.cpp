@@ -162,6 +162,7 @@ std::vector<Column> EstimateColumns()
 
     columns[kKindName] = KindNameColumn();
     columns[kReferencedRemarks] = ReferencedRemarksColumn();
+    columns[kRemarksWithSheet] = PrintedRemarks();
     return columns;
 }
 

@@ -27,10 +27,11 @@ enum Col : int {
     kAmountDiff = 13,
     kRemarks = 14,
     kColumnCount = 15,  // the columns the window shows
-    // Hidden from the window; the workbooks write them.
+    // Hidden from the window; the workbooks and the forms print them.
     kKindName = 15,
     kReferencedRemarks = 16,  // remarks, with the sheet a breakdown or aggregate row refers to
-    kAllColumnCount = 17,
+    kRemarksWithSheet = 17,   // remarks, a space and the referred sheet + "参照", as the forms print them
+    kAllColumnCount = 18,
 };
 inline constexpr int kGroupCount = 6;
 // The page-break mark after the child count in the kind column.

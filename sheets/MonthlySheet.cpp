@@ -58,6 +58,9 @@ std::vector<Column> MonthlyColumns(int valueKind)
             return MonthlyValueText(row, m, valueKind);
         };
     }
+    columns.insert(columns.end(),
+                   {HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); }),
+                    PrintedNameWithSpec(), PrintedRemarks()});
     return columns;
 }
 
@@ -116,11 +119,7 @@ bool MonthlyOverContract(const TNodeBase& row, int month)
 
 std::string MonthlyNameText(const TNodeBase& row, bool specInName)
 {
-    std::string name = row.NameText();
-    const std::string spec = row.SpecText();
-    if (specInName && !spec.empty())
-        name += " (" + spec + ")";
-    return name;
+    return NameWithSpec(row, specInName);
 }
 
 bool MonthlyPageLine(const TNodeBase& row)

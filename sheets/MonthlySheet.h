@@ -20,8 +20,12 @@ enum Col : int {
     kQuantity = 5,
     kUnitPrice = 6,
     kAmount = 7,
-    kFirstMonth = 8,  // month m is column kFirstMonth + m
-    kColumnCount = 68,
+    kFirstMonth = 8,    // month m is column kFirstMonth + m
+    kColumnCount = 68,  // the columns the window shows
+    // Printed only.
+    kCode = 68,
+    kNameWithSpec = 69,
+    kRemarksWithSheet = 70,
 };
 
 enum ValueKind : int {

@@ -138,4 +138,43 @@ Column ReferencedRemarksColumn()
     });
 }
 
+namespace {
+
+Column PrintedOnly(const char* title, std::string (*text)(const TNodeBase&))
+{
+    Column c = HiddenColumn([text](const TNodeBase& row, const SheetContext&) { return text(row); });
+    c.title = title;
+    return c;
+}
+
+}  // namespace
+
+Column PrintedNameWithSpec()
+{
+    return PrintedOnly("名称", [](const TNodeBase& row) { return NameWithSpec(row); });
+}
+
+Column PrintedRemarks()
+{
+    return PrintedOnly("摘要", RemarksWithSheet);
+}
+
+std::string NameWithSpec(const TNodeBase& row, bool withSpec)
+{
+    std::string name = row.NameText();
+    const std::string spec = row.SpecText();
+    if (withSpec && !spec.empty())
+        name += " (" + spec + ")";
+    return name;
+}
+
+std::string RemarksWithSheet(const TNodeBase& row)
+{
+    std::string remarks = row.RemarksText();
+    const std::string label = row.SheetLabel();
+    if (!label.empty())
+        remarks += " " + label + "参照";
+    return remarks;
+}
+
 }  // namespace jq::sheets

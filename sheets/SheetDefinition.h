@@ -175,6 +175,17 @@ Column HiddenColumn(TextFn text);
 // they refer to ("内訳1号 参照").
 Column KindNameColumn();
 Column ReferencedRemarksColumn();
+// Hidden columns the printed forms of more than one sheet print: the name
+// with its 規格, the remarks with the sheet reference.
+Column PrintedNameWithSpec();
+Column PrintedRemarks();
+
+// Row texts the forms of more than one sheet print.
+// The name, with " (規格)" after it when asked for and the 規格 text is not
+// empty.
+std::string NameWithSpec(const TNodeBase& row, bool withSpec = true);
+// The remarks, and for a table a space and its label + "参照".
+std::string RemarksWithSheet(const TNodeBase& row);
 
 }  // namespace sheets
 }  // namespace jq

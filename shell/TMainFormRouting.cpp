@@ -9,9 +9,12 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
 #include "ModeCommands.h"
+#include "SettingsStore.h"
+#include "TJQData.h"
 #include "TMainForm.h"
 #include "TaniDialog.h"
 
@@ -21,26 +24,27 @@ void TMainForm::RegisterHandlers()
 {
     using C = CommandId;
     const auto own = [this](void (TMainForm::*run)()) { return [this, run] { (this->*run)(); }; };
+    // A printed form shows the figures as they are now.
+    const auto output = [this](const TBaseFormInterface& window, ReportAction action) {
+        document_->Recompute();
+        if (const TJQData* job = document_->Data())
+            OutputRequestedReport(this, *job, window.RequestedPrint(), CurrentSettings(), action);
+    };
     const std::pair<C, Handler> handlers[] = {
         {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
         {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
         {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
-        // A printed form shows the figures as they are now.
         {C::FilePreview,
-         [this] {
-             if (TBaseFormInterface* window = ActiveDocumentWindow()) {
-                 document_->Recompute();
-                 window->Preview();
-             }
+         [this, output] {
+             if (TBaseFormInterface* window = ActiveDocumentWindow())
+                 output(*window, ReportAction::Preview);
          }},
         {C::FilePrint,
-         [this] {
+         [this, output] {
              TBaseFormInterface* window = ActiveDocumentWindow();
-             if (window && RunMainPrintDialog(this)) {
-                 document_->Recompute();
-                 window->Print();
-             }
+             if (window && RunMainPrintDialog(this))
+                 output(*window, ReportAction::Print);
          }},
         {C::FilePrinterSetup, [this] { RunPrinterSetup(this); }},
         {C::FileExit, own(&TMainForm::dxBarFileExitClick)},

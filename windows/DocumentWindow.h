@@ -48,10 +48,9 @@ public:
     // Ends in-place cell editing, committing the edited text.
     virtual void EndEdit() = 0;
 
-    // What Preview and Print of this window would put out.
+    // What the window's preview and print put out; the main window hands
+    // it to the reports layer.
     virtual PrintRequest RequestedPrint() const = 0;
-    virtual void Preview() = 0;
-    virtual void Print() = 0;
     virtual void Undo() = 0;
     virtual void Cut() = 0;
     virtual void Copy() = 0;

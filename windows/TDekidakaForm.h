@@ -66,10 +66,8 @@ public:
     void RefreshView() override;
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
-    // The bill of the window's month (TDekidakaFormPrint.cpp).
-    PrintRequest RequestedPrint() const override;
-    void Preview() override;
-    void Print() override;
+    // The bill of the window's month.
+    PrintRequest RequestedPrint() const override { return {PrintForm::Bill, GetMonth(), 0}; }
     void Undo() override;
     void Copy() override;
     void Paste() override;

@@ -47,9 +47,8 @@ public:
     void RefreshView() override;
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
-    PrintRequest RequestedPrint() const override;
-    void Preview() override;
-    void Print() override;
+    // Prints the estimate form of the whole job.
+    PrintRequest RequestedPrint() const override { return {PrintForm::Estimate, 0, 0}; }
     void Undo() override;
     void Copy() override;
     void Paste() override;

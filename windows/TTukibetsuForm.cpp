@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "DocumentReports.h"
 #include "GridCanvas.h"
 #include "MitsumoriCommands.h"
 #include "TColumnItem.h"
@@ -22,7 +21,6 @@
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "SettingsStore.h"
-#include "TQuickRep.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "UserSettings.h"
@@ -443,34 +441,9 @@ int TTukibetsuForm::FirstPrintedMonth() const
     return std::max(0, UGrid->LeftCol() - kFirstMonthColumn);
 }
 
-namespace {
-
-void OutputMonthly(TTukibetsuForm& window, ReportAction action)
-{
-    TJQData* job = window.GetData();
-    if (!job)
-        return;
-    TPNodeBaseArray rows;  // outlives the report
-    std::unique_ptr<TQuickRep> report = MonthlyReportFor(*job, window.FirstPrintedMonth(), window.ValueKind(), rows);
-    if (report)
-        OutputReport(&window, *report, action);
-}
-
-}  // namespace
-
 PrintRequest TTukibetsuForm::RequestedPrint() const
 {
     return {PrintForm::Monthly, FirstPrintedMonth(), ValueKind()};
-}
-
-void TTukibetsuForm::Preview()
-{
-    OutputMonthly(*this, ReportAction::Preview);
-}
-
-void TTukibetsuForm::Print()
-{
-    OutputMonthly(*this, ReportAction::Print);
 }
 
 }  // namespace jq

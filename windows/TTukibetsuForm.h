@@ -37,8 +37,6 @@ public:
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     PrintRequest RequestedPrint() const override;
-    void Preview() override;
-    void Print() override;
     void Undo() override {}
     void Cut() override {}
     void Copy() override;

@@ -28,9 +28,9 @@ struct BillJob : Job {
     }
 };
 
-const TQRPrinter& PrepareBill(TDekidakaReport& report, Job& job, int month)
+const TQRPrinter& PrepareBill(TDekidakaReport& report, Job& job, int month, const UserSettings& settings)
 {
-    report.SetPrintData(&job.Number(), month, job.doc);
+    report.SetPrintData(job.Number(), month, job.doc, settings);
     report.Prepare();
     return *report.QRPrinter();
 }
@@ -49,7 +49,7 @@ TEST(BillReport, HeadingsAndPreviousColumnsFollowTheMonth)
     for (const Case& c : cases) {
         BillJob job;
         TDekidakaReport report;
-        const TQRPrinter& store = PrepareBill(report, job, c.month);
+        const TQRPrinter& store = PrepareBill(report, job, c.month, options.store.Value());
         ASSERT_EQ(store.PageCount(), 3);
         EXPECT_EQ(TextOn(store, 2, "LbPrevious"), c.previousHeading) << c.month;
         EXPECT_EQ(TextOn(store, 2, "LbThisMonth"), c.thisHeading) << c.month;
@@ -65,7 +65,7 @@ TEST(BillReport, HeadingsAndPreviousColumnsFollowTheMonth)
                   *[] {
                       static BillJob job;
                       static TDekidakaReport report;
-                      return &PrepareBill(report, job, 0);
+                      return &PrepareBill(report, job, 0, UserSettings());
                   }(),
                   1, "YearLabel"),
               "繰り越し");
@@ -91,7 +91,7 @@ TEST(BillReport, LongQuantitiesAreFittedAndAnOverlongOneMovesUp)
         TNodeBase* next = job.AddItem(job.Table(0), "型枠", 10, 1);
         next->SetMonthQuantity(3, 1);
         TDekidakaReport report;
-        const TQRPrinter& store = PrepareBill(report, job, 3);
+        const TQRPrinter& store = PrepareBill(report, job, 3, options.store.Value());
         const auto cells = store.Page(2).FindAll("DSuryoDraw");
         ASSERT_EQ(cells.size(), 2u) << c.quantity;
         EXPECT_EQ(cells[0]->text, c.text);
@@ -112,7 +112,7 @@ TEST(BillReport, KikakuOptionContractorLineAndKinds)
             BillJob job;
             test::AddRow(job.Table(0), kSyokeiNode);
             TDekidakaReport report;
-            const TQRPrinter& store = PrepareBill(report, job, 2);
+            const TQRPrinter& store = PrepareBill(report, job, 2, options.store.Value());
             EXPECT_EQ(ColumnOn(store, 2, "MeisyoDraw").front(), specInName ? "掘削 (床付け)" : "掘削");
             EXPECT_EQ(ColumnOn(store, 2, "KikakuLabel").size(), specInName ? 0u : 1u);
             for (int p = 1; p <= store.PageCount(); ++p)
@@ -130,9 +130,21 @@ TEST(BillReport, KikakuOptionContractorLineAndKinds)
     }
 }
 
-const TQRPrinter& PrepareMonthly(TTukibetsuRep& report, Job& job, int first, int kind)
+TEST(BillReport, TheSettingsHandedOverWinOverThoseInForce)
 {
-    report.SetPrintData(&job.Number(), first, static_cast<uint8_t>(kind), job.doc);
+    Options options(0);
+    options.Change([](UserSettings& s) { s.seikyuDispKikaku = true; });
+    BillJob job;
+    TDekidakaReport report;
+    const TQRPrinter& store = PrepareBill(report, job, 2, UserSettings());
+    EXPECT_EQ(ColumnOn(store, 2, "MeisyoDraw").front(), "掘削");
+    EXPECT_EQ(ColumnOn(store, 2, "KikakuLabel").front(), "床付け");
+    EXPECT_EQ(TextOn(store, 2, "QRLabel24"), "(株)ケルドラン組") << "the contractor's form of the default settings";
+}
+
+const TQRPrinter& PrepareMonthly(TTukibetsuRep& report, Job& job, int first, int kind, const UserSettings& settings)
+{
+    report.SetPrintData(job.Number(), first, static_cast<uint8_t>(kind), job.doc, settings);
     report.Prepare();
     return *report.QRPrinter();
 }
@@ -153,7 +165,7 @@ TEST(MonthlyReport, TitlesOfTheSevenKindsAndTheirValues)
     for (const Case& c : cases) {
         BillJob job;
         TTukibetsuRep report;
-        const TQRPrinter& store = PrepareMonthly(report, job, 0, c.kind);
+        const TQRPrinter& store = PrepareMonthly(report, job, 0, c.kind, options.store.Value());
         for (int p = 1; p <= store.PageCount(); ++p)
             EXPECT_EQ(TextOn(store, p, "MainTitleLabel"), c.title);
         EXPECT_EQ(TextOn(store, 2, "Draw3"), c.month2) << c.kind;
@@ -167,7 +179,7 @@ TEST(MonthlyReport, MonthsPastTheLastKeepCaptionsAndPrintNoValues)
     job.item->SetMonthQuantity(59, 1);
     job.item->SetMonthQuantity(57, 1);
     TTukibetsuRep report;
-    const TQRPrinter& store = PrepareMonthly(report, job, 57, 0);
+    const TQRPrinter& store = PrepareMonthly(report, job, 57, 0, options.store.Value());
     for (int k = 1; k <= 6; ++k) {
         const std::string field = "Draw" + std::to_string(k);
         EXPECT_EQ(ColumnOn(store, 2, field.c_str()).empty(), k > 3) << field;
@@ -185,7 +197,7 @@ TEST(MonthlyReport, CaptionsFirstMonthPercentagesAndAnEmptyList)
     TNodeBase* free = job.AddItem(job.Table(0), "無償", 1, 0);
     (void)free;
     TTukibetsuRep report;
-    const TQRPrinter& store = PrepareMonthly(report, job, 0, 6);
+    const TQRPrinter& store = PrepareMonthly(report, job, 0, 6, options.store.Value());
     EXPECT_EQ(TextOn(store, 1, "MonthLabel1"), "繰り越し");
     EXPECT_EQ(TextOn(store, 1, "YearLabel"), "繰り越し～6ヶ月");
     EXPECT_EQ(TextOn(store, 1, "UnderTitle"), "工事費 内訳書");
@@ -197,9 +209,8 @@ TEST(MonthlyReport, CaptionsFirstMonthPercentagesAndAnEmptyList)
     EXPECT_EQ(firstMonth[0], "10.00%");
     EXPECT_EQ(TextOn(store, 2, "PageNumber"), "2");
 
-    TPNodeBaseArray none;
     TTukibetsuRep empty;
-    empty.SetPrintData(&none, 0, 0, job.doc);
+    empty.SetPrintData({}, 0, 0, job.doc, options.store.Value());
     empty.Prepare();
     ASSERT_EQ(empty.QRPrinter()->PageCount(), 1) << "an empty list still prints its form";
     EXPECT_EQ(TextOn(*empty.QRPrinter(), 1, "LbCode"), "コード");
@@ -215,7 +226,7 @@ TEST(MonthlyReport, NameSpecAndKindFormatting)
         BillJob job;
         test::AddRow(job.Table(0), kTytleNode, "見出し");
         TTukibetsuRep report;
-        const TQRPrinter& store = PrepareMonthly(report, job, 1, 0);
+        const TQRPrinter& store = PrepareMonthly(report, job, 1, 0, options.store.Value());
         const auto names = store.Page(2).FindAll("MeisyoDraw");
         ASSERT_EQ(names.size(), 3u);
         EXPECT_EQ(names[0]->text, specInName ? "掘削 (床付け)" : "掘削");

@@ -42,9 +42,8 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
     QTemporaryDir dir;
     for (bool accept : {false, true}) {
         const QString pdf = dir.filePath(accept ? "ok.pdf" : "cancel.pdf");
-        TPNodeBaseArray rows;
         job.doc.Recompute();
-        auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
+        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -72,8 +71,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     QMainWindow main;
     main.setGeometry(100, 80, 900, 640);
     main.show();
-    TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
     report->Prepare();
     TMyQRPreview preview(&main, report->QRPrinter());
     preview.PlaceOverOwner();
@@ -102,8 +100,7 @@ TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
 {
     test::Job job;
     QTemporaryDir dir;
-    TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("copies.pdf"));
@@ -137,8 +134,7 @@ TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
     QTemporaryDir dir;
     for (bool cancel : {false, true}) {
         const QString pdf = dir.filePath(cancel ? "cancel.pdf" : "monthly.pdf");
-        TPNodeBaseArray rows;
-        auto report = MonthlyReportFor(job.doc, 1, 0, rows);
+        auto report = ReportFor(job.doc, {PrintForm::Monthly, 1, 0}, UserSettings());
         ASSERT_TRUE(report->ShowProgress);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

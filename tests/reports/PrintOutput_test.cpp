@@ -195,9 +195,8 @@ TEST(PrintWithSetup, PagesAndCopiesChosenForOnePrintAreNotTheNextOnes)
     QPrinter printer(QPrinter::HighResolution);  // as the run's printer, kept between prints
     printer.setOutputFormat(QPrinter::PdfFormat);
 
-    TPNodeBaseArray rows;
     job.doc.Recompute();
-    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
     report->Prepare();
     const int pages = report->QRPrinter()->PageCount();
     ASSERT_GE(pages, 3);

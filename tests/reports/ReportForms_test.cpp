@@ -21,7 +21,7 @@ using test::TextOn;
 const TQRPrinter& PrepareEstimate(TMitaumoriReport& report, Job& job, bool noMoney = false, bool est = true,
                                   bool rev = true)
 {
-    report.SetPrintData(&job.Number(), noMoney, est, rev);
+    report.SetPrintData(job.Number(), noMoney, est, rev);
     report.Prepare();
     return *report.QRPrinter();
 }
@@ -211,7 +211,7 @@ TEST(GeneralFormReport, QuantityAlwaysMoneyByOptionTitleFurtherLeft)
         test::AddRow(job.Table(0), kTytleNode, "見出し");
         job.AddItem(job.Table(0), "鉄筋", 3, 500)->KeepPrevious();
         THanyoReport report;
-        report.SetPrintData(&job.Number(), noMoney);
+        report.SetPrintData(job.Number(), noMoney);
         report.Prepare();
         const TQRPrinter& store = *report.QRPrinter();
         const auto names = store.Page(2).FindAll("MeisyoDraw");
@@ -245,7 +245,7 @@ TEST(ChangeContractReport, HeadingNamesTheChangeAndAmountsFollowTheKind)
         test::AddRow(job.Table(0), kSyokeiNode);
         job.AddItem(job.Table(0), "型枠", 1, 10);
         THenkoReport report;
-        report.SetPrintData(&job.Number(), c.change);
+        report.SetPrintData(job.Number(), c.change);
         report.Prepare();
         const TQRPrinter& store = *report.QRPrinter();
         for (int p = 1; p <= store.PageCount(); ++p)

@@ -34,7 +34,7 @@ struct Title {
 
 struct FormCase {
     const char* name;
-    std::function<std::unique_ptr<TQuickRep>(Job&, TPNodeBaseArray&)> make;
+    std::function<std::unique_ptr<TQuickRep>(Job&)> make;
     std::vector<Place> places;
     std::vector<Title> titles;
 };
@@ -48,28 +48,34 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
     const double titleCentre = (14.8 + 281.8) / 2;
     const FormCase forms[] = {
         {"estimate",
-         [](Job& job, TPNodeBaseArray& rows) { return EstimateReportFor(job.doc, CurrentSettings(), rows); },
+         [](Job& job) {
+             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+         },
          {{"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4}, {"No.", 2, 'l', 260.4, 21.2}},
          // The title ends in a space, which moves its words a little left.
          {{"見", "書", titleCentre - 1.0, 15.9}}},
         {"general",
-         [](Job& job, TPNodeBaseArray& rows) {
+         [](Job& job) {
              test::Options style(0);
-             return EstimateReportFor(job.doc, style.store.Value(), rows);
+             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, style.store.Value());
          },
          {{"内訳1号", 2, 'l', 14.8, 20.4}, {"2", 2, 'r', 281.8, 196.1}}},
         {"change",
-         [](Job& job, TPNodeBaseArray& rows) {
+         [](Job& job) {
              job.doc.SetChangeNumber(2);
-             return EstimateReportFor(job.doc, CurrentSettings(), rows);
+             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
          },
          {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4}, {"2", 2, 'r', 287.1, 20.4}}},
         {"bill",
-         [](Job& job, TPNodeBaseArray& rows) { return BillReportFor(job.doc, 1, rows); },
+         [](Job& job) {
+             return ReportFor(job.doc, {PrintForm::Bill, 1, 0}, UserSettings());
+         },
          {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}},
          {{"請", "書", (128.6 + 167.5) / 2, 19.6}}},
         {"monthly",
-         [](Job& job, TPNodeBaseArray& rows) { return MonthlyReportFor(job.doc, 0, 0, rows); },
+         [](Job& job) {
+             return ReportFor(job.doc, {PrintForm::Monthly, 0, 0}, UserSettings());
+         },
          {{"直接工事費", 2, 'l', 10.3, 197.1}, {"2", 2, 'r', 286.6, 197.1}, {"内訳1号", 2, 'r', 286.3, 21.2}},
          {{"出来高", "月別表", (10.6 + 286.5) / 2, 20.1}}},
     };
@@ -85,8 +91,7 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
         item->SetMonthQuantity(1, 2.5);
         test::AddRow(job.Table(0), kSyokeiNode);
         job.doc.Recompute();
-        TPNodeBaseArray rows;
-        auto report = form.make(job, rows);
+        auto report = form.make(job);
         report->Prepare();
         const QString pdf = dir.filePath(QString::fromUtf8(form.name) + ".pdf");
         QString error;
@@ -133,8 +138,7 @@ TEST(ReportPdf, ALandscapeFormStaysLandscapeOnAPortraitPrinter)
 {
     QTemporaryDir dir;
     Job job;
-    TPNodeBaseArray rows;
-    auto report = EstimateReportFor(job.doc, CurrentSettings(), rows);
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
     report->Prepare();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -31,15 +31,21 @@ QT_END_NAMESPACE
 namespace jq::test {
 
 // Fonts and painting need an application object; one serves every test.
+// The forms' fonts are mapped even when a settings helper made the
+// application first, so a test's fonts never hang on which test ran before.
 inline void EnsureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "reports_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    InstallFontSubstitutes();
+    static const bool ready = [] {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "reports_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        InstallFontSubstitutes();
+        return true;
+    }();
+    (void)ready;
 }
 
 // The text a component printed on a page ("" when it printed nothing).

@@ -7,10 +7,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
+#include "HanyoREP.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
@@ -18,6 +21,7 @@
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
 #include "TNodeBase.h"
+#include "TQuickRep.h"
 #include "TVRGrid.h"
 
 namespace jq {
@@ -159,6 +163,41 @@ TEST_F(RealPartsTest, CommandLineOpenShowsTheComputedTotals)
     EXPECT_EQ(Data()->GetRoot()->Amount(0), 10000.0);
     EXPECT_FALSE(form->IsModified());
     ASSERT_NE(Estimate(), nullptr);
+}
+
+TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAndCurrentFigures)
+{
+    auto form = MakeRealForm();
+    form->Action(CommandId::FileNew)->trigger();
+    ASSERT_NE(Estimate(), nullptr);
+    const ReportOutput saved = ReportOutputs();
+    std::vector<std::string> calls;
+    auto record = [&](const char* what) {
+        return [&, what](QWidget* mainWindow, TQuickRep& report) {
+            report.Prepare();
+            const char* style = dynamic_cast<THanyoReport*>(&report) ? "general" : "contractor";
+            // The amount of 直接工事費 on the root table's page.
+            const PageItem* amount = report.QRPrinter()->Page(1).Find("MoneyDraw");
+            calls.push_back(std::string(what) + " " + style + " " + (amount ? amount->text.toStdString() : "-") +
+                            (mainWindow == form.get() ? "" : " elsewhere"));
+        };
+    };
+    ReportOutputs() = {record("preview"), record("print"), [](QWidget*, const QString&) {}};
+    // Changed without working the totals out: the form must show them.
+    TNodeBase* item = Data()->GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
+    item->SetQuantity(4.0);
+    item->SetUnitPrice(2500.0);
+    form->Action(CommandId::FilePreview)->trigger();
+    UserSettings general = settings_.Value();
+    general.mitsumoriStyle = 0;
+    settings_.Save(general);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    form->Action(CommandId::FilePrint)->trigger();
+    ReportOutputs() = saved;
+    EXPECT_EQ(calls, (std::vector<std::string>{"preview contractor 10,000", "print general -"}));
 }
 
 }  // namespace

@@ -164,8 +164,6 @@ public:
             PostPrivateMessage(UM_MODIFIED);
     }
     PrintRequest RequestedPrint() const override { return {}; }
-    void Preview() override {}
-    void Print() override {}
     void Undo() override {}
     void Cut() override {}
     void Copy() override {}

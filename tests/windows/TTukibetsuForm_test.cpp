@@ -11,10 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DocumentReports.h"
 #include "TColumnItem.h"
-#include "TQuickRep.h"
-#include "TukibetsuReport.h"
 #include "TColumns.h"
 #include "TJQData.h"
 #include "TTukibetsuForm.h"
@@ -173,26 +170,13 @@ TEST_F(TukibetsuFormTest, DoubleClickOpensATableWithRowsOnly)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("月別表 内訳 (入力不可)"));
 }
 
-TEST_F(TukibetsuFormTest, PreviewAndPrintTheWholeJobFromTheMonthShownLeftmost)
+TEST_F(TukibetsuFormTest, PrintsTheWholeJobFromTheMonthShownLeftmost)
 {
-    const ReportOutput saved = ReportOutputs();
-    std::vector<std::string> calls;
-    auto record = [&calls](const char* what) {
-        return [&calls, what](QWidget*, TQuickRep& report) {
-            auto* monthly = dynamic_cast<TTukibetsuRep*>(&report);
-            ASSERT_NE(monthly, nullptr);
-            calls.push_back(std::string(what) + " " + std::to_string(monthly->FirstMonth) + " " +
-                            std::to_string(monthly->ValueKind));
-        };
-    };
-    ReportOutputs() = {record("preview"), record("print"), [](QWidget*, const QString&) {}};
     form->typeCombo()->setCurrentIndex(5);
     Grid()->SetLeftCol(M(4));
-    form->Preview();
+    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 4, 5}));
     Grid()->SetLeftCol(3);  // the item columns in view: from month 0
-    form->Print();
-    ReportOutputs() = saved;
-    EXPECT_EQ(calls, (std::vector<std::string>{"preview 4 5", "print 0 5"}));
+    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 0, 5}));
 }
 
 TEST_F(TukibetsuFormTest, Picture)

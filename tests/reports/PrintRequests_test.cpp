@@ -1,16 +1,17 @@
-// The estimate window's preview and print: the form chosen for the job and
-// the settings, the rows it prints, and a failure shown as its message.
+// The report a print request asks for, and how it reaches the preview, the
+// printer or the failure message.
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "DekidakaREP.h"
 #include "DocumentReports.h"
 #include "HanyoREP.h"
 #include "HenkoREP.h"
 #include "MitsumoriREP.h"
 #include "ReportTestSupport.h"
-#include "TMitsumoriForm.h"
+#include "TukibetsuReport.h"
 
 namespace jq {
 namespace {
@@ -38,7 +39,7 @@ struct RecordedOutput {
     ~RecordedOutput() { ReportOutputs() = saved; }
 };
 
-TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
+TEST(ReportForRequest, TheChangeNumberAndTheStyleChooseTheEstimateForm)
 {
     struct Case {
         int change, style;
@@ -49,15 +50,15 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
     for (const Case& c : cases) {
         test::Job job;
         job.doc.SetChangeNumber(c.change);
-        test::Options style(c.style);
-        style.Change([](UserSettings& s) { s.noMoneyPrint = true; });
-        TPNodeBaseArray rows;
-        auto report = EstimateReportFor(job.doc, style.store.Value(), rows);
+        UserSettings settings;
+        settings.mitsumoriStyle = c.style;
+        settings.noMoneyPrint = true;
+        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, settings);
         ASSERT_EQ(report != nullptr, c.title != nullptr) << c.style;
         if (!report)
             continue;
         EXPECT_EQ(report->ReportTitle, c.title);
-        EXPECT_EQ(rows.size(), 8u) << "every row of the job, table by table";
+        EXPECT_EQ(dynamic_cast<TBreakdownReport&>(*report).Rows.size(), 8u) << "every row of the job, table by table";
         if (c.change)
             EXPECT_NE(dynamic_cast<THenkoReport*>(report.get()), nullptr);
         else if (c.style == 0)
@@ -67,25 +68,40 @@ TEST(EstimateWindowPrint, TheChangeNumberAndTheStyleChooseTheForm)
     }
 }
 
-TEST(EstimateWindowPrint, PreviewAndPrintHandTheReportOnAndShowAFailure)
+TEST(ReportForRequest, BillAndMonthlyTableTakeTheRequestsMonthAndKind)
 {
     test::Job job;
-    test::Options style(1);
-    style.Change([](UserSettings& s) { s.noMoneyPrint = true; });
+    auto bill = ReportFor(job.doc, {PrintForm::Bill, 2, 0}, UserSettings());
+    ASSERT_NE(dynamic_cast<TDekidakaReport*>(bill.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TDekidakaReport&>(*bill).Month, 2);
+    auto monthly = ReportFor(job.doc, {PrintForm::Monthly, 4, 5}, UserSettings());
+    const auto* table = dynamic_cast<TTukibetsuRep*>(monthly.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->FirstMonth, 4);
+    EXPECT_EQ(table->ValueKind, 5);
+    EXPECT_EQ(table->Rows.size(), 8u);
+    EXPECT_EQ(ReportFor(job.doc, {PrintForm::None, 0, 0}, UserSettings()), nullptr);
+}
+
+TEST(OutputRequestedReport, PreviewAndPrintHandTheReportOnAndShowAFailure)
+{
+    test::Job job;
+    UserSettings settings;
+    settings.noMoneyPrint = true;
     RecordedOutput output;
-    TMitsumoriForm window(&job.doc);
-    window.Preview();
-    window.Print();
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0, 0}, settings, ReportAction::Preview);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Bill, 1, 0}, settings, ReportAction::Print);
     ASSERT_EQ(output.calls.size(), 2u);
     EXPECT_EQ(output.calls[0], "preview 見積書 3");
-    EXPECT_EQ(output.calls[1], "print 見積書 3");
+    EXPECT_EQ(output.calls[1], "print 請求内訳書 3");
     EXPECT_TRUE(output.failure.isEmpty());
     output.fail = true;
-    window.Print();
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Monthly, 0, 0}, settings, ReportAction::Print);
     EXPECT_EQ(output.failure, "プリンターを開始できませんでした。");
-    style.Change([](UserSettings& s) { s.mitsumoriStyle = 5; });
-    window.Preview();
-    EXPECT_EQ(output.calls.size(), 3u) << "an unknown style prints nothing";
+    settings.mitsumoriStyle = 5;
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0, 0}, settings, ReportAction::Preview);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0, 0}, settings, ReportAction::Preview);
+    EXPECT_EQ(output.calls.size(), 3u) << "an unknown style and a window without a form print nothing";
 }
 
 }  // namespace
