@@ -72,6 +72,9 @@ double ParseNumber(const std::string& text)
     static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     double value = strtod_l(text.c_str(), nullptr, c);
     std::feclearexcept(FE_ALL_EXCEPT);
+    // A literal beyond the largest double overflows as arithmetic does.
+    if (std::isinf(value))
+        CalcError("オーバーフローです");
     return value;
 }
 

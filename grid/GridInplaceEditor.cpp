@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -174,29 +176,90 @@ void GridInplaceEditor::focusOutEvent(QFocusEvent* event)
     grid_->FocusLeft(event->reason());
 }
 
+void GridInplaceEditor::Fill(const QString& text)
+{
+    preedit_.clear();
+    replaced_.reset();
+    setText(text);
+}
+
+void GridInplaceEditor::FinishComposition()
+{
+    if (!Composing())
+        return;
+    // The input method commits to the focus object (the grid hands it on);
+    // once the focus has gone elsewhere it would commit there.
+    const QObject* focus = QGuiApplication::focusObject();
+    if (focus == this || focus == grid_) {
+        QGuiApplication::inputMethod()->commit();
+        if (Composing())
+            QGuiApplication::inputMethod()->reset();
+    }
+    if (!Composing())
+        return;
+    QInputMethodEvent commit;
+    commit.setCommitString(preedit_);
+    inputMethodEvent(&commit);
+}
+
+void GridInplaceEditor::FinishCompositionBeforeFocusMoves(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusAboutToChange)
+        return;
+    // A popup or the menu bar takes the focus for a moment only.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+        FinishComposition();
+}
+
+bool GridInplaceEditor::event(QEvent* event)
+{
+    FinishCompositionBeforeFocusMoves(event);
+    return QLineEdit::event(event);
+}
+
+void GridInplaceEditor::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (hasFocus())
+        grid_->imHosted_ = false;
+}
+
 // Committed input-method text passes the same checks as typed characters.
 void GridInplaceEditor::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (event->commitString().isEmpty()) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    QString accepted;
-    if (grid_->CanEditModify()) {
-        for (const QChar ch : event->commitString()) {
-            if (grid_->CanEditAcceptKey(ch))
-                accepted += ch;
-            else
-                QApplication::beep();
+    const bool wasComposing = Composing();
+    if (!wasComposing && !event->preeditString().isEmpty() && hasSelectedText())
+        replaced_ = Replaced{text(), selectionStart(), static_cast<int>(selectedText().size())};
+    preedit_ = event->preeditString();
+    QString accepted = event->commitString();
+    if (!accepted.isEmpty()) {
+        accepted.clear();
+        if (grid_->CanEditModify()) {
+            for (const QChar ch : event->commitString()) {
+                if (grid_->CanEditAcceptKey(ch))
+                    accepted += ch;
+                else
+                    QApplication::beep();
+            }
         }
     }
     if (accepted == event->commitString()) {
         QLineEdit::inputMethodEvent(event);
-        return;
+    } else {
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
     }
-    QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&filtered);
+    if (!accepted.isEmpty()) {
+        replaced_.reset();
+    } else if (wasComposing && !Composing() && replaced_) {
+        // Cancelled (Escape): the cell shows what it showed before.
+        const Replaced before = *replaced_;
+        replaced_.reset();
+        setText(before.text);
+        setSelection(before.start, before.length);
+    }
 }
 
 }  // namespace jq

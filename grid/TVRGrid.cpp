@@ -5,11 +5,13 @@
 #include "TCellText.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
+#include "TFigureLabel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -20,13 +22,13 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace jq {
 
 namespace {
 
 constexpr int kDefaultColCount = 5;
-const QString kAsterisks(48, u'*');
 const QColor kDataLineColor(0xC0, 0xC0, 0xC0);
 const QColor kFixedLineColor(0x80, 0x80, 0x80);
 
@@ -796,7 +798,7 @@ void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState Sta
             QRect measured = shrunk;
             canvas.DrawText(text, measured, format | DT_CALCRECT);
             if (measured.right() > shrunk.right()) {
-                canvas.DrawText(kAsterisks, shrunk, format);
+                canvas.DrawText(FigureOverflowText(), shrunk, format);
                 drawn = true;
             }
         }
@@ -1002,7 +1004,9 @@ void TVRGrid::ApplyInputMethod()
 {
     const TColumnItem* item = columns_->Find(col_);
     const bool number = item && (item->DataType() == dtInt || item->DataType() == dtDouble);
-    const bool open = inputMethodWanted_ && !number;
+    // Nothing can be typed into a read-only column: a composition there
+    // would have nowhere to go.
+    const bool open = inputMethodWanted_ && !number && !(item && item->Readonly());
     setAttribute(Qt::WA_InputMethodEnabled, open);
     editor_->setAttribute(Qt::WA_InputMethodEnabled, open);
     TellInputMethod();
@@ -1061,7 +1065,7 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
         align = Qt::AlignHCenter;
     editor_->setAlignment(align | Qt::AlignVCenter);
     fillingEditor_ = true;
-    editor_->setText(text);
+    editor_->Fill(text);
     fillingEditor_ = false;
     SetEditText(editCol_, editRow_, text);
     if (!editorMode_)
@@ -1083,8 +1087,17 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
         editor_->selectAll();
     else
         editor_->end(false);
-    if (focusEditor)
+    if (focusEditor) {
         editor_->setFocus(Qt::OtherFocusReason);
+    } else {
+        // A line edit draws its caret only while it thinks it has the focus;
+        // the input method keeps placing what it draws from the grid.
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editor_, &in);
+        const QPoint at = mapTo(window(), QPoint(0, 0));
+        QGuiApplication::inputMethod()->setInputItemTransform(QTransform::fromTranslate(at.x(), at.y()));
+        QGuiApplication::inputMethod()->setInputItemRectangle(rect());
+    }
     InvalidateCell(editCol_, editRow_);
 }
 
@@ -1099,7 +1112,9 @@ void TVRGrid::ShowEditorChar(QKeyEvent* event)
 // handed over once more, so the owner's OnSetEditText stores it.
 void TVRGrid::HideEditor()
 {
-    waitForImCommit_ = false;
+    // A composition still open belongs to the cell it began in.
+    if (editorMode_ && editCol_ >= 0)
+        editor_->FinishComposition();
     if (!editorMode_)
         return;
     editorMode_ = false;
@@ -1119,9 +1134,15 @@ void TVRGrid::CloseEditorWidget()
     editCol_ = editRow_ = -1;
     if (closingEditor_)
         return;
+    const bool hosted = std::exchange(imHosted_, false);
     closingEditor_ = true;
-    if (window()->focusWidget() == editor_)
+    if (window()->focusWidget() == editor_) {
         setFocus(Qt::OtherFocusReason);
+    } else if (hosted) {
+        // It stops drawing the caret it was given.
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(editor_, &out);
+    }
     editor_->hide();
     closingEditor_ = false;
     InvalidateCell(col, row);
@@ -1144,8 +1165,22 @@ void TVRGrid::EditorTextChanged(const QString& text)
 
 // ---- keyboard -----------------------------------------------------------
 
+// Straight to the editor's handler: a key it leaves would otherwise travel
+// up to the grid again, its parent.
+bool TVRGrid::ForwardToEditor(QEvent* event)
+{
+    return static_cast<QObject*>(editor_)->event(event);
+}
+
 bool TVRGrid::event(QEvent* event)
 {
+    if (editorMode_ && editCol_ >= 0) {
+        // The editor's own shortcuts (select all, undo, copy) win over the
+        // window's while the grid holds the focus for it.
+        if (imHosted_ && event->type() == QEvent::ShortcutOverride)
+            return ForwardToEditor(event);
+        editor_->FinishCompositionBeforeFocusMoves(event);
+    }
     // With goTabs the tab keys move between cells instead of leaving the grid.
     if (event->type() == QEvent::KeyPress && (options_ & goTabs)) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1295,6 +1330,10 @@ QChar TVRGrid::TypedCharacter(const QKeyEvent* event)
 
 void TVRGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (imHosted_ && editorMode_) {
+        ForwardToEditor(event);
+        return;
+    }
     int key = event->key();
     KeyDown(key, event->modifiers());
     QChar typed = TypedCharacter(event);
@@ -1308,6 +1347,10 @@ void TVRGrid::keyPressEvent(QKeyEvent* event)
 
 void TVRGrid::keyReleaseEvent(QKeyEvent* event)
 {
+    if (imHosted_ && editorMode_) {
+        ForwardToEditor(event);
+        return;
+    }
     int key = event->key();
     if (OnKeyUp)
         OnKeyUp(this, key, event->modifiers());
@@ -1321,10 +1364,6 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event)
     const bool preedit = !event->preeditString().isEmpty();
     if (editorMode_ && editCol_ >= 0) {
         QCoreApplication::sendEvent(editor_, event);
-        if (waitForImCommit_ && (commit || !preedit)) {
-            waitForImCommit_ = false;
-            editor_->setFocus(Qt::OtherFocusReason);
-        }
         TellInputMethod();
         return;
     }
@@ -1339,7 +1378,7 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    waitForImCommit_ = preedit;
+    imHosted_ = preedit;
     QCoreApplication::sendEvent(editor_, event);
     // The composition now sits in the editor over the cell.
     TellInputMethod();
@@ -1347,7 +1386,7 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (waitForImCommit_ && editorMode_) {
+    if (imHosted_ && editorMode_) {
         // Rectangles come back in the editor's coordinates, as QRect or QRectF.
         QVariant value = editor_->inputMethodQuery(query);
         if (value.typeId() == QMetaType::QRectF || value.typeId() == QMetaType::QRect)

@@ -228,6 +228,8 @@ private:
     void DropEditorOutside(int colCount, int rowCount);
     void PlaceEditor();
     void EditorTextChanged(const QString& text);
+    // A key or shortcut check the grid takes for the editor it hosts.
+    bool ForwardToEditor(QEvent* event);
     void FocusLeft(Qt::FocusReason reason);
     // The input method's state for the current cell, then TellInputMethod.
     void ApplyInputMethod();
@@ -270,9 +272,11 @@ private:
     int editRow_ = -1;
     bool fillingEditor_ = false;
     bool closingEditor_ = false;
-    // A composition began on the grid: the editor shows it, the focus stays
-    // here until it is committed so the input method is not interrupted.
-    bool waitForImCommit_ = false;
+    // A composition began on the grid and opened the editor: the focus stays
+    // here until the editor closes, since moving it would reset the input
+    // method in the middle of the words that follow; keys, input-method
+    // events and queries go on to the editor.
+    bool imHosted_ = false;
     bool focusWithin_ = false;
     // The owner's SetInputMethodOpen.
     bool inputMethodWanted_ = true;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -100,53 +99,32 @@ DosRecord ParseRecord(std::string_view record)
     return r;
 }
 
-bool AllFinite(std::initializer_list<double> values)
-{
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
-template <std::size_t N>
-bool AllFinite(const std::array<double, N>& values)
-{
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 // A lump sum when the quantity is exactly 1, else a unit-priced item; null
-// when a value it would take is no number.
+// when a value it would take is no number or lies beyond what a row takes.
 std::unique_ptr<TNodeBase> MakeItem(const DosRecord& r)
 {
     std::unique_ptr<TNodeBase> item;
-    if (r.quantity == 1.0) {
-        if (!AllFinite({r.amount}) || !AllFinite(r.monthAmount))
-            return nullptr;
+    const bool lumpSum = r.quantity == 1.0;
+    if (lumpSum) {
         item = std::make_unique<TIssikiNode>();
-        item->SetAmount(r.amount);
-    } else {
-        if (!AllFinite({r.quantity, r.unitPrice}) || !AllFinite(r.monthQuantity))
+        if (!item->SetAmount(r.amount))
             return nullptr;
+    } else {
         item = std::make_unique<TNode>();
         item->SetUnit(r.unit);
-        item->SetUnitPrice(r.unitPrice);
-        item->SetQuantity(r.quantity);
+        if (!item->SetUnitPrice(r.unitPrice) || !item->SetQuantity(r.quantity))
+            return nullptr;
     }
     item->SetName(r.name);
     item->SetRemarks(r.remarks);
     // Months without progress are left alone: every month setter recomputes
     // the row's cumulative figures.
     for (int k = 0; k < kDosCarriedMonths; ++k) {
-        if (r.quantity == 1.0) {
-            if (r.monthAmount[k] != 0)
-                item->SetMonthAmount(k + 1, r.monthAmount[k]);
-        } else {
-            if (r.monthQuantity[k] != 0)
-                item->SetMonthQuantity(k + 1, r.monthQuantity[k]);
-        }
+        const double progress = lumpSum ? r.monthAmount[k] : r.monthQuantity[k];
+        if (progress == 0)
+            continue;
+        if (!(lumpSum ? item->SetMonthAmount(k + 1, progress) : item->SetMonthQuantity(k + 1, progress)))
+            return nullptr;
     }
     return item;
 }

@@ -10,6 +10,7 @@
 #include "TJQData.h"
 #include "TNode.h"
 #include "Tables.h"
+#include "Values.h"
 #include "XlsKit.h"
 
 namespace jq {
@@ -141,12 +142,19 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item)
     node->SetSpec(text[C]);
     node->SetUnit(text[D]);
     node->SetRemarks(text[H]);
-    node->SetQuantity(text[E]);
-    node->SetPrevQuantity(text[K]);
-    node->SetUnitPrice(text[F]);
-    node->SetPrevUnitPrice(text[L]);
-    node->SetAmount(text[G]);
-    node->SetPrevAmount(text[M]);
+    // A text that is no number is left out as the setter refuses it; a
+    // figure too large for a row refuses the workbook, whose totals would
+    // not be numbers.
+    const auto take = [firstRow](bool stored) {
+        if (!stored && LastMessage == kTooLargeMessage)
+            throw EEXCELException(RowNumber(firstRow) + "の数値が大きすぎるため、読み込めません。");
+    };
+    take(node->SetQuantity(text[E]));
+    take(node->SetPrevQuantity(text[K]));
+    take(node->SetUnitPrice(text[F]));
+    take(node->SetPrevUnitPrice(text[L]));
+    take(node->SetAmount(text[G]));
+    take(node->SetPrevAmount(text[M]));
     return node;
 }
 

@@ -106,7 +106,7 @@ namespace {
 
 bool SetMonthValue(MonthArray& values, int32_t m, double value)
 {
-    if (!IsValidMonth(m))
+    if (!IsValidMonth(m) || !FigureInRange(value))
         return false;
     values[m] = value;
     return true;
@@ -129,6 +129,8 @@ bool TJQData::SetMonthTax(int32_t m, double value)
 
 bool TJQData::SetTaxRate(double rate)
 {
+    if (!FigureInRange(rate))
+        return false;
     TaxRate = rate;
     return true;
 }

@@ -7,9 +7,12 @@ namespace jq {
 bool TIssikiNode::SetAmount(double value)
 {
     LastMessage.clear();
-    amount_[0] = RoundHalfAway(value);
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            amount_[0] = RoundHalfAway(value);
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     if (cumulativeAmount_[kMonthCount - 1] > 0.4)
         LastMessage = "この項目は、既に合計 ¥" + CumulativeAmountText(kMonthCount - 1) +
                       " -の請求があります。　数量変更には注意してください。";
@@ -19,10 +22,11 @@ bool TIssikiNode::SetAmount(double value)
 bool TIssikiNode::SetPrevAmount(double value)
 {
     LastMessage.clear();
-    amount_[1] = RoundHalfAway(value);
-    Recalc();
-    RecalcCumulative();
-    return true;
+    return ChangeFigures([&] {
+        amount_[1] = RoundHalfAway(value);
+        Recalc();
+        RecalcCumulative();
+    });
 }
 
 std::string TIssikiNode::ShareText(int32_t m, double value) const

@@ -3,6 +3,8 @@
 #include "Fields.h"
 #include "Values.h"
 
+#include <algorithm>
+
 namespace jq {
 
 void TKeihiNode::Assign(const TNodeBase& source)
@@ -23,12 +25,20 @@ void TKeihiNode::ApplyExpense(const TNodeBase& accumulator)
     }
 }
 
+bool TKeihiNode::FiguresInRange() const
+{
+    return AllFiguresInRange(rate_) && AllFiguresInRange(base_) && TNodeBase::FiguresInRange();
+}
+
 bool TKeihiNode::SetQuantity(double value)
 {
     LastMessage.clear();
-    rate_[0] = value;
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            rate_[0] = value;
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     if (cumulativeAmount_[kMonthCount - 1] > 0.4)
         LastMessage = "この項目は、既に合計 \n" + CumulativeAmountText(kMonthCount - 1) +
                       " \nの請求があります。　数量変更には注意してください。";
@@ -38,10 +48,11 @@ bool TKeihiNode::SetQuantity(double value)
 bool TKeihiNode::SetPrevQuantity(double value)
 {
     LastMessage.clear();
-    rate_[1] = value;
-    Recalc();
-    RecalcCumulative();
-    return true;
+    return ChangeFigures([&] {
+        rate_[1] = value;
+        Recalc();
+        RecalcCumulative();
+    });
 }
 
 std::string TKeihiNode::QuantityText() const

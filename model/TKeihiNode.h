@@ -15,6 +15,7 @@ public:
     TNodeBase* CloneValues() const override { return NewWithValuesOf<TKeihiNode>(*this); }
     // Copies only from another expense row; any other kind copies nothing.
     void Assign(const TNodeBase& source) override;
+    bool FiguresInRange() const override;
     uint8_t GetKind() const override { return kKeihiNode; }
     std::string KindName() const override { return "経費"; }
 

@@ -1,5 +1,6 @@
 #include "TNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Fields.h"
@@ -32,6 +33,12 @@ void TNode::Recalc()
     TNodeBase::Recalc();
 }
 
+bool TNode::FiguresInRange() const
+{
+    return AllFiguresInRange(quantity_) && AllFiguresInRange(unitPrice_) && AllFiguresInRange(monthQuantity_) &&
+           AllFiguresInRange(cumulativeQuantity_) && TNodeBase::FiguresInRange();
+}
+
 bool TNode::IsUnbilled() const
 {
     for (double q : monthQuantity_)
@@ -51,9 +58,12 @@ bool TNode::SetUnit(std::string_view text)
 bool TNode::SetQuantity(double value)
 {
     LastMessage.clear();
-    quantity_[0] = value;
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            quantity_[0] = value;
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     if (!IsUnbilled())
         LastMessage = "この項目は、既に合計 \n" + CumulativeQuantityText(kMonthCount - 1) + UnitText() +
                       "\nの請求があります。　数量変更には注意してください。";
@@ -63,18 +73,22 @@ bool TNode::SetQuantity(double value)
 bool TNode::SetPrevQuantity(double value)
 {
     LastMessage.clear();
-    quantity_[1] = value;
-    Recalc();
-    RecalcCumulative();
-    return true;
+    return ChangeFigures([&] {
+        quantity_[1] = value;
+        Recalc();
+        RecalcCumulative();
+    });
 }
 
 bool TNode::SetUnitPrice(double value)
 {
     LastMessage.clear();
-    unitPrice_[0] = RoundHalfAway(value);
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            unitPrice_[0] = RoundHalfAway(value);
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     if (!IsUnbilled())
         LastMessage =
             "既に請求書が入力されています。このまま、単価を変更すれば、すでに入力済みの請求書の金額もこの単価に"
@@ -85,10 +99,11 @@ bool TNode::SetUnitPrice(double value)
 bool TNode::SetPrevUnitPrice(double value)
 {
     LastMessage.clear();
-    unitPrice_[1] = RoundHalfAway(value);
-    Recalc();
-    RecalcCumulative();
-    return true;
+    return ChangeFigures([&] {
+        unitPrice_[1] = RoundHalfAway(value);
+        Recalc();
+        RecalcCumulative();
+    });
 }
 
 bool TNode::SetMonthQuantity(int32_t m, double value)
@@ -96,9 +111,12 @@ bool TNode::SetMonthQuantity(int32_t m, double value)
     LastMessage.clear();
     if (!CheckMonth(m))
         return false;
-    monthQuantity_[m] = value;
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            monthQuantity_[m] = value;
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     WarnIfOverContract(m);
     return true;
 }

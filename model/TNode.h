@@ -16,6 +16,7 @@ public:
     TNodeBase* CloneValues() const override { return NewWithValuesOf<TNode>(*this); }
     // Copies only from another unit-priced item; any other kind copies nothing.
     void Assign(const TNodeBase& source) override;
+    bool FiguresInRange() const override;
     uint8_t GetKind() const override { return kNode; }
     std::string KindName() const override { return "単価つき項目"; }
 

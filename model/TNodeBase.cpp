@@ -3,6 +3,9 @@
 #include "Fields.h"
 #include "Values.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace jq {
 
 namespace {
@@ -128,6 +131,22 @@ bool TNodeBase::ParseTyped(std::string_view text, double& value)
     return true;
 }
 
+bool TNodeBase::ChangeFigures(const std::function<void()>& change)
+{
+    const std::unique_ptr<TNodeBase> before(CloneValues());
+    change();
+    if (!before || FiguresInRange())
+        return true;
+    Assign(*before);
+    LastMessage = kTooLargeMessage;
+    return false;
+}
+
+bool TNodeBase::FiguresInRange() const
+{
+    return AllFiguresInRange(amount_) && AllFiguresInRange(monthAmount_) && AllFiguresInRange(cumulativeAmount_);
+}
+
 bool TNodeBase::CheckMonth(int32_t m)
 {
     if (IsValidMonth(m))
@@ -147,9 +166,12 @@ bool TNodeBase::StoreMonthAmount(int32_t m, double value)
     LastMessage.clear();
     if (!CheckMonth(m))
         return false;
-    monthAmount_[m] = RoundHalfAway(value);
-    Recalc();
-    RecalcCumulative();
+    if (!ChangeFigures([&] {
+            monthAmount_[m] = RoundHalfAway(value);
+            Recalc();
+            RecalcCumulative();
+        }))
+        return false;
     WarnIfOverContract(m);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ inline bool IsValidMonth(int32_t m)
 // Refusals and warnings the rows leave in LastMessage.
 inline constexpr const char* kNotNumberMessage = "入力された文字は数字以外の文字が含まれています。";
 inline constexpr const char* kBadMonthMessage = "月の指定がおかしい";
+inline constexpr const char* kTooLargeMessage = "入力された数値が大きすぎます。";
 inline constexpr const char* kOverContractMessage = "請求額が契約金額をオーバーしています。注意してください。";
 
 class TNodeBase : public TTree {
@@ -358,6 +360,12 @@ protected:
     static bool ParseTyped(std::string_view text, double& value);
     // Formats a money value with MoneyFormat.
     static std::string MoneyText(double value);
+    // Runs change, which stores a figure and recomputes the row. When a
+    // figure of the row then lies beyond kMaxFigure, the row is put back as
+    // it was and the change refused with kTooLargeMessage in LastMessage.
+    bool ChangeFigures(const std::function<void()>& change);
+    // Whether every figure the row holds lies within kMaxFigure.
+    virtual bool FiguresInRange() const;
     // False with the month refusal in LastMessage for m outside 0..59.
     static bool CheckMonth(int32_t m);
     // The month setter of the amount-billed kinds (lump sum, expense row):

@@ -24,6 +24,24 @@ double RoundHalfAwayDecimal(double x);
 // as ガ) and a broken UTF-8 sequence are kept as they are.
 std::string ToHankaku(std::string_view text);
 
+// The largest magnitude a figure of the job may have: far beyond any money,
+// and small enough that no product of two figures (a quantity by its unit
+// price, an amount by a rate) nor any sum of rows leaves the range of a
+// double, so no total becomes infinite.
+inline constexpr double kMaxFigure = 1e100;
+inline bool FigureInRange(double value)
+{
+    return value >= -kMaxFigure && value <= kMaxFigure;  // false for NaN
+}
+template <class Figures>
+bool AllFiguresInRange(const Figures& figures)
+{
+    for (const double value : figures)
+        if (!FigureInRange(value))
+            return false;
+    return true;
+}
+
 // Typed number cleaned to digits and . E e + - (after ToHankaku).
 std::string NumericText(std::string_view text);
 

@@ -1,9 +1,12 @@
 #include "DocumentFiles.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 
+#include <climits>
 #include <string>
+#include <unistd.h>
 
 #include "FileIO.h"
 
@@ -60,6 +63,18 @@ bool MakeBackup(const QString& path, QString& errorText)
     return false;
 }
 
+QString BackupNameRefusal(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const QFileInfo backup(BackupNameOf(path));
+    const long limit = ::pathconf(QFile::encodeName(backup.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype bytes = QFile::encodeName(backup.fileName()).size();
+    if (bytes <= (limit > 0 ? limit : NAME_MAX))
+        return {};
+    return QString::fromUtf8(kBackupNameTooLongText);
+}
+
 QStringList OpenDialogFilters()
 {
     return {
@@ -77,6 +92,16 @@ QStringList SaveDialogFilters()
         QStringLiteral("RUrezeRazivad uza3(*.JQ6) (*.JQ6 *.jq6)"),
         QStringLiteral("すべてのﾌｧｲﾙ (*.*) (*)"),
     };
+}
+
+void SetUpSaveDialog(QFileDialog& dialog)
+{
+    dialog.setNameFilters(SaveDialogFilters());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Names are case-sensitive here: "JQ6" would make "job1" a second file
+    // beside "job1.jq6" instead of asking to overwrite it.
+    dialog.setDefaultSuffix(QStringLiteral("jq6"));
 }
 
 }  // namespace jq

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
+
 namespace jq {
 
 // How a chosen file is read, by its extension compared without case.
@@ -43,9 +45,19 @@ QString BackupNameOf(const QString& path);
 // can be left by a crash, and the next backup removes it.
 bool MakeBackup(const QString& path, QString& errorText);
 
+// The message for the user when the file at path would need a backup whose
+// name is too long for its folder; empty when the backup can be made.
+QString BackupNameRefusal(const QString& path);
+inline constexpr char kBackupNameTooLongText[] =
+    "ファイル名が長すぎるため、バックアップファイルを作ることができませんでした。\n"
+    "名前をつけて保存で、短いファイル名を付けてください。";
+
 // The filters of the open and save dialogs. Linux names are case-sensitive,
 // so each kind lists its extension in both cases.
 QStringList OpenDialogFilters();
 QStringList SaveDialogFilters();
+// A save dialog for data files: its filters, and the extension it appends to
+// a name typed without one (".jq6", which a "name.jq6" beside it matches).
+void SetUpSaveDialog(QFileDialog& dialog);
 
 }  // namespace jq

@@ -265,11 +265,8 @@ bool TMainForm::SaveDocumentAs(const QString& proposed)
         path = services_.saveFileName(proposed);
     } else {
         QFileDialog dialog(this, QString(), proposed);
-        dialog.setNameFilters(SaveDialogFilters());
+        SetUpSaveDialog(dialog);
         FitFileDialogColumns(dialog);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("JQ6"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
     }
@@ -290,6 +287,7 @@ bool TMainForm::WriteDocument()
 {
     const QString path = document_->FileName();
     bool written = false;
+    QString backupRefusal;
     {
         TWaitCursor hourglass;
         // The file stays in place until the new version is complete: the
@@ -298,12 +296,15 @@ bool TMainForm::WriteDocument()
         // The document and the file are checked before the backup is made,
         // so a refused save leaves the backup of the save before.
         QString reason;
-        written = document_->SaveWith([&] { return MakeBackup(path, reason); });
+        written = document_->SaveWith([&] {
+            backupRefusal = BackupNameRefusal(path);
+            return backupRefusal.isEmpty() && MakeBackup(path, reason);
+        });
         if (!written)
             qWarning("%s", qUtf8Printable(reason.isEmpty() ? document_->FileErrorText() : reason));
     }
     if (!written) {
-        const QString refusal = document_->SaveRefusalText();
+        const QString refusal = backupRefusal.isEmpty() ? document_->SaveRefusalText() : backupRefusal;
         if (refusal.isEmpty())
             ShowWriteFailure();
         else

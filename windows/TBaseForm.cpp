@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "TWindowServices.h"
@@ -43,9 +44,8 @@ QToolButton* FlatButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
     return button;
 }
 
-QLabel* SunkenText(QWidget* parent, Qt::Alignment alignment)
+QLabel* SunkenText(QLabel* label, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
@@ -126,8 +126,8 @@ TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData
     FolderUpButton = FlatButton(PanelCTop, QStyle::SP_FileDialogToParent, QStringLiteral("上の階層へ"));
     HideShowViewBtn = FlatButton(PanelCTop, QStyle::SP_ArrowLeft, QStringLiteral("ツリー表示の切り替え"));
     HideShowViewBtn->setCheckable(true);
-    TopText = SunkenText(PanelCTop, Qt::AlignHCenter);
-    TopMoneyText = SunkenText(PanelCTop, Qt::AlignRight);
+    TopText = SunkenText(new QLabel(PanelCTop), Qt::AlignHCenter);
+    TopMoneyText = SunkenText(new TFigureLabel(PanelCTop), Qt::AlignRight);
     ctopLayout->addWidget(HideShowViewBtn);
     ctopLayout->addWidget(FolderUpButton);
     ctopLayout->addWidget(TopText, 3);

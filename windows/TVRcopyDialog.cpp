@@ -132,6 +132,9 @@ TVRcopyDialog::TVRcopyDialog(QWidget* parent)
         item->SetTitleFont(cellFont);
         item->SetFont(cellFont);
         VRGrid->SetColWidths(c, specs[c].width);
+        // An amount too wide for its cell shows as asterisks, never cut.
+        if (c == 2)
+            item->SetDataType(dtDouble);
     }
     VRGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect&, TGridDrawState, QString& value, unsigned&,
                                     bool&) { value = CellText(col, row); };
@@ -257,10 +260,11 @@ QString TVRcopyDialog::CellText(int col, int row) const
 
 QString TVRcopyDialog::CopyText() const
 {
-    // The amount copied is the one the list shows: the month amount.
+    // The contractor's form takes the amount billed so far, so the copy carries
+    // the cumulative amount up to the month, not the month amount shown.
     QString text;
     for (const TNodeBase* item : Items())
-        text += FromModel(item->NameText()) + QLatin1Char('\t') + FromModel(item->MonthAmountText(FMonth)) +
+        text += FromModel(item->NameText()) + QLatin1Char('\t') + FromModel(item->CumulativeAmountText(FMonth)) +
                 QStringLiteral("\t\t") + FromModel(item->CodeText()) + QLatin1Char('\n');
     return text;
 }

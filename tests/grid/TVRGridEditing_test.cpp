@@ -250,7 +250,9 @@ TEST_F(GridEditing, CompositionOnAClosedEditorOpensIt)
     commit.setCommitString(QStringLiteral("日本"));
     QApplication::sendEvent(grid, &commit);
     EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("日本"));
-    EXPECT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+    // Moving the focus would reset the input method in the middle of the
+    // next word.
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the grid keeps the focus while its editor is open";
     Key(Qt::Key_Down);
     EXPECT_EQ(log.back(), (SetEvent{1, 1, QStringLiteral("日本"), false}));
 }

@@ -1,6 +1,7 @@
 // What the input method hears from the grid (enabled or not, where the
-// current cell is) for every way a cell is reached or its editor opened, and
-// line breaks typed with Ctrl+Enter.
+// current cell is) for every way a cell is reached or its editor opened,
+// compositions that open the editor themselves, and line breaks typed with
+// Ctrl+Enter.
 #include "GridTestSupport.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
@@ -17,12 +18,68 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace jq {
 namespace {
 
 constexpr int kText = 1;
 constexpr int kNumber = 2;
+constexpr int kReadOnlyText = 6;
+
+// Stands in for an input method that composes on the focus object as fcitx5
+// with Mozc does: every step goes to whatever holds the focus at the time,
+// and a change of the focus object resets it, dropping the composition.
+class ComposingInputMethod {
+public:
+    ComposingInputMethod()
+    {
+        watch_ = QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [this] {
+            composition_.clear();
+            reset_ = true;
+        });
+    }
+    ~ComposingInputMethod() { QObject::disconnect(watch_); }
+
+    void Compose(const QString& more)
+    {
+        composition_ += more;
+        Send(composition_, {});
+    }
+    void Convert(const QString& to)
+    {
+        composition_ = to;
+        Send(composition_, {});
+    }
+    void Commit() { Send({}, std::exchange(composition_, {})); }
+    // The first key of the next word commits the converted one and starts a
+    // composition of its own, both in one step.
+    void CommitAndCompose(const QString& next)
+    {
+        reset_ = false;
+        Commit();
+        if (!reset_)
+            Compose(next);
+    }
+    // Escape during a composition: the input method takes the key.
+    void Cancel()
+    {
+        composition_.clear();
+        Send({}, {});
+    }
+
+private:
+    static void Send(const QString& preedit, const QString& commit)
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    }
+
+    QString composition_;
+    bool reset_ = false;
+    QMetaObject::Connection watch_;
+};
 
 // What the input method was last told: asked of the focus object each time
 // the grid (or its editor) announced a change, as a platform input context
@@ -45,6 +102,7 @@ public:  // the cases' steps drive the fixture
         grid->SetRowCount(6);
         grid->Columns()->GetItem(kNumber)->SetDataType(dtDouble);
         grid->Columns()->GetItem(4)->SetDataType(dtDouble);
+        grid->Columns()->GetItem(kReadOnlyText)->SetReadonly(true);
         grid->OnGetEditText = [this](TVRGrid*, int c, int r, QString& v) { v = texts[{c, r}]; };
         grid->OnSetEditText = [this](TVRGrid* sender, int c, int r, const QString& v) {
             if (!sender->EditorMode())
@@ -106,6 +164,8 @@ TEST_F(GridInput, TheInputMethodHearsOfEveryCellReachedOrOpened)
     const Case cases[] = {
         {"click into a number", kText, [](GridInput& t) { t.Click(kNumber, 3); }, kNumber, 3, false},
         {"click into a text", kNumber, [](GridInput& t) { t.Click(kText, 3); }, kText, 3, false},
+        {"click into a read-only text", kText, [](GridInput& t) { t.Click(kReadOnlyText, 3); }, kReadOnlyText, 3,
+         false},
         {"arrow into a number", kText, [](GridInput& t) { t.Key(Qt::Key_Right); }, kNumber, 1, false},
         {"arrow into a text", kNumber, [](GridInput& t) { t.Key(Qt::Key_Left); }, kText, 1, false},
         {"arrow down out of an open editor", kNumber,
@@ -165,7 +225,8 @@ TEST_F(GridInput, TheInputMethodHearsOfEveryCellReachedOrOpened)
         ASSERT_EQ(grid->Col(), c.col);
         ASSERT_EQ(grid->Row(), c.row);
         ASSERT_EQ(grid->EditorMode(), c.editor);
-        const bool text = grid->Columns()->GetItem(c.col)->DataType() == dtString;
+        const TColumnItem* item = grid->Columns()->GetItem(c.col);
+        const bool text = item->DataType() == dtString && !item->Readonly();
         ASSERT_GT(told.count, 0) << "the input method was never told";
         EXPECT_EQ(told.enabled, text);
         const QRect cell = CellInWindow(c.col, c.row);
@@ -193,6 +254,71 @@ TEST_F(GridInput, OwnerSwitchHoldsForTextColumnsOnly)
     grid->SetSelection({kNumber, 1, kNumber, 1});
     grid->SetInputMethodOpen(true);
     EXPECT_FALSE(grid->InputMethodOpen()) << "a number column keeps it off";
+}
+
+TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GridInput&, ComposingInputMethod&)> act;
+        const char* stored;  // what the cell the composition began in keeps
+    };
+    const Case cases[] = {
+        {"converting and typing on",
+         [](GridInput& t, ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             im.Convert(QStringLiteral("床"));
+             im.CommitAndCompose(QStringLiteral("い"));
+             im.Compose(QStringLiteral("た"));
+             im.Commit();
+             t.Key(Qt::Key_Down);
+         },
+         "床いた"},
+        {"Escape gives the old text back",
+         [](GridInput& t, ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             im.Cancel();
+             t.Key(Qt::Key_Down);
+         },
+         "旧"},
+        {"Escape after a committed word keeps the word",
+         [](GridInput& t, ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             im.Commit();
+             im.Compose(QStringLiteral("いた"));
+             im.Cancel();
+             t.Key(Qt::Key_Down);
+         },
+         "ゆか"},
+        {"a click on another text cell",
+         [](GridInput& t, ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             t.Click(kText, 3);
+         },
+         "ゆか"},
+        {"a click on a number cell",
+         [](GridInput& t, ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             t.Click(kNumber, 3);
+         },
+         "ゆか"},
+    };
+    texts[{kText, 1}] = QStringLiteral("旧");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditorMode(false);
+        grid->SetSelection({kText, 1, kText, 1});
+        grid->setFocus();
+        QApplication::processEvents();
+        stored.clear();
+        {
+            ComposingInputMethod im;
+            c.act(*this, im);
+        }
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_EQ(stored[std::make_pair(kText, 1)], QString::fromUtf8(c.stored));
+        EXPECT_EQ(stored.size(), 1u) << "another cell took text";
+    }
 }
 
 TEST_F(GridInput, CtrlEnterStartsASecondLineInTextCells)

@@ -229,6 +229,11 @@ TEST_F(ImportDosDataTest, BadFilesAreRefusedAndLeaveTheDocumentAsItWas)
     nan[2].unitPrice = std::numeric_limits<double>::quiet_NaN();
     std::vector<DosRow> infiniteMonth = SmallJob();
     infiniteMonth[3].monthAmounts.push_back({5, std::numeric_limits<double>::infinity()});
+    std::vector<DosRow> hugeAmount = SmallJob();
+    hugeAmount[2].quantity = 1e200;
+    hugeAmount[2].unitPrice = -1e200;
+    std::vector<DosRow> hugeMonth = SmallJob();
+    hugeMonth[3].monthAmounts.push_back({5, 1e300});
 
     const struct {
         const char* what;
@@ -250,6 +255,8 @@ TEST_F(ImportDosDataTest, BadFilesAreRefusedAndLeaveTheDocumentAsItWas)
          "旧ＪＱデータの 5 件目の階層 8 は読み込めません。"},
         {"unit price not a number", DosFile(nan), "旧ＪＱデータの 5 件目の数値が正しくありません。"},
         {"month amount not finite", DosFile(infiniteMonth), "旧ＪＱデータの 6 件目の数値が正しくありません。"},
+        {"amount too large", DosFile(hugeAmount), "旧ＪＱデータの 5 件目の数値が正しくありません。"},
+        {"month amount too large", DosFile(hugeMonth), "旧ＪＱデータの 6 件目の数値が正しくありません。"},
     };
     for (const auto& c : kCases) {
         TJQData job("case.JQ3");

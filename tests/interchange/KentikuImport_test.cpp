@@ -278,6 +278,36 @@ TEST_F(KentikuImportTest, MissingTitleRowLeavesTheDocumentAlone)
     EXPECT_EQ(Root().ChildNode(0)->NameText(), "見出し");
 }
 
+TEST_F(KentikuImportTest, AFigureTooLargeForARowRefusesTheWorkbook)
+{
+    struct Case {
+        const char* what;
+        const char* quantity;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"both huge", "1E308", "-1E308"},
+        {"product too large", "1E60", "1E60"},
+        {"text too large", "1E101", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpecSheet sheet;
+        sheet.Title(2);
+        sheet.Priced(2, 0, "型枠", "2", "3");
+        sheet.Priced(2, 1, "鉄筋", c.quantity, c.price);
+        const std::string path = folder_.File(std::string(c.what) + ".xlsx");
+        sheet.Save(path);
+        TKentikuEXCEL importer(doc_, path);
+        try {
+            importer.Import();
+            ADD_FAILURE() << "imported";
+        } catch (const EEXCELException& e) {
+            EXPECT_STREQ(e.what(), "6行目の数値が大きすぎるため、読み込めません。");
+        }
+    }
+}
+
 TEST_F(KentikuImportTest, OldStyleWorkbookReadsThroughFreexl)
 {
     if (!test::HaveLibreOffice())

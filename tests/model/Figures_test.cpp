@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "DocTestSupport.h"
@@ -82,6 +84,21 @@ TEST(Figures, MonthSettersRefuseColumnsOutsideTheRange)
     EXPECT_EQ(doc.MonthTax[59], 5);
 }
 
+TEST(Figures, DocumentFiguresBeyondTheLimitAreRefused)
+{
+    TJQData doc("x");
+    for (const double value : {1e308, -1e101, std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(doc.SetWithheld(3, value));
+        EXPECT_FALSE(doc.SetReleased(3, value));
+        EXPECT_FALSE(doc.SetMonthTax(3, value));
+        EXPECT_FALSE(doc.SetTaxRate(value));
+    }
+    EXPECT_EQ(doc.Withheld[3], 0);
+    EXPECT_EQ(doc.Released[3], 0);
+    EXPECT_EQ(doc.MonthTax[3], 0);
+    EXPECT_TRUE(std::isfinite(doc.TaxRate));
+}
+
 TEST(Figures, MonthTaxAndRetentionFromProgress)
 {
     ProgressDoc p;
@@ -115,9 +132,10 @@ TEST(Figures, PercentTexts)
     p.Progress(1, 0.05);
     EXPECT_EQ(p.doc.GetMonthTaxRateText(1), "   ");
 
-    // A huge figure read from a file is shown whole, "%" included.
+    // A huge figure read from a file (no setter takes it) is shown whole,
+    // "%" included.
     p.Progress(1, 500);
-    p.doc.SetWithheld(1, 1e300);
+    p.doc.Withheld[1] = 1e300;
     const std::string huge = p.doc.GetRetentionRateText(1);
     EXPECT_EQ(huge.size(), 301u);
     EXPECT_EQ(huge.substr(0, 2), "20");

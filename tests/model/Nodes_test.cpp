@@ -817,3 +817,64 @@ TEST(Nodes, MonthSettersRefuseMonthsOutsideTheColumns)
             EXPECT_EQ(row->MonthAmount(m), 0) << "kind " << int(kind);
     }
 }
+
+TEST(Nodes, FiguresBeyondTheLimitAreRefusedAndTheRowStaysAsItWas)
+{
+    // Each row starts at quantity 2 and unit price 3 (amount 6), or at the
+    // amount or rate 6, with 1 billed in month 3.
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        std::function<bool(TNodeBase&)> set;
+    };
+    const Case cases[] = {
+        {"quantity", kNode, [](TNodeBase& r) { return r.SetQuantity(1e308); }},
+        {"typed quantity", kNode, [](TNodeBase& r) { return r.SetQuantity(std::string_view("1E101")); }},
+        {"unit price", kNode, [](TNodeBase& r) { return r.SetUnitPrice(-1e308); }},
+        {"quantity whose amount is too large", kNode, [](TNodeBase& r) { return r.SetQuantity(5e99); }},
+        {"unit price whose amount is too large", kNode, [](TNodeBase& r) { return r.SetUnitPrice(1e100); }},
+        {"previous quantity", kNode, [](TNodeBase& r) { return r.SetPrevQuantity(1e200); }},
+        {"previous unit price", kNode, [](TNodeBase& r) { return r.SetPrevUnitPrice(1e200); }},
+        {"month quantity", kNode, [](TNodeBase& r) { return r.SetMonthQuantity(3, 1e101); }},
+        {"month amount", kNode, [](TNodeBase& r) { return r.SetMonthAmount(3, 1e150); }},
+        {"cumulative amount", kNode, [](TNodeBase& r) { return r.SetCumulativeAmount(5, -1e150); }},
+        {"lump sum", kIssikiNode, [](TNodeBase& r) { return r.SetAmount(1e308); }},
+        {"previous lump sum", kIssikiNode, [](TNodeBase& r) { return r.SetPrevAmount(std::string_view("1e300")); }},
+        {"lump sum month amount", kIssikiNode, [](TNodeBase& r) { return r.SetMonthAmount(3, 1e101); }},
+        {"expense rate", kKeihiNode, [](TNodeBase& r) { return r.SetQuantity(1e300); }},
+        {"expense month amount", kKeihiNode, [](TNodeBase& r) { return r.SetCumulativeAmount(4, 1e300); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto row = Make(c.kind);
+        if (c.kind == kNode) {
+            row->SetQuantity(2.0);
+            row->SetUnitPrice(3.0);
+            row->SetMonthQuantity(3, 1.0 / 3.0);
+        } else {
+            row->SetQuantity(6.0);
+            row->SetAmount(6.0);
+            row->SetMonthAmount(3, 1.0);
+        }
+        const std::unique_ptr<TNodeBase> before(row->CloneValues());
+        EXPECT_FALSE(c.set(*row));
+        EXPECT_EQ(LastMessage, kTooLargeMessage);
+        EXPECT_EQ(row->QuantityText(), before->QuantityText());
+        EXPECT_EQ(row->UnitPriceText(), before->UnitPriceText());
+        EXPECT_EQ(row->Amount(0), before->Amount(0));
+        EXPECT_EQ(row->Amount(1), before->Amount(1));
+        for (int32_t m = 0; m < kMonthCount; ++m)
+            ASSERT_EQ(row->CumulativeAmount(m), before->CumulativeAmount(m)) << m;
+    }
+}
+
+TEST(Nodes, LargeFiguresWithinTheLimitAreKept)
+{
+    TNode item;
+    EXPECT_TRUE(item.SetQuantity(1e12));
+    EXPECT_TRUE(item.SetUnitPrice(std::string_view("999999999999")));
+    EXPECT_EQ(item.Amount(0), 999999999999e12);  // 24 digits
+    TIssikiNode lump;
+    EXPECT_TRUE(lump.SetAmount(kMaxFigure));
+    EXPECT_EQ(lump.Amount(0), kMaxFigure);
+}

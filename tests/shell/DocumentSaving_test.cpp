@@ -3,9 +3,13 @@
 // that are no files, and jobs too large to be read back.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -191,6 +195,49 @@ TEST_F(DocumentSavingTest, ANameOfTwoHundredFiftyBytesSavesWithItsBackup)
     EXPECT_EQ(Listing(), (QStringList{name, BackupNameOf(name)}));
     EXPECT_EQ(VersionIn(path), "v2");
     EXPECT_EQ(VersionIn(BackupNameOf(path)), "v1");
+}
+
+TEST_F(DocumentSavingTest, ANameTooLongForItsBackupIsRefusedWithThatReason)
+{
+    // The backup's name is four bytes longer; past 255 it cannot be made.
+    for (const int bytes : {252, 253, 255}) {
+        SCOPED_TRACE(bytes);
+        const QString name = QString(bytes - 4, QLatin1Char('a')) + QStringLiteral(".jq6");
+        const QString path = JobPath(name);
+        auto form = FormAt(path, "v1");
+        ASSERT_TRUE(Save(*form)) << "a new file needs no backup";
+        questions_.clear();
+        Stamp(*form, "v2");
+        EXPECT_FALSE(Save(*form)) << "Modified stays set";
+        ASSERT_EQ(questions_.size(), 1u);
+        EXPECT_EQ(questions_[0].text, QString::fromUtf8(kBackupNameTooLongText));
+        EXPECT_EQ(VersionIn(path), "v1");
+        EXPECT_EQ(Listing(), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(DocumentSavingTest, SaveAsAppendsTheExtensionThatMatchesTheFileBesideIt)
+{
+    const QString existing = JobPath(QStringLiteral("job1.jq6"));
+    auto form = FormAt(existing, "v1");
+    ASSERT_TRUE(Save(*form));
+
+    QFileDialog dialog(nullptr, QString(), Jobs());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetUpSaveDialog(dialog);
+    dialog.selectFile(QStringLiteral("job1"));
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->done(QMessageBox::Yes);
+        }
+    });
+    static_cast<QDialog&>(dialog).accept();  // as its save button does
+    EXPECT_FALSE(asked.isEmpty()) << "no question before overwriting job1.jq6";
+    ASSERT_EQ(dialog.selectedFiles().size(), 1);
+    EXPECT_EQ(dialog.selectedFiles().first(), existing);
 }
 
 TEST_F(DocumentSavingTest, AJobTooLargeToReadBackIsRefusedWithItsOwnMessage)

@@ -375,6 +375,22 @@ TEST_F(FormCommandsTest, PasteOfOneLineFillsEverySelectedRowAndClearEmptiesEdita
     EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), 3000.0);
 }
 
+TEST_F(FormCommandsTest, PastedFiguresTooLargeForTheTotalsLeaveTheRowsAsTheyWere)
+{
+    const double total = root->Amount(0);
+    for (const char* text : {"1e308", "-1.7e308", "1e101"}) {
+        SCOPED_TRACE(text);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        Select(form, 10, 0, 10, 2);  // the items' unit prices, the lump sum's amount
+        form->Paste();
+        RefreshEveryWindow();
+        EXPECT_DOUBLE_EQ(direct->ChildNode(0)->UnitPrice(), 1000.0);
+        EXPECT_DOUBLE_EQ(direct->ChildNode(1)->UnitPrice(), 500.0);
+        EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), 3000.0);
+        EXPECT_DOUBLE_EQ(root->Amount(0), total);
+    }
+}
+
 TEST_F(FormCommandsTest, PastedCellsPastTheLastColumnOrRowAreDropped)
 {
     const int last = TMitsumoriForm::kColumnCount - 1;  // 摘要

@@ -75,19 +75,20 @@ TEST_F(VRcopyDialogTest, RowsTotalAndDuplicates)
     EXPECT_EQ(dialog_->CellText(1, 0), QString());
 }
 
-TEST_F(VRcopyDialogTest, CopiesTheMonthAmountItShows)
+TEST_F(VRcopyDialogTest, ShowsTheMonthAmountAndCopiesTheCumulativeAmount)
 {
     EXPECT_EQ(dialog_->CopyText(), QString());
     dialog_->AddRows(doc_.get(), {row(0), row(1)}, 3);
     dialog_->CopyBtnClick();
-    // 型枠's cumulative amount by month 3 is 3,000; the list shows and
-    // copies the month's 1,000.
-    const QString expected = QStringLiteral("型枠\t1,000.0\t\t0101\n鉄筋\t500.0\t\t\n");
+    // 型枠 shows its month's 1,000 but copies the 3,000 billed by month 3.
+    EXPECT_EQ(dialog_->CellText(2, 1), QStringLiteral("1,000.0"));
+    const QString expected = QStringLiteral("型枠\t3,000.0\t\t0101\n鉄筋\t500.0\t\t\n");
     EXPECT_EQ(dialog_->CopyText(), expected);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 
     // Another month changes the figures of the whole list.
     dialog_->AddRows(doc_.get(), {}, 2);
+    EXPECT_EQ(dialog_->CellText(2, 1), QStringLiteral("2,000.0"));
     EXPECT_EQ(dialog_->CopyText(), QStringLiteral("型枠\t2,000.0\t\t0101\n鉄筋\t0.0\t\t\n"));
 }
 
