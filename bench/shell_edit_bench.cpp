@@ -39,7 +39,6 @@
 
 namespace {
 
-
 QApplication& App()
 {
     static int argc = 1;
@@ -67,9 +66,9 @@ void Key(QWidget* target, Qt::Key key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
-jq::TNodeBase* BilledItem(int i)
+std::unique_ptr<jq::TNodeBase> BilledItem(int i)
 {
-    auto* item = new jq::TNode;
+    auto item = std::make_unique<jq::TNode>();
     item->SetName("鉄筋コンクリート工事");
     item->SetSpec("規格");
     item->SetUnit("m2");
@@ -95,7 +94,7 @@ struct Job {
             data.SetStartMonth(jq::TYearMonth(2020, 4));
             jq::TNodeBase* root = data.GetRoot();
             for (int done = 0; done < rows;) {
-                jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+                jq::TNodeBase* sheet = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
                 sheet->SetName("内訳");
                 for (int r = 0; r < 500 && done < rows; ++r, ++done)
                     sheet->InsertChild(BilledItem(done), sheet->Count() - 1);

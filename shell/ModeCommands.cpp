@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include "ChangeOnlyEstimate.h"
 #include "DocumentWindow.h"
 #include "TJQData.h"
 #include "TMainForm.h"
@@ -29,29 +30,6 @@ constexpr const char* kChangeOnlyQuestion =
     "この操作を行えばデータは元に戻りません\n\r操作を実行しますか？ ";
 
 }  // namespace
-
-void MakeChangeOnlyEstimate(TJQData& data)
-{
-    // The undo group holds rows and places of the tables about to shrink:
-    // replayed later it would write into freed rows.
-    data.ClearUndo();
-    TPNodeBaseArray unchanged;
-    data.GetRoot()->CollectUnchanged(unchanged);
-    for (auto row = unchanged.rbegin(); row != unchanged.rend(); ++row) {
-        TNodeBase* table = (*row)->ParentNode();
-        if (table)
-            data.RemoveRow(table, (*row)->IndexInParent());
-    }
-    data.GetRoot()->MakeDifference();
-    data.GetRoot()->RestorePrevious();
-    data.ClearMonths();
-    data.ResetMonths();
-    data.SetChangeNumber(0);
-    data.SetMode(0);
-    data.Recompute();
-    data.SetFileName(kChangeOnlyEstimateName);
-    data.ClearUndo();
-}
 
 void ModeCommands::ChangeMode(TMainForm& form)
 {
