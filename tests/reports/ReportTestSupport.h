@@ -11,7 +11,6 @@
 #include <ostream>
 #include <vector>
 
-#include "FontSubstitutes.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "DocTestSupport.h"
@@ -30,16 +29,11 @@ QT_END_NAMESPACE
 
 namespace jq::test {
 
-// Fonts and painting need an application object; one serves every test.
+// Fonts and painting need an application object; one serves every test,
+// made before the first (ReportTestEnvironment.cpp).
 inline void EnsureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "reports_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    InstallFontSubstitutes();
+    EnsureProgramApplication();
 }
 
 // The text a component printed on a page ("" when it printed nothing).
