@@ -85,7 +85,6 @@ struct Job {
     Job(int rows, int mode)
     {
         App();
-        jq::TDekidakaForm::Clock() = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
         jq::TMainForm::Services services;
         services.createDocument = [rows, mode](const QString& path) -> std::unique_ptr<jq::JobDocument> {
             auto document = std::make_unique<jq::TJQDataDocument>(path);
@@ -111,6 +110,7 @@ struct Job {
         // The notes about billed rows would wait for a click.
         jq::TWindowServices quiet = jq::WindowServices();
         quiet.messageBox = [](QWidget*, const QString&, const QString&, QMessageBox::Icon) {};
+        quiet.today = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
         jq::SetWindowServices(quiet);
         form->resize(1280, 900);
         form->show();

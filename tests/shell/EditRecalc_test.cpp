@@ -109,9 +109,9 @@ protected:
     void SetUp() override
     {
         settings_.Load();
-        TDekidakaForm::Clock() = [] { return TYearMonth(2024, 6, 3); };  // month column 2
         saved_ = WindowServices();
         TWindowServices services = saved_;
+        services.today = [] { return TYearMonth(2024, 6, 3); };  // month column 2
         services.confirm = [](QWidget*, const QString&, const QString&) { return true; };
         // The notes about billed rows are expected; a refused value is not.
         services.messageBox = [](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon) {

@@ -34,23 +34,20 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        dialogRunner_ = [this](QDialog& shown) {
+            auto& dialog = dynamic_cast<TModeChangeDialog&>(shown);
+            offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
+            notesShown_ = {dialog.estimateNote()->isVisibleTo(&dialog), dialog.billNote()->isVisibleTo(&dialog)};
+            return dialogResult_;
+        };
         settings_.Load();
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
         form_->Action(CommandId::FileNew)->trigger();
         ClearRecords();
-        TModeChangeDialog::Runner() = [this](TModeChangeDialog& dialog) {
-            offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
-            notesShown_ = {dialog.estimateNote()->isVisibleTo(&dialog), dialog.billNote()->isVisibleTo(&dialog)};
-            return dialogResult_;
-        };
     }
 
-    void TearDown() override
-    {
-        TModeChangeDialog::Runner() = [](TModeChangeDialog& dialog) { return dialog.exec(); };
-        form_.reset();
-    }
+    void TearDown() override { form_.reset(); }
 
     TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
     int WindowCount() const { return static_cast<int>(form_->MdiArea()->subWindowList().size()); }
