@@ -10,9 +10,9 @@
 
 namespace bench {
 
-inline jq::TNodeBase* BilledItem(double price)
+inline std::unique_ptr<jq::TNodeBase> BilledItem(double price)
 {
-    auto* item = new jq::TNode;
+    auto item = std::make_unique<jq::TNode>();
     item->SetName("鉄筋コンクリート工事");
     item->SetUnit("m2");
     item->SetUnitPrice(price);
@@ -25,12 +25,12 @@ inline jq::TNodeBase* BilledItem(double price)
 // A job of `rows` billed items in sheets of `perSheet` rows, recomputed.
 inline void FillJob(jq::TJQData& job, int rows, int perSheet)
 {
-    std::unique_ptr<jq::TNodeBase> item(BilledItem(1234.0));
+    std::unique_ptr<jq::TNodeBase> item = BilledItem(1234.0);
     jq::TNodeBase* root = job.GetRoot();
     for (int done = 0; done < rows;) {
-        jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+        jq::TNodeBase* sheet = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
         for (int r = 0; r < perSheet && done < rows; ++r, ++done)
-            sheet->InsertChild(static_cast<jq::TNodeBase*>(item->Clone()), sheet->Count() - 1);
+            sheet->InsertChild(jq::CopyOf(*item), sheet->Count() - 1);
     }
     job.Recompute();
 }

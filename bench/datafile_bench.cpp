@@ -24,9 +24,9 @@ void FillJob(jq::TJQData& job)
         item.SetMonthQuantity(m, 1.0);
     jq::TNodeBase* root = job.GetRoot();
     for (int s = 0; s < kSheets; ++s) {
-        jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+        jq::TNodeBase* sheet = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
         for (int r = 0; r < kRowsPerSheet; ++r)
-            sheet->InsertChild(static_cast<jq::TNodeBase*>(item.Clone()), sheet->Count() - 1);
+            sheet->InsertChild(jq::CopyOf(item), sheet->Count() - 1);
     }
     job.Recompute();
 }

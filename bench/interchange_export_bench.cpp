@@ -47,20 +47,19 @@ std::unique_ptr<jq::TJQData> Estimate()
     auto doc = std::make_unique<jq::TJQData>("bench.jq6");
     jq::TNodeBase* root = doc->GetRoot();
     root->ClearChildren();
-    root->InsertChild(new jq::TGokeiNode, 0);
+    root->InsertChild(std::make_unique<jq::TGokeiNode>(), 0);
     for (int t = 0; t < kTables; ++t) {
-        auto* table = new jq::TUtiwakeNode;
+        jq::TNodeBase* table = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
         table->SetName("内訳" + std::to_string(t));
-        root->InsertChild(table, root->Count() - 1);
         for (int i = 0; i < kItemsPerTable; ++i) {
-            auto* item = new jq::TNode;
+            auto item = std::make_unique<jq::TNode>();
             item->SetName("項目" + std::to_string(i));
             item->SetUnit("m2");
             item->SetQuantity(12.5 + i);
             item->SetPrevQuantity(10.0 + i);
             item->SetUnitPrice(1234.0);
             item->SetPrevUnitPrice(1200.0);
-            table->InsertChild(item, table->Count() - 1);
+            table->InsertChild(std::move(item), table->Count() - 1);
         }
     }
     doc->Recompute();

@@ -39,11 +39,6 @@ std::unique_ptr<jq::TNodeBase> BilledLumpSum()
     return lump;
 }
 
-jq::TNodeBase* CloneRow(const jq::TNodeBase& row)
-{
-    return static_cast<jq::TNodeBase*>(row.Clone());
-}
-
 // A root breakdown table of sheets; each sheet holds unit-priced items
 // billed in every month column, lump sums, a subtotal every 50 rows, a
 // running total and an expense row at its end.
@@ -53,13 +48,14 @@ std::unique_ptr<jq::TUtiwakeNode> MakeJob()
     const auto lump = BilledLumpSum();
     auto root = std::make_unique<jq::TUtiwakeNode>();
     for (int s = 0; s < kSheets; ++s) {
-        jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+        jq::TNodeBase* sheet = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
         for (int r = 0; r < kRowsPerSheet - 3; ++r) {
-            jq::TNodeBase* row = r % 50 == 49 ? new jq::TSyokeiNode : CloneRow(r % 10 == 9 ? *lump : *item);
-            sheet->InsertChild(row, sheet->Count() - 1);
+            std::unique_ptr<jq::TNodeBase> row =
+                r % 50 == 49 ? std::make_unique<jq::TSyokeiNode>() : jq::CopyOf(r % 10 == 9 ? *lump : *item);
+            sheet->InsertChild(std::move(row), sheet->Count() - 1);
         }
-        sheet->InsertChild(new jq::TRuikeiNode, sheet->Count() - 1);
-        jq::TNodeBase* expense = sheet->InsertChild(new jq::TKeihiNode, sheet->Count() - 1);
+        sheet->InsertChild(std::make_unique<jq::TRuikeiNode>(), sheet->Count() - 1);
+        jq::TNodeBase* expense = sheet->InsertChild(std::make_unique<jq::TKeihiNode>(), sheet->Count() - 1);
         expense->SetQuantity(5.0);
     }
     return root;

@@ -39,12 +39,12 @@ struct BigJob {
     {
         jq::TNodeBase& table = *doc.GetRoot()->ChildNode(0);
         for (int i = 0; i < 999 * 19 - 1; ++i) {
-            auto* row = jq::CreateNodeByType(jq::kNode);
+            std::unique_ptr<jq::TNodeBase> row = jq::CreateNodeByType(jq::kNode);
             row->SetName("鉄筋加工組立");
             row->SetSpec("SD295A D13");
             row->SetQuantity(12.5 + i);
             row->SetUnitPrice(98000);
-            table.InsertChild(row, table.Count() - 1);
+            table.InsertChild(std::move(row), table.Count() - 1);
         }
         doc.Recompute();
         doc.GetRoot()->NumberSheets(rows);

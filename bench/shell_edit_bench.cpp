@@ -39,7 +39,6 @@
 
 namespace {
 
-
 QApplication& App()
 {
     static int argc = 1;
@@ -67,9 +66,9 @@ void Key(QWidget* target, Qt::Key key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
-jq::TNodeBase* BilledItem(int i)
+std::unique_ptr<jq::TNodeBase> BilledItem(int i)
 {
-    auto* item = new jq::TNode;
+    auto item = std::make_unique<jq::TNode>();
     item->SetName("鉄筋コンクリート工事");
     item->SetSpec("規格");
     item->SetUnit("m2");
@@ -86,7 +85,6 @@ struct Job {
     Job(int rows, int mode)
     {
         App();
-        jq::TDekidakaForm::Clock() = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
         jq::TMainForm::Services services;
         services.createDocument = [rows, mode](const QString& path) -> std::unique_ptr<jq::JobDocument> {
             auto document = std::make_unique<jq::TJQDataDocument>(path);
@@ -95,7 +93,7 @@ struct Job {
             data.SetStartMonth(jq::TYearMonth(2020, 4));
             jq::TNodeBase* root = data.GetRoot();
             for (int done = 0; done < rows;) {
-                jq::TNodeBase* sheet = root->InsertChild(new jq::TUtiwakeNode, root->Count() - 1);
+                jq::TNodeBase* sheet = root->InsertChild(std::make_unique<jq::TUtiwakeNode>(), root->Count() - 1);
                 sheet->SetName("内訳");
                 for (int r = 0; r < 500 && done < rows; ++r, ++done)
                     sheet->InsertChild(BilledItem(done), sheet->Count() - 1);
@@ -112,6 +110,7 @@ struct Job {
         // The notes about billed rows would wait for a click.
         jq::TWindowServices quiet = jq::WindowServices();
         quiet.messageBox = [](QWidget*, const QString&, const QString&, QMessageBox::Icon) {};
+        quiet.today = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
         jq::SetWindowServices(quiet);
         form->resize(1280, 900);
         form->show();

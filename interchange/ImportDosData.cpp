@@ -132,14 +132,12 @@ std::unique_ptr<TNodeBase> MakeItem(const DosRecord& r)
 // Puts the row just before the table's total row.
 void InsertBeforeTotal(TNodeBase& table, std::unique_ptr<TNodeBase> row)
 {
-    if (table.InsertChild(row.get(), table.Count() - 1))
-        row.release();
+    table.InsertChild(std::move(row), table.Count() - 1);
 }
 
 void InsertBeforeIndex(TNodeBase& table, int32_t index, std::unique_ptr<TNodeBase> row)
 {
-    if (table.InsertChild(row.get(), index))
-        row.release();
+    table.InsertChild(std::move(row), index);
 }
 
 // The rows the old format implied around the tax and expense rows of the

@@ -160,13 +160,12 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item)
 
 void TKentikuEXCEL::AttachItem(TNodeBase* parent, std::unique_ptr<TNodeBase> node, std::size_t group)
 {
-    TNodeBase* item = node.get();
-    if (!parent->InsertChild(item, parent->Count() - 1)) {
-        warnings_.push_back("「" + item->NameText() + "」は「" + parent->NameText() +
+    if (!parent->CanInsertChild(*node)) {
+        warnings_.push_back("「" + node->NameText() + "」は「" + parent->NameText() +
                             "」に入れられないため読み込みませんでした。");
         return;  // node frees the refused item
     }
-    node.release();
+    TNodeBase* item = parent->InsertChild(std::move(node), parent->Count() - 1);
     if (item->GetKind() != kUtiwakeNode)
         return;
     for (std::size_t h = group + 1; h < groups_.size(); ++h) {
@@ -231,7 +230,7 @@ bool TKentikuEXCEL::Import()
 
     TNodeBase* root = document_.GetRoot();
     root->ClearChildren();
-    root->InsertChild(new TGokeiNode, 0);
+    root->InsertChild(std::make_unique<TGokeiNode>(), 0);
     Group first = std::move(groups_[0]);
     groups_[0].clear();
     for (auto& item : first)

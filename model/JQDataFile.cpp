@@ -114,7 +114,7 @@ bool TJQData::ReadFrom(ByteStream& s)
     Mode = static_cast<uint8_t>(mode);
 
     s.Seek(kHeaderBytes);
-    std::unique_ptr<TNodeBase> root(CreateNodeByType(kUtiwakeNode));
+    std::unique_ptr<TNodeBase> root = CreateNodeByType(kUtiwakeNode);
     root->ClearChildren();
     if (!root->Read(s))
         return false;

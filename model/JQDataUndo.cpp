@@ -56,14 +56,7 @@ TNodeBase* Counterpart(const TNodeBase* row, TNodeBase* copy, const TNodeBase* n
 bool InsertInOneMove(TNodeBase& table, std::vector<std::unique_ptr<TNodeBase>>& rows, int32_t index)
 {
     auto* sheet = dynamic_cast<TTableNode*>(&table);
-    std::vector<TNodeBase*> raw;
-    for (const auto& row : rows)
-        raw.push_back(row.get());
-    if (!sheet || !sheet->InsertRowsAt(raw, index))
-        return false;
-    for (auto& row : rows)
-        row.release();
-    return true;
+    return sheet && sheet->InsertRowsAt(rows, index);
 }
 
 }  // namespace
@@ -142,12 +135,12 @@ int32_t TJQData::InsertRows(TNodeBase* table, int32_t index, std::vector<std::un
     }
     int32_t inserted = 0;
     for (auto& row : rows) {
-        if (TNodeBase* in = table->InsertChild(row.get(), index + inserted)) {
-            row.release();
+        if (row && table->CanInsertChild(*row)) {
+            TNodeBase* in = table->InsertChild(std::move(row), index + inserted);
             // The row stands where it was put unless the table moved it.
             Record(kUndoInsert, in, table->ChildNode(index + inserted) == in ? index + inserted : -1);
             ++inserted;
-        } else if (refusedForDepth && LastMessage == TTableNode::kNestingMessage) {
+        } else if (row && refusedForDepth && LastMessage == TTableNode::kNestingMessage) {
             *refusedForDepth = true;
         }
     }
@@ -197,7 +190,7 @@ void TJQData::Record(uint8_t kind, TNodeBase* row, int32_t index)
     if (kind == kUndoChange || kind == kUndoEdit)
         snapshot.reset(row->CloneValues());
     else if (kind == kUndoDelete || kind == kUndoKindChange)
-        snapshot.reset(static_cast<TNodeBase*>(row->Clone()));
+        snapshot = CopyOf(*row);
     if ((kind == kUndoDelete || kind == kUndoKindChange) && row->Count() > 0) {
         // Entries of this group inside the row point into a table that is
         // about to be freed; the replay puts the copy back first, so they
@@ -291,8 +284,8 @@ bool TJQData::Undo()
 
 void TJQData::ReplayDelete(TNodeBase& parent, int32_t index, std::unique_ptr<TNodeBase> snapshot)
 {
-    if (snapshot && parent.InsertChild(snapshot.get(), index)) {
-        snapshot.release();
+    if (snapshot && parent.CanInsertChild(*snapshot)) {
+        parent.InsertChild(std::move(snapshot), index);
     } else if (snapshot) {
         // The copy stays ours and goes with the unique_ptr: the entries
         // inside it have nowhere to go.

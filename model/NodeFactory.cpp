@@ -6,29 +6,29 @@
 
 namespace jq {
 
-TNodeBase* CreateNodeByType(uint8_t kind)
+std::unique_ptr<TNodeBase> CreateNodeByType(uint8_t kind)
 {
     switch (kind) {
         case kNode:
-            return new TNode;
+            return std::make_unique<TNode>();
         case kIssikiNode:
-            return new TIssikiNode;
+            return std::make_unique<TIssikiNode>();
         case kGokeiNode:
-            return new TGokeiNode;
+            return std::make_unique<TGokeiNode>();
         case kSyokeiNode:
-            return new TSyokeiNode;
+            return std::make_unique<TSyokeiNode>();
         case kRuikeiNode:
-            return new TRuikeiNode;
+            return std::make_unique<TRuikeiNode>();
         case kTytleNode:
-            return new TTytleNode;
+            return std::make_unique<TTytleNode>();
         case kVoidNode:
-            return new TVoidNode;
+            return std::make_unique<TVoidNode>();
         case kSyukeiNode:
-            return new TSyukeiNode;
+            return std::make_unique<TSyukeiNode>();
         case kUtiwakeNode:
-            return new TUtiwakeNode;
+            return std::make_unique<TUtiwakeNode>();
         case kKeihiNode:
-            return new TKeihiNode;
+            return std::make_unique<TKeihiNode>();
         default:
             return nullptr;
     }

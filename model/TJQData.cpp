@@ -11,11 +11,10 @@ namespace {
 // the table keeps its total row last.
 void AddDefaultRow(TNodeBase& table, uint8_t kind, int32_t index, std::string_view name = {})
 {
-    std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+    std::unique_ptr<TNodeBase> row = CreateNodeByType(kind);
     if (!name.empty())
         row->SetName(name);
-    if (table.InsertChild(row.get(), index))
-        row.release();
+    table.InsertChild(std::move(row), index);
 }
 
 }  // namespace
@@ -24,7 +23,7 @@ std::function<double()> TJQData::Today = TodayDateTime;
 
 TJQData::TJQData(std::string fileName) : FileName(std::move(fileName))
 {
-    Root.reset(CreateNodeByType(kUtiwakeNode));
+    Root = CreateNodeByType(kUtiwakeNode);
     Root->SetName("工事費");
     AddDefaultRow(*Root, kUtiwakeNode, 0, "直接工事費");
     AddDefaultRow(*Root, kUtiwakeNode, 1, "間接工事費");

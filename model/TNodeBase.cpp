@@ -368,6 +368,13 @@ void TNodeBase::NumberSheets(TPNodeBaseArray& rows)
     }
 }
 
+TNodeBase* TNodeBase::InsertChild(std::unique_ptr<TNodeBase> node, int32_t index)
+{
+    if (!node || !CanInsertChild(*node))
+        return nullptr;
+    return static_cast<TNodeBase*>(Insert(std::move(node), index));
+}
+
 void TNodeBase::CollectUnchanged(TPNodeBaseArray& rows)
 {
     const uint8_t kind = GetKind();

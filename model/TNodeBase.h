@@ -4,6 +4,7 @@
 // interface; each of the ten kinds answers it in its own way.
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -202,14 +203,16 @@ public:
         return false;
     }
 
-    // Rows of a table. InsertChild takes ownership of node on success; a
-    // refused node (null result, reason in LastMessage) stays the caller's.
-    virtual TNodeBase* InsertChild(TNodeBase* node, int32_t index)
+    // Rows of a table. CanInsertChild says whether the node may go in here
+    // (when not, LastMessage says why); InsertChild takes the node, or
+    // drops one CanInsertChild refuses and gives null, so a caller that
+    // wants a refused node back asks first.
+    virtual bool CanInsertChild(const TNodeBase& node) const
     {
         (void)node;
-        (void)index;
-        return nullptr;
+        return false;
     }
+    TNodeBase* InsertChild(std::unique_ptr<TNodeBase> node, int32_t index);
     virtual void DeleteChild(int32_t index) { (void)index; }
     virtual void DeleteChildren(int32_t first, int32_t last)
     {
@@ -393,6 +396,13 @@ protected:
 
 // A new empty node of kind 1..10 (a table comes with its total row); null
 // for any other kind.
-TNodeBase* CreateNodeByType(uint8_t kind);
+std::unique_ptr<TNodeBase> CreateNodeByType(uint8_t kind);
+
+// A deep copy of the node with its rows, its own to insert; null for a
+// node that makes no copies.
+inline std::unique_ptr<TNodeBase> CopyOf(const TNodeBase& node)
+{
+    return std::unique_ptr<TNodeBase>(static_cast<TNodeBase*>(node.Clone()));
+}
 
 }  // namespace jq

@@ -1,6 +1,7 @@
 #include "TTree.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace jq {
 
@@ -17,9 +18,9 @@ TTree::TTree(const TTree& source) : parent_(source.parent_)
     if (!source.children_)
         return;
     EnsureList();
-    for (TTree* child : *source.children_) {
+    for (const auto& child : *source.children_) {
         if (TTree* copy = child->Clone())
-            Add(copy);
+            Add(std::unique_ptr<TTree>(copy));
     }
 }
 
@@ -34,9 +35,8 @@ void TTree::DestroyChildren()
         return;
     // Last child first; each is off the list before it is destroyed.
     while (!children_->empty()) {
-        TTree* child = children_->back();
+        std::unique_ptr<TTree> child = std::move(children_->back());
         children_->pop_back();
-        delete child;
     }
     children_.reset();
 }
@@ -47,8 +47,8 @@ bool TTree::IsDescendant(const TTree* node) const
         return true;
     if (!children_)
         return false;
-    for (const TTree* child : *children_) {
-        if (child == node)
+    for (const auto& child : *children_) {
+        if (child.get() == node)
             return true;
         if (child->Count() > 0 && child->IsDescendant(node))
             return true;
@@ -64,18 +64,29 @@ bool TTree::IsSelfOrAncestor(const TTree* node) const
     return false;
 }
 
-TTree* TTree::Insert(TTree* child, int32_t index)
+TTree* TTree::Insert(std::unique_ptr<TTree> child, int32_t index)
 {
-    // A node inserted below itself would own itself and never be freed.
-    if (!child || IsSelfOrAncestor(child))
+    if (!Admits(child.get()))
         return nullptr;
+    TTree* placed = child.get();
+    std::vector<std::unique_ptr<TTree>> one;
+    one.push_back(std::move(child));
+    Place(one, index);
+    return placed;
+}
+
+void TTree::Place(std::vector<std::unique_ptr<TTree>>& nodes, int32_t index)
+{
+    if (nodes.empty())
+        return;
     EnsureList();
     const auto count = static_cast<int32_t>(children_->size());
     index = std::clamp(index, 0, count);
-    children_->insert(children_->begin() + index, child);
-    child->parent_ = this;
+    for (auto& node : nodes)
+        node->parent_ = this;
+    children_->insert(children_->begin() + index, std::make_move_iterator(nodes.begin()),
+                      std::make_move_iterator(nodes.end()));
     Grow();
-    return child;
 }
 
 void TTree::InsertChildren(TTree* source, int32_t index)
@@ -85,44 +96,21 @@ void TTree::InsertChildren(TTree* source, int32_t index)
     // The children move: the source gives up its list without destroying them,
     // so exactly one parent owns each of them afterwards.
     std::unique_ptr<PTreeVector> moved = std::move(source->children_);
-    EnsureList();
-    const auto count = static_cast<int32_t>(children_->size());
-    index = std::clamp(index, 0, count);
-    children_->insert(children_->begin() + index, moved->begin(), moved->end());
-    for (TTree* child : *moved)
-        child->parent_ = this;
-    Grow();
+    Place(*moved, index);
 }
 
-bool TTree::InsertAll(const std::vector<TTree*>& children, int32_t index)
+TTree* TTree::Add(std::unique_ptr<TTree> child)
 {
-    for (const TTree* child : children)
-        if (!child || IsSelfOrAncestor(child))
-            return false;
-    if (children.empty())
-        return true;
-    EnsureList();
-    const auto count = static_cast<int32_t>(children_->size());
-    index = std::clamp(index, 0, count);
-    children_->insert(children_->begin() + index, children.begin(), children.end());
-    for (TTree* child : children)
-        child->parent_ = this;
-    Grow();
-    return true;
-}
-
-TTree* TTree::Add(TTree* child)
-{
-    return Insert(child, Count());
+    return Insert(std::move(child), Count());
 }
 
 void TTree::Delete(int32_t index)
 {
     if (!children_ || index < 0 || index >= Count())
         return;
-    TTree* child = (*children_)[index];
+    std::unique_ptr<TTree> child = std::move((*children_)[index]);
     children_->erase(children_->begin() + index);
-    delete child;
+    child.reset();
     Grow();
 }
 
@@ -140,12 +128,8 @@ void TTree::DeleteRange(int32_t first, int32_t last)
         return;
     // Last child first, each off the list before it is destroyed (a child's
     // destructor may look at its parent), then the range closes in one move.
-    for (int32_t i = last; i >= first; --i) {
-        TTree*& slot = (*children_)[i];
-        TTree* child = slot;
-        slot = nullptr;
-        delete child;
-    }
+    for (int32_t i = last; i >= first; --i)
+        std::unique_ptr<TTree>(std::move((*children_)[i])).reset();
     children_->erase(children_->begin() + first, children_->begin() + last + 1);
     if (children_->empty())
         children_.reset();
@@ -162,7 +146,7 @@ TTree* TTree::Child(int32_t index) const
 {
     if (!children_ || index < 0 || index >= Count())
         return nullptr;
-    return (*children_)[index];
+    return (*children_)[index].get();
 }
 
 int32_t TTree::IndexInParent() const
@@ -172,7 +156,7 @@ int32_t TTree::IndexInParent() const
     if (!parent_->children_)
         return -1;
     const PTreeVector& list = *parent_->children_;
-    auto it = std::find(list.begin(), list.end(), this);
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& child) { return child.get() == this; });
     return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
 

@@ -11,7 +11,7 @@ namespace jq {
 
 class TTree {
 public:
-    using PTreeVector = std::vector<TTree*>;
+    using PTreeVector = std::vector<std::unique_ptr<TTree>>;
 
     TTree() = default;
     // Deep copy: the copy names the source's parent (it is not in that
@@ -22,19 +22,34 @@ public:
 
     virtual const char* ClassName() const { return "TTree"; }
     virtual bool IsDescendant(const TTree* node) const;
-    // Takes ownership of child. A negative index counts as 0; an index at or
-    // past the end appends. A null child, or this node or one of its
-    // ancestors, is refused with null (the caller keeps it).
-    virtual TTree* Insert(TTree* child, int32_t index);
+    // Whether child may go below this node: not null, and neither this node
+    // nor one of its ancestors (it would own itself and never be freed).
+    bool Admits(const TTree* child) const { return child && !IsSelfOrAncestor(child); }
+    // Takes child at index. A negative index counts as 0; an index at or
+    // past the end appends. A child Admits refuses is dropped with null; a
+    // caller that wants it back asks Admits first.
+    virtual TTree* Insert(std::unique_ptr<TTree> child, int32_t index);
     // Moves the source's children here (the source is left without them);
     // does nothing when the source is this node or one of its ancestors.
     virtual void InsertChildren(TTree* source, int32_t index);
-    // Takes ownership of the children, in their order, at index (clamped as
-    // Insert does) with one move of the nodes below. All or none: a null,
-    // this node or one of its ancestors refuses the lot (the caller keeps
-    // them).
-    bool InsertAll(const std::vector<TTree*>& children, int32_t index);
-    virtual TTree* Add(TTree* child);
+    // Takes the children, in their order, at index (clamped as Insert does)
+    // with one move of the nodes below, leaving null behind in the vector.
+    // All or none: when Admits refuses one, none moves and the vector stays
+    // the caller's as it was.
+    template <class Node>
+    bool InsertAll(std::vector<std::unique_ptr<Node>>& children, int32_t index)
+    {
+        for (const auto& child : children)
+            if (!Admits(child.get()))
+                return false;
+        std::vector<std::unique_ptr<TTree>> moved;
+        moved.reserve(children.size());
+        for (auto& child : children)
+            moved.push_back(std::move(child));
+        Place(moved, index);
+        return true;
+    }
+    virtual TTree* Add(std::unique_ptr<TTree> child);
     virtual void Delete(int32_t index);
     virtual void DeleteRange(int32_t first, int32_t last);
     virtual void Clear();
@@ -57,6 +72,8 @@ public:
 private:
     void EnsureList();
     void Grow();
+    // Puts the nodes at index (clamped) in one move and adopts them.
+    void Place(std::vector<std::unique_ptr<TTree>>& nodes, int32_t index);
     void DestroyChildren();
     bool IsSelfOrAncestor(const TTree* node) const;
 

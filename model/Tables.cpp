@@ -51,7 +51,7 @@ int TTableNode::NestingLevel() const
 
 TTableNode::TTableNode()
 {
-    Add(new TGokeiNode);
+    Add(std::make_unique<TGokeiNode>());
 }
 
 void TTableNode::RecalcChildren()
@@ -85,12 +85,10 @@ void TTableNode::RecalcRows(bool enterTables)
     }
 }
 
-TNodeBase* TTableNode::InsertChild(TNodeBase* node, int32_t index)
+bool TTableNode::CanInsertChild(const TNodeBase& node) const
 {
     LastMessage.clear();
-    if (!node || Refuses(*node, NestingLevel()))
-        return nullptr;
-    return static_cast<TNodeBase*>(Insert(node, index));
+    return !Refuses(node, NestingLevel());
 }
 
 bool TTableNode::Refuses(const TNodeBase& node, int level) const
@@ -104,14 +102,14 @@ bool TTableNode::Refuses(const TNodeBase& node, int level) const
     return true;
 }
 
-bool TTableNode::InsertRowsAt(const std::vector<TNodeBase*>& rows, int32_t index)
+bool TTableNode::InsertRowsAt(std::vector<std::unique_ptr<TNodeBase>>& rows, int32_t index)
 {
     LastMessage.clear();
     const int level = NestingLevel();
-    for (const TNodeBase* row : rows)
+    for (const auto& row : rows)
         if (!row || Refuses(*row, level))
             return false;
-    return InsertAll(std::vector<TTree*>(rows.begin(), rows.end()), index);
+    return InsertAll(rows, index);
 }
 
 void TTableNode::DeleteChild(int32_t index)
@@ -184,16 +182,17 @@ bool TTableNode::Read(ByteStream& stream)
         if (!stream.ReadByte(rowKind))
             return false;
         stream.Seek(stream.Position() - 1);
-        std::unique_ptr<TNodeBase> row(CreateNodeByType(rowKind));
+        std::unique_ptr<TNodeBase> row = CreateNodeByType(rowKind);
         if (!row)
             return false;
         row->ClearChildren();
-        TNodeBase* node = row.get();
         // A refused row is still read, to stay in step, then dropped.
-        if (InsertChild(node, i))
-            row.release();
-        if (!node->Read(stream))
+        if (CanInsertChild(*row)) {
+            if (!InsertChild(std::move(row), i)->Read(stream))
+                return false;
+        } else if (!row->Read(stream)) {
             return false;
+        }
     }
     return true;
 }

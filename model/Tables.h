@@ -19,11 +19,11 @@ public:
     // them: their totals stand as they are.
     void RecalcOwnRows();
 
-    TNodeBase* InsertChild(TNodeBase* node, int32_t index) override;
+    bool CanInsertChild(const TNodeBase& node) const override;
     // The rows at index in one move, when the table takes every one of them
-    // as InsertChild would; otherwise none (LastMessage says why) and the
-    // caller keeps them.
-    bool InsertRowsAt(const std::vector<TNodeBase*>& rows, int32_t index);
+    // as InsertChild would (they leave null behind in the vector); otherwise
+    // none (LastMessage says why) and the caller keeps them.
+    bool InsertRowsAt(std::vector<std::unique_ptr<TNodeBase>>& rows, int32_t index);
     void DeleteChild(int32_t index) override;
     void DeleteChildren(int32_t first, int32_t last) override;
 

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include "ChangeOnlyEstimate.h"
 #include "DocumentWindow.h"
 #include "TJQData.h"
 #include "TMainForm.h"
@@ -30,29 +31,6 @@ constexpr const char* kChangeOnlyQuestion =
 
 }  // namespace
 
-void MakeChangeOnlyEstimate(TJQData& data)
-{
-    // The undo group holds rows and places of the tables about to shrink:
-    // replayed later it would write into freed rows.
-    data.ClearUndo();
-    TPNodeBaseArray unchanged;
-    data.GetRoot()->CollectUnchanged(unchanged);
-    for (auto row = unchanged.rbegin(); row != unchanged.rend(); ++row) {
-        TNodeBase* table = (*row)->ParentNode();
-        if (table)
-            data.RemoveRow(table, (*row)->IndexInParent());
-    }
-    data.GetRoot()->MakeDifference();
-    data.GetRoot()->RestorePrevious();
-    data.ClearMonths();
-    data.ResetMonths();
-    data.SetChangeNumber(0);
-    data.SetMode(0);
-    data.Recompute();
-    data.SetFileName(kChangeOnlyEstimateName);
-    data.ClearUndo();
-}
-
 void ModeCommands::ChangeMode(TMainForm& form)
 {
     TJQData* data = DataOf(form);
@@ -62,18 +40,15 @@ void ModeCommands::ChangeMode(TMainForm& form)
     bool switched = false;
     {
         TModeChangeDialog dialog(&form);
-        switched = dialog.Execute(*data);
+        switched = dialog.Execute(*data, [&form](QDialog& shown) { return form.RunDialog(shown); });
     }
     if (!switched) {
         form.UpdateStatusBar();
         return;
     }
     data->ClearUndo();
-    form.CloseDocumentWindows();
     // The mode is stored in the file.
-    form.modified_ = true;
-    form.UpdateStatusBar();
-    form.OpenDocumentWindow();
+    form.ChangeWithWindowsClosed({});
     if (data->GetMode() == 0) {
         form.Ask(QMessageBox::Information, QStringLiteral("モード変更"), QStringLiteral("見積りモードへ変更しました"),
                  QMessageBox::Ok);
@@ -98,7 +73,7 @@ void ModeCommands::ChangeOnlyEstimate(TMainForm& form)
     if (!data)
         return;
     form.CommitPendingEdits();
-    if (form.modified_) {
+    if (form.IsModified()) {
         switch (form.AskSave()) {
             case QMessageBox::Yes:
                 form.SaveDocument();
@@ -112,12 +87,9 @@ void ModeCommands::ChangeOnlyEstimate(TMainForm& form)
     if (form.Ask(QMessageBox::Question, QStringLiteral("行の削除"), QString::fromUtf8(kChangeOnlyQuestion),
                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    form.CloseDocumentWindows();
-    MakeChangeOnlyEstimate(*data);
     // A new untitled job that no file holds yet: leaving unasked would
     // lose it.
-    form.modified_ = true;
-    form.OpenDocumentWindow();
+    form.ChangeWithWindowsClosed([data] { MakeChangeOnlyEstimate(*data); });
     form.UpdateStatusBar();
     form.UpdateCaption();
     form.Ask(QMessageBox::Question, QStringLiteral("作成終了"),

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "DocumentWindowFactory.h"
+#include "OwnedDialog.h"
 #include "SettingsStore.h"
 #include "TJQDataDocument.h"
 #include "TMultiEditDialog.h"
@@ -12,22 +13,9 @@
 
 namespace jq {
 
-namespace {
-
-// The owner's one child form of that class, made by make when there is none.
-template <class Form, class Make>
-Form& OwnedForm(TMainForm& owner, Make make)
-{
-    if (auto* form = owner.findChild<Form*>(QString(), Qt::FindDirectChildrenOnly))
-        return *form;
-    return *make();
-}
-
-}  // namespace
-
 TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
 {
-    return OwnedForm<TNodeTypeDialog>(mainForm, [&mainForm] {
+    return OwnedDialog<TNodeTypeDialog>(&mainForm, [&mainForm](QWidget*) {
         // The picker's buttons run the main window's insert and change-kind
         // commands and give the keys back to the active window's sheet.
         auto* picker = new TNodeTypeDialog(&mainForm);
@@ -44,12 +32,12 @@ TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
 
 TOptionDlg& OptionDialog(TMainForm& mainForm)
 {
-    return OwnedForm<TOptionDlg>(mainForm, [&mainForm] { return new TOptionDlg(&mainForm); });
+    return OwnedDialog<TOptionDlg>(&mainForm);
 }
 
 TMultiEditDialog& TwoLineEditor(TMainForm& mainForm)
 {
-    return OwnedForm<TMultiEditDialog>(mainForm, [&mainForm] { return new TMultiEditDialog(&mainForm); });
+    return OwnedDialog<TMultiEditDialog>(&mainForm);
 }
 
 TMainForm::Services ProgramServices(TMainForm* const& form)

@@ -638,6 +638,11 @@ QMessageBox::StandardButton TMainForm::Ask(QMessageBox::Icon icon, const QString
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+int TMainForm::RunDialog(QDialog& dialog)
+{
+    return services_.runDialog ? services_.runDialog(dialog) : dialog.exec();
+}
+
 QMessageBox::StandardButton TMainForm::AskSave()
 {
     const QString path = document_ ? ShortenPathForDisplay(document_->FileName(), fontMetrics(), 170) : QString();

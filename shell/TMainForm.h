@@ -21,6 +21,7 @@
 #include "MenuState.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -52,6 +53,9 @@ public:
         // an empty result means cancelled. The defaults show QFileDialog.
         std::function<QString(const QString& proposed)> openFileName;
         std::function<QString(const QString& proposed)> saveFileName;
+        // Shows a dialog of the main window's commands (the mode change)
+        // modally and gives its result; the default is QDialog::exec.
+        std::function<int(QDialog& dialog)> runDialog;
         // Arguments after the program name.
         QStringList arguments;
         // Length of the start-up splash; 0 shows none.
@@ -89,6 +93,18 @@ public:
 
     // The save prompt; the caller goes on only on No.
     QMessageBox::StandardButton AskSave();
+    // A message box through the services.
+    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                    QMessageBox::StandardButtons buttons);
+    // A dialog of the main window's commands, shown through the services.
+    int RunDialog(QDialog& dialog);
+    // Before a command on the document: the active window's open cell edit
+    // is committed and the messages it posted are counted.
+    void CommitPendingEdits();
+    // For a command that rebuilds the document (rows may go): the document
+    // windows close first, change runs, the document is marked modified and
+    // the window of its mode opens.
+    void ChangeWithWindowsClosed(const std::function<void()>& change);
 
     // Saves the document under its name (or through Save As where the
     // name is no file of its own); true when it was written.
@@ -107,8 +123,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The mode commands (ModeCommands.cpp) drive the document's windows.
-    friend class ModeCommands;
     using Handler = std::function<void()>;
 
     void RegisterHandlers();
@@ -129,15 +143,9 @@ private:
     // one queued flush then recomputes and refreshes once for a burst.
     void NoteDocumentMessage(QEvent::Type type);
     void FlushDocumentMessages();
-    // Before a save prompt: the active window's open cell edit is
-    // committed and the messages it posted are counted.
-    void CommitPendingEdits();
     void WMOpenCommandLine();
     void WMProgress(int position, int maximum);
     std::vector<TBaseFormInterface*> DocumentWindows() const;
-
-    QMessageBox::StandardButton Ask(QMessageBox::Icon icon, const QString& caption, const QString& text,
-                                    QMessageBox::StandardButtons buttons);
 
     // The documents.
     // Asks the save prompt when the document is modified; true when the

@@ -110,6 +110,16 @@ std::unique_ptr<JobDocument> TMainForm::ReadDocumentFile(const QString& path, Do
     return opened;
 }
 
+void TMainForm::ChangeWithWindowsClosed(const std::function<void()>& change)
+{
+    CloseDocumentWindows();
+    if (change)
+        change();
+    modified_ = true;
+    UpdateStatusBar();
+    OpenDocumentWindow();
+}
+
 void TMainForm::OpenDocumentWindow()
 {
     if (document_ && services_.createDocumentWindow)

@@ -60,12 +60,6 @@ QPixmap ModesPicture()
 
 }  // namespace
 
-std::function<int(TModeChangeDialog&)>& TModeChangeDialog::Runner()
-{
-    static std::function<int(TModeChangeDialog&)> runner = [](TModeChangeDialog& dialog) { return dialog.exec(); };
-    return runner;
-}
-
 TModeChangeDialog::TModeChangeDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ModeChangeDialog"));
@@ -116,7 +110,7 @@ TModeChangeDialog::TModeChangeDialog(QWidget* parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TModeChangeDialog::Execute(TJQData& data)
+bool TModeChangeDialog::Execute(TJQData& data, const std::function<int(QDialog&)>& run)
 {
     const bool estimateMode = data.GetMode() == 0;
     // Only the button leading to the other mode is offered.
@@ -125,7 +119,7 @@ bool TModeChangeDialog::Execute(TJQData& data)
     ToDekidakaBtn->setEnabled(estimateMode);
     Memo1->setVisible(estimateMode);
     (estimateMode ? ToDekidakaBtn : ToMitsumoriBtn)->setDefault(true);
-    if (Runner()(*this) != QDialog::Accepted)
+    if ((run ? run(*this) : exec()) != QDialog::Accepted)
         return false;
     data.SetMode(estimateMode ? 1 : 0);
     return true;

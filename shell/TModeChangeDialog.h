@@ -20,12 +20,10 @@ public:
 
     explicit TModeChangeDialog(QWidget* parent = nullptr);
 
-    // Shows the dialog for the document and switches its mode when the
-    // user confirms; true when the mode was switched.
-    bool Execute(TJQData& data);
-
-    // How the dialog is run modally (QDialog::exec); tests replace it.
-    static std::function<int(TModeChangeDialog&)>& Runner();
+    // Shows the dialog for the document through run (QDialog::exec when
+    // empty) and switches its mode when the user confirms; true when the
+    // mode was switched.
+    bool Execute(TJQData& data, const std::function<int(QDialog&)>& run = {});
 
     QPushButton* toMitsumoriButton() const { return ToMitsumoriBtn; }
     QPushButton* toDekidakaButton() const { return ToDekidakaBtn; }

@@ -7,9 +7,28 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs=$(nproc)
 
+# Every test program of a build once more as one whole process, side by
+# side: a test that passes on its own but not after the others in the same
+# process fails here. One line per program, the failing one's log after it.
+whole_runs() {
+  find "$1/tests" -maxdepth 2 -type f -name '*_tests' -perm -u+x | sort |
+    xargs -r -P "$jobs" -I{} bash -c '
+      log=$(mktemp)
+      if "$1" >"$log" 2>&1; then
+        echo "whole ${1##*/}: passed"
+      else
+        echo "whole ${1##*/}: FAILED"
+        grep -E "^\[  FAILED  \]|: Failure$|ERROR: .*Sanitizer" "$log" | head -n 40
+        rm -f "$log"
+        exit 1
+      fi
+      rm -f "$log"' _ {}
+}
+
 cmake -S . -B build -G Ninja
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ctest --test-dir build --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} whole_runs build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DJQ_GUI=ON -DJQ_SANITIZE=ON -DJQ_FUZZ=ON -DJQ_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
@@ -18,3 +37,5 @@ cmake --build build-asan -j "$jobs"
 # the system libraries below it keep for the life of the process.
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
+  whole_runs build-asan

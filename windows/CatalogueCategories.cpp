@@ -38,7 +38,7 @@ TStringTree* TStringTree::FindOrAdd(const QString& text)
 {
     if (TStringTree* found = FindChild(text))
         return found;
-    return static_cast<TStringTree*>(Add(new TStringTree(text)));
+    return static_cast<TStringTree*>(Add(std::make_unique<TStringTree>(text)));
 }
 
 bool CatalogueCategories::Load()
@@ -135,7 +135,7 @@ TStringTree* CatalogueCategories::InsertBefore(TStringTree* category)
         return nullptr;
     TStringTree* parent = category->ParentTree();
     const QString name = NewName(parent);
-    return static_cast<TStringTree*>(parent->Insert(new TStringTree(name), category->IndexInParent()));
+    return static_cast<TStringTree*>(parent->Insert(std::make_unique<TStringTree>(name), category->IndexInParent()));
 }
 
 TStringTree* CatalogueCategories::AppendChild(TStringTree* parent)
@@ -175,7 +175,7 @@ TStringTree* CatalogueCategories::Rename(TStringTree* category, const QString& t
         while (twin->Count() > 0) {
             TStringTree* sub = twin->ChildTree(0);
             if (!category->FindChild(sub->Text))
-                category->Add(static_cast<TStringTree*>(sub->Clone()));
+                category->Add(std::unique_ptr<TTree>(sub->Clone()));
             twin->Delete(0);
         }
         parent->Delete(twin->IndexInParent());
@@ -201,9 +201,9 @@ TStringTree* CatalogueCategories::MoveFirstLevel(TStringTree* category, TStringT
 {
     if (!category || !target || category == target || category->Level() != 1 || target->Level() != 1)
         return nullptr;
-    auto* moved = static_cast<TStringTree*>(category->Clone());
+    std::unique_ptr<TTree> moved(category->Clone());
     root_.Delete(category->IndexInParent());
-    return static_cast<TStringTree*>(root_.Insert(moved, target->IndexInParent()));
+    return static_cast<TStringTree*>(root_.Insert(std::move(moved), target->IndexInParent()));
 }
 
 TStringTree* CatalogueCategories::MoveSecondLevel(TStringTree* category, TStringTree* target)
@@ -222,10 +222,10 @@ TStringTree* CatalogueCategories::MoveSecondLevel(TStringTree* category, TString
         from->Delete(category->IndexInParent());
         return twin;
     }
-    auto* moved = static_cast<TStringTree*>(category->Clone());
+    std::unique_ptr<TTree> moved(category->Clone());
     from->Delete(category->IndexInParent());
     const int32_t index = target->Level() == 1 ? to->Count() : target->IndexInParent();
-    return static_cast<TStringTree*>(to->Insert(moved, index));
+    return static_cast<TStringTree*>(to->Insert(std::move(moved), index));
 }
 
 bool CatalogueCategories::MoveRecordTo(int64_t id, const TStringTree* category)

@@ -24,7 +24,7 @@ int InsertCatalogueRecords(TJQData& data, TNodeBase* table, int index, const std
         return 0;
     int inserted = 0;
     for (const CatalogueRecord& record : records) {
-        std::unique_ptr<TNodeBase> row(CreateNodeByType(kNode));
+        std::unique_ptr<TNodeBase> row = CreateNodeByType(kNode);
         row->SetName(DocumentText(record.name));
         row->SetSpec(DocumentText(record.kikaku));
         row->SetUnit(DocumentText(record.tani));
@@ -32,10 +32,9 @@ int InsertCatalogueRecords(TJQData& data, TNodeBase* table, int index, const std
         row->SetUnitPrice(PriceToDouble(record.tanka));
         // Never behind the total row, which closes the table.
         const int at = std::clamp(index + inserted, 0, std::max(0, table->Count() - 1));
-        TNodeBase* placed = table->InsertChild(row.get(), at);
+        TNodeBase* placed = table->InsertChild(std::move(row), at);
         if (!placed)
             break;
-        row.release();
         data.RecordInsert(placed);
         ++inserted;
     }

@@ -47,10 +47,9 @@ bool IsChangeTarget(uint8_t kind)
 // Inserts the node at index with an insert entry; a refused node is freed.
 TNodeBase* InsertRecorded(TJQData& data, TNodeBase& table, std::unique_ptr<TNodeBase> node, int index)
 {
-    TNodeBase* inserted = table.InsertChild(node.get(), index);
+    TNodeBase* inserted = table.InsertChild(std::move(node), index);
     if (!inserted)
         return nullptr;
-    node.release();
     // The row stands at index unless the table moved it into its range.
     data.RecordInsert(inserted, table.ChildNode(index) == inserted ? index : -1);
     return inserted;
@@ -136,8 +135,7 @@ int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count
     int inserted = 0;
     for (int i = 0; i < count; ++i) {
         for (const Part& part : kBlock) {
-            TNodeBase* node =
-                InsertRecorded(data, *table, std::unique_ptr<TNodeBase>(CreateNodeByType(part.kind)), index);
+            TNodeBase* node = InsertRecorded(data, *table, CreateNodeByType(part.kind), index);
             if (!node)
                 continue;
             if (part.name)
@@ -168,7 +166,7 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
     if (!CanChangeKind(table, index) || !IsChangeTarget(kind))
         return KindChange::NotAllowed;
     TNodeBase* old = table->ChildNode(index);
-    std::unique_ptr<TNodeBase> fresh(CreateNodeByType(kind));
+    std::unique_ptr<TNodeBase> fresh = CreateNodeByType(kind);
     if (!fresh)
         return KindChange::NotAllowed;
     CarryValues(*old, *fresh);
@@ -176,9 +174,8 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
     // The new row goes in behind the old one first: a table that refuses the
     // kind (an aggregate table and unit-priced items) leaves everything as
     // it was, instead of losing the old row.
-    if (!table->InsertChild(fresh.get(), index + 1))
+    if (!table->InsertChild(std::move(fresh), index + 1))
         return KindChange::Refused;
-    fresh.release();
     if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
         data.RemoveRow(table, index + 1);
         return KindChange::Declined;
@@ -231,10 +228,8 @@ std::optional<std::string> EncodeRows(const TNodeBase& table, int index, int cou
     TUtiwakeNode container;
     container.ClearChildren();
     for (int i = std::max(index, 0); i < index + count && i < table.Count(); ++i) {
-        std::unique_ptr<TNodeBase> copy(static_cast<TNodeBase*>(table.ChildNode(i)->Clone()));
         // An aggregate table is refused by the breakdown table and left out.
-        if (copy && container.InsertChild(copy.get(), container.Count()))
-            copy.release();
+        container.InsertChild(CopyOf(*table.ChildNode(i)), container.Count());
     }
     ByteStream stream;
     if (!container.Write(stream))
@@ -266,7 +261,7 @@ int PasteRows(TJQData& data, TNodeBase* table, int index, std::string_view bytes
     index = ClampToTable(*table, index);
     std::vector<std::unique_ptr<TNodeBase>> rows;
     for (int i = 0; i < container->Count(); ++i)
-        rows.emplace_back(static_cast<TNodeBase*>(container->ChildNode(i)->Clone()));
+        rows.push_back(CopyOf(*container->ChildNode(i)));
     bool tooDeep = false;
     const int inserted = data.InsertRows(table, index, rows, &tooDeep);
     // The window tells why tables were left out.

@@ -277,22 +277,6 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
 
 // ---- the dialog ----
 
-namespace {
-QPointer<TDataBaseDialog>& TheDialog()
-{
-    static QPointer<TDataBaseDialog> dialog;
-    return dialog;
-}
-}  // namespace
-
-TDataBaseDialog* TDataBaseDialog::Instance(QWidget* owner)
-{
-    QPointer<TDataBaseDialog>& dialog = TheDialog();
-    if (!dialog)
-        dialog = new TDataBaseDialog(owner ? owner->window() : nullptr);
-    return dialog;
-}
-
 TDataBaseDialog::TDataBaseDialog(QWidget* parent, const QString& databasePath, const QString& seedPath)
     : QDialog(parent), seedPath_(databasePath.isEmpty() ? DefaultSeedPath() : seedPath)
 {

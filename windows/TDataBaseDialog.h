@@ -89,10 +89,6 @@ public:
                              const QString& seedPath = QString());
     ~TDataBaseDialog() override;
 
-    // The program's one catalogue dialog, made on first use with the
-    // owner's top-level window as parent.
-    static TDataBaseDialog* Instance(QWidget* owner);
-
     // Shows the dialog to insert records as unit-priced items into the
     // table at index and on. True when at least one row was inserted.
     bool ExecuteInsert(TJQData* data, TNodeBase* table, int index);

@@ -1,5 +1,4 @@
 #include "TDekidakaForm.h"
-#include "TVRcopyDialog.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -35,7 +34,6 @@
 #include "TColumns.h"
 #include "TFindDialog.h"
 #include "TJQData.h"
-#include "TMonthChangeDlg.h"
 #include "TNodeBase.h"
 #include "SettingsStore.h"
 #include "TVRGrid.h"
@@ -119,15 +117,6 @@ const QStringList& TDekidakaForm::HistoryKinds()
     return kinds;
 }
 
-std::function<TYearMonth()>& TDekidakaForm::Clock()
-{
-    static std::function<TYearMonth()> clock = [] {
-        const QDate today = QDate::currentDate();
-        return TYearMonth(today.year(), today.month(), today.day());
-    };
-    return clock;
-}
-
 int TDekidakaForm::InitialMonth(const TYearMonth& start, TYearMonth today)
 {
     for (int k = 0; k < kMonthCount - 1; ++k) {
@@ -136,18 +125,6 @@ int TDekidakaForm::InitialMonth(const TYearMonth& start, TYearMonth today)
         today.PrevMonth();
     }
     return 0;
-}
-
-TDekidakaForm::ExtractionFn& TDekidakaForm::ExtractionHandler()
-{
-    // The run's extraction list takes the row unless something else asks.
-    static ExtractionFn handler = [](TDekidakaForm& window, int month, TNodeBase* row) {
-        std::vector<TNodeBase*> rows;
-        if (row)
-            rows.push_back(row);
-        VRcopyDialog().AddRows(window.GetData(), rows, month);
-    };
-    return handler;
 }
 
 TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
@@ -194,7 +171,7 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
     GridHeader->installEventFilter(this);
     UGrid->viewport()->installEventFilter(this);
 
-    SetMonth(InitialMonth(FData->StartMonth, Clock()()));
+    SetMonth(InitialMonth(FData->StartMonth, WindowServices().today()));
     LayoutHeaders();
     FInfoDirty = true;
 }
@@ -435,7 +412,7 @@ void TDekidakaForm::MonthAfterBtnClick()
 void TDekidakaForm::MonthChangeBtnClick()
 {
     int month = FMonth;
-    if (!SelectBillingMonth(FData, month))
+    if (!WindowServices().chooseBillingMonth(this, FData, month))
         return;
     SetMonth(month);
     RefreshView();
@@ -841,8 +818,7 @@ TNodeBase* TDekidakaForm::PickedRow() const
 
 void TDekidakaForm::VRDataItemClick()
 {
-    if (ExtractionHandler())
-        ExtractionHandler()(*this, FMonth, PickedRow());
+    WindowServices().extractRow(this, FData, FMonth, PickedRow());
 }
 
 void TDekidakaForm::EndEdit()

@@ -38,22 +38,17 @@ public:
     // The entries of the history selector, in the order of the list.
     static const QStringList& HistoryKinds();
 
-    // The window opens on today's month column; today comes from Clock(),
-    // which tests replace.
+    // The window opens on today's month column; today comes from the
+    // window services.
     explicit TDekidakaForm(TJQData* data, QWidget* parent = nullptr);
 
-    static std::function<TYearMonth()>& Clock();
     // The month column today falls in, counted from the start month: 1 for
     // the start month up to 59; 0 (the carry-over) before the start month
     // and from 59 months after it.
     static int InitialMonth(const TYearMonth& start, TYearMonth today);
 
-    // The extraction list's entry: the main window's extraction command
-    // hands it the window's month and the current row (null on an empty
-    // sheet). Set by whoever owns the list.
-    using ExtractionFn = std::function<void(TDekidakaForm& window, int month, TNodeBase* row)>;
-    static ExtractionFn& ExtractionHandler();
-    // The row the extraction command picks: the current row's node, or null.
+    // The row the extraction command picks (the services' extraction list
+    // takes it with the window's month): the current row's node, or null.
     TNodeBase* PickedRow() const;
     void VRDataItemClick();
 

@@ -248,14 +248,14 @@ void TMitsumoriForm::CopyToEstimate()
 void TMitsumoriForm::InsertFromDatabase()
 {
     EndEdit();
-    TDataBaseDialog::Instance(this)->ExecuteInsert(FData, FSheet, UGrid->Row() - UGrid->FixedRows());
+    WindowServices().catalogue(this).ExecuteInsert(FData, FSheet, UGrid->Row() - UGrid->FixedRows());
 }
 
 void TMitsumoriForm::RegisterToDatabase()
 {
     EndEdit();
     const TPNodeBaseArray rows = SelectedNodes();
-    TDataBaseDialog::Instance(this)->ExecuteRegister(FData, &rows);
+    WindowServices().catalogue(this).ExecuteRegister(FData, &rows);
 }
 
 QString TMitsumoriForm::GetCellNumberText() const

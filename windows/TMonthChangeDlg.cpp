@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -42,12 +41,6 @@ QIcon MonthIcon(bool billed)
             painter.drawLine(4, y, 11, y);
     }
     return QIcon(pixmap);
-}
-
-QPointer<TMonthChangeDlg>& Instance()
-{
-    static QPointer<TMonthChangeDlg> chooser;
-    return chooser;
 }
 
 }  // namespace
@@ -196,25 +189,6 @@ int TMonthChangeDlg::RowIcon(int month) const
 {
     const QTreeWidgetItem* item = ListBox->topLevelItem(month);
     return item ? item->data(0, kIconRole).toInt() : -1;
-}
-
-bool SelectBillingMonth(const TJQData* data, int& month)
-{
-    QPointer<TMonthChangeDlg>& chooser = Instance();
-    if (!chooser) {
-        // Owned by the main window when there is one, so it lives as long
-        // as the program's windows do.
-        QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow()->window() : nullptr;
-        chooser = new TMonthChangeDlg(owner);
-        if (!owner)
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, chooser.data(), &QObject::deleteLater);
-    }
-    return chooser->Execute(data, month);
-}
-
-TMonthChangeDlg* MonthChooserInstance()
-{
-    return Instance().data();
 }
 
 }  // namespace jq

@@ -1,8 +1,8 @@
 #pragma once
 // The month chooser: one row per month column of the document with its bill
 // number and bill figures, so the user picks the month to work on by its
-// money as well as its date. One chooser serves the whole run; every window
-// reaches it through SelectBillingMonth.
+// money as well as its date. The main window keeps one chooser; the billing
+// windows reach it through their services.
 
 #include <QDialog>
 
@@ -42,10 +42,5 @@ private:
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 };
-
-// Runs the run's one chooser, creating it on first use.
-bool SelectBillingMonth(const TJQData* data, int& month);
-// The chooser once created, else null (tests).
-TMonthChangeDlg* MonthChooserInstance();
 
 }  // namespace jq

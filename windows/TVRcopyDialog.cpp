@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -300,20 +299,6 @@ void TVRcopyDialog::hideEvent(QHideEvent* event)
     FItems.clear();
     VRGrid->SetRowCount(kFixedRows + 1);
     QDialog::hideEvent(event);
-}
-
-namespace {
-QPointer<TVRcopyDialog> theList;
-}
-
-TVRcopyDialog& VRcopyDialog()
-{
-    if (!theList) {
-        theList = new TVRcopyDialog;
-        // The event loop has ended by then: a later deletion would never run.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, theList, [] { delete theList.data(); });
-    }
-    return *theList;
 }
 
 }  // namespace jq

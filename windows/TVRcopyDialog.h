@@ -1,10 +1,10 @@
 #pragma once
 // The extraction list (VR用ﾃﾞｰﾀ抽出): rows of the billing sheet picked one at
 // a time, listed with their month amount and code, and copied as
-// tab-separated lines for the general contractor's own form. One list for
-// the program's whole run; it refers to the document's rows without owning
-// them and lets go of every row that leaves the tree, and of all of them
-// when the document itself goes.
+// tab-separated lines for the general contractor's own form. The main
+// window keeps one list for the whole run; it refers to the document's rows
+// without owning them and lets go of every row that leaves the tree, and of
+// all of them when the document itself goes.
 
 #include <QDialog>
 #include <QString>
@@ -75,9 +75,5 @@ private:
     mutable std::vector<TNodeBase*> FItems;
     mutable TObserverSubscription subscription_;
 };
-
-// The one list of the run, made on first use and freed when the
-// application quits.
-TVRcopyDialog& VRcopyDialog();
 
 }  // namespace jq

@@ -1,6 +1,7 @@
 #include "TWindowServices.h"
 
 #include <QAction>
+#include <QDate>
 #include <QFont>
 #include <QMenu>
 #include <QPainter>
@@ -10,10 +11,14 @@
 #include <utility>
 
 #include "GridColors.h"
+#include "OwnedDialog.h"
 #include "PrivateMessageEvent.h"
+#include "TDataBaseDialog.h"
+#include "TMonthChangeDlg.h"
 #include "TMultiEditDialog.h"
 #include "SettingsStore.h"
 #include "TPasteSpecialDialog.h"
+#include "TVRcopyDialog.h"
 
 namespace jq {
 
@@ -92,6 +97,20 @@ TWindowServices::TWindowServices()
       choosePasteFormat([](QWidget* parent) {
           TPasteSpecialDialog dialog(parent);
           return dialog.Execute();
+      }),
+      catalogue([](QWidget* asker) -> TDataBaseDialog& { return OwnedDialog<TDataBaseDialog>(asker); }),
+      today([] {
+          const QDate today = QDate::currentDate();
+          return TYearMonth(today.year(), today.month(), today.day());
+      }),
+      chooseBillingMonth([](QWidget* asker, const TJQData* data, int& month) {
+          return OwnedDialog<TMonthChangeDlg>(asker).Execute(data, month);
+      }),
+      extractRow([](QWidget* asker, TJQData* data, int month, TNodeBase* row) {
+          std::vector<TNodeBase*> rows;
+          if (row)
+              rows.push_back(row);
+          OwnedDialog<TVRcopyDialog>(asker).AddRows(data, rows, month);
       })
 {
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the sheet windows need of the main window: the posted recalculation
-// messages, a few settings, the kind icons and the message boxes. The
-// defaults post to the main window and read the settings store through the
-// platform layer; tests install fakes.
+// messages, a few settings, the kind icons, the message boxes, today's date
+// and the dialogs the program keeps one of. The defaults post to the main
+// window, read the settings store through the platform layer and keep those
+// dialogs with the asking window's top-level window; tests install fakes.
 
 #include <QColor>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "CommandId.h"
+#include "YearMonth.h"
 
 class QAction;
 class QMenu;
@@ -21,6 +23,8 @@ class QWidget;
 
 namespace jq {
 
+class TDataBaseDialog;
+class TJQData;
 class TNodeBase;
 
 struct TWindowServices {
@@ -63,6 +67,19 @@ struct TWindowServices {
     std::function<bool(QWidget* parent, QString& text)> editTwoLines;
     // How to paste text and rows: -1 cancelled, 0 text, 1 rows.
     std::function<int(QWidget* parent)> choosePasteFormat;
+    // The unit-price catalogue, to insert records into a table or register
+    // rows; the program keeps one.
+    std::function<TDataBaseDialog&(QWidget* asker)> catalogue;
+
+    // ---- the billing window's ----
+    // Today: the window opens on its month column.
+    std::function<TYearMonth()> today;
+    // The month chooser: true on OK with month set to the chosen column;
+    // false, month untouched, otherwise.
+    std::function<bool(QWidget* asker, const TJQData* data, int& month)> chooseBillingMonth;
+    // The extraction list's hand-over: the window's month and its current
+    // row (null on an empty sheet).
+    std::function<void(QWidget* asker, TJQData* data, int month, TNodeBase* row)> extractRow;
 };
 
 // The set in force for every window.

@@ -5,19 +5,16 @@
 #include <QApplication>
 #include <QFont>
 
+#include "QtTestEnvironment.h"
+
 namespace jq::test {
 
 inline QApplication& TestApp()
 {
-    static int argc = 1;
-    static char name[] = "grid_tests";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* created = new QApplication(argc, argv);
+        EnsureQtApplication();
         QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
-        return created;
+        return qApp;
     }();
     return *app;
 }

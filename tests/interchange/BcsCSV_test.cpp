@@ -24,7 +24,7 @@ protected:
     {
         TNodeBase* root = doc_.GetRoot();
         root->ClearChildren();
-        root->InsertChild(new TGokeiNode, 0);
+        root->InsertChild(std::make_unique<TGokeiNode>(), 0);
     }
     TJQData doc_;
     test::ScratchFolder folder_;

@@ -32,7 +32,7 @@ protected:
     {
         root_ = doc_.GetRoot();
         root_->ClearChildren();
-        root_->InsertChild(new TGokeiNode, 0);
+        root_->InsertChild(std::make_unique<TGokeiNode>(), 0);
         doc_.SetStartMonth(TYearMonth(2020, 4, 0));
     }
 

@@ -229,7 +229,7 @@ std::string SmallFile()
 {
     FixedToday today;
     TJQData d("x");
-    d.Root.reset(CreateNodeByType(kUtiwakeNode));
+    d.Root = CreateNodeByType(kUtiwakeNode);
     d.Root->SetName("A");
     d.Signature = "ZOvazozi";
     d.SetStartMonth(TYearMonth(2020, 4));

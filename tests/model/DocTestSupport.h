@@ -35,13 +35,34 @@ private:
 // A new row of the kind inserted before the table's total row.
 inline TNodeBase* AddRow(TNodeBase& table, uint8_t kind, std::string_view name = {})
 {
-    std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+    std::unique_ptr<TNodeBase> row = CreateNodeByType(kind);
     if (!name.empty())
         row->SetName(name);
-    TNodeBase* inserted = table.InsertChild(row.get(), table.Count() - 1);
-    if (inserted)
-        row.release();
-    return inserted;
+    return table.InsertChild(std::move(row), table.Count() - 1);
+}
+
+// A change contract's first table: 型枠 went from 10 to 12 at 1,000, 鉄筋
+// 2 × 500 and 仮設 3,000 stayed; 型枠 and 鉄筋 have progress in month 2.
+inline void FillChangeContract(TJQData& data)
+{
+    TNodeBase* direct = data.GetRoot()->ChildNode(0);
+    auto add = [direct](int index, const char* name, double prevQuantity, double quantity, double price) {
+        TNodeBase* item = direct->InsertChild(CreateNodeByType(kNode), index);
+        item->SetName(name);
+        item->SetPrevQuantity(prevQuantity);
+        item->SetQuantity(quantity);
+        item->SetPrevUnitPrice(price);
+        item->SetUnitPrice(price);
+        return item;
+    };
+    add(0, "型枠", 10, 12, 1000)->SetMonthQuantity(2, 1.0);
+    add(1, "鉄筋", 2, 2, 500)->SetMonthQuantity(2, 1.0);
+    TNodeBase* lump = direct->InsertChild(CreateNodeByType(kIssikiNode), 2);
+    lump->SetName("仮設");
+    lump->SetAmount(3000.0);
+    lump->SetPrevAmount(3000.0);
+    data.SetChangeNumber(1);
+    data.Recompute();
 }
 
 // The node record of a tree: equal bytes mean every stored field is equal.

@@ -73,9 +73,10 @@ private:
 bool WriteMixedFields(ByteStream& s, const double* months, const std::string& memo)
 {
     const int32_t ints[3] = {7, -8, INT32_MAX};
-    return WriteStringField(s, "工事費 ｱｲｳ") && WriteStringField(s, "") && WriteCStringField(s, "JQ2.0拡張データ開始") &&
-           WriteDoubleArrayField(s, months, 60) && WriteIntArrayField(s, ints, 3) && WriteBoolField(s, true) &&
-           WriteMemoField(s, memo) && WriteDateField(s, 36526.75) && WriteStringField(s, "後");
+    return WriteStringField(s, "工事費 ｱｲｳ") && WriteStringField(s, "") &&
+           WriteCStringField(s, "JQ2.0拡張データ開始") && WriteDoubleArrayField(s, months, 60) &&
+           WriteIntArrayField(s, ints, 3) && WriteBoolField(s, true) && WriteMemoField(s, memo) &&
+           WriteDateField(s, 36526.75) && WriteStringField(s, "後");
 }
 
 }  // namespace
@@ -288,9 +289,8 @@ TEST(ByteStream, AnyWindowOrBufferSizeGivesTheSameFields)
         int32_t ints[3] = {};
         bool yes = false;
         ASSERT_TRUE(ReadStringField(s, text) && ReadStringField(s, empty) && ReadCStringField(s, marker, 255) &&
-                    ReadDoubleArrayField(s, monthsBack, 60) && ReadIntArrayField(s, ints, 3) &&
-                    ReadBoolField(s, yes) && ReadMemoField(s, memoBack) && ReadDateField(s, date) &&
-                    ReadStringField(s, last))
+                    ReadDoubleArrayField(s, monthsBack, 60) && ReadIntArrayField(s, ints, 3) && ReadBoolField(s, yes) &&
+                    ReadMemoField(s, memoBack) && ReadDateField(s, date) && ReadStringField(s, last))
             << "window " << window;
         EXPECT_EQ(s.Remaining(), 0u);
         EXPECT_FALSE(s.Cut());

@@ -70,10 +70,13 @@ TEST_F(Limits, TablesNestUpToTheDepthThatLoadsAgain)
     ASSERT_EQ(NestedTables(*doc.GetRoot()), 64);
 
     // The 65th level is refused with its reason.
-    std::unique_ptr<TNodeBase> deeper(CreateNodeByType(kUtiwakeNode));
+    std::unique_ptr<TNodeBase> deeper = CreateNodeByType(kUtiwakeNode);
     LastMessage.clear();
-    EXPECT_EQ(table->InsertChild(deeper.get(), 0), nullptr);
+    EXPECT_FALSE(table->CanInsertChild(*deeper));
     EXPECT_EQ(LastMessage, TTableNode::kNestingMessage);
+    EXPECT_EQ(table->InsertChild(std::move(deeper), 0), nullptr);
+    EXPECT_EQ(LastMessage, TTableNode::kNestingMessage);
+    EXPECT_EQ(table->Count(), 2);
     // Rows other than tables still go in at the deepest level.
     EXPECT_NE(AddRow(*table, kNode, "末端"), nullptr);
 
@@ -108,10 +111,10 @@ TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth)
         std::unique_ptr<TNodeBase> rows = Chain(c.kind, c.levels);
         const int32_t before = table->Count();
         LastMessage.clear();
-        TNodeBase* inserted = table->InsertChild(rows.get(), 0);
+        EXPECT_EQ(table->CanInsertChild(*rows), c.fits) << c.levels;
+        TNodeBase* inserted = table->InsertChild(std::move(rows), 0);
         EXPECT_EQ(inserted != nullptr, c.fits) << c.levels;
         if (inserted) {
-            rows.release();
             table->DeleteChild(0);
         } else {
             EXPECT_EQ(LastMessage, TTableNode::kNestingMessage);
@@ -119,9 +122,7 @@ TEST_F(Limits, ATableWithTablesInItCountsItsWholeDepth)
         EXPECT_EQ(table->Count(), before) << c.levels;
     }
     // A plain row is never refused for the depth.
-    std::unique_ptr<TNodeBase> row(CreateNodeByType(kIssikiNode));
-    EXPECT_NE(table->InsertChild(row.get(), 0), nullptr);
-    row.release();
+    EXPECT_NE(table->InsertChild(CreateNodeByType(kIssikiNode), 0), nullptr);
 }
 
 TEST_F(Limits, AJobTooLargeToLoadIsRefusedBeforeAnythingIsWritten)
@@ -160,7 +161,8 @@ TEST_F(Limits, ABackupOnAnotherFileSystemIsCopiedWhole)
     // A hard link cannot reach another file system: the backup is copied
     // there, piece by piece, over the earlier one.
     const fs::path other = fs::path("/dev/shm") / dir_.filename();
-    struct stat here {}, there{};
+    struct stat here {
+    }, there{};
     if (::stat(dir_.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     fs::remove_all(other);

@@ -21,7 +21,7 @@ namespace {
 
 std::unique_ptr<TNodeBase> Make(uint8_t kind)
 {
-    return std::unique_ptr<TNodeBase>(kind == 0 ? new TNodeBase : CreateNodeByType(kind));
+    return kind == 0 ? std::make_unique<TNodeBase>() : CreateNodeByType(kind);
 }
 
 const std::string kBilledQuantity = "この項目は、既に合計 \n";
@@ -187,7 +187,7 @@ TEST(Nodes, PageBreakAssignAndDifference)
     source.sheetNumber_ = 7;
     source.TogglePageBreak();
     TUtiwakeNode table;
-    TNodeBase* target = table.InsertChild(new TIssikiNode, 0);
+    TNodeBase* target = table.InsertChild(std::make_unique<TIssikiNode>(), 0);
     target->Assign(source);
     EXPECT_EQ(target->Code() + target->Name() + target->Spec() + target->Remarks(), "cnsr");
     EXPECT_EQ(target->Amount(1), 4);
@@ -201,9 +201,9 @@ TEST(Nodes, PageBreakAssignAndDifference)
 TEST(Nodes, NumberSheetsDepthFirst)
 {
     TSyukeiNode root;
-    auto* a = root.InsertChild(new TUtiwakeNode, 0);
-    auto* a1 = a->InsertChild(new TUtiwakeNode, 0);
-    auto* b = root.InsertChild(new TSyukeiNode, 1);
+    auto* a = root.InsertChild(std::make_unique<TUtiwakeNode>(), 0);
+    auto* a1 = a->InsertChild(std::make_unique<TUtiwakeNode>(), 0);
+    auto* b = root.InsertChild(std::make_unique<TSyukeiNode>(), 1);
     ASSERT_TRUE(a && a1 && b);
     TPNodeBaseArray rows;
     root.NumberSheets(rows);
@@ -225,17 +225,17 @@ TEST(Nodes, NumberSheetsDepthFirst)
 TEST(Nodes, CollectUnchangedListsOnlyItems)
 {
     TUtiwakeNode root;
-    auto* lump = root.InsertChild(new TIssikiNode, 0);
+    auto* lump = root.InsertChild(std::make_unique<TIssikiNode>(), 0);
     lump->SetAmount(100.0);
     lump->SetPrevAmount(100.0);
-    auto* item = root.InsertChild(new TNode, 1);
+    auto* item = root.InsertChild(std::make_unique<TNode>(), 1);
     item->SetQuantity(1.0);
     item->SetUnitPrice(100.0);
     item->SetPrevQuantity(1.0);
     item->SetPrevUnitPrice(90.0);
     RawRow hundred;
     hundred.amount_ = {100, 100};
-    root.InsertChild(new TSyokeiNode, 2)->Assign(hundred);
+    root.InsertChild(std::make_unique<TSyokeiNode>(), 2)->Assign(hundred);
     TPNodeBaseArray rows;
     root.CollectUnchanged(rows);
     EXPECT_EQ(rows, TPNodeBaseArray{lump});
@@ -264,7 +264,7 @@ TEST(Nodes, TotalRowShowsItsTable)
     FormatGuard formats("0.000", "0.0", "#,##0");
     TUtiwakeNode table;
     table.SetName("直接工事費");
-    auto* lump = table.InsertChild(new TIssikiNode, 0);
+    auto* lump = table.InsertChild(std::make_unique<TIssikiNode>(), 0);
     lump->SetAmount(1500.0);
     lump->SetMonthAmount(2, 500.0);
     table.RecalcChildren();
@@ -659,12 +659,13 @@ TEST(Nodes, InsertChildPositions)
     };
     for (const auto& c : cases) {
         TUtiwakeNode table;
-        table.InsertChild(new TTytleNode, 0)->SetName("A");
-        table.InsertChild(new TTytleNode, 1)->SetName("B");
+        table.InsertChild(std::make_unique<TTytleNode>(), 0)->SetName("A");
+        table.InsertChild(std::make_unique<TTytleNode>(), 1)->SetName("B");
         table.ChildNode(2)->SetCode("T");
-        auto* x = new TVoidNode;
+        auto fresh = std::make_unique<TVoidNode>();
+        TNodeBase* x = fresh.get();
         x->SetSpec("X");
-        EXPECT_EQ(table.InsertChild(x, c.index), x);
+        EXPECT_EQ(table.InsertChild(std::move(fresh), c.index), x);
         std::string order;
         for (int32_t i = 0; i < table.Count(); ++i) {
             const TNodeBase* row = table.ChildNode(i);
@@ -687,28 +688,33 @@ TEST(Nodes, NestingMatrix)
         for (uint8_t kind = 1; kind <= 10; ++kind) {
             auto table = Make(tableKind);
             LastMessage = "old";
-            std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
-            TNodeBase* result = table->InsertChild(row.get(), 0);
+            std::unique_ptr<TNodeBase> row = CreateNodeByType(kind);
+            TNodeBase* made = row.get();
             const bool accepted = accepts[kind - 1] == 'y';
-            EXPECT_EQ(result != nullptr, accepted) << "kind " << int(kind) << " into " << int(tableKind);
+            // The question is answered before anything is handed over.
+            EXPECT_EQ(table->CanInsertChild(*row), accepted) << "kind " << int(kind) << " into " << int(tableKind);
             EXPECT_EQ(LastMessage, accepted ? "" : refusal) << "kind " << int(kind) << " into " << int(tableKind);
-            if (accepted) {
-                EXPECT_EQ(row->Parent(), table.get());
-                row.release();
-            } else {
+            LastMessage = "old";
+            TNodeBase* result = table->InsertChild(std::move(row), 0);
+            EXPECT_EQ(result, accepted ? made : nullptr) << "kind " << int(kind) << " into " << int(tableKind);
+            EXPECT_EQ(LastMessage, accepted ? "" : refusal) << "kind " << int(kind) << " into " << int(tableKind);
+            if (accepted)
+                EXPECT_EQ(result->Parent(), table.get());
+            else
                 EXPECT_EQ(table->Count(), 1);
-                EXPECT_EQ(row->Parent(), nullptr) << "a refused row stays the caller's";
-            }
         }
         auto table = Make(tableKind);
         TNodeBase base;
-        EXPECT_EQ(table->InsertChild(&base, 0), nullptr) << "kind 0";
+        EXPECT_FALSE(table->CanInsertChild(base)) << "kind 0";
+        EXPECT_EQ(table->InsertChild(std::make_unique<TNodeBase>(), 0), nullptr) << "kind 0";
         EXPECT_EQ(LastMessage, refusal);
         EXPECT_EQ(table->InsertChild(nullptr, 0), nullptr);
+        EXPECT_EQ(table->Count(), 1);
     }
     TNode item;
     TVoidNode blank;
-    EXPECT_EQ(item.InsertChild(&blank, 0), nullptr) << "a row holds no rows";
+    EXPECT_FALSE(item.CanInsertChild(blank)) << "a row holds no rows";
+    EXPECT_EQ(item.InsertChild(std::make_unique<TVoidNode>(), 0), nullptr) << "a row holds no rows";
 }
 
 TEST(Nodes, DeleteChildrenSparesTheTotalRow)
@@ -722,14 +728,14 @@ TEST(Nodes, DeleteChildrenSparesTheTotalRow)
     for (const auto& c : cases) {
         TUtiwakeNode table;
         for (int i = 0; i < 4; ++i)
-            table.InsertChild(new TVoidNode, i);
+            table.InsertChild(std::make_unique<TVoidNode>(), i);
         ASSERT_EQ(table.Count(), 5);
         table.DeleteChildren(c.first, c.last);
         EXPECT_EQ(table.Count(), c.left) << c.first << ".." << c.last;
         EXPECT_EQ(table.ChildNode(table.Count() - 1)->GetKind(), kGokeiNode);
     }
     TUtiwakeNode table;
-    table.InsertChild(new TVoidNode, 0);
+    table.InsertChild(std::make_unique<TVoidNode>(), 0);
     table.DeleteChild(1);
     EXPECT_EQ(table.Count(), 2);
     table.DeleteChild(0);
@@ -741,8 +747,8 @@ TEST(Nodes, TableCloneAndCloneValues)
     TUtiwakeNode table;
     table.SetName("仮設工事");
     table.SetCode("K");
-    table.InsertChild(new TIssikiNode, 0)->SetAmount(100.0);
-    table.InsertChild(new TIssikiNode, 1)->SetAmount(200.0);
+    table.InsertChild(std::make_unique<TIssikiNode>(), 0)->SetAmount(100.0);
+    table.InsertChild(std::make_unique<TIssikiNode>(), 1)->SetAmount(200.0);
     table.RecalcChildren();
     std::unique_ptr<TNodeBase> clone(static_cast<TNodeBase*>(table.Clone()));
     ASSERT_EQ(clone->Count(), 3);
@@ -760,8 +766,8 @@ TEST(Nodes, TableCloneAndCloneValues)
 TEST(Nodes, TableWalksReachEveryRow)
 {
     TSyukeiNode root;
-    auto* aggregate = root.InsertChild(new TSyukeiNode, 0);
-    auto* lump = aggregate->InsertChild(new TIssikiNode, 0);
+    auto* aggregate = root.InsertChild(std::make_unique<TSyukeiNode>(), 0);
+    auto* lump = aggregate->InsertChild(std::make_unique<TIssikiNode>(), 0);
     ASSERT_TRUE(lump);
     lump->SetAmount(1000.0);
     lump->SetMonthAmount(0, 100.0);

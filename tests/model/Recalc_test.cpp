@@ -22,20 +22,20 @@ namespace {
 
 TNodeBase* AddLump(TNodeBase& table, double current, double previous)
 {
-    TNodeBase* lump = table.InsertChild(new TIssikiNode, table.Count() - 1);
+    TNodeBase* lump = table.InsertChild(std::make_unique<TIssikiNode>(), table.Count() - 1);
     lump->SetAmount(current);
     lump->SetPrevAmount(previous);
     return lump;
 }
 
-TNodeBase* AddRow(TNodeBase& table, TNodeBase* row)
+TNodeBase* AddRow(TNodeBase& table, std::unique_ptr<TNodeBase> row)
 {
-    return table.InsertChild(row, table.Count() - 1);
+    return table.InsertChild(std::move(row), table.Count() - 1);
 }
 
 TNodeBase* AddExpense(TNodeBase& table, double rate, double previousRate)
 {
-    TNodeBase* expense = AddRow(table, new TKeihiNode);
+    TNodeBase* expense = AddRow(table, std::make_unique<TKeihiNode>());
     expense->SetQuantity(rate);
     expense->SetPrevQuantity(previousRate);
     return expense;
@@ -48,11 +48,11 @@ TEST(Recalc, WorkedExampleInBothColumns)
     TUtiwakeNode table;
     AddLump(table, 100, 90);
     AddLump(table, 200, 200);
-    TNodeBase* x = AddRow(table, new TSyokeiNode);
+    TNodeBase* x = AddRow(table, std::make_unique<TSyokeiNode>());
     AddLump(table, 50, 50);
-    TNodeBase* y = AddRow(table, new TRuikeiNode);
+    TNodeBase* y = AddRow(table, std::make_unique<TRuikeiNode>());
     auto* e = static_cast<TKeihiNode*>(AddExpense(table, 10, 8));
-    TNodeBase* z = AddRow(table, new TSyokeiNode);
+    TNodeBase* z = AddRow(table, std::make_unique<TSyokeiNode>());
     TNodeBase* total = table.ChildNode(table.Count() - 1);
 
     for (int run = 0; run < 2; ++run) {  // a second run gives the same figures
@@ -82,7 +82,7 @@ TEST(Recalc, EmptyTableCountsAsZero)
 {
     TUtiwakeNode root;
     AddLump(root, 10, 0);
-    TNodeBase* empty = AddRow(root, new TUtiwakeNode);
+    TNodeBase* empty = AddRow(root, std::make_unique<TUtiwakeNode>());
     empty->SetMonthAmount(1, 5.0);  // refused: a table has no month input
     root.RecalcChildren();
     EXPECT_EQ(empty->Amount(0), 0);
@@ -114,13 +114,13 @@ TEST(Recalc, RunningTotalRunsAcrossSubtotals)
 {
     TUtiwakeNode table;
     AddLump(table, 100, 0);
-    TNodeBase* s1 = AddRow(table, new TSyokeiNode);
-    TNodeBase* r1 = AddRow(table, new TRuikeiNode);
+    TNodeBase* s1 = AddRow(table, std::make_unique<TSyokeiNode>());
+    TNodeBase* r1 = AddRow(table, std::make_unique<TRuikeiNode>());
     AddLump(table, 20, 0);
-    TNodeBase* s2 = AddRow(table, new TSyokeiNode);
-    TNodeBase* r2 = AddRow(table, new TRuikeiNode);
-    AddRow(table, new TTytleNode);
-    AddRow(table, new TVoidNode);
+    TNodeBase* s2 = AddRow(table, std::make_unique<TSyokeiNode>());
+    TNodeBase* r2 = AddRow(table, std::make_unique<TRuikeiNode>());
+    AddRow(table, std::make_unique<TTytleNode>());
+    AddRow(table, std::make_unique<TVoidNode>());
     table.RecalcChildren();
     EXPECT_EQ(s1->Amount(0), 100);
     EXPECT_EQ(r1->Amount(0), 100);
@@ -132,12 +132,12 @@ TEST(Recalc, RunningTotalRunsAcrossSubtotals)
 TEST(Recalc, MonthColumns)
 {
     TUtiwakeNode table;
-    TNodeBase* item = AddRow(table, new TNode);
+    TNodeBase* item = AddRow(table, std::make_unique<TNode>());
     item->SetUnitPrice(100.0);
     item->SetQuantity(10.0);
     item->SetMonthQuantity(1, 1.0);
     item->SetMonthQuantity(2, 2.0);
-    TNodeBase* subtotal = AddRow(table, new TSyokeiNode);
+    TNodeBase* subtotal = AddRow(table, std::make_unique<TSyokeiNode>());
     table.RecalcChildren();
     EXPECT_EQ(table.MonthAmount(1), 100);
     EXPECT_EQ(table.MonthAmount(2), 200);
@@ -152,14 +152,14 @@ TEST(Recalc, MonthColumns)
 TEST(Recalc, NestedTableCountsAsOneRow)
 {
     TUtiwakeNode root;
-    TNodeBase* nested = AddRow(root, new TUtiwakeNode);
+    TNodeBase* nested = AddRow(root, std::make_unique<TUtiwakeNode>());
     for (int i = 0; i < 2; ++i) {
-        TNodeBase* item = AddRow(*nested, new TNode);
+        TNodeBase* item = AddRow(*nested, std::make_unique<TNode>());
         item->SetUnitPrice(1000.0);
         item->SetQuantity(1.0);
     }
-    TNodeBase* subtotal = AddRow(root, new TSyokeiNode);
-    TNodeBase* running = AddRow(root, new TRuikeiNode);
+    TNodeBase* subtotal = AddRow(root, std::make_unique<TSyokeiNode>());
+    TNodeBase* running = AddRow(root, std::make_unique<TRuikeiNode>());
     AddLump(root, 5, 0);
     root.RecalcChildren();
     EXPECT_EQ(nested->ChildNode(2)->Amount(0), 2000) << "the nested total row";
@@ -178,24 +178,24 @@ void BuildJob(TJQData& doc)
     TNodeBase* sheet = doc.GetRoot()->ChildNode(0);
     TNodeBase* other = doc.GetRoot()->ChildNode(1);
     for (int i = 0; i < 4; ++i) {
-        auto* item = new TNode;
+        auto item = std::make_unique<TNode>();
         item->SetUnitPrice(1234.5 + i);
         item->SetQuantity(1.005 * (i + 1));
         item->SetPrevUnitPrice(1000);
         item->SetPrevQuantity(i);
         for (int m = 1; m < 4; ++m)
             item->SetMonthQuantity(m, 0.15 * (m + i));
-        AddRow(*sheet, item);
+        AddRow(*sheet, std::move(item));
         AddLump(*sheet, 333.5 * i, 300)->SetMonthAmount(2, 10.5 * i);
     }
-    AddRow(*sheet, new TSyokeiNode);
-    TNodeBase* inner = AddRow(*sheet, new TUtiwakeNode);
+    AddRow(*sheet, std::make_unique<TSyokeiNode>());
+    TNodeBase* inner = AddRow(*sheet, std::make_unique<TUtiwakeNode>());
     AddLump(*inner, 1000, 900)->SetMonthAmount(1, 250);
     AddExpense(*inner, 12.5, 10);
-    AddRow(*sheet, new TRuikeiNode);
+    AddRow(*sheet, std::make_unique<TRuikeiNode>());
     AddExpense(*sheet, 7, 6);
     AddLump(*sheet, 50, 40);
-    AddRow(*sheet, new TSyokeiNode);
+    AddRow(*sheet, std::make_unique<TSyokeiNode>());
     AddLump(*other, 777, 700)->SetMonthAmount(3, 77);
     doc.SetTaxRate(10);
     doc.Recompute();

@@ -100,8 +100,8 @@ TEST(Records, EveryKindRoundTrips)
         std::unique_ptr<TNodeBase> node(CreateNodeByType(kind));
         Fill(*node, kind);
         if (kind == kSyukeiNode || kind == kUtiwakeNode) {
-            Fill(*node->InsertChild(new TIssikiNode, 0), 3);
-            Fill(*node->InsertChild(new TUtiwakeNode, 1), 4);
+            Fill(*node->InsertChild(std::make_unique<TIssikiNode>(), 0), 3);
+            Fill(*node->InsertChild(std::make_unique<TUtiwakeNode>(), 1), 4);
             node->RecalcChildren();
         }
         if (kind == kKeihiNode) {
@@ -255,7 +255,7 @@ TEST(Records, ATableIsReadIntoAListOfItsSize)
     for (int rows : {0, 9, 10, 500}) {
         TUtiwakeNode table;
         for (int i = 0; i < rows; ++i)
-            table.InsertChild(new TIssikiNode, 0);
+            table.InsertChild(std::make_unique<TIssikiNode>(), 0);
         auto back = ReadBack(kUtiwakeNode, Record(table));
         ASSERT_EQ(back->Count(), rows + 1);
         EXPECT_LE(back->Capacity(), std::size_t(rows) + 1 + 5) << rows << " rows";

@@ -38,7 +38,7 @@ std::vector<int> Ids(const TTree& node)
 void AddProbes(TTree& node, int count, std::vector<int>* log = nullptr)
 {
     for (int i = 1; i <= count; ++i)
-        node.Add(new Probe(i, log));
+        node.Add(std::make_unique<Probe>(i, log));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ TEST(Tree, NewNodeAndFirstChild)
     EXPECT_EQ(root.Count(), 0);
     EXPECT_EQ(root.Child(0), nullptr);
     EXPECT_FALSE(root.HasChildList());
-    TTree* child = root.Add(new Probe(1));
+    TTree* child = root.Add(std::make_unique<Probe>(1));
     EXPECT_EQ(root.Count(), 1);
     EXPECT_EQ(root.Child(0), child);
     EXPECT_EQ(child->Parent(), &root);
@@ -68,20 +68,47 @@ TEST(Tree, InsertClampsTheIndex)
     for (const auto& c : cases) {
         Probe root;
         AddProbes(root, 3);
-        EXPECT_EQ(root.Insert(new Probe(9), c.index)->Parent(), &root);
+        EXPECT_EQ(root.Insert(std::make_unique<Probe>(9), c.index)->Parent(), &root);
         EXPECT_EQ(Ids(root), c.expected) << "index " << c.index;
     }
 }
 
-TEST(Tree, InsertRefusesNullAndCycles)
+TEST(Tree, AdmitsNeitherNullNorCycles)
 {
     Probe root;
-    TTree* child = root.Add(new Probe(1));
+    TTree* child = root.Add(std::make_unique<Probe>(1));
+    Probe other;
+    EXPECT_FALSE(root.Admits(nullptr));
+    EXPECT_FALSE(root.Admits(&root));
+    EXPECT_FALSE(child->Admits(&root)) << "an ancestor";
+    EXPECT_TRUE(child->Admits(&other));
     EXPECT_EQ(root.Insert(nullptr, 0), nullptr);
-    EXPECT_EQ(root.Insert(&root, 0), nullptr);
-    EXPECT_EQ(child->Insert(&root, 0), nullptr);  // an ancestor
     EXPECT_EQ(root.Count(), 1);
     EXPECT_EQ(child->Count(), 0);
+}
+
+TEST(Tree, InsertAllTakesAllOrNone)
+{
+    std::vector<int> log;
+    Probe root;
+    AddProbes(root, 2, &log);
+    std::vector<std::unique_ptr<Probe>> refused;
+    refused.push_back(std::make_unique<Probe>(7, &log));
+    refused.push_back(nullptr);
+    EXPECT_FALSE(root.InsertAll(refused, 1));
+    EXPECT_EQ(Ids(root), (std::vector<int>{1, 2}));
+    ASSERT_NE(refused[0], nullptr) << "a refused lot stays the caller's";
+    EXPECT_TRUE(log.empty());
+
+    std::vector<std::unique_ptr<Probe>> taken;
+    taken.push_back(std::make_unique<Probe>(8, &log));
+    taken.push_back(std::make_unique<Probe>(9, &log));
+    EXPECT_TRUE(root.InsertAll(taken, 1));
+    EXPECT_EQ(Ids(root), (std::vector<int>{1, 8, 9, 2}));
+    EXPECT_EQ(root.Child(2)->Parent(), &root);
+    EXPECT_EQ(taken[0], nullptr);
+    EXPECT_EQ(taken[1], nullptr);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(Tree, DeleteOutsideTheChildrenChangesNothing)
@@ -134,8 +161,8 @@ TEST(Tree, PositionsAndWalks)
     Probe root;
     AddProbes(root, 3);
     TTree* third = root.Child(2);
-    TTree* grandchild = third->Add(new Probe(31));
-    TTree* deep = grandchild->Add(new Probe(311));
+    TTree* grandchild = third->Add(std::make_unique<Probe>(31));
+    TTree* deep = grandchild->Add(std::make_unique<Probe>(311));
 
     EXPECT_EQ(root.IndexInParent(), 0);
     EXPECT_EQ(third->IndexInParent(), 2);
@@ -159,8 +186,8 @@ TEST(Tree, CopyIsDeepAndNamesTheSourceParent)
     Probe root;
     AddProbes(root, 2);
     TTree* source = root.Child(1);
-    source->Add(new Probe(21));
-    source->Add(new Probe(22));
+    source->Add(std::make_unique<Probe>(21));
+    source->Add(std::make_unique<Probe>(22));
 
     Probe copy(*static_cast<Probe*>(source));
     EXPECT_EQ(copy.Parent(), &root);
@@ -170,7 +197,7 @@ TEST(Tree, CopyIsDeepAndNamesTheSourceParent)
     EXPECT_EQ(copy.Child(0)->Parent(), &copy);
 
     Probe emptyList;
-    emptyList.Add(new Probe(1));
+    emptyList.Add(std::make_unique<Probe>(1));
     emptyList.Delete(0);
     Probe emptyCopy(emptyList);
     EXPECT_TRUE(emptyCopy.HasChildList());
@@ -200,8 +227,8 @@ TEST(Tree, InsertChildrenMovesThem)
         Probe target;
         AddProbes(target, 2);
         auto* source = new Probe(100, &log);
-        source->Add(new Probe(7, &log));
-        source->Add(new Probe(8, &log));
+        source->Add(std::make_unique<Probe>(7, &log));
+        source->Add(std::make_unique<Probe>(8, &log));
         target.InsertChildren(source, 1);
         EXPECT_EQ(Ids(target), (std::vector<int>{1, 7, 8, 2}));
         EXPECT_EQ(target.Child(1)->Parent(), &target);
@@ -210,7 +237,7 @@ TEST(Tree, InsertChildrenMovesThem)
         EXPECT_EQ(log, (std::vector<int>{100})) << "destroying the source spares the moved children";
 
         target.InsertChildren(&target, 0);  // onto itself: nothing
-        target.Child(1)->Add(new Probe(70));
+        target.Child(1)->Add(std::make_unique<Probe>(70));
         target.Child(1)->InsertChildren(&target, 0);  // an ancestor: nothing
         EXPECT_EQ(target.Count(), 4);
         EXPECT_EQ(target.Child(1)->Count(), 1);
@@ -223,7 +250,7 @@ TEST(Tree, GrowthRuleKeepsRoomForFiveMore)
     Probe root;
     AddProbes(root, 12);
     EXPECT_GE(root.Capacity(), 17u);
-    root.Add(new Probe(13));
+    root.Add(std::make_unique<Probe>(13));
     EXPECT_GE(root.Capacity(), 18u);
 }
 
@@ -235,7 +262,7 @@ TEST(Tree, ListGrowsGeometrically)
     int growths = 0;
     std::size_t capacity = root.Capacity();
     for (int i = 0; i < 100000; ++i) {
-        root.Add(new Probe(i));
+        root.Add(std::make_unique<Probe>(i));
         if (root.Capacity() != capacity) {
             if (root.Count() >= 10)
                 EXPECT_GE(root.Capacity(), root.Count() + 5u) << i;

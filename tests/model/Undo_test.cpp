@@ -56,10 +56,11 @@ struct Sheet {
     }
     void Insert(int i, const std::string& name)
     {
-        std::unique_ptr<TNodeBase> row(CreateNodeByType(kIssikiNode));
+        std::unique_ptr<TNodeBase> row = CreateNodeByType(kIssikiNode);
         row->SetName(name);
-        ASSERT_TRUE(table->InsertChild(row.get(), i));
-        doc.RecordInsert(row.release());
+        TNodeBase* inserted = table->InsertChild(std::move(row), i);
+        ASSERT_TRUE(inserted);
+        doc.RecordInsert(inserted);
     }
     void Delete(int i)
     {
@@ -70,10 +71,9 @@ struct Sheet {
     {
         doc.RecordKindChange(Row(i));
         table->DeleteChild(i);
-        std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+        std::unique_ptr<TNodeBase> row = CreateNodeByType(kind);
         row->SetName("new");
-        ASSERT_TRUE(table->InsertChild(row.get(), i));
-        row.release();
+        ASSERT_TRUE(table->InsertChild(std::move(row), i));
     }
 };
 
@@ -242,10 +242,9 @@ TEST(Undo, RenamedSubtotalAndRunningTotalKeepTheirNames)
     for (const auto& c : cases) {
         for (uint8_t kind : {kSyokeiNode, kRuikeiNode}) {
             Sheet s;
-            std::unique_ptr<TNodeBase> row(CreateNodeByType(kind));
+            std::unique_ptr<TNodeBase> row = CreateNodeByType(kind);
             row->SetName("部分計");
-            ASSERT_TRUE(s.table->InsertChild(row.get(), 2));
-            row.release();
+            ASSERT_TRUE(s.table->InsertChild(std::move(row), 2));
             c.act(s, 2);
             s.doc.Undo();
             EXPECT_EQ(s.Row(2)->GetKind(), kind) << c.name;
@@ -436,9 +435,11 @@ TEST(Undo, InsertRowsPutsInWhatTheTableTakesAndUndoTakesItOut)
     } cases[] = {
         {"three at 2", 2, {kIssikiNode, kIssikiNode, kIssikiNode}, 3, "r0 r1 n0 n1 n2 r2 r3 r4 r5 r6 r7"},
         {"at the top", 0, {kIssikiNode}, 1, "n0 r0 r1 r2 r3 r4 r5 r6 r7"},
-        {"past the end stays above the total row", 50, {kIssikiNode, kIssikiNode}, 2,
-         "r0 r1 r2 r3 r4 r5 r6 r7 n0 n1"},
-        {"an aggregate table is refused, the rest go in", 1, {kIssikiNode, kSyukeiNode, kIssikiNode}, 2,
+        {"past the end stays above the total row", 50, {kIssikiNode, kIssikiNode}, 2, "r0 r1 r2 r3 r4 r5 r6 r7 n0 n1"},
+        {"an aggregate table is refused, the rest go in",
+         1,
+         {kIssikiNode, kSyukeiNode, kIssikiNode},
+         2,
          "r0 n0 n2 r1 r2 r3 r4 r5 r6 r7"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt application of a test program and a private settings folder, so
-// that no test reads or writes the user's real settings.
+// that no test reads or writes the user's real settings. Every test program
+// makes its application here, so a test sees the same application whatever
+// ran before it in the same process.
 
 #include <QApplication>
 #include <QFile>
@@ -8,7 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
+
+#include "FontSubstitutes.h"
 
 namespace jq::test {
 
@@ -25,6 +31,24 @@ inline void EnsureQtApplication()
         new QApplication(argc, argv);
     }
 }
+
+// The application with the fonts the program installs in place of the
+// Windows font names, so measured widths and printed fonts are the
+// program's.
+inline QApplication& EnsureProgramApplication()
+{
+    EnsureQtApplication();
+    static const bool fonts = (InstallFontSubstitutes(), true);
+    (void)fonts;
+    return *qApp;
+}
+
+// Makes the program's application before a test program's first test:
+// registered where the results depend on the fonts.
+class ProgramApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { EnsureProgramApplication(); }
+};
 
 // A settings folder of its own for one test; removed with the object.
 class ScopedSettingsFolder {

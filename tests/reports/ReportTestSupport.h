@@ -11,7 +11,6 @@
 #include <ostream>
 #include <vector>
 
-#include "FontSubstitutes.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "DocTestSupport.h"
@@ -30,22 +29,11 @@ QT_END_NAMESPACE
 
 namespace jq::test {
 
-// Fonts and painting need an application object; one serves every test.
-// The forms' fonts are mapped even when a settings helper made the
-// application first, so a test's fonts never hang on which test ran before.
+// Fonts and painting need an application object; one serves every test,
+// made before the first (ReportTestEnvironment.cpp).
 inline void EnsureApp()
 {
-    static const bool ready = [] {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "reports_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-        InstallFontSubstitutes();
-        return true;
-    }();
-    (void)ready;
+    EnsureProgramApplication();
 }
 
 // The text a component printed on a page ("" when it printed nothing).

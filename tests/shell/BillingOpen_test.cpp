@@ -12,6 +12,7 @@
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TNodeBase.h"
+#include "TWindowServices.h"
 #include "Values.h"
 
 namespace jq {
@@ -26,8 +27,14 @@ protected:
             return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
         };
         settings_.Load();
-        TDekidakaForm::Clock() = [] { return TYearMonth(2024, 6, 3); };
+        saved_ = WindowServices();
+        TWindowServices services = saved_;
+        services.today = [] { return TYearMonth(2024, 6, 3); };
+        SetWindowServices(services);
     }
+    void TearDown() override { SetWindowServices(saved_); }
+
+    TWindowServices saved_;
 
     SettingsStore settings_;
     TMainForm* form_ = nullptr;

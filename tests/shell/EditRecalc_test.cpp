@@ -53,14 +53,14 @@ public:
     int wholeRecomputes = 0;
 };
 
-TNodeBase* AddRow(TNodeBase& table, TNodeBase* row)
+TNodeBase* AddRow(TNodeBase& table, std::unique_ptr<TNodeBase> row)
 {
-    return table.InsertChild(row, table.Count() - 1);
+    return table.InsertChild(std::move(row), table.Count() - 1);
 }
 
 TNodeBase* AddLump(TNodeBase& table, double amount)
 {
-    TNodeBase* lump = AddRow(table, new TIssikiNode);
+    TNodeBase* lump = AddRow(table, std::make_unique<TIssikiNode>());
     lump->SetAmount(amount);
     lump->SetMonthAmount(2, amount / 4);
     return lump;
@@ -68,7 +68,7 @@ TNodeBase* AddLump(TNodeBase& table, double amount)
 
 TNodeBase* AddExpense(TNodeBase& table, double rate)
 {
-    TNodeBase* expense = AddRow(table, new TKeihiNode);
+    TNodeBase* expense = AddRow(table, std::make_unique<TKeihiNode>());
     expense->SetQuantity(rate);
     return expense;
 }
@@ -82,22 +82,22 @@ void BuildJob(TJQData& doc, int mode)
     doc.SetStartMonth(TYearMonth(2024, 4));
     TNodeBase* sheet = doc.GetRoot()->ChildNode(0);
     for (int i = 0; i < 4; ++i) {
-        auto* item = new TNode;
+        auto item = std::make_unique<TNode>();
         item->SetUnitPrice(1234.5 + i);
         item->SetQuantity(1.5 * (i + 1));
         for (int m = 1; m < 4; ++m)
             item->SetMonthQuantity(m, 0.25 * (m + i));
-        AddRow(*sheet, item);
+        AddRow(*sheet, std::move(item));
         AddLump(*sheet, 333.5 * (i + 1));
     }
-    AddRow(*sheet, new TSyokeiNode);
-    TNodeBase* inner = AddRow(*sheet, new TUtiwakeNode);
+    AddRow(*sheet, std::make_unique<TSyokeiNode>());
+    TNodeBase* inner = AddRow(*sheet, std::make_unique<TUtiwakeNode>());
     AddLump(*inner, 1000);
     AddExpense(*inner, 12.5);
-    AddRow(*sheet, new TRuikeiNode);
+    AddRow(*sheet, std::make_unique<TRuikeiNode>());
     AddExpense(*sheet, 7);
     AddLump(*sheet, 50);
-    AddRow(*sheet, new TSyokeiNode);
+    AddRow(*sheet, std::make_unique<TSyokeiNode>());
     AddLump(*doc.GetRoot()->ChildNode(1), 777);
     doc.SetTaxRate(10);
     doc.SetMode(static_cast<uint8_t>(mode));
@@ -109,9 +109,9 @@ protected:
     void SetUp() override
     {
         settings_.Load();
-        TDekidakaForm::Clock() = [] { return TYearMonth(2024, 6, 3); };  // month column 2
         saved_ = WindowServices();
         TWindowServices services = saved_;
+        services.today = [] { return TYearMonth(2024, 6, 3); };  // month column 2
         services.confirm = [](QWidget*, const QString&, const QString&) { return true; };
         // The notes about billed rows are expected; a refused value is not.
         services.messageBox = [](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon) {
@@ -255,13 +255,12 @@ TEST_F(EditRecalcTest, AnEditWorksOutItsTablesAsAWholeRecomputationWould)
         // figure in the window on the root.
         const int totalRow = window_->GetRowCount() - 1;
         const int amountCol = c.mode == 0 ? est::kAmount : bill::kCumulativeAmount;
-        const QString shownTotal = c.mode == 0
-                                       ? static_cast<TMitsumoriForm*>(window_)->CellText(
-                                             amountCol, *window_->GetRowNode(totalRow), totalRow)
-                                       : static_cast<TDekidakaForm*>(window_)->DisplayText(
-                                             amountCol, totalRow + Grid()->FixedRows());
-        const double total = c.mode == 0 ? window_->GetSheet()->Amount(0)
-                                         : window_->GetSheet()->CumulativeAmount(window_->GetMonth());
+        const QString shownTotal =
+            c.mode == 0
+                ? static_cast<TMitsumoriForm*>(window_)->CellText(amountCol, *window_->GetRowNode(totalRow), totalRow)
+                : static_cast<TDekidakaForm*>(window_)->DisplayText(amountCol, totalRow + Grid()->FixedRows());
+        const double total =
+            c.mode == 0 ? window_->GetSheet()->Amount(0) : window_->GetSheet()->CumulativeAmount(window_->GetMonth());
         EXPECT_EQ(shownTotal, QString::fromStdString(FormatFloat(MoneyFormat, total)));
         if (auto* root = dynamic_cast<TMitsumoriForm*>(RootWindow()); root && c.mode == 0)
             EXPECT_EQ(root->FooterText(3), QString::fromStdString(Data()->GetRoot()->AmountText()))
@@ -280,33 +279,44 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
         std::function<void(CountingDocument& doc, TJQData& other)> run;
         int whole;
     } kCases[] = {
-        {"an edited row", [](CountingDocument& doc, TJQData&) {
+        {"an edited row",
+         [](CountingDocument& doc, TJQData&) {
              TNodeBase* row = FirstSheet(*doc.Data())->ChildNode(0);
              row->SetQuantity(9);
              doc.NoteChangedRows({row});
-         }, 0},
-        {"an edited row, then deleted", [](CountingDocument& doc, TJQData&) {
+         },
+         0},
+        {"an edited row, then deleted",
+         [](CountingDocument& doc, TJQData&) {
              TNodeBase* sheet = FirstSheet(*doc.Data());
              sheet->ChildNode(2)->SetQuantity(9);
              doc.NoteChangedRows({sheet->ChildNode(2)});
              doc.Data()->RemoveRow(sheet, 2);
-         }, 1},
-        {"a table deleted with its edited row", [](CountingDocument& doc, TJQData&) {
+         },
+         1},
+        {"a table deleted with its edited row",
+         [](CountingDocument& doc, TJQData&) {
              TNodeBase* inner = Breakdown(*doc.Data());
              inner->ChildNode(0)->SetAmount(9);
              doc.NoteChangedRows({inner->ChildNode(0)});
              doc.Data()->RemoveRow(FirstSheet(*doc.Data()), 9);
-         }, 1},
-        {"a row of another job", [](CountingDocument& doc, TJQData& other) {
+         },
+         1},
+        {"a row of another job",
+         [](CountingDocument& doc, TJQData& other) {
              FirstSheet(*doc.Data())->ChildNode(0)->SetQuantity(9);
              doc.NoteChangedRows({FirstSheet(other)->ChildNode(0)});
-         }, 1},
-        {"more rows than a paste worth working out by rows", [](CountingDocument& doc, TJQData&) {
+         },
+         1},
+        {"more rows than a paste worth working out by rows",
+         [](CountingDocument& doc, TJQData&) {
              TNodeBase* row = FirstSheet(*doc.Data())->ChildNode(0);
              row->SetQuantity(9);
              doc.NoteChangedRows(std::vector<TNodeBase*>(TJQDataDocument::kMaxNotedRows + 1, row));
-         }, 1},
-        {"the job read again", [](CountingDocument& doc, TJQData&) {
+         },
+         1},
+        {"the job read again",
+         [](CountingDocument& doc, TJQData&) {
              doc.NoteChangedRows({FirstSheet(*doc.Data())->ChildNode(0)});
              ByteStream stream;
              TJQData changed("changed.jq6");
@@ -314,7 +324,8 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
              FirstSheet(changed)->ChildNode(0)->SetQuantity(9);
              ASSERT_TRUE(changed.WriteTo(stream));
              ASSERT_TRUE(doc.Data()->LoadFromBytes(stream.View()));
-         }, 1},
+         },
+         1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

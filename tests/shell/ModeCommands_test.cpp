@@ -1,7 +1,6 @@
-// The mode switch and the change-only estimate, over the real document:
-// which button the dialog offers, what the switch leaves behind (mode,
-// windows, undo, the modified mark), and the estimate of the changed items
-// of a small change contract.
+// The mode switch and the change-only estimate command, over the real
+// document: which button the dialog offers, what the switch leaves behind
+// (mode, windows, undo, the modified mark), and the command's questions.
 
 #include <QAction>
 #include <QMdiArea>
@@ -11,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChangeOnlyEstimate.h"
+#include "DocTestSupport.h"
 #include "DocumentWindowFactory.h"
 #include "ModeCommands.h"
 #include "SettingsStore.h"
@@ -25,58 +26,7 @@
 namespace jq {
 namespace {
 
-// A change contract's first table: 型枠 went from 10 to 12 at 1,000, 鉄筋
-// 2 × 500 and 仮設 3,000 stayed; 型枠 and 鉄筋 have progress in month 2.
-void FillChangeContract(TJQData& data)
-{
-    TNodeBase* direct = data.GetRoot()->ChildNode(0);
-    auto add = [direct](int index, const char* name, double prevQuantity, double quantity, double price) {
-        TNodeBase* item = direct->InsertChild(CreateNodeByType(kNode), index);
-        item->SetName(name);
-        item->SetPrevQuantity(prevQuantity);
-        item->SetQuantity(quantity);
-        item->SetPrevUnitPrice(price);
-        item->SetUnitPrice(price);
-        return item;
-    };
-    add(0, "型枠", 10, 12, 1000)->SetMonthQuantity(2, 1.0);
-    add(1, "鉄筋", 2, 2, 500)->SetMonthQuantity(2, 1.0);
-    TNodeBase* lump = direct->InsertChild(CreateNodeByType(kIssikiNode), 2);
-    lump->SetName("仮設");
-    lump->SetAmount(3000.0);
-    lump->SetPrevAmount(3000.0);
-    data.SetChangeNumber(1);
-    data.Recompute();
-}
-
-TEST(ChangeOnlyEstimate, KeepsOnlyTheChangedItemsWithTheirDifference)
-{
-    TJQData data("henko1.jq6");
-    FillChangeContract(data);
-    TNodeBase* direct = data.GetRoot()->ChildNode(0);
-    const int before = direct->Count();
-    // An undo entry for a row about to go must not survive it.
-    data.RecordChange(direct->ChildNode(1));
-    ASSERT_NE(data.UndoCaption(), "");
-
-    MakeChangeOnlyEstimate(data);
-
-    ASSERT_EQ(direct->Count(), before - 2) << "鉄筋 and 仮設 are gone";
-    TNodeBase* kept = direct->ChildNode(0);
-    EXPECT_EQ(kept->NameText(), "型枠");
-    EXPECT_EQ(kept->Quantity(), 2);
-    EXPECT_EQ(kept->PrevQuantity(), 2);
-    EXPECT_EQ(kept->Amount(0), 2000);
-    EXPECT_EQ(kept->Amount(1), 2000);
-    EXPECT_EQ(direct->Amount(0), 2000) << "the table's total follows";
-    EXPECT_EQ(kept->MonthQuantityText(2), kept->MonthQuantityText(3)) << "the months are cleared";
-    EXPECT_EQ(kept->CumulativeAmount(59), 0);
-    EXPECT_EQ(data.GetFileName(), kChangeOnlyEstimateName);
-    EXPECT_EQ(data.GetMode(), 0);
-    EXPECT_EQ(data.GetChangeNumber(), 0);
-    EXPECT_EQ(data.UndoCaption(), "");
-    EXPECT_FALSE(data.Undo());
-}
+using test::FillChangeContract;
 
 class ModeCommandsTest : public test::MainFormFixture {
 protected:
@@ -84,23 +34,20 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        dialogRunner_ = [this](QDialog& shown) {
+            auto& dialog = dynamic_cast<TModeChangeDialog&>(shown);
+            offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
+            notesShown_ = {dialog.estimateNote()->isVisibleTo(&dialog), dialog.billNote()->isVisibleTo(&dialog)};
+            return dialogResult_;
+        };
         settings_.Load();
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
         form_->Action(CommandId::FileNew)->trigger();
         ClearRecords();
-        TModeChangeDialog::Runner() = [this](TModeChangeDialog& dialog) {
-            offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
-            notesShown_ = {dialog.estimateNote()->isVisibleTo(&dialog), dialog.billNote()->isVisibleTo(&dialog)};
-            return dialogResult_;
-        };
     }
 
-    void TearDown() override
-    {
-        TModeChangeDialog::Runner() = [](TModeChangeDialog& dialog) { return dialog.exec(); };
-        form_.reset();
-    }
+    void TearDown() override { form_.reset(); }
 
     TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
     int WindowCount() const { return static_cast<int>(form_->MdiArea()->subWindowList().size()); }

@@ -227,6 +227,8 @@ protected:
     DocumentFactory documentFactory_;
     // Makes the document windows instead of FakeWindow when set.
     std::function<QWidget*(int mode)> windowFactory_;
+    // Answers the main window's own dialogs instead of showing them when set.
+    std::function<int(QDialog& dialog)> dialogRunner_;
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
     {
@@ -255,6 +257,8 @@ protected:
             savesProposed_.push_back(proposed);
             return saveAnswer_;
         };
+        if (dialogRunner_)
+            services.runDialog = [this](QDialog& dialog) { return dialogRunner_(dialog); };
         services.arguments = std::move(arguments);
         services.splashSeconds = 0;
         auto form = std::make_unique<TMainForm>(std::move(services));

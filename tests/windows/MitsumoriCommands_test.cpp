@@ -72,7 +72,7 @@ protected:
         direct = doc->GetRoot()->ChildNode(0);  // 型枠, 鉄筋, 仮設, total
         // A breakdown table cannot hold an aggregate table: this one stands
         // alone, as the root of an aggregate tree would.
-        aggregateTree.reset(CreateNodeByType(kSyukeiNode));
+        aggregateTree = CreateNodeByType(kSyukeiNode);
         aggregate = aggregateTree.get();
     }
 

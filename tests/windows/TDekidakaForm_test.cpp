@@ -65,13 +65,14 @@ protected:
     void SetUp() override
     {
         test::App();
-        SetWindowServices(recorded.Make());
+        TWindowServices services = recorded.Make();
+        services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
+        SetWindowServices(services);
         doc = test::MakeDocument();
         doc->SetMode(1);
         doc->SetStartMonth(TYearMonth(2020, 4));
         direct = doc->GetRoot()->ChildNode(0);
         direct->ChildNode(0)->SetUnit("m2");
-        TDekidakaForm::Clock() = [] { return TYearMonth(2020, 6, 17); };  // month column 3
         form = new TDekidakaForm(doc.get());
         form->resize(1400, 700);
         form->show();
@@ -436,26 +437,31 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
 {
     int month = -1;
     TNodeBase* picked = nullptr;
-    const TDekidakaForm::ExtractionFn listHandler = TDekidakaForm::ExtractionHandler();
-    TDekidakaForm::ExtractionHandler() = [&](TDekidakaForm&, int m, TNodeBase* row) {
+    const TWindowServices listing = WindowServices();
+    TWindowServices services = listing;
+    services.extractRow = [&](QWidget* asker, TJQData* data, int m, TNodeBase* row) {
+        EXPECT_EQ(asker, form);
+        EXPECT_EQ(data, doc.get());
         month = m;
         picked = row;
     };
+    SetWindowServices(services);
     GoTo(cols::kName, 1);
     EXPECT_TRUE(form->Enabled(CommandId::ExtractVrData));
     EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
-    TDekidakaForm::ExtractionHandler() = listHandler;
+    SetWindowServices(listing);
     EXPECT_EQ(month, 3);
     EXPECT_EQ(picked, direct->ChildNode(1));
 
-    // Unless told otherwise the row goes to the run's extraction list, twice
-    // if picked twice, at the window's month.
-    VRcopyDialog().close();
+    // Unless told otherwise the row goes to the extraction list the
+    // window's top-level window keeps, twice if picked twice, at the
+    // window's month.
     EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
     EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
-    EXPECT_EQ(VRcopyDialog().Items(), (std::vector<TNodeBase*>{direct->ChildNode(1), direct->ChildNode(1)}));
-    EXPECT_EQ(VRcopyDialog().Month(), 3);
-    VRcopyDialog().close();
+    const auto* list = form->findChild<TVRcopyDialog*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Items(), (std::vector<TNodeBase*>{direct->ChildNode(1), direct->ChildNode(1)}));
+    EXPECT_EQ(list->Month(), 3);
 }
 
 // A data row sized by the user sizes every data row; the title row keeps

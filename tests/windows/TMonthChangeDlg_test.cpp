@@ -24,14 +24,22 @@ struct MonthChooserTest : ::testing::Test {
     void SetUp() override
     {
         test::App();
+        SetWindowServices(TWindowServices());
+        asker = std::make_unique<QWidget>();
         doc = test::MakeDocument();
         doc->SetStartMonth(TYearMonth(2020, 4));
     }
-    // Presses a button of the chooser once it is shown.
-    static void PressLater(bool ok, int selectRow = -2)
+    // The billing window's way to the chooser, asked by a window of ours.
+    bool Choose(const TJQData* data, int& month)
     {
-        QTimer::singleShot(0, [ok, selectRow] {
-            TMonthChangeDlg* dlg = MonthChooserInstance();
+        return WindowServices().chooseBillingMonth(asker.get(), data, month);
+    }
+    TMonthChangeDlg* Chooser() const { return asker->findChild<TMonthChangeDlg*>(); }
+    // Presses a button of the chooser once it is shown.
+    void PressLater(bool ok, int selectRow = -2)
+    {
+        QTimer::singleShot(0, [this, ok, selectRow] {
+            TMonthChangeDlg* dlg = Chooser();
             ASSERT_NE(dlg, nullptr);
             if (selectRow == -1)
                 dlg->listBox()->clearSelection();
@@ -40,6 +48,7 @@ struct MonthChooserTest : ::testing::Test {
             (ok ? dlg->okButton() : dlg->cancelButton())->click();
         });
     }
+    std::unique_ptr<QWidget> asker;
     std::unique_ptr<TJQData> doc;
 };
 
@@ -105,21 +114,22 @@ TEST_F(MonthChooserTest, ExecuteReturnsTheChosenMonthOnlyOnOk)
     for (const Case& c : cases) {
         int month = c.start;
         PressLater(c.ok, c.selectRow);
-        EXPECT_EQ(SelectBillingMonth(doc.get(), month), c.result) << c.what;
+        EXPECT_EQ(Choose(doc.get(), month), c.result) << c.what;
         EXPECT_EQ(month, c.month) << c.what;
     }
 }
 
-TEST_F(MonthChooserTest, OneChooserForTheRunAndNoDocumentGivesFalse)
+TEST_F(MonthChooserTest, OneChooserPerTopLevelWindowAndNoDocumentGivesFalse)
 {
     int month = 5;
     PressLater(true);
-    ASSERT_TRUE(SelectBillingMonth(doc.get(), month));
-    TMonthChangeDlg* first = MonthChooserInstance();
+    ASSERT_TRUE(Choose(doc.get(), month));
+    TMonthChangeDlg* first = Chooser();
     PressLater(false);
-    SelectBillingMonth(doc.get(), month);
-    EXPECT_EQ(MonthChooserInstance(), first) << "later calls reuse the chooser";
-    EXPECT_FALSE(SelectBillingMonth(nullptr, month));
+    Choose(doc.get(), month);
+    EXPECT_EQ(Chooser(), first) << "later calls reuse the chooser";
+    EXPECT_EQ(asker->findChildren<TMonthChangeDlg*>().size(), 1);
+    EXPECT_FALSE(Choose(nullptr, month));
     EXPECT_EQ(month, 5);
 }
 

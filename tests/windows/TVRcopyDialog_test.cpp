@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TJQData.h"
+#include "OwnedDialog.h"
 #include "TNodeBase.h"
 #include "TVRGrid.h"
 #include "TVRcopyDialog.h"
@@ -172,13 +173,18 @@ TEST_F(VRcopyDialogTest, LoadingOverTheDocumentEmptiesTheList)
 namespace jq {
 namespace {
 
-TEST(VRcopyDialogInstance, OneListForTheRun)
+TEST(VRcopyDialogInstance, OneListPerTopLevelWindow)
 {
     test::App();
-    TVRcopyDialog& first = VRcopyDialog();
-    EXPECT_EQ(&VRcopyDialog(), &first);
+    QWidget mainWindow;
+    QWidget child(&mainWindow);
+    TVRcopyDialog& first = OwnedDialog<TVRcopyDialog>(&child);
+    EXPECT_EQ(&OwnedDialog<TVRcopyDialog>(&mainWindow), &first);
+    EXPECT_EQ(first.parentWidget(), &mainWindow) << "it goes with the window that keeps it";
     EXPECT_EQ(first.windowTitle(), QStringLiteral("VR用ﾃﾞｰﾀ抽出"));
     EXPECT_TRUE(first.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QWidget other;
+    EXPECT_NE(&OwnedDialog<TVRcopyDialog>(&other), &first);
 }
 
 }  // namespace

@@ -8,28 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "FontSubstitutes.h"
+#include "QtTestEnvironment.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "TWindowServices.h"
 
 namespace jq::test {
 
+// The windows draw with the fonts the program installs in place of the
+// Windows font names, so measured widths are the program's.
 inline QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "windows_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit it would outlive the input devices QTest
-    // creates, and tearing it down then crashes.
-    // The windows draw with the fonts the program installs in place of the
-    // Windows font names, so measured widths are the program's.
-    static QApplication* app = [] {
-        auto* created = new QApplication(argc, argv);
-        InstallFontSubstitutes();
-        return created;
-    }();
-    return *app;
+    return EnsureProgramApplication();
 }
 
 struct ShownBox {
