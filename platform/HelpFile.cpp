@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "AppPaths.h"
@@ -29,6 +30,13 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
         return false;
     }
     return true;
+}
+
+void OpenHelp(QWidget* parent, int context)
+{
+    QString message;
+    if (!ShowHelpContext(context, message))
+        QMessageBox::warning(parent, QStringLiteral("ヘルプ"), message);
 }
 
 }  // namespace jq

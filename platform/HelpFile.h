@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace jq {
 
 // Contexts without a window of their own.
@@ -15,5 +17,9 @@ QString HelpFilePath();
 // Opens the help file at the context's section ("c" and the number). False
 // with the message to show when the file is missing or nothing opened it.
 bool ShowHelpContext(int context, QString& message, const QString& file = HelpFilePath());
+
+// Opens the help at the context; what went wrong is told in a message box
+// over parent.
+void OpenHelp(QWidget* parent, int context);
 
 }  // namespace jq

@@ -47,6 +47,7 @@ constexpr TextEntry kTexts[] = {
     {"SuryoFormat", &UserSettings::suryoFormat},
     {"MSuryoFormat", &UserSettings::mSuryoFormat},
     {"MoneyFormat", &UserSettings::moneyFormat},
+    {"HomePage", &UserSettings::homePage},
 };
 
 UserSettings ReadValue(const QSettings& settings)

@@ -20,6 +20,7 @@ struct UserSettings {
     std::string suryoFormat = "0.000";  // billing quantities
     std::string mSuryoFormat = "0.0";   // estimate quantities and expense rates
     std::string moneyFormat = "#,##0";  // unit prices, amounts, taxes
+    std::string homePage;               // the maker's home page the Help menu opens
     // Kept and stored for other installations; nothing here acts on them.
     bool useStanderPrinter = false;
     bool seikyuDispKikaku = false;  // bill mode shows the 規格 text in parentheses after the name

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "DocumentWindow.h"
 #include "KentikuConvert.h"
 #include "PrivateMessageEvent.h"
+#include "ShellOpen.h"
 #include "TJQData.h"
 #include "TMainForm.h"
 #include "SettingsStore.h"
@@ -166,10 +165,11 @@ bool RunExport(const ExportFormat& format, ExportEnvironment& environment)
     }
     if (Ask(environment, QMessageBox::Question, QString::fromUtf8(kExportDoneCaption),
             QString::fromUtf8(kExportDoneText), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        if (environment.openFile)
-            environment.openFile(path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        const bool opened = environment.openFile ? environment.openFile(path) : ShellOpen(path);
+        // A workbook nothing would open is said, not silently left.
+        if (!opened)
+            Ask(environment, QMessageBox::Warning, QString::fromUtf8(kExportDoneCaption), ShellOpenFailureText(path),
+                QMessageBox::Ok);
     }
     return true;
 }

@@ -173,6 +173,9 @@ private:
     void dxBarFileExitClick();
     void dxBarOptionKankyoClick();
     void dxBarHelpAboutClick();
+    // The help context of the active document window, or of the contents.
+    int ActiveHelpContext() const;
+    void OpenHomePage();
     void dxBarZoomZoomInClick();
     void dxBarZoomoutClick();
     void dxBarZoomDefaultClick();

@@ -12,6 +12,8 @@
 #include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
+#include "HelpFile.h"
+#include "ShellOpen.h"
 #include "ModeCommands.h"
 #include "SettingsStore.h"
 #include "TJQData.h"
@@ -63,6 +65,10 @@ void TMainForm::RegisterHandlers()
         {C::WindowTileStacked, own(&TMainForm::dxBarWindowTileVClick)},
         {C::WindowCloseAll, own(&TMainForm::dxBarWindowAllCloseClick)},
         {C::HelpAbout, own(&TMainForm::dxBarHelpAboutClick)},
+        {C::HelpContents, [this] { OpenHelp(this, ActiveHelpContext()); }},
+        // The help is one page: its contents lead to every part.
+        {C::HelpSearch, [this] { OpenHelp(this, kHelpContents); }},
+        {C::HomePage, [this] { OpenHomePage(); }},
     };
     for (const auto& [id, run] : handlers)
         handlers_[IndexOf(id)] = run;
@@ -229,6 +235,34 @@ void TMainForm::dxBarTaniClick()
     QString unit = window ? window->CurrentCellText() : QString();
     if (dialog.Execute(unit) && window)
         window->TypeIntoCurrentCell(unit);
+}
+
+int TMainForm::ActiveHelpContext() const
+{
+    const TBaseFormInterface* window = ActiveDocumentWindow();
+    if (!window)
+        return kHelpContents;
+    switch (window->Kind()) {
+        case DocumentWindowKind::Estimate:
+            return document_ && document_->ChangeNumber() != 0 ? 1010 : 1000;
+        case DocumentWindowKind::Billing:
+            return 2000;
+        case DocumentWindowKind::Monthly:
+            return 3000;
+    }
+    return kHelpContents;
+}
+
+void TMainForm::OpenHomePage()
+{
+    const QString address = QString::fromStdString(CurrentSettings().homePage);
+    if (address.isEmpty()) {
+        Ask(QMessageBox::Information, QStringLiteral("JQ"),
+            QStringLiteral("ホームページのアドレスが設定されていません。"), QMessageBox::Ok);
+        return;
+    }
+    if (!ShellOpen(address))
+        Ask(QMessageBox::Warning, QStringLiteral("JQ"), ShellOpenFailureText(address), QMessageBox::Ok);
 }
 
 }  // namespace jq

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "TJQData.h"
+#include "HelpFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +95,7 @@ TModeChangeDialog::TModeChangeDialog(QWidget* parent) : QDialog(parent)
     HelpBtn->setText(QStringLiteral("?"));
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     HelpBtn->setAutoRaise(true);
-    // No help file comes with this program.
-    HelpBtn->setEnabled(false);
+    connect(HelpBtn, &QToolButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
     CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     layout->addWidget(Memo2, 0, 1, 1, 2);

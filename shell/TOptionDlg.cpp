@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "AppSettings.h"
+#include "HelpFile.h"
 #include "GridColors.h"
 #include "SettingsStore.h"
 #include "TMemDlg.h"
@@ -249,7 +250,12 @@ void TOptionDlg::BuildPages()
 
     auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
     helpButton->setToolTip(QStringLiteral("ヘルプ"));
-    helpButton->setEnabled(false);  // the help file arrives with the help commands
+    // Each page has its own part of the help; the last two share the dialog's.
+    connect(helpButton, &QPushButton::clicked, this, [this] {
+        static constexpr int kPageContexts[] = {3210, 3220, 3230, 3240, 3250, 3260, 3270, 3200, 3200};
+        const int page = pages_->currentIndex();
+        OpenHelp(this, page >= 0 && page < 9 ? kPageContexts[page] : 3200);
+    });
     auto* okButton = new QPushButton(QStringLiteral("OK"));
     okButton->setToolTip(QStringLiteral("この画面を終了します"));
     okButton->setDefault(true);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "AppPaths.h"
+#include "HelpFile.h"
 #include "Cp932.h"
 #include "IniFile.h"
 
@@ -79,7 +80,7 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath, const QString& shipp
     CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     HelpBtn = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
-    HelpBtn->setEnabled(false);  // the help file arrives with the help commands
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SaveBtn);

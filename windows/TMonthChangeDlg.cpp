@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "TJQData.h"
+#include "HelpFile.h"
 #include "TNodeBase.h"
 #include "Values.h"
 
@@ -107,8 +108,7 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     HelpBtn->setAutoRaise(true);
     HelpBtn->setFixedSize(25, 25);
-    // There is no help file on this system; the button stays for the layout.
-    HelpBtn->setEnabled(false);
+    connect(HelpBtn, &QToolButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
     panel3Layout->addWidget(HelpBtn);
     panel3Layout->addStretch(1);
     OKBtn = new QPushButton(QStringLiteral("OK"), Panel3);

@@ -17,6 +17,7 @@
 
 #include "TNodeBase.h"
 #include "TWindowServices.h"
+#include "HelpFile.h"
 
 namespace jq {
 
@@ -346,7 +347,10 @@ TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
     HelpBtn->setAutoRaise(true);
     HelpBtn->setText(QStringLiteral("?"));
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
-    connect(HelpBtn, &QToolButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
+    connect(HelpBtn, &QToolButton::clicked, this, [this] {
+        emit helpRequested(kHelpContext);
+        OpenHelp(this, kHelpContext);
+    });
     checkRow->addWidget(CheckBox);
     checkRow->addStretch(1);
     checkRow->addWidget(HelpBtn);

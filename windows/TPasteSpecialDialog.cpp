@@ -1,4 +1,5 @@
 #include "TPasteSpecialDialog.h"
+#include "HelpFile.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -84,7 +85,10 @@ TPasteSpecialDialog::TPasteSpecialDialog(QWidget* owner) : QDialog(owner)
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QToolButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
+    connect(HelpBtn, &QToolButton::clicked, this, [this] {
+        emit helpRequested(kHelpContext);
+        OpenHelp(this, kHelpContext);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBtn);

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "TColumnItem.h"
+#include "HelpFile.h"
 #include "TColumns.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
@@ -80,8 +81,7 @@ TVRcopyDialog::TVRcopyDialog(QWidget* parent)
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     HelpBtn->setText(QStringLiteral("?"));
-    // No help file comes with this program: the button is there, idle.
-    HelpBtn->setEnabled(false);
+    connect(HelpBtn, &QToolButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
     DeleteLineBtn = new QToolButton(side);
     DeleteLineBtn->setObjectName(QStringLiteral("DeleteLineBtn"));
     DeleteLineBtn->setToolTip(QStringLiteral("行の削除"));

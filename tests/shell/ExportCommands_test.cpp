@@ -122,6 +122,21 @@ TEST_F(ExportCommandsTest, BillUsesTheActiveMonthAndYesOpensTheFile)
     EXPECT_TRUE(filters_.back().endsWith(QStringLiteral("|CSV")));
 }
 
+TEST_F(ExportCommandsTest, AWorkbookNothingOpensIsReported)
+{
+    openAnswer_ = QMessageBox::Yes;
+    environment_.openFile = [this](const QString& path) {
+        opened_.push_back(path);
+        return false;
+    };
+    answerPath_ = folder_.filePath(QStringLiteral("見積.xlsx"));
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+    ASSERT_EQ(opened_.size(), 1u);
+    ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
+    EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(shown_[1].text.contains(answerPath_)) << shown_[1].text.toStdString();
+}
+
 TEST_F(ExportCommandsTest, FailureIsReportedAndLeavesTheOldFile)
 {
     answerPath_ = folder_.filePath(QStringLiteral("monthly.xlsx"));
