@@ -165,9 +165,6 @@ private:
     void dxBarFileExitClick();
     void dxBarOptionKankyoClick();
     void dxBarHelpAboutClick();
-    void dxBarZoomZoomInClick();
-    void dxBarZoomoutClick();
-    void dxBarZoomDefaultClick();
     void dxBarZoomPercentComboChange();
     void dxBarWindowMitsumoriCreateClick();
     void dxBarWindowCascadeClick();
