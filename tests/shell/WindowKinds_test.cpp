@@ -65,42 +65,42 @@ TEST_F(WindowKindsTest, TheMainWindowOpensAndDrivesARegisteredStandIn)
 {
     const struct {
         DocumentWindowKind kind;
-        int mode;             // the document's mode when the window opens
-        const char* command;  // what opens it, after the new job's own window
-        const char* ownCommand;
+        int mode;           // the document's mode when the window opens
+        CommandId command;  // what opens it, after the new job's own window
+        CommandId own;
     } kCases[] = {
-        {DocumentWindowKind::Estimate, 0, "dxBarFileNew", "dxBarInsertNode"},
-        {DocumentWindowKind::Monthly, 1, "dxBarWindowTukibetsuCreate", "dxBarVR"},
+        {DocumentWindowKind::Estimate, 0, CommandId::FileNew, CommandId::InsertItem},
+        {DocumentWindowKind::Monthly, 1, CommandId::NewMonthlyWindow, CommandId::ExtractVrData},
     };
     for (const auto& c : kCases) {
         madeOver_.clear();
-        const CommandId own = FindCommandItem(c.ownCommand)->id;
-        const StandIn standIn(c.kind, MakerOf(c.kind, {own}));
+        const StandIn standIn(c.kind, MakerOf(c.kind, {c.own}));
         form_ = MakeForm();
-        form_->Action("dxBarFileNew")->trigger();
+        form_->Action(CommandId::FileNew)->trigger();
         Data()->SetMode(c.mode);
         form_->UpdateMenuState();
-        if (QString::fromLatin1(c.command) != QLatin1String("dxBarFileNew"))
+        if (c.command != CommandId::FileNew)
             form_->Action(c.command)->trigger();
 
         FakeWindow* window = Active();
-        ASSERT_NE(window, nullptr) << c.command << " opens the stand-in";
+        const std::string own = FindCommandItem(c.own).name;
+        ASSERT_NE(window, nullptr) << FindCommandItem(c.command).name << " opens the stand-in";
         EXPECT_EQ(window->Kind(), c.kind);
         EXPECT_EQ(madeOver_, std::vector<TJQData*>{Data()}) << "made once, over the open job";
 
         // The window's answers decide what is offered, and the commands
         // reach it.
         form_->UpdateMenuState();
-        EXPECT_TRUE(form_->Action(c.ownCommand)->isEnabled()) << c.ownCommand;
-        EXPECT_FALSE(form_->Action("dxBarEditUndo")->isEnabled()) << "nothing to undo in the stand-in";
+        EXPECT_TRUE(form_->Action(c.own)->isEnabled()) << own;
+        EXPECT_FALSE(form_->Action(CommandId::EditUndo)->isEnabled()) << "nothing to undo in the stand-in";
         log_.clear();
-        form_->Action(c.ownCommand)->trigger();
-        form_->Action("dxBarEditCopy")->trigger();
-        form_->Action("dxBarZoomZoomIn")->trigger();
-        EXPECT_EQ(log_, (Log{"endedit:stand-in", std::string("run:") + c.ownCommand + ":stand-in", "endedit:stand-in",
-                             "copy:stand-in", "endedit:stand-in", "zoomin"}));
-        auto* combo = qobject_cast<QComboBox*>(
-            static_cast<QWidgetAction*>(form_->Action("dxBarZoomPercentCombo"))->defaultWidget());
+        form_->Action(c.own)->trigger();
+        form_->Action(CommandId::EditCopy)->trigger();
+        form_->Action(CommandId::ZoomIn)->trigger();
+        EXPECT_EQ(log_, (Log{"endedit:stand-in", "run:" + own + ":stand-in", "endedit:stand-in", "copy:stand-in",
+                             "endedit:stand-in", "zoomin"}));
+        auto* combo =
+            qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(form_->Action(CommandId::ZoomBox))->defaultWidget());
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(combo->currentText(), "118%") << "the zoom box shows the stand-in's zoom";
         form_.reset();
