@@ -167,7 +167,11 @@ protected:
         bool numberTextKeepsEmptyCells = false;
         // The columns find looks at, in the order it tries them.
         std::vector<int> findColumns;
+        // How many of the definition's columns the window shows, 0 for all:
+        // a sheet may carry columns only the exports write.
+        int shownColumns = 0;
     };
+    int ShownColumnCount() const;
     SheetLook look_;
 
     // The sheet's grid, once the derived window has made it.

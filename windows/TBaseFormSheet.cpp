@@ -66,19 +66,24 @@ sheets::SheetContext TBaseForm::SheetContext() const
     return ctx;
 }
 
+int TBaseForm::ShownColumnCount() const
+{
+    return look_.shownColumns > 0 ? look_.shownColumns : Definition().ColumnCount();
+}
+
 void TBaseForm::SetupSheetColumns(const ColumnTuning& tune)
 {
     TVRGrid* grid = SheetGrid();
     const sheets::SheetDefinition& sheet = Definition();
     grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goDrawFocusSelected |
                      goRowSizing | goColSizing | goThumbTracking);
-    grid->SetColumnCount(sheet.ColumnCount());
+    grid->SetColumnCount(ShownColumnCount());
     grid->SetFixedCols(1);
     grid->SetFixedRows(1);
     grid->SetRowCount(2);
     grid->SetDefaultColWidth(40);
     grid->SetDefaultRowHeight(34);
-    for (int col = 0; col < sheet.ColumnCount(); ++col) {
+    for (int col = 0; col < ShownColumnCount(); ++col) {
         const sheets::Column& spec = *sheet.At(col);
         TColumnItem* item = grid->Columns()->GetItem(col);
         item->SetTitle(QString::fromStdString(spec.title));
@@ -308,7 +313,7 @@ void TBaseForm::ScaleZoom(int newSize, int rowHeight, double numerator, double d
     if (look_.zoomsFiguresPanel)
         cxVerticalGrid1->setFont(panelFont);
     SheetGrid()->SetDefaultRowHeight(rowHeight);
-    ScaleColumns(kKindColumn, Definition().ColumnCount(), newSize, numerator, denominator, look_.titlesZoomLikeCells);
+    ScaleColumns(kKindColumn, ShownColumnCount(), newSize, numerator, denominator, look_.titlesZoomLikeCells);
     LayoutHeaders();
 }
 

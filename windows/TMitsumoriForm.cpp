@@ -74,6 +74,7 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     look_.totalTextColumn = cols::kName;
     look_.runningTotalOneLine = true;
     look_.titlesZoomLikeCells = true;
+    look_.shownColumns = kColumnCount;
     for (int col = mitsumori::kFindFirstCol; col <= mitsumori::kFindLastCol; ++col)
         look_.findColumns.push_back(col);
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
