@@ -4,10 +4,10 @@
 
 #include "ChangeOnlyEstimate.h"
 #include "DocumentWindow.h"
+#include "DocumentWindowFactory.h"
 #include "TJQData.h"
 #include "TMainForm.h"
 #include "TModeChangeDialog.h"
-#include "TTukibetsuForm.h"
 
 namespace jq {
 
@@ -105,7 +105,7 @@ void ModeCommands::NewMonthlyWindow(TMainForm& form)
     // The monthly table belongs to bill mode.
     if (!data || data->GetMode() != 1)
         return;
-    form.AddDocumentWindow(CreateMonthlyWindow(data));
+    form.AddDocumentWindow(CreateDocumentWindow(DocumentWindowKind::Monthly, data));
 }
 
 }  // namespace jq

@@ -176,9 +176,6 @@ private:
     // The help context of the active document window, or of the contents.
     int ActiveHelpContext() const;
     void OpenHomePage();
-    void dxBarZoomZoomInClick();
-    void dxBarZoomoutClick();
-    void dxBarZoomDefaultClick();
     void dxBarZoomPercentComboChange();
     void dxBarWindowMitsumoriCreateClick();
     void dxBarWindowCascadeClick();

@@ -32,6 +32,15 @@ void TMainForm::RegisterHandlers()
         if (const TJQData* job = document_->Data())
             OutputRequestedReport(this, *job, window.RequestedPrint(), CurrentSettings(), action);
     };
+    // The window zooms; the zoom box follows.
+    const auto zoom = [this](C id) -> Handler {
+        return [this, id] {
+            if (TBaseFormInterface* window = ActiveDocumentWindow()) {
+                window->Run(id);
+                ShowZoomText();
+            }
+        };
+    };
     const std::pair<C, Handler> handlers[] = {
         {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
@@ -50,9 +59,9 @@ void TMainForm::RegisterHandlers()
          }},
         {C::FilePrinterSetup, [this] { RunPrinterSetup(this); }},
         {C::FileExit, own(&TMainForm::dxBarFileExitClick)},
-        {C::ZoomIn, own(&TMainForm::dxBarZoomZoomInClick)},
-        {C::ZoomOut, own(&TMainForm::dxBarZoomoutClick)},
-        {C::ZoomDefault, own(&TMainForm::dxBarZoomDefaultClick)},
+        {C::ZoomIn, zoom(C::ZoomIn)},
+        {C::ZoomOut, zoom(C::ZoomOut)},
+        {C::ZoomDefault, zoom(C::ZoomDefault)},
         {C::ZoomBox, own(&TMainForm::dxBarZoomPercentComboChange)},
         {C::NewMonthlyWindow, [this] { ModeCommands::NewMonthlyWindow(*this); }},
         {C::Units, own(&TMainForm::dxBarTaniClick)},
@@ -133,30 +142,6 @@ void TMainForm::ShowZoomText()
     // Showing the zoom is no request to zoom.
     const QSignalBlocker quiet(combo);
     combo->setEditText(window->GetZoomText());
-}
-
-void TMainForm::dxBarZoomZoomInClick()
-{
-    if (TBaseFormInterface* window = ActiveDocumentWindow()) {
-        window->ZoomIn();
-        ShowZoomText();
-    }
-}
-
-void TMainForm::dxBarZoomoutClick()
-{
-    if (TBaseFormInterface* window = ActiveDocumentWindow()) {
-        window->ZoomOut();
-        ShowZoomText();
-    }
-}
-
-void TMainForm::dxBarZoomDefaultClick()
-{
-    if (TBaseFormInterface* window = ActiveDocumentWindow()) {
-        window->ZoomDefault();
-        ShowZoomText();
-    }
 }
 
 void TMainForm::dxBarZoomPercentComboChange()

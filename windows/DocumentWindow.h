@@ -22,9 +22,10 @@ public:
     // so every window of a kind gets them.
     virtual DocumentWindowKind Kind() const = 0;
 
-    // The window's own commands (those of the command table whose rule is
-    // "the active window answers"): whether the command is enabled now, and
-    // running it; Run gives false for a command the window does not have.
+    // The commands that work on the window (those of the command table whose
+    // rule is "the active window answers", and the zoom steps): whether the
+    // command is enabled now, and running it; Run gives false for a command
+    // the window does not have.
     virtual bool Enabled(CommandId id) const = 0;
     virtual bool Run(CommandId id) = 0;
 
@@ -51,31 +52,16 @@ public:
     // What the window's preview and print put out; the main window hands
     // it to the reports layer.
     virtual PrintRequest RequestedPrint() const = 0;
-    virtual void Undo() = 0;
-    virtual void Cut() = 0;
-    virtual void Copy() = 0;
-    virtual void Paste() = 0;
-    virtual void ClearCells() = 0;
-    virtual void SelectAll() = 0;
-    virtual void PasteSpecial() = 0;
-    virtual void Find() = 0;
-    virtual void MultiLineEdit() = 0;
-    virtual void TogglePageBreak() = 0;
 
+    // The zoom box: the point size chosen there, and the percentage it
+    // shows for the window's zoom. Zooming in, out and back to the default
+    // are commands (Run).
     virtual void SetZoom(int pointSize) = 0;
-    virtual void ZoomIn() = 0;
-    virtual void ZoomOut() = 0;
-    virtual void ZoomDefault() = 0;
     virtual QString GetZoomText() const = 0;
-    virtual void ToggleFixedCols() = 0;
 
-    // " -変更", " -行の挿入", ... or empty when nothing can be undone.
+    // " -変更", " -行の挿入", ... or empty when nothing can be undone; the
+    // undo item's caption ends with it.
     virtual QString GetUndoCaption() const = 0;
-    virtual bool CanFixCols() const = 0;
-    virtual bool CanEditSelection() const = 0;
-    virtual bool IsPageBreak() const = 0;
-    virtual bool IsTextColumn() const = 0;
-    virtual QString GetCellNumberText() const = 0;
     virtual int GetMonth() const = 0;  // 0..59, 0 the carry-over column
 };
 

@@ -1,13 +1,32 @@
 #pragma once
-// Which sheet window a document mode opens. A new kind of window is added
-// here and in its own class; the main window only asks for "the window of
-// this mode".
+// Which document window each kind is: a kind is registered once with what
+// makes its window over a document, and the main window only asks for "a
+// window of this kind" or "the window of this mode". A new kind of window
+// is one maker registered here (or by whoever brings the kind) and its own
+// class; the shell never names a window class.
+
+#include <functional>
+
+#include "DocumentWindow.h"
 
 class QWidget;
 
 namespace jq {
 
 class TJQData;
+
+// Makes a window of the kind over the document; the window answers
+// TBaseFormInterface. Never given a null document.
+using DocumentWindowMaker = std::function<QWidget*(TJQData* data)>;
+
+// Puts the maker in place for the kind and gives back the one it replaces
+// (the program's own for the three sheet windows), so that a caller that
+// stands in for a kind for a while can put it back.
+DocumentWindowMaker RegisterDocumentWindow(DocumentWindowKind kind, DocumentWindowMaker make);
+
+// A new window of the kind over the document, or null without a document
+// or a maker.
+QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data);
 
 // The sheet window of the mode (0 estimate, 1 bill) over the document, or
 // null while that mode has none.

@@ -332,6 +332,19 @@ int PasteCellText(TJQData& data, const QString& text, const TGridRect& selection
 std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* current, const QString& text, bool down,
                                const std::function<QString(int col, const TNodeBase& node)>& cellText)
 {
+    static const std::vector<int> columns = [] {
+        std::vector<int> all;
+        for (int col = kFindFirstCol; col <= kFindLastCol; ++col)
+            all.push_back(col);
+        return all;
+    }();
+    return FindRow(rows, current, text, down, columns, cellText);
+}
+
+std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* current, const QString& text, bool down,
+                               std::span<const int> columns,
+                               const std::function<QString(int col, const TNodeBase& node)>& cellText)
+{
     if (text.isEmpty() || !current)
         return std::nullopt;
     const auto at = std::find(rows.begin(), rows.end(), current);
@@ -342,7 +355,7 @@ std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* cur
     // QString compares UTF-16 units: no half of one character can match
     // another, as a byte search over code page 932 text could.
     for (std::ptrdiff_t i = (at - rows.begin()) + step; i >= 0 && i < size; i += step) {
-        for (int col = kFindFirstCol; col <= kFindLastCol; ++col) {
+        for (const int col : columns) {
             if (cellText(col, *rows[i]).contains(text, Qt::CaseSensitive))
                 return FindHit{rows[i], col};
         }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,10 @@ inline constexpr int kFindLastCol = sheets::estimate::kRemarks;
 // wrapping, for the first whose texts contain the text; case-sensitive,
 // character by character. An empty text finds nothing.
 std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* current, const QString& text, bool down,
+                               const std::function<QString(int col, const TNodeBase& node)>& cellText);
+// The same over the given columns, in the order given.
+std::optional<FindHit> FindRow(const TPNodeBaseArray& rows, const TNodeBase* current, const QString& text, bool down,
+                               std::span<const int> columns,
                                const std::function<QString(int col, const TNodeBase& node)>& cellText);
 
 // ---- two-line edit ----

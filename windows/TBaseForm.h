@@ -1,18 +1,26 @@
 #pragma once
 // What every sheet window shares: the tree of the document's tables, the
 // figures panel, the strip with folder-up and tree-hide buttons, the table
-// the window shows, its month and zoom, and the operations through which the
-// main window drives whichever sheet window is active. A window never owns
+// the window shows, its month and zoom, and the sheet itself: the grid's
+// columns set from the sheet definition, cells drawn through it, zoom,
+// find, copy text and the commands every sheet answers. A derived window
+// gives its definition, its texts and what its look differs in
+// (TBaseForm::SheetLook) and keeps only what is its own. A window never owns
 // the document; the main window closes or refreshes the windows around every
 // change of the tree's structure.
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "DocumentObserver.h"
 #include "DocumentWindow.h"
+#include "GridTypes.h"
+#include "SheetDefinition.h"
 #include "TChildForm.h"
 
 class QLabel;
@@ -23,6 +31,8 @@ class QTreeWidgetItem;
 
 namespace jq {
 
+class TColumnItem;
+class TFindDialog;
 class TJQData;
 class TNodeBase;
 class TVRGrid;
@@ -46,8 +56,8 @@ public:
     // Rebuild the tree of tables, then the sheet; after structural changes.
     void RefreshAll() override;
     // The commands every sheet window has (undo, clipboard, select all,
-    // find, two-line edit, page break, fixed columns); a derived window
-    // answers its own first and hands the rest to these.
+    // find, two-line edit, page break, fixed columns, zoom steps); a derived
+    // window answers its own first and hands the rest to these.
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
     // Make the node's row the current row; null does nothing.
@@ -55,6 +65,51 @@ public:
     // The zoom as the percentage text of the zoom box (11 points: "100%").
     QString GetZoomText() const override;
     int GetMonth() const override { return FMonth; }
+    QString GetUndoCaption() const override;
+    // Ends in-place cell editing, committing the edited text.
+    void EndEdit() override;
+
+    // What the sheet's column functions see: this document, the window's
+    // month, the number formats and display options in force.
+    virtual sheets::SheetContext SheetContext() const;
+
+    // ---- the commands behind Run (TBaseFormCommands.cpp) ----
+    // Undo the last change, or the open editor's typing.
+    void Undo();
+    void Cut();
+    // The selection's copy texts, TAB between cells and LF between rows,
+    // and the selected rows where the window copies rows.
+    void Copy();
+    // The clipboard's text into the cells from the current one, or into
+    // the open editor.
+    virtual void Paste();
+    void ClearCells();
+    void SelectAll();
+    virtual void PasteSpecial() {}
+    // Opens the modeless find dialog; each press searches onward.
+    void Find();
+    virtual void MultiLineEdit() {}
+    void TogglePageBreak();
+    void ToggleFixedCols();
+    // The zoom steps: one point up or down within the window's range, and
+    // back to the default size; widths follow.
+    void SetZoom(int pointSize) override;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomDefault();
+    bool IsPageBreak() const;
+    bool CanFixCols() const;
+    // Whether some selected cell can be changed.
+    virtual bool CanEditSelection() const;
+    // Whether the current column is typed as text (two-line edit).
+    bool IsTextColumn() const;
+    // The number texts of the selected cells joined by "+", for the
+    // calculator.
+    QString GetCellNumberText() const;
+    // One press of the find dialog's find button: the next row, down or up
+    // through the whole job, with a find column containing the text.
+    void FindDialogFind(const QString& text, bool down);
+    TFindDialog* findDialog() const { return FindDialog; }
 
     TJQData* GetData() const { return FData; }
     TNodeBase* GetSheet() const { return FSheet; }
@@ -83,28 +138,114 @@ public:
     QToolButton* hideShowViewButton() const { return HideShowViewBtn; }
     QLabel* topText() const { return TopText; }
 
-    // Editing that every editable sheet shares: the grid's selection and
-    // current row turned into cell commits and the page-break mark. A
-    // read-only sheet overrides them.
-    void Cut() override;
-    void ClearCells() override;
-    void TogglePageBreak() override;
-    bool IsPageBreak() const override;
-    bool CanFixCols() const override;
-    void ToggleFixedCols() override;
-
 protected:
+    // What a sheet window's look and commands differ in; the derived
+    // window sets it in its constructor.
+    struct SheetLook {
+        // Drawing: the row number's selection frame stands this many pixels
+        // inside the cell; the other fixed cells are drawn this much larger.
+        int rowNumberFrameInset = 1;
+        int fixedCellGrowth = 0;
+        // The name column, indented on plain rows; the column whose text
+        // total rows centre and wrap, and whether a running total centres it
+        // on one line only.
+        int nameColumn = 2;
+        int totalTextColumn = 3;
+        bool runningTotalOneLine = false;
+        // Zoom: the tree (and, when zoomsFiguresPanel, the figures panel)
+        // takes the cell size plus panelFontStep; the zoom box's row height
+        // is size × 2 + zoomBoxRowExtra; ZoomIn stops at largestZoom.
+        int panelFontStep = -1;
+        bool zoomsFiguresPanel = true;
+        int zoomBoxRowExtra = 2;
+        int largestZoom = 28;
+        // Whether titles take the cells' whole face when zoomed.
+        bool titlesZoomLikeCells = false;
+        // Copy puts the selected rows beside the text.
+        bool copiesRows = true;
+        // The calculator gets a term for every cell, empty ones too.
+        bool numberTextKeepsEmptyCells = false;
+        // The columns find looks at, in the order it tries them.
+        std::vector<int> findColumns;
+        // How many of the definition's columns the window shows, 0 for all:
+        // a sheet may carry columns only the exports write.
+        int shownColumns = 0;
+    };
+    int ShownColumnCount() const;
+    SheetLook look_;
+
     // The sheet's grid, once the derived window has made it.
     virtual TVRGrid* SheetGrid() const = 0;
+    // The sheet kind the window shows.
+    virtual const sheets::SheetDefinition& Definition() const = 0;
+    // The text a data cell shows when drawn, and the text its editor starts
+    // with, copy and the calculator take; both empty beyond the rows.
+    virtual QString DrawnText(int col, int row) const = 0;
+    virtual QString CopyText(int col, int row) const = 0;
+    // The colour a cell's text is drawn in, when not the grid's.
+    virtual std::optional<QColor> TextColour(int col, const TNodeBase& node) const
+    {
+        (void)col;
+        (void)node;
+        return std::nullopt;
+    }
+    // Whether a page line runs along the top of the row.
+    virtual bool PageLineAbove(const TNodeBase& node) const;
     // Applies a typed text to a cell; interactive commits show their boxes.
     virtual void CommitCell(int col, int row, const QString& text, bool interactive) = 0;
     // Sizes the group captions over the columns after a change of layout.
     virtual void LayoutHeaders() {}
+
+    // ---- the sheet (TBaseFormSheet.cpp) ----
+    // The grid's options, sizes and one column per column of the
+    // definition: title, alignment, wrapping, right line and design width;
+    // tune then sets what the window's columns differ in.
+    using ColumnTuning = std::function<void(int col, TColumnItem& item, const sheets::Column& spec)>;
+    void SetupSheetColumns(const ColumnTuning& tune);
+    // The face of the sheets' cells.
+    static QFont SheetCellFont();
+    // Binds the grid's drawing and editor-text events to the sheet.
+    void BindSheetGrid();
+    // Binds what an editable sheet does: editor gates and commits, the
+    // double click, the end of a row selection, and the header groups
+    // following the columns.
+    void BindSheetEditing();
+    // Whether the cell's editor may open now.
+    virtual bool MayOpenEditor(int, int) { return false; }
+    // The header bars follow the widget's size: after it is resized, once
+    // the grid has laid out its columns, LayoutHeaders runs.
+    void LayoutHeadersOnResize(QWidget* watched);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // One data cell drawn through the sheet: shading, fixed cells, input
+    // colour, bold totals with their dotted rule, kind icon, name indent,
+    // text colour and page line.
+    void DrawSheetCell(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
+    // The width of each header group over the grid's columns as shown:
+    // the columns the user fixed belong to the first group.
+    std::vector<int> GroupWidths() const;
+    // A left press on the row numbers selects whole rows from there.
+    void StartRowSelection(QPoint pos);
+    // A double click opens the row's table, or else the cell's editor.
+    void OpenRowOrEdit();
+    // Notes the text a cell's editor opens with; TakesCommit then says
+    // whether a commit of that cell goes ahead: only the closing call of an
+    // interactive edit carries the final text, and leaving a cell unchanged
+    // writes nothing back (and repeats no warning).
+    void NoteEditStart(int col, int row, const QString& text);
+    // A block of text (TAB between cells, line breaks between rows) put
+    // into the cells from the current one, committed without undo or boxes.
+    void PasteCellText(const QString& text);
+    // Paste's work: true when cells were written, false when there was no
+    // text or it went into the open editor.
+    bool PasteFromClipboard();
+    bool TakesCommit(int col, int row, const QString& text, bool interactive);
     // The zoom of columns first..end-1: cells and titles take the point size
     // (titles the cells' whole face when titleAsCells), widths become
     // width × numerator / denominator, multiplied before dividing so that
     // 75 × 11 / 15 gives 55, not 54.
     void ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells);
+    // The zoom: the new size for cells, tree and rows, the widths scaled.
+    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
     // A data row the user made taller or shorter sets the height of every
     // data row; the title row keeps its own.
     void FollowChangedRowHeight();
@@ -145,8 +286,14 @@ protected:
     bool FRowSelecting = false;
     int FAnchorRow = 0;
     TJQData* FData = nullptr;
+    TFindDialog* FindDialog = nullptr;
 
 private:
+    int editCol_ = -1;
+    int editRow_ = -1;
+    QString editStartText_;
+    std::vector<QObject*> resizeWatched_;
+
     QTreeWidgetItem* AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text);
     // The tree's icon of a row kind (plain and selected), made on first use.
     const QIcon& KindIcon(uint8_t kind);

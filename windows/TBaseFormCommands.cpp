@@ -11,9 +11,12 @@
 #include "TBaseForm.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
+#include "TFindDialog.h"
 #include "TJQData.h"
 #include "TVRGrid.h"
+#include "TWaitCursor.h"
 #include "TWindowServices.h"
+#include "Values.h"
 
 namespace jq {
 
@@ -50,6 +53,10 @@ bool TBaseForm::Enabled(CommandId id) const
             return IsPageBreak();
         case CommandId::FixColumns:
             return CanFixCols();
+        case CommandId::ZoomIn:
+        case CommandId::ZoomOut:
+        case CommandId::ZoomDefault:
+            return true;
         default:
             return false;
     }
@@ -91,6 +98,15 @@ bool TBaseForm::Run(CommandId id)
         case CommandId::FixColumns:
             ToggleFixedCols();
             break;
+        case CommandId::ZoomIn:
+            ZoomIn();
+            break;
+        case CommandId::ZoomOut:
+            ZoomOut();
+            break;
+        case CommandId::ZoomDefault:
+            ZoomDefault();
+            break;
         default:
             return false;
     }
@@ -101,10 +117,154 @@ bool TBaseForm::Run(CommandId id)
 // up to it would hide nothing.
 constexpr int kKindColumn = 1;
 
+void TBaseForm::Undo()
+{
+    TVRGrid* grid = SheetGrid();
+    if (grid->EditorMode()) {
+        grid->InplaceEditor()->undo();
+        return;
+    }
+    // Windows showing a table the replay takes out hear of it and close.
+    if (mitsumori::Undo(*FData))
+        WindowServices().postRecalcTree();
+}
+
+QString TBaseForm::GetUndoCaption() const
+{
+    return QString::fromStdString(FData->UndoCaption());
+}
+
 void TBaseForm::Cut()
 {
     Copy();
     ClearCells();
+}
+
+void TBaseForm::Copy()
+{
+    TVRGrid* grid = SheetGrid();
+    if (grid->EditorMode()) {
+        grid->InplaceEditor()->copy();
+        return;
+    }
+    TWaitCursor busy;
+    const TGridRect selection = grid->Selection();
+    const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return CopyText(col, row); });
+    const bool wholeRows = selection.Left == grid->FixedCols() && selection.Right == grid->ColCount() - 1;
+    std::optional<std::string> rows;
+    if (look_.copiesRows && FSheet && (wholeRows || !WindowServices().noTreeCopy()))
+        rows = mitsumori::EncodeRows(*FSheet, selection.Top - grid->FixedRows(), selection.Bottom - selection.Top + 1);
+    QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
+}
+
+void TBaseForm::Paste()
+{
+    PasteFromClipboard();
+}
+
+bool TBaseForm::PasteFromClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return false;
+    if (SheetGrid()->EditorMode()) {
+        SheetGrid()->InplaceEditor()->paste();
+        return false;
+    }
+    PasteCellText(data->text());
+    return true;
+}
+
+void TBaseForm::PasteCellText(const QString& text)
+{
+    TVRGrid* grid = SheetGrid();
+    const int fixed = grid->FixedRows();
+    mitsumori::PasteCellText(*FData, text, grid->Selection(), grid->Col(), grid->Row(),
+                             {[this, fixed](int row) { return GetRowNode(row - fixed); },
+                              [this](int col, int row, const QString& cell) { CommitCell(col, row, cell, false); }});
+}
+
+void TBaseForm::SelectAll()
+{
+    TVRGrid* grid = SheetGrid();
+    grid->SetSelection({grid->FixedCols(), grid->FixedRows(), grid->ColCount() - 1, grid->RowCount() - 1});
+    grid->InvalidateGrid();
+}
+
+void TBaseForm::Find()
+{
+    if (!FindDialog) {
+        FindDialog = new TFindDialog(this);
+        connect(FindDialog, &TFindDialog::find, this, &TBaseForm::FindDialogFind);
+    }
+    FindDialog->show();
+    FindDialog->raise();
+    FindDialog->activateWindow();
+}
+
+void TBaseForm::FindDialogFind(const QString& text, bool down)
+{
+    TVRGrid* grid = SheetGrid();
+    const TNodeBase* current = GetRowNode(grid->Row() - grid->FixedRows());
+    if (!current)
+        return;
+    TPNodeBaseArray rows;
+    FData->GetRoot()->NumberSheets(rows);
+    const sheets::SheetContext ctx = SheetContext();
+    const auto hit =
+        mitsumori::FindRow(rows, current, text, down, look_.findColumns, [this, &ctx](int col, const TNodeBase& node) {
+            return QString::fromStdString(Definition().Text(col, node, 0, ctx));
+        });
+    if (!hit || !OpenTable(hit->node->ParentNode()))
+        return;
+    RefreshView();
+    grid->SetCol(hit->col);
+    grid->SetRow(hit->node->IndexInParent() + grid->FixedRows());
+}
+
+bool TBaseForm::CanEditSelection() const
+{
+    const TVRGrid* grid = SheetGrid();
+    const TGridRect selection = grid->Selection();
+    const sheets::SheetContext ctx = SheetContext();
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        const TNodeBase* node = GetRowNode(row - grid->FixedRows());
+        if (!node)
+            continue;
+        for (int col = selection.Left; col <= selection.Right; ++col)
+            if (Definition().CanEdit(col, *node, ctx))
+                return true;
+    }
+    return false;
+}
+
+bool TBaseForm::IsTextColumn() const
+{
+    const sheets::Column* column = Definition().At(SheetGrid()->Col());
+    return column && column->textInput;
+}
+
+QString TBaseForm::GetCellNumberText() const
+{
+    QStringList numbers;
+    const TGridRect selection = SheetGrid()->Selection();
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        for (int col = selection.Left; col <= selection.Right; ++col) {
+            // An empty cell adds an empty term only where the window's
+            // calculator hand-over keeps one.
+            const std::string number = NumericText(CopyText(col, row).toStdString());
+            if (!number.empty() || look_.numberTextKeepsEmptyCells)
+                numbers << QString::fromStdString(number);
+        }
+    }
+    return numbers.join(QLatin1Char('+'));
+}
+
+void TBaseForm::EndEdit()
+{
+    TVRGrid* grid = SheetGrid();
+    if (grid && grid->EditorMode())
+        grid->SetEditorMode(false);
 }
 
 void TBaseForm::ClearCells()
@@ -156,21 +316,6 @@ void TBaseForm::ToggleFixedCols()
     TVRGrid* grid = SheetGrid();
     grid->SetFixedCols(grid->FixedCols() == 1 ? grid->Col() : 1);
     LayoutHeaders();
-}
-
-void TBaseForm::ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells)
-{
-    TVRGrid* grid = SheetGrid();
-    for (int col = first; col < end; ++col) {
-        TColumnItem* item = grid->Columns()->GetItem(col);
-        QFont font = item->Font();
-        font.setPointSize(pointSize);
-        item->SetFont(font);
-        QFont title = titleAsCells ? font : item->TitleFont();
-        title.setPointSize(pointSize);
-        item->SetTitleFont(title);
-        grid->SetColWidths(col, static_cast<int>(grid->ColWidths(col) * numerator / denominator));
-    }
 }
 
 void TBaseForm::FollowChangedRowHeight()

@@ -47,12 +47,8 @@ namespace cols = sheets::billing;
 namespace {
 
 // Colours are written $00BBGGRR in the forms they copy.
-const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
 const QColor kOverContract(0xFF, 0x00, 0x00);  // $000000FF
 
-constexpr int kFixedRows = 1;
-constexpr int kNameIndent = 12;
-constexpr unsigned kTotalSpecFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;  // 0x2011
 constexpr int kSpareSectionWidth = 50;
 // Bill numbers are whatever the file holds; the spin shows any of them.
 constexpr int kLargestBillNumber = INT32_MAX - kMonthCount;
@@ -60,11 +56,6 @@ constexpr int kLargestBillNumber = INT32_MAX - kMonthCount;
 const sheets::SheetDefinition& Sheet()
 {
     return sheets::BillingSheet();
-}
-
-bool IsTotalKind(uint8_t kind)
-{
-    return kind == kGokeiNode || kind == kSyokeiNode || kind == kRuikeiNode;
 }
 
 QString FromModel(const std::string& text)
@@ -130,6 +121,11 @@ int TDekidakaForm::InitialMonth(const TYearMonth& start, TYearMonth today)
 TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
 {
     AssignUniqueName(QStringLiteral("DekidakaForm"));
+    look_.nameColumn = cols::kName;
+    look_.totalTextColumn = cols::kSpec;
+    look_.zoomBoxRowExtra = 12;
+    look_.numberTextKeepsEmptyCells = true;
+    look_.findColumns.assign(std::begin(kFindColumns), std::end(kFindColumns));
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Their design widths, narrower only when the window is.
     TopText->setMinimumWidth(60);
@@ -168,8 +164,8 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
 
     SetupGrid();
     SetupInfoPanel();
-    GridHeader->installEventFilter(this);
-    UGrid->viewport()->installEventFilter(this);
+    LayoutHeadersOnResize(GridHeader);
+    LayoutHeadersOnResize(UGrid->viewport());
 
     SetMonth(InitialMonth(FData->StartMonth, WindowServices().today()));
     LayoutHeaders();
@@ -224,19 +220,9 @@ void TDekidakaForm::SetupMonthBar()
 
 void TDekidakaForm::SetupGrid()
 {
-    FGrid = UGrid;
-    UGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
-                      goDrawFocusSelected | goRowSizing | goColSizing | goThumbTracking);
-    UGrid->SetColumnCount(cols::kColumnCount);
-    UGrid->SetFixedCols(1);
-    UGrid->SetFixedRows(kFixedRows);
-    UGrid->SetRowCount(kFixedRows + 1);
-    UGrid->SetDefaultColWidth(40);
-    UGrid->SetDefaultRowHeight(34);
     QFont titleFont(QStringLiteral("ＭＳ Ｐゴシック"));
     titleFont.setPixelSize(15);
-    QFont cellFont(QStringLiteral("Yu Gothic UI Semilight"));
-    cellFont.setPixelSize(15);
+    const QFont cellFont = SheetCellFont();
     // Figures must show in full: a column is at least as wide as its widest
     // figure in the bold cell font of the total rows, plus the grid's margins.
     QFont measured = cellFont;
@@ -244,44 +230,21 @@ void TDekidakaForm::SetupGrid()
     measured.setBold(true);
     const QFontMetrics metrics(measured);
     const sheets::SheetContext ctx = SheetContext();
-    for (int col = 0; col < cols::kColumnCount; ++col) {
-        const sheets::Column& spec = *Sheet().At(col);
-        TColumnItem* item = UGrid->Columns()->GetItem(col);
-        item->SetTitle(QString::fromStdString(spec.title));
-        item->SetAlignH(spec.align == sheets::Align::Right    ? taRightJustify
-                        : spec.align == sheets::Align::Center ? taCenter
-                                                              : taLeftJustify);
-        item->SetWordWrap(spec.wrap || col <= cols::kSpec);
-        item->SetDataType(spec.numeric ? dtDouble : dtString);
-        item->SetReadonly(!spec.canEdit);
-        item->SetTitleFont(titleFont);
-        item->SetFont(cellFont);
-        if (spec.lineRight)
-            item->SetLineRight(0);
+    SetupSheetColumns([&](int col, TColumnItem& item, const sheets::Column& spec) {
+        item.SetWordWrap(spec.wrap || col <= cols::kSpec);
+        item.SetDataType(spec.numeric ? dtDouble : dtString);
+        item.SetReadonly(!spec.canEdit);
+        item.SetTitleFont(titleFont);
+        item.SetFont(cellFont);
         const std::string widest = Sheet().WidestText(col, ctx);
         int needed = widest.empty() ? 0 : metrics.horizontalAdvance(FromModel(widest)) + 8;
         // The kind column's text stands right of the icon drawn 2 pixels in.
         if (col == cols::kKind && needed > 0)
             needed += 2 + WindowServices().classIcon(kNode).width();
         UGrid->SetColWidths(col, std::max(spec.width, needed));
-    }
-
-    UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                   unsigned& format,
-                                   bool&) { UGridDrawCellText(col, row, rect, state, value, format); };
-    UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
-        value = EditText(col, row);
-        editCol_ = col;
-        editRow_ = row;
-        editStartText_ = value;
-    };
-    UGrid->OnGetEditMask = [this](TVRGrid*, int col, int row, QString&) {
-        if (!UGridGetEditMask(col, row))
-            UGrid->SetEditorMode(false);
-    };
-    UGrid->OnSetEditText = [this](TVRGrid*, int col, int row, const QString& value) {
-        CommitCell(col, row, value, true);
-    };
+    });
+    BindSheetGrid();
+    BindSheetEditing();
     UGrid->OnClick = [this](TVRGrid*) {
         UGrid->InvalidateCol(0);
         MarkInfoDirty();
@@ -291,22 +254,12 @@ void TDekidakaForm::SetupGrid()
         if (row != UGrid->Row())
             MarkInfoDirty();
     };
-    UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
     UGrid->OnKeyPress = [this](TVRGrid*, QChar& key) { UGridKeyPress(key); };
     UGrid->OnMouseDown = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         UGridMouseDown(button, QPoint(x, y));
     };
     UGrid->OnMouseMove = [this](TVRGrid*, Qt::KeyboardModifiers, int x, int y) { UGridMouseMove(QPoint(x, y)); };
-    UGrid->OnMouseUp = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-        if (button == Qt::LeftButton)
-            FRowSelecting = false;
-    };
     UGrid->OnRowHeightsChanged = [this](TVRGrid*) { FollowChangedRowHeight(); };
-    UGrid->OnColWidthsChanged = [this](TVRGrid*) { LayoutHeaders(); };
-    UGrid->OnTopLeftChanged = [this](TVRGrid*) {
-        LayoutHeaders();
-        UGrid->InvalidateCol(0);
-    };
 }
 
 void TDekidakaForm::SetupInfoPanel()
@@ -367,26 +320,6 @@ void TDekidakaForm::showEvent(QShowEvent* event)
     LayoutHeaders();
     MarkInfoDirty();
     ZoomDefault();
-}
-
-bool TDekidakaForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && (watched == GridHeader || watched == UGrid->viewport()))
-        // The grid lays out its visible columns after this filter has run:
-        // the sections follow once it has.
-        QMetaObject::invokeMethod(
-            this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
-    return TBaseForm::eventFilter(watched, event);
-}
-
-sheets::SheetContext TDekidakaForm::SheetContext() const
-{
-    sheets::SheetContext ctx;
-    ctx.data = FData;
-    ctx.month = FMonth;
-    ctx.formats = sheets::NumberFormats::FromModel();
-    ctx.display.colorInputCells = WindowServices().gridColorEnabled();
-    return ctx;
 }
 
 // ---- month and bill number ----
@@ -480,21 +413,9 @@ void TDekidakaForm::LayoutHeaders()
 {
     if (!UGrid || !GridHeader)
         return;
-    const int fixed = UGrid->FixedCols();
-    for (int section = 0; section < cols::kGroupCount; ++section) {
-        const sheets::ColumnGroup& group = *Sheet().Group(section);
-        int first = section == 0 ? 0 : group.first;
-        int last = section == 0 ? fixed - 1 : group.last;
-        if (section > 0) {
-            // Columns the user fixed belong to section 0.
-            first = std::max(first, fixed);
-            last = std::max(last, fixed - 1);
-        }
-        int width = first <= last ? UGrid->BoxRect(first, 0, last, 0).width() + 1 : 0;
-        if (width == 1)
-            width = 0;
-        GridHeader->resizeSection(section, width);
-    }
+    const std::vector<int> widths = GroupWidths();
+    for (int section = 0; section < static_cast<int>(widths.size()); ++section)
+        GridHeader->resizeSection(section, widths[static_cast<std::size_t>(section)]);
     GridHeader->resizeSection(kHeaderSections - 1, kSpareSectionWidth);
 }
 
@@ -531,78 +452,14 @@ QString TDekidakaForm::DisplayText(int col, int row) const
     return FromModel(Sheet().Text(col, *node, index, SheetContext()));
 }
 
-void TDekidakaForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                      unsigned& format)
+std::optional<QColor> TDekidakaForm::TextColour(int col, const TNodeBase& node) const
 {
-    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    if (!node)
-        return;
-    GridCanvas& canvas = *UGrid->Canvas();
-    const bool selected = state.testFlag(gdSelected);
-    const QPalette& palette = UGrid->palette();
-    const QColor buttonFace = palette.color(QPalette::Button);
-    const sheets::SheetContext ctx = SheetContext();
-
-    if (Sheet().At(col)->shaded && !selected) {
-        canvas.BrushColor() = kShadedColumn;
-        canvas.FillRect(rect);
-    }
-    if (col < UGrid->FixedCols()) {
-        if (col == cols::kRowNumber) {
-            const TGridRect selection = UGrid->Selection();
-            if (row >= selection.Top && row <= selection.Bottom) {
-                canvas.BrushColor() = Qt::white;
-                canvas.FrameRect(rect.adjusted(1, 1, 0, 0));
-                canvas.BrushColor() = buttonFace;
-            }
-        } else if (!selected) {
-            canvas.BrushColor() = Qt::white;
-            canvas.FillRect(rect);
-            canvas.BrushColor() = buttonFace;
-            canvas.FrameRect(rect);
-            canvas.BrushColor() = Qt::white;
-        } else {
-            canvas.BrushColor() = palette.color(QPalette::Highlight);
-            canvas.FillRect(rect);
-            canvas.FontColor() = palette.color(QPalette::HighlightedText);
-            canvas.BrushColor() = buttonFace;
-            canvas.FrameRect(rect);
-        }
-    } else if (ctx.display.colorInputCells && !selected && Sheet().CanEdit(col, *node, ctx)) {
-        canvas.BrushColor() = WindowServices().gridInputColor();
-        canvas.FillRect(rect);
-    }
-
-    const uint8_t kind = node->GetKind();
-    const QPoint topLeft = rect.topLeft();
-    const QPoint topRight(rect.left() + rect.width(), rect.top());
-    if (IsTotalKind(kind) || kind == kTytleNode)
-        canvas.Font().setBold(true);
-    if (IsTotalKind(kind)) {
-        canvas.Pen() = QPen(Qt::black, 0, Qt::DotLine);
-        canvas.Line(topLeft, topRight);
-        canvas.Pen().setStyle(Qt::SolidLine);
-        if (col == cols::kSpec)
-            format = kTotalSpecFormat;
-    }
-
-    value = DisplayText(col, row);
-    if (col == cols::kKind) {
-        const QPixmap icon = WindowServices().classIcon(kind);
-        const int y = (rect.top() + rect.top() + rect.height()) / 2 - icon.height() / 2;
-        canvas.Painter().drawPixmap(rect.left() + 2, y, icon);
-    } else if (col == cols::kName && !IsTotalKind(kind) && kind != kTytleNode) {
-        rect.setLeft(rect.left() + kNameIndent);
-    }
-    if (sheets::ShowsOverContract(col, *node, ctx))
-        canvas.FontColor() = kOverContract;
-    if (node->IsPageBreak()) {
-        canvas.Pen() = QPen(Qt::black, 0);
-        canvas.Line(QPoint(rect.left(), rect.top()), topRight);
-    }
+    if (sheets::ShowsOverContract(col, node, SheetContext()))
+        return kOverContract;
+    return std::nullopt;
 }
 
-bool TDekidakaForm::UGridGetEditMask(int col, int row)
+bool TDekidakaForm::MayOpenEditor(int col, int row)
 {
     const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     return node && col >= cols::kMonthQuantity && col <= cols::kCumulativeAmount &&
@@ -611,16 +468,11 @@ bool TDekidakaForm::UGridGetEditMask(int col, int row)
 
 void TDekidakaForm::CommitCell(int col, int row, const QString& text, bool interactive)
 {
-    if (interactive && UGrid->EditorMode())
-        return;  // only the closing call carries the final text
-    const bool sameCell = col == editCol_ && row == editRow_;
-    const bool unchanged = interactive && sameCell && text == editStartText_;
-    if (interactive && sameCell)
-        editCol_ = editRow_ = -1;
+    if (!TakesCommit(col, row, text, interactive))
+        return;
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     const sheets::SheetContext ctx = SheetContext();
-    if (!node || col < cols::kMonthQuantity || col > cols::kCumulativeAmount || !Sheet().CanEdit(col, *node, ctx) ||
-        unchanged)
+    if (!node || col < cols::kMonthQuantity || col > cols::kCumulativeAmount || !Sheet().CanEdit(col, *node, ctx))
         return;
     if (interactive)
         FData->RecordEdit(node);
@@ -632,15 +484,6 @@ void TDekidakaForm::CommitCell(int col, int row, const QString& text, bool inter
     else if (interactive && outcome.status == Status::StoredWithWarning)
         WindowServices().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
     WindowServices().postRecalcRows({node});
-}
-
-void TDekidakaForm::UGridDblClick()
-{
-    if (OpenChild(UGrid->Row() - UGrid->FixedRows())) {
-        RefreshView();
-        return;
-    }
-    QCoreApplication::postEvent(UGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
 }
 
 void TDekidakaForm::UGridKeyPress(QChar key)
@@ -671,16 +514,7 @@ void TDekidakaForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
             dxBarPopup->popup(UGrid->mapToGlobal(pos));
         return;
     }
-    FRowSelecting = true;
-    int col = -1;
-    int row = -1;
-    UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col == cols::kRowNumber && row >= UGrid->FixedRows()) {
-        FAnchorRow = row;
-        UGrid->SetSelection({UGrid->FixedCols(), row, UGrid->ColCount() - 1, row});
-        UGrid->InvalidateRow(row);
-        UGrid->InvalidateCol(0);
-    }
+    StartRowSelection(pos);
 }
 
 void TDekidakaForm::UGridMouseMove(QPoint pos)
@@ -801,6 +635,11 @@ bool TDekidakaForm::Run(CommandId id)
     }
 }
 
+const sheets::SheetDefinition& TDekidakaForm::Definition() const
+{
+    return Sheet();
+}
+
 QString TDekidakaForm::CurrentCellText() const
 {
     return EditText(UGrid->Col(), UGrid->Row());
@@ -821,101 +660,6 @@ void TDekidakaForm::VRDataItemClick()
     WindowServices().extractRow(this, FData, FMonth, PickedRow());
 }
 
-void TDekidakaForm::EndEdit()
-{
-    if (FGrid && FGrid->EditorMode())
-        FGrid->SetEditorMode(false);
-}
-
-void TDekidakaForm::Undo()
-{
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->undo();
-        return;
-    }
-    if (mitsumori::Undo(*FData))
-        WindowServices().postRecalcTree();
-}
-
-QString TDekidakaForm::GetUndoCaption() const
-{
-    return FromModel(FData->UndoCaption());
-}
-
-void TDekidakaForm::Copy()
-{
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->copy();
-        return;
-    }
-    const TGridRect selection = UGrid->Selection();
-    const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return EditText(col, row); });
-    const bool wholeRows = selection.Left == UGrid->FixedCols() && selection.Right == UGrid->ColCount() - 1;
-    std::optional<std::string> rows;
-    if (FSheet && (wholeRows || !CurrentSettings().noTreeCopy))
-        rows = mitsumori::EncodeRows(*FSheet, selection.Top - UGrid->FixedRows(), selection.Bottom - selection.Top + 1);
-    QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
-}
-
-void TDekidakaForm::Paste()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return;
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->paste();
-        return;
-    }
-    const int fixed = UGrid->FixedRows();
-    mitsumori::PasteCellText(*FData, data->text(), UGrid->Selection(), UGrid->Col(), UGrid->Row(),
-                             {[this, fixed](int row) { return GetRowNode(row - fixed); },
-                              [this](int col, int row, const QString& text) { CommitCell(col, row, text, false); }});
-}
-
-void TDekidakaForm::SelectAll()
-{
-    UGrid->SetSelection({UGrid->FixedCols(), UGrid->FixedRows(), UGrid->ColCount() - 1, UGrid->RowCount() - 1});
-    UGrid->InvalidateGrid();
-}
-
-void TDekidakaForm::Find()
-{
-    if (!FindDialog) {
-        FindDialog = new TFindDialog(this);
-        connect(FindDialog, &TFindDialog::find, this, &TDekidakaForm::FindDialogFind);
-    }
-    FindDialog->show();
-    FindDialog->raise();
-    FindDialog->activateWindow();
-}
-
-void TDekidakaForm::FindDialogFind(const QString& text, bool down)
-{
-    const TNodeBase* current = GetRowNode(UGrid->Row() - UGrid->FixedRows());
-    if (!current || text.isEmpty())
-        return;
-    TPNodeBaseArray rows;
-    FData->GetRoot()->NumberSheets(rows);
-    const auto at = std::find(rows.begin(), rows.end(), current);
-    if (at == rows.end())
-        return;
-    const sheets::SheetContext ctx = SheetContext();
-    const int step = down ? 1 : -1;
-    for (auto i = (at - rows.begin()) + step; i >= 0 && i < static_cast<std::ptrdiff_t>(rows.size()); i += step) {
-        TNodeBase* node = rows[static_cast<std::size_t>(i)];
-        for (int col : kFindColumns) {
-            if (!FromModel(Sheet().Text(col, *node, 0, ctx)).contains(text))
-                continue;
-            if (!OpenTable(node->ParentNode()))
-                return;
-            RefreshView();
-            UGrid->SetCol(col);
-            UGrid->SetRow(node->IndexInParent() + UGrid->FixedRows());
-            return;
-        }
-    }
-}
-
 bool TDekidakaForm::CanEditSelection() const
 {
     const TGridRect selection = UGrid->Selection();
@@ -930,52 +674,6 @@ bool TDekidakaForm::CanEditSelection() const
             return true;
     }
     return false;
-}
-
-QString TDekidakaForm::GetCellNumberText() const
-{
-    const TGridRect selection = UGrid->Selection();
-    QStringList parts;
-    for (int row = selection.Top; row <= selection.Bottom; ++row)
-        for (int col = selection.Left; col <= selection.Right; ++col)
-            parts << FromModel(NumericText(EditText(col, row).toStdString()));
-    return parts.join(QLatin1Char('+'));
-}
-
-void TDekidakaForm::ScaleZoom(int newSize, int rowHeight, double numerator, double denominator)
-{
-    FZoomSize = newSize;
-    QFont panelFont = TreeView->font();
-    panelFont.setPointSize(newSize - 1);
-    TreeView->setFont(panelFont);
-    cxVerticalGrid1->setFont(panelFont);
-    UGrid->SetDefaultRowHeight(rowHeight);
-    ScaleColumns(cols::kKind, cols::kColumnCount, newSize, numerator, denominator, false);
-    LayoutHeaders();
-}
-
-void TDekidakaForm::SetZoom(int pointSize)
-{
-    if (pointSize < 1)
-        return;
-    ScaleZoom(pointSize, pointSize * 2 + 12, pointSize, FZoomSize);
-}
-
-void TDekidakaForm::ZoomIn()
-{
-    if (FZoomSize <= 27)
-        ScaleZoom(FZoomSize + 1, (FZoomSize + 1) * 2 + 12, 1.1, 1);
-}
-
-void TDekidakaForm::ZoomOut()
-{
-    if (FZoomSize >= 9)
-        ScaleZoom(FZoomSize - 1, (FZoomSize - 1) * 2 + 12, 0.9090909090909091, 1);
-}
-
-void TDekidakaForm::ZoomDefault()
-{
-    ScaleZoom(kDefaultZoom, kDefaultZoom * 2 + 12, kDefaultZoom, FZoomSize);
 }
 
 }  // namespace jq

@@ -27,7 +27,6 @@ class QToolButton;
 
 namespace jq {
 
-class TFindDialog;
 class TVRGrid;
 
 class TDekidakaForm : public TBaseForm {
@@ -63,22 +62,8 @@ public:
     void SelectNode(TNodeBase* node) override;
     // The bill of the window's month.
     PrintRequest RequestedPrint() const override { return {PrintForm::Bill, GetMonth(), 0}; }
-    void Undo() override;
-    void Copy() override;
-    void Paste() override;
-    void SelectAll() override;
-    void PasteSpecial() override {}
-    void Find() override;
-    void MultiLineEdit() override {}
-    void SetZoom(int pointSize) override;
-    void ZoomIn() override;
-    void ZoomOut() override;
-    void ZoomDefault() override;
-    QString GetUndoCaption() const override;
+    // Whether a selected row takes its month quantity or amount.
     bool CanEditSelection() const override;
-    void EndEdit() override;
-    bool IsTextColumn() const override { return false; }
-    QString GetCellNumberText() const override;
     void UpdateInfoPanel() override { FillInfoPanel(); }
 
     // Months outside 0..59 are ignored.
@@ -98,7 +83,6 @@ public:
     QString InfoValue(const QString& row) const;
     void SetHistoryKind(const QString& kind);
 
-    sheets::SheetContext SheetContext() const;
     // The text of a data cell as the editor, copy and the calculator take it.
     QString EditText(int col, int row) const;
     // The text a data cell shows.
@@ -106,7 +90,6 @@ public:
     // Commits a cell's text. Interactive commits (typed in the grid) record
     // undo and show the boxes; paste and clear do neither.
     void CommitCell(int col, int row, const QString& text, bool interactive) override;
-    void FindDialogFind(const QString& text, bool down);
 
     TVRGrid* grid() const { return UGrid; }
     QHeaderView* gridHeader() const { return GridHeader; }
@@ -117,7 +100,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupGrid();
@@ -125,11 +107,12 @@ private:
     void SetupInfoPanel();
     void LayoutHeaders() override;
     void RefreshSheetTexts();
-    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
 
-    void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
-    bool UGridGetEditMask(int col, int row);
-    void UGridDblClick();
+    const sheets::SheetDefinition& Definition() const override;
+    QString DrawnText(int col, int row) const override { return DisplayText(col, row); }
+    QString CopyText(int col, int row) const override { return EditText(col, row); }
+    std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
+    bool MayOpenEditor(int col, int row) override;
     void UGridKeyPress(QChar key);
     void UGridMouseDown(Qt::MouseButton button, QPoint pos);
     void UGridMouseMove(QPoint pos);
@@ -144,19 +127,12 @@ private:
     QStandardItemModel* headerModel_ = nullptr;
     TVRGrid* SheetGrid() const override { return UGrid; }
     TVRGrid* UGrid = nullptr;
-    TVRGrid* FGrid = nullptr;
     QMenu* dxBarPopup = nullptr;
-    TFindDialog* FindDialog = nullptr;
     QComboBox* RowSelect = nullptr;
     std::map<QString, QTreeWidgetItem*> infoRows_;
 
     bool FInfoDirty = true;
     bool shownOnce_ = false;
-    // The text the editor opened with: leaving a cell unchanged writes
-    // nothing back (and repeats no warning).
-    int editCol_ = -1;
-    int editRow_ = -1;
-    QString editStartText_;
 };
 
 }  // namespace jq

@@ -37,43 +37,9 @@ const sheets::SheetDefinition& Sheet()
     return sheets::EstimateSheet();
 }
 
-TAlignment ToAlignment(sheets::Align align)
-{
-    switch (align) {
-        case sheets::Align::Center:
-            return taCenter;
-        case sheets::Align::Right:
-            return taRightJustify;
-        default:
-            return taLeftJustify;
-    }
-}
-
 // Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kShadedColumn(0xEE, 0xFF, 0xFF);  // $00FFFFEE
 const QColor kBilledName(0x00, 0x00, 0xFF);    // $00FF0000
-
-constexpr int kFixedRows = 1;
-constexpr int kNameIndent = 12;
-constexpr unsigned kTotalNameFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;  // 0x2011
-constexpr unsigned kRunningNameFormat = DT_CENTER;
-
-bool IsShadedColumn(int col)
-{
-    const sheets::Column* column = Sheet().At(col);
-    return column && column->shaded;
-}
-
-bool IsTextCol(int col)
-{
-    const sheets::Column* column = Sheet().At(col);
-    return column && column->textInput;
-}
-
-bool IsTotalKind(uint8_t kind)
-{
-    return kind == kGokeiNode || kind == kSyokeiNode || kind == kRuikeiNode;
-}
 
 QString FromModel(const std::string& text)
 {
@@ -103,6 +69,14 @@ constexpr MainMenuEntry kEditPopupItems[] = {
 TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
 {
     AssignUniqueName(QStringLiteral("MitsumoriForm"));
+    look_.rowNumberFrameInset = 0;
+    look_.nameColumn = cols::kName;
+    look_.totalTextColumn = cols::kName;
+    look_.runningTotalOneLine = true;
+    look_.titlesZoomLikeCells = true;
+    look_.shownColumns = kColumnCount;
+    for (int col = mitsumori::kFindFirstCol; col <= mitsumori::kFindLastCol; ++col)
+        look_.findColumns.push_back(col);
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TopMoneyText->hide();
     dxfLabel2->setText(QStringLiteral("見積書 "));
@@ -129,7 +103,6 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     };
     GridHeader = makeBar(headerModel_);
     UGrid = new TVRGrid(RGridPanel);
-    FGrid = UGrid;
     GridFutter = makeBar(footerModel_);
     for (int section = 1; section <= 4; ++section)
         footerModel_->setHeaderData(section, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
@@ -142,9 +115,9 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     SetupGrid();
     SetupPopups();
     // The sections follow the columns shown, which change with the width.
-    GridHeader->installEventFilter(this);
-    GridFutter->installEventFilter(this);
-    UGrid->viewport()->installEventFilter(this);
+    LayoutHeadersOnResize(GridHeader);
+    LayoutHeadersOnResize(GridFutter);
+    LayoutHeadersOnResize(UGrid->viewport());
     helpContext_ = FData->GetChangeNumber() != 0 ? 1010 : 1000;
     SetupInfoPanel();
     FInfoDirty = true;
@@ -194,68 +167,26 @@ std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int 
 
 void TMitsumoriForm::SetupGrid()
 {
-    UGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
-                      goDrawFocusSelected | goRowSizing | goColSizing | goThumbTracking);
-    UGrid->SetColumnCount(kColumnCount);
-    UGrid->SetFixedCols(1);
-    UGrid->SetFixedRows(kFixedRows);
-    UGrid->SetRowCount(kFixedRows + 1);
-    UGrid->SetDefaultColWidth(40);
-    UGrid->SetDefaultRowHeight(34);
-    QFont cellFont(QStringLiteral("Yu Gothic UI Semilight"));
-    cellFont.setPixelSize(15);
+    const QFont cellFont = SheetCellFont();
     const std::vector<int> widths = DefaultColumnWidths(cellFont, WindowServices().classIcon(kNode).width());
-    for (int c = 0; c < kColumnCount; ++c) {
-        const sheets::Column& spec = *Sheet().At(c);
-        TColumnItem* item = UGrid->Columns()->GetItem(c);
-        item->SetTitle(QString::fromStdString(spec.title));
-        item->SetAlignH(ToAlignment(spec.align));
-        item->SetWordWrap(spec.wrap);
-        item->SetDataType(spec.numeric ? dtDouble : dtString);
-        item->SetReadonly(c <= cols::kKind);
-        item->SetTitleFont(cellFont);
-        item->SetFont(cellFont);
-        if (spec.lineRight)
-            item->SetLineRight(0);
+    SetupSheetColumns([&](int c, TColumnItem& item, const sheets::Column& spec) {
+        item.SetDataType(spec.numeric ? dtDouble : dtString);
+        item.SetReadonly(c <= cols::kKind);
+        item.SetTitleFont(cellFont);
+        item.SetFont(cellFont);
         if (c == cols::kQuantity)
-            item->SetColor(kShadedColumn);
+            item.SetColor(kShadedColumn);
         UGrid->SetColWidths(c, widths[static_cast<std::size_t>(c)]);
-    }
-
-    UGrid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                   unsigned& format,
-                                   bool&) { UGridDrawCellText(col, row, rect, state, value, format); };
-    UGrid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
-        TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-        value = node ? CellText(col, *node, row - UGrid->FixedRows()) : QString();
-        editCol_ = col;
-        editRow_ = row;
-        editStartText_ = value;
-    };
-    UGrid->OnGetEditMask = [this](TVRGrid*, int col, int row, QString&) {
-        if (!UGridGetEditMask(col, row))
-            UGrid->SetEditorMode(false);
-    };
-    UGrid->OnSetEditText = [this](TVRGrid*, int col, int row, const QString& value) {
-        CommitCell(col, row, value, true);
-    };
+    });
+    BindSheetGrid();
+    BindSheetEditing();
     UGrid->OnClick = [this](TVRGrid*) { UGridClick(); };
-    UGrid->OnDblClick = [this](TVRGrid*) { UGridDblClick(); };
     UGrid->OnKeyPress = [this](TVRGrid*, QChar& key) { UGridKeyPress(key); };
     UGrid->OnMouseDown = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         UGridMouseDown(button, QPoint(x, y));
     };
     UGrid->OnMouseMove = [this](TVRGrid*, Qt::KeyboardModifiers, int x, int y) { UGridMouseMove(QPoint(x, y)); };
-    UGrid->OnMouseUp = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-        if (button == Qt::LeftButton)
-            FRowSelecting = false;
-    };
     UGrid->OnRowHeightsChanged = [this](TVRGrid*) { UGridRowHeightsChanged(); };
-    UGrid->OnColWidthsChanged = [this](TVRGrid*) { LayoutHeaders(); };
-    UGrid->OnTopLeftChanged = [this](TVRGrid*) {
-        LayoutHeaders();
-        UGrid->InvalidateCol(0);
-    };
 }
 
 void TMitsumoriForm::SetupPopups()
@@ -345,17 +276,6 @@ void TMitsumoriForm::PopupMenu2Item3Click()
         TreeView->editItem(item);
 }
 
-bool TMitsumoriForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize &&
-        (watched == GridHeader || watched == GridFutter || (UGrid && watched == UGrid->viewport())))
-        // The grid lays out its visible columns after this filter has run:
-        // the sections follow once it has.
-        QMetaObject::invokeMethod(
-            this, [this] { LayoutHeaders(); }, Qt::QueuedConnection);
-    return TBaseForm::eventFilter(watched, event);
-}
-
 void TMitsumoriForm::showEvent(QShowEvent* event)
 {
     TBaseForm::showEvent(event);
@@ -389,23 +309,10 @@ void TMitsumoriForm::LayoutHeaders()
 {
     if (!UGrid || !GridHeader)
         return;
-    const int fixed = UGrid->FixedCols();
-    for (int section = 0; section < kGroupCount; ++section) {
-        const sheets::ColumnGroup& group = *Sheet().Group(section);
-        int first = section == 0 ? 0 : group.first;
-        int last = section == 0 ? fixed - 1 : group.last;
-        if (section > 0) {
-            // Columns the user fixed belong to section 0.
-            first = std::max(first, fixed);
-            last = std::max(last, fixed - 1);
-        }
-        int width = 0;
-        if (first <= last)
-            width = UGrid->BoxRect(first, 0, last, 0).width() + 1;
-        if (width == 1)
-            width = 0;
-        GridHeader->resizeSection(section, width);
-        GridFutter->resizeSection(section, width);
+    const std::vector<int> widths = GroupWidths();
+    for (int section = 0; section < static_cast<int>(widths.size()); ++section) {
+        GridHeader->resizeSection(section, widths[static_cast<std::size_t>(section)]);
+        GridFutter->resizeSection(section, widths[static_cast<std::size_t>(section)]);
     }
 }
 
@@ -452,15 +359,6 @@ void TMitsumoriForm::SelectNode(TNodeBase* node)
     UGrid->SetRow(UGrid->FixedRows() + index);
 }
 
-sheets::SheetContext TMitsumoriForm::SheetContext() const
-{
-    sheets::SheetContext ctx;
-    ctx.data = FData;
-    ctx.formats = sheets::NumberFormats::FromModel();
-    ctx.display.colorInputCells = WindowServices().gridColorEnabled();
-    return ctx;
-}
-
 bool TMitsumoriForm::CanEditColumn(int col, const TNodeBase& node) const
 {
     return Sheet().CanEdit(col, node, SheetContext());
@@ -471,78 +369,36 @@ QString TMitsumoriForm::CellText(int col, const TNodeBase& node, int rowIndex) c
     return FromModel(Sheet().Text(col, node, rowIndex, SheetContext()));
 }
 
-void TMitsumoriForm::UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                                       unsigned& format)
+const sheets::SheetDefinition& TMitsumoriForm::Definition() const
 {
-    TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    if (!node)
-        return;
-    GridCanvas& canvas = *UGrid->Canvas();
-    const bool selected = state.testFlag(gdSelected);
-    const QPalette& palette = UGrid->palette();
-    const QColor buttonFace = palette.color(QPalette::Button);
-
-    if (IsShadedColumn(col) && !selected) {
-        canvas.BrushColor() = kShadedColumn;
-        canvas.FillRect(rect);
-    }
-    if (col < UGrid->FixedCols()) {
-        if (col == cols::kRowNumber) {
-            const TGridRect selection = UGrid->Selection();
-            if (row >= selection.Top && row <= selection.Bottom) {
-                canvas.BrushColor() = Qt::white;
-                canvas.FrameRect(rect);
-                canvas.BrushColor() = buttonFace;
-            }
-        } else if (!selected) {
-            canvas.BrushColor() = Qt::white;
-            canvas.FillRect(rect);
-            canvas.BrushColor() = buttonFace;
-            canvas.FrameRect(rect);
-        } else {
-            canvas.BrushColor() = palette.color(QPalette::Highlight);
-            canvas.FillRect(rect);
-            canvas.FontColor() = palette.color(QPalette::HighlightedText);
-            canvas.BrushColor() = buttonFace;
-            canvas.FrameRect(rect);
-        }
-    } else if (SheetContext().display.colorInputCells && CanEditColumn(col, *node) && !selected) {
-        canvas.BrushColor() = WindowServices().gridInputColor();
-        canvas.FillRect(rect);
-    }
-
-    const uint8_t kind = node->GetKind();
-    const QPoint topLeft = rect.topLeft();
-    const QPoint topRight(rect.left() + rect.width(), rect.top());
-    if (IsTotalKind(kind) || kind == kTytleNode)
-        canvas.Font().setBold(true);
-    if (IsTotalKind(kind)) {
-        canvas.Pen() = QPen(Qt::black, 0, Qt::DotLine);
-        canvas.Line(topLeft, topRight);
-        canvas.Pen().setStyle(Qt::SolidLine);
-        if (col == cols::kName)
-            format = kind == kRuikeiNode ? kRunningNameFormat : kTotalNameFormat;
-    }
-
-    value = CellText(col, *node, row - UGrid->FixedRows());
-    if (col == cols::kKind) {
-        const QPixmap icon = WindowServices().classIcon(kind);
-        const int y = (rect.top() + rect.top() + rect.height()) / 2 - icon.height() / 2;
-        canvas.Painter().drawPixmap(rect.left() + 2, y, icon);
-        value = FromModel(sheets::EstimateKindCellText(*node));
-    } else if (col == cols::kName) {
-        if (!IsTotalKind(kind) && kind != kTytleNode)
-            rect.setLeft(rect.left() + kNameIndent);
-        if (node->CumulativeAmount(kMonthCount - 1) != 0)
-            canvas.FontColor() = kBilledName;
-    }
-    if (node->IsPageBreak()) {
-        canvas.Pen() = QPen(Qt::black, 0);
-        canvas.Line(topLeft, topRight);
-    }
+    return Sheet();
 }
 
-bool TMitsumoriForm::UGridGetEditMask(int col, int row)
+QString TMitsumoriForm::DrawnText(int col, int row) const
+{
+    const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    if (!node)
+        return {};
+    if (col == cols::kKind)
+        return FromModel(sheets::EstimateKindCellText(*node));
+    return CellText(col, *node, row - UGrid->FixedRows());
+}
+
+QString TMitsumoriForm::CopyText(int col, int row) const
+{
+    const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
+    return node ? CellText(col, *node, row - UGrid->FixedRows()) : QString();
+}
+
+std::optional<QColor> TMitsumoriForm::TextColour(int col, const TNodeBase& node) const
+{
+    // A billed row's name is blue.
+    if (col == cols::kName && node.CumulativeAmount(kMonthCount - 1) != 0)
+        return kBilledName;
+    return std::nullopt;
+}
+
+bool TMitsumoriForm::MayOpenEditor(int col, int row)
 {
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     if (!node)
@@ -566,15 +422,11 @@ void TMitsumoriForm::PostFor(sheets::AfterCommit after, TNodeBase* node)
 
 void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
 {
-    if (interactive && UGrid->EditorMode())
-        return;  // only the closing call carries the final text
-    const bool sameCell = col == editCol_ && row == editRow_;
-    const bool unchanged = interactive && sameCell && text == editStartText_;
-    if (interactive && sameCell)
-        editCol_ = editRow_ = -1;
+    if (!TakesCommit(col, row, text, interactive))
+        return;
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     const sheets::SheetContext ctx = SheetContext();
-    if (!node || !Sheet().CanEdit(col, *node, ctx) || unchanged)
+    if (!node || !Sheet().CanEdit(col, *node, ctx))
         return;
 
     if (interactive)
@@ -596,17 +448,8 @@ void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool inte
 void TMitsumoriForm::UGridClick()
 {
     UGrid->InvalidateCol(0);
-    UGrid->SetInputMethodOpen(IsTextCol(UGrid->Col()));
+    UGrid->SetInputMethodOpen(IsTextColumn());
     MarkInfoDirty();
-}
-
-void TMitsumoriForm::UGridDblClick()
-{
-    if (OpenChild(UGrid->Row() - UGrid->FixedRows())) {
-        RefreshView();
-        return;
-    }
-    QCoreApplication::postEvent(UGrid, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
 }
 
 void TMitsumoriForm::UGridKeyPress(QChar key)
@@ -637,16 +480,7 @@ void TMitsumoriForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
         ShowBarPopup(UGrid->mapToGlobal(pos));
         return;
     }
-    FRowSelecting = true;
-    int col = -1;
-    int row = -1;
-    UGrid->MouseToCell(pos.x(), pos.y(), col, row);
-    if (col == cols::kRowNumber && row >= UGrid->FixedRows()) {
-        FAnchorRow = row;
-        UGrid->SetSelection({UGrid->FixedCols(), row, UGrid->ColCount() - 1, row});
-        UGrid->InvalidateRow(row);
-        UGrid->InvalidateCol(0);
-    }
+    StartRowSelection(pos);
 }
 
 void TMitsumoriForm::UGridMouseMove(QPoint pos)
@@ -697,90 +531,6 @@ void TMitsumoriForm::TreeViewEdited(QTreeWidgetItem* item)
         return;
     node->SetName(item->text(0).toStdString());
     WindowServices().postModified();
-}
-
-void TMitsumoriForm::EndEdit()
-{
-    if (UGrid && UGrid->EditorMode())
-        UGrid->SetEditorMode(false);
-}
-
-bool TMitsumoriForm::IsTextColumn() const
-{
-    return IsTextCol(UGrid->Col());
-}
-
-void TMitsumoriForm::Undo()
-{
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->undo();
-        return;
-    }
-    // Windows showing a table the replay takes out hear of it and close.
-    if (!mitsumori::Undo(*FData))
-        return;
-    WindowServices().postRecalcTree();
-}
-
-QString TMitsumoriForm::GetUndoCaption() const
-{
-    return FromModel(FData->UndoCaption());
-}
-
-void TMitsumoriForm::SelectAll()
-{
-    UGrid->SetSelection({UGrid->FixedCols(), UGrid->FixedRows(), UGrid->ColCount() - 1, UGrid->RowCount() - 1});
-    UGrid->InvalidateGrid();
-}
-
-bool TMitsumoriForm::CanEditSelection() const
-{
-    const TGridRect selection = UGrid->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row) {
-        const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-        if (!node)
-            continue;
-        for (int col = selection.Left; col <= selection.Right; ++col)
-            if (CanEditColumn(col, *node))
-                return true;
-    }
-    return false;
-}
-
-void TMitsumoriForm::ScaleZoom(int newSize, int rowHeight, double numerator, double denominator)
-{
-    FZoomSize = newSize;
-    QFont panelFont = TreeView->font();
-    panelFont.setPointSize(newSize - 1);
-    TreeView->setFont(panelFont);
-    cxVerticalGrid1->setFont(panelFont);
-    UGrid->SetDefaultRowHeight(rowHeight);
-    ScaleColumns(cols::kKind, kColumnCount, newSize, numerator, denominator, true);
-    LayoutHeaders();
-}
-
-void TMitsumoriForm::SetZoom(int pointSize)
-{
-    if (pointSize < 1)
-        return;
-    ScaleZoom(pointSize, pointSize * 2 + 2, pointSize, FZoomSize);
-}
-
-void TMitsumoriForm::ZoomIn()
-{
-    if (FZoomSize <= 27)
-        ScaleZoom(FZoomSize + 1, (FZoomSize + 1) * 2 + 12, 1.1, 1);
-}
-
-void TMitsumoriForm::ZoomOut()
-{
-    if (FZoomSize >= 9)
-        ScaleZoom(FZoomSize - 1, (FZoomSize - 1) * 2 + 12, 0.9090909090909091, 1);
-}
-
-void TMitsumoriForm::ZoomDefault()
-{
-    ScaleZoom(kDefaultZoom, 34, kDefaultZoom, FZoomSize);
 }
 
 }  // namespace jq

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <vector>
-
 #include "EstimateSheet.h"
 #include "GridTypes.h"
 #include "TBaseForm.h"
@@ -25,7 +23,6 @@ class QStandardItemModel;
 
 namespace jq {
 
-class TFindDialog;
 class TVRGrid;
 
 class TMitsumoriForm : public TBaseForm {
@@ -49,31 +46,15 @@ public:
     void SelectNode(TNodeBase* node) override;
     // Prints the estimate form of the whole job.
     PrintRequest RequestedPrint() const override { return {PrintForm::Estimate, 0, 0}; }
-    void Undo() override;
-    void Copy() override;
     void Paste() override;
-    void SelectAll() override;
     void PasteSpecial() override;
-    void Find() override;
     void MultiLineEdit() override;
-    void SetZoom(int pointSize) override;
-    void ZoomIn() override;
-    void ZoomOut() override;
-    void ZoomDefault() override;
-    QString GetUndoCaption() const override;
-    bool CanEditSelection() const override;
-    void EndEdit() override;
-    bool IsTextColumn() const override;
-    QString GetCellNumberText() const override;
     void UpdateInfoPanel() override;
 
     void MarkInfoDirty() { FInfoDirty = true; }
     bool InfoDirty() const { return FInfoDirty; }
     int HelpContext() const { return helpContext_; }
 
-    // What the sheet's column functions see: this document, the number
-    // formats and display options in force.
-    sheets::SheetContext SheetContext() const;
     // The text a data cell shows (and its in-place editor starts with);
     // the kind column shows its child count only when painted.
     QString CellText(int col, const TNodeBase& node, int rowIndex) const;
@@ -128,9 +109,6 @@ public:
     bool CanInsertKeihi() const;
     bool CanChangeKind() const;
     void ChangeKind(uint8_t kind);
-    // One press of the find dialog's find button.
-    void FindDialogFind(const QString& text, bool down);
-    TFindDialog* findDialog() const { return FindDialog; }
 
     // ---- figures panel and hand-overs (TMitsumoriFormPanel.cpp) ----
     // Refills the figures panel from the current row when it is marked.
@@ -151,21 +129,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupGrid();
     void SetHeaderCaptions();
     void LayoutHeaders() override;
-    // Every data column's width becomes width × numerator / denominator,
-    // truncated.
-    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
     void PostFor(sheets::AfterCommit after, TNodeBase* node);
 
-    void UGridDrawCellText(int col, int row, QRect& rect, TGridDrawState state, QString& value, unsigned& format);
-    bool UGridGetEditMask(int col, int row);
+    const sheets::SheetDefinition& Definition() const override;
+    QString DrawnText(int col, int row) const override;
+    QString CopyText(int col, int row) const override;
+    std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
+    bool MayOpenEditor(int col, int row) override;
     void UGridClick();
-    void UGridDblClick();
     void UGridKeyPress(QChar key);
     void UGridMouseDown(Qt::MouseButton button, QPoint pos);
     void UGridMouseMove(QPoint pos);
@@ -194,15 +170,9 @@ private:
     // Where the tree's popup was asked for, in the tree's coordinates.
     QPoint treePopupPoint_;
 
-    TVRGrid* FGrid = nullptr;
     bool FInfoDirty = true;
     int helpContext_ = 1000;
     bool shownOnce_ = false;
-    // The text the in-place editor opened with, so that leaving a cell
-    // unchanged does not write its rounded display text back.
-    int editCol_ = -1;
-    int editRow_ = -1;
-    QString editStartText_;
 
     // ---- figures panel ----
     void SetupInfoPanel();
@@ -217,7 +187,6 @@ private:
     bool CanInsert(uint8_t kind) const;
     int SelectedTop() const;
     int SelectedCount() const;
-    TFindDialog* FindDialog = nullptr;
 };
 
 }  // namespace jq

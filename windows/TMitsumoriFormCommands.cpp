@@ -14,7 +14,6 @@
 
 #include "MitsumoriCommands.h"
 #include "Tables.h"
-#include "TFindDialog.h"
 #include "TJQData.h"
 #include "TMitsumoriForm.h"
 #include "TPasteSpecialDialog.h"
@@ -194,48 +193,16 @@ void TMitsumoriForm::DeleteRows()
 
 // ---- clipboard ----
 
-void TMitsumoriForm::Copy()
-{
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->copy();
-        return;
-    }
-    TWaitCursor busy;
-    const TGridRect selection = UGrid->Selection();
-    const int fixed = UGrid->FixedRows();
-    const QString text = mitsumori::CellBlockText(selection, [this, fixed](int col, int row) {
-        const TNodeBase* node = GetRowNode(row - fixed);
-        return node ? CellText(col, *node, row - fixed) : QString();
-    });
-    const bool wholeRows = selection.Left == UGrid->FixedCols() && selection.Right == UGrid->ColCount() - 1;
-    std::optional<std::string> rows;
-    if (FSheet && (wholeRows || !WindowServices().noTreeCopy()))
-        rows = mitsumori::EncodeRows(*FSheet, selection.Top - fixed, selection.Bottom - selection.Top + 1);
-    QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
-}
-
 void TMitsumoriForm::Paste()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return;
-    if (UGrid->EditorMode()) {
-        UGrid->InplaceEditor()->paste();
-        return;
-    }
-    PasteCells();
-    WindowServices().postRecalcTree();
+    if (PasteFromClipboard())
+        WindowServices().postRecalcTree();
 }
 
 void TMitsumoriForm::PasteCells()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return;
-    const int fixed = UGrid->FixedRows();
-    mitsumori::PasteCellText(*FData, data->text(), UGrid->Selection(), UGrid->Col(), UGrid->Row(),
-                             {[this, fixed](int row) { return GetRowNode(row - fixed); },
-                              [this](int col, int row, const QString& text) { CommitCell(col, row, text, false); }});
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+        PasteCellText(data->text());
 }
 
 void TMitsumoriForm::PasteRows()
@@ -269,33 +236,6 @@ void TMitsumoriForm::PasteSpecial()
 }
 
 // ---- find and two-line edit ----
-
-void TMitsumoriForm::Find()
-{
-    if (!FindDialog) {
-        FindDialog = new TFindDialog(this);
-        connect(FindDialog, &TFindDialog::find, this, &TMitsumoriForm::FindDialogFind);
-    }
-    FindDialog->show();
-    FindDialog->raise();
-    FindDialog->activateWindow();
-}
-
-void TMitsumoriForm::FindDialogFind(const QString& text, bool down)
-{
-    const TNodeBase* current = GetRowNode(UGrid->Row() - UGrid->FixedRows());
-    if (!current)
-        return;
-    TPNodeBaseArray rows;
-    FData->GetRoot()->NumberSheets(rows);
-    const auto hit = mitsumori::FindRow(rows, current, text, down,
-                                        [this](int col, const TNodeBase& node) { return CellText(col, node, 0); });
-    if (!hit || !OpenTable(hit->node->ParentNode()))
-        return;
-    RefreshView();
-    UGrid->SetCol(hit->col);
-    UGrid->SetRow(hit->node->IndexInParent() + UGrid->FixedRows());
-}
 
 void TMitsumoriForm::MultiLineEdit()
 {

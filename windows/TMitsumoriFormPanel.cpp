@@ -258,23 +258,4 @@ void TMitsumoriForm::RegisterToDatabase()
     WindowServices().catalogue(this).ExecuteRegister(FData, &rows);
 }
 
-QString TMitsumoriForm::GetCellNumberText() const
-{
-    QStringList numbers;
-    const TGridRect selection = UGrid->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row) {
-        const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-        if (!node)
-            continue;
-        for (int col = selection.Left; col <= selection.Right; ++col) {
-            // Cells with no number in them (names, empty cells) add no
-            // empty term the calculator would refuse.
-            const std::string number = NumericText(CellText(col, *node, row - UGrid->FixedRows()).toStdString());
-            if (!number.empty())
-                numbers << QString::fromStdString(number);
-        }
-    }
-    return numbers.join(QLatin1Char('+'));
-}
-
 }  // namespace jq

@@ -29,36 +29,17 @@ public:
     explicit TTukibetsuForm(TJQData* data, QWidget* parent = nullptr);
 
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Monthly; }
-    // Copy, select all and fixed columns are this window's; nothing here
-    // changes the document.
+    // Copy, select all, fixed columns and the zoom steps are this window's;
+    // nothing here changes the document.
     bool Enabled(CommandId id) const override;
+    bool Run(CommandId id) override;
     QWidget* InputControl() const override;
     void RefreshView() override;
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     PrintRequest RequestedPrint() const override;
-    void Undo() override {}
-    void Cut() override {}
-    void Copy() override;
-    void Paste() override {}
-    void ClearCells() override {}
-    void SelectAll() override;
-    void PasteSpecial() override {}
-    void Find() override {}
-    void MultiLineEdit() override {}
-    void TogglePageBreak() override {}
-    void SetZoom(int pointSize) override;
-    void ZoomIn() override;
-    void ZoomOut() override;
-    void ZoomDefault() override;
-    void ToggleFixedCols() override;
+    // Nothing here can be undone.
     QString GetUndoCaption() const override { return {}; }
-    bool CanFixCols() const override;
-    bool CanEditSelection() const override { return false; }
-    bool IsPageBreak() const override { return false; }
-    void EndEdit() override;
-    bool IsTextColumn() const override { return false; }
-    QString GetCellNumberText() const override;
     void UpdateInfoPanel() override {}
 
     // The chosen value kind (0..6) and choosing one.
@@ -71,8 +52,6 @@ public:
     QString SelectionText() const;
     // Whether the cell is drawn in red: progress beyond the contract.
     bool IsOverContract(int col, int row) const;
-    // Whether a page line runs along the top of the data row.
-    bool HasPageLine(int row) const;
     // The first month column the print starts at: the month shown leftmost.
     int FirstPrintedMonth() const;
 
@@ -88,10 +67,13 @@ protected:
 private:
     void SetupGrid();
     void SetupPopup();
-    void ScaleZoom(int newSize, int rowHeight, double numerator, double denominator);
-    void UGridDrawCellText(TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
-                           unsigned& format);
     void UGridDblClick();
+
+    const sheets::SheetDefinition& Definition() const override;
+    QString DrawnText(int col, int row) const override;
+    QString CopyText(int col, int row) const override { return CellText(col, row); }
+    std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
+    bool PageLineAbove(const TNodeBase& node) const override;
 
     QComboBox* TypeCombo = nullptr;
     QFrame* Panel1 = nullptr;
@@ -99,7 +81,6 @@ private:
     // The table is read-only: nothing is ever committed.
     void CommitCell(int, int, const QString&, bool) override {}
     TVRGrid* UGrid = nullptr;
-    TVRGrid* FGrid = nullptr;  // the sheet once shown
     QMenu* PopupMenu = nullptr;
     QAction* P1 = nullptr;
     QAction* P2 = nullptr;
@@ -107,8 +88,5 @@ private:
     QAction* ToDentaku = nullptr;
     bool shownOnce_ = false;
 };
-
-// A new monthly table window over the document, or null without one.
-TTukibetsuForm* CreateMonthlyWindow(TJQData* data);
 
 }  // namespace jq

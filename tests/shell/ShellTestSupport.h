@@ -145,6 +145,9 @@ public:
             case CommandId::EditClear:
                 log_.push_back("clear:" + name_);
                 return true;
+            case CommandId::ZoomIn:
+                log_.push_back("zoomin");
+                return true;
             default:
                 if (!own.count(id))
                     return false;
@@ -164,28 +167,9 @@ public:
             PostPrivateMessage(UM_MODIFIED);
     }
     PrintRequest RequestedPrint() const override { return {}; }
-    void Undo() override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void ClearCells() override {}
-    void SelectAll() override {}
-    void PasteSpecial() override {}
-    void Find() override {}
-    void MultiLineEdit() override {}
-    void TogglePageBreak() override {}
     void SetZoom(int pointSize) override { log_.push_back("zoom:" + std::to_string(pointSize)); }
-    void ZoomIn() override { log_.push_back("zoomin"); }
-    void ZoomOut() override {}
-    void ZoomDefault() override {}
     QString GetZoomText() const override { return "118%"; }
-    void ToggleFixedCols() override {}
     QString GetUndoCaption() const override { return undoCaption; }
-    bool CanFixCols() const override { return false; }
-    bool CanEditSelection() const override { return canEditSelection; }
-    bool IsPageBreak() const override { return false; }
-    bool IsTextColumn() const override { return false; }
-    QString GetCellNumberText() const override { return {}; }
     int GetMonth() const override { return 0; }
 
     QString undoCaption;

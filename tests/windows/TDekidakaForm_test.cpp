@@ -60,41 +60,18 @@ TEST(DekidakaInitialMonth, TodaysColumnWithinTheFiftyNineMonthsElseCarryOver)
         EXPECT_EQ(TDekidakaForm::InitialMonth(start, c.today), c.month) << c.what;
 }
 
-class DekidakaFormTest : public ::testing::Test {
+class DekidakaFormTest : public test::SheetWindowTest<TDekidakaForm> {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        test::App();
         TWindowServices services = recorded.Make();
         services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
         SetWindowServices(services);
-        doc = test::MakeDocument();
         doc->SetMode(1);
         doc->SetStartMonth(TYearMonth(2020, 4));
-        direct = doc->GetRoot()->ChildNode(0);
         direct->ChildNode(0)->SetUnit("m2");
-        form = new TDekidakaForm(doc.get());
-        form->resize(1400, 700);
-        form->show();
-        QApplication::setActiveWindow(form);
-        form->OpenTable(direct);
-        form->RefreshView();
-        form->grid()->setFocus();
-        recorded.Reset();
     }
 
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
-
-    TVRGrid* Grid() const { return form->grid(); }
-    QWidget* KeyTarget() const
-    {
-        return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
-    }
-    void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
     // Types a value into a cell and leaves it with Down, as a user does.
     void Enter(int col, int dataRow, const QString& text)
     {
@@ -104,11 +81,6 @@ protected:
         QTest::keyClick(KeyTarget(), Qt::Key_Down);
     }
     QString Shown(int col, int dataRow) const { return form->DisplayText(col, dataRow + 1); }
-
-    test::RecordedServices recorded;
-    std::unique_ptr<TJQData> doc;
-    TNodeBase* direct = nullptr;
-    TDekidakaForm* form = nullptr;
 };
 
 TEST_F(DekidakaFormTest, OpensOnTodaysMonthWithItsCaptions)
@@ -276,6 +248,32 @@ TEST_F(DekidakaFormTest, CopyTakesTheNameAloneAndTheEditTexts)
     EXPECT_EQ(form->EditText(cols::kName, 1), QStringLiteral("型枠")) << "the name without its 規格 text";
     Grid()->SetSelection({cols::kMonthQuantity, 1, cols::kMonthAmount, 1});
     EXPECT_EQ(form->GetCellNumberText(), QStringLiteral("1.5+1500.0"));
+}
+
+TEST_F(DekidakaFormTest, FindTriesTheBillingColumnsInTheirOrderAndStaysWhenNothingMatches)
+{
+    ASSERT_TRUE(direct->ChildNode(2)->SetSpec("鉄骨"));
+    struct Case {
+        int from;
+        const char* text;
+        bool down;
+        int row;
+        int col;
+    };
+    // The name stands in a fixed column the cursor cannot take: a hit there
+    // finds the row and the cursor keeps its column.
+    const Case cases[] = {
+        {0, "鉄", true, 1, cols::kMonthQuantity},   // the next row's name
+        {1, "鉄", true, 2, cols::kSpec},            // the spec is searched after the name
+        {2, "型", false, 0, cols::kMonthQuantity},  // upward
+        {0, "存在しない", true, 0, cols::kMonthQuantity},
+    };
+    for (const Case& c : cases) {
+        GoTo(cols::kMonthQuantity, c.from);
+        form->FindDialogFind(QString::fromUtf8(c.text), c.down);
+        EXPECT_EQ(Grid()->Row(), c.row + 1) << c.text << " from " << c.from;
+        EXPECT_EQ(Grid()->Col(), c.col) << c.text << " from " << c.from;
+    }
 }
 
 TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)

@@ -30,36 +30,8 @@ namespace {
 using test::App;
 using test::MakeDocument;
 
-class MitsumoriFormTest : public ::testing::Test {
+class MitsumoriFormTest : public test::SheetWindowTest<TMitsumoriForm> {
 protected:
-    void SetUp() override
-    {
-        App();
-        SetWindowServices(recorded.Make());
-        doc = MakeDocument();
-        direct = doc->GetRoot()->ChildNode(0);
-        form = new TMitsumoriForm(doc.get());
-        form->resize(1400, 700);
-        form->show();
-        QApplication::setActiveWindow(form);
-        form->OpenTable(direct);
-        form->RefreshView();
-        form->grid()->setFocus();
-        recorded.Reset();
-    }
-
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
-
-    TVRGrid* Grid() const { return form->grid(); }
-    QWidget* KeyTarget() const
-    {
-        return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
-    }
-    void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
     void Type(const QString& text)
     {
         for (QChar c : text)
@@ -74,11 +46,6 @@ protected:
         Press(Qt::Key_Down);
     }
     QString Text(int col, int dataRow) const { return form->CellText(col, *direct->ChildNode(dataRow), dataRow); }
-
-    test::RecordedServices recorded;
-    std::unique_ptr<TJQData> doc;
-    TNodeBase* direct = nullptr;
-    TMitsumoriForm* form = nullptr;
 };
 
 enum class Post { None, Modified, Recalc };

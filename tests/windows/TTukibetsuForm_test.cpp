@@ -80,8 +80,10 @@ TEST_F(TukibetsuFormTest, OpensOnMonthZeroWithTheItemColumnsFixed)
               QStringLiteral("月別表 ") + QString::fromStdString(direct->NameText()) + QStringLiteral(" (入力不可)"));
     // Nothing here edits the document.
     for (CommandId id : {CommandId::EditCut, CommandId::EditPaste, CommandId::EditUndo, CommandId::EditClear,
-                         CommandId::TogglePageBreak, CommandId::EditFind})
+                         CommandId::TogglePageBreak, CommandId::EditFind, CommandId::EditPasteSpecial}) {
         EXPECT_FALSE(form->Enabled(id));
+        EXPECT_FALSE(form->Run(id)) << "the window runs no command it does not have";
+    }
     EXPECT_TRUE(form->Enabled(CommandId::EditCopy));
 }
 

@@ -8,9 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "QtTestEnvironment.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
+#include "TVRGrid.h"
 #include "TWindowServices.h"
 
 namespace jq::test {
@@ -86,5 +89,49 @@ inline std::unique_ptr<TJQData> MakeDocument()
     doc->Recompute();
     return doc;
 }
+
+// A sheet window of class Form over MakeDocument's job, shown on its first
+// table with the sheet focused, its services recorded. Prepare readies the
+// document before the window opens.
+template <class Form>
+class SheetWindowTest : public ::testing::Test {
+protected:
+    virtual void Prepare() {}
+
+    void SetUp() override
+    {
+        App();
+        SetWindowServices(recorded.Make());
+        doc = MakeDocument();
+        direct = doc->GetRoot()->ChildNode(0);
+        Prepare();
+        form = new Form(doc.get());
+        form->resize(1400, 700);
+        form->show();
+        QApplication::setActiveWindow(form);
+        form->OpenTable(direct);
+        form->RefreshView();
+        form->grid()->setFocus();
+        recorded.Reset();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        SetWindowServices(TWindowServices());
+    }
+
+    TVRGrid* Grid() const { return form->grid(); }
+    QWidget* KeyTarget() const
+    {
+        return Grid()->EditorMode() ? static_cast<QWidget*>(Grid()->InplaceEditor()) : Grid();
+    }
+    void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
+
+    RecordedServices recorded;
+    std::unique_ptr<TJQData> doc;
+    TNodeBase* direct = nullptr;
+    Form* form = nullptr;
+};
 
 }  // namespace jq::test
