@@ -10,6 +10,8 @@
 #include "Cp932.h"
 #include "TJQData.h"
 #include "Values.h"
+#include "ByteStream.h"
+#include "FileIO.h"
 
 namespace jq {
 
@@ -172,32 +174,13 @@ std::string TBcsCSV::Text()
 
 void TBcsCSV::Write()
 {
+    // As every output: a link is followed, a write-protected file refused,
+    // and the old file stays until the new one is whole.
     const std::string bytes = Text();
-    const std::size_t slash = fileName_.rfind('/');
-    std::string temp =
-        (slash == std::string::npos ? std::string(".") : fileName_.substr(0, slash)) + "/.jqwin-csv-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    bool ok = fd >= 0;
-    if (ok) {
-        std::size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            ok = n > 0;
-            if (ok)
-                done += static_cast<std::size_t>(n);
-        }
-        ok = (::close(fd) == 0) && ok;
-        if (ok) {
-            const mode_t mask = umask(0);
-            umask(mask);
-            fchmodat(AT_FDCWD, temp.c_str(), 0666 & ~mask, 0);
-            ok = std::rename(temp.c_str(), fileName_.c_str()) == 0;
-        }
-        if (!ok)
-            std::remove(temp.c_str());
-    }
-    if (!ok)
-        throw EBcsCSVException(std::string(kBcsWriteFailedMessage) + "\n" + fileName_);
+    std::string reason;
+    if (!ReplaceNamedFile(
+            fileName_, [&bytes](ByteSink& sink) { return sink.Put(bytes.data(), bytes.size()); }, reason))
+        throw EBcsCSVException(std::string(kBcsWriteFailedMessage) + "\n" + fileName_ + "\n" + reason);
 }
 
 }  // namespace jq

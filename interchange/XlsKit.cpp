@@ -2,6 +2,7 @@
 
 #include "XlsKitXml.h"
 #include "XlsOldBook.h"
+#include "FileIO.h"
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -1753,8 +1754,16 @@ bool WritePackage(Book::Impl& impl, std::string& reason)
     if (impl.droppedFormula)
         DropCalcChain(impl);
 
-    const std::size_t slash = impl.output.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : impl.output.substr(0, slash);
+    // As every output: a link is followed to the file it names, a
+    // write-protected file is refused before anything is written, and the
+    // replaced file's permissions stay.
+    std::string target;
+    if (!ResolveLinks(impl.output, target, reason) || !(reason = ReplaceRefusal(target)).empty()) {
+        reason = "ファイルを書き込めません。" + reason;
+        return false;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
     std::string temp = dir + "/.jqwin-book-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -1789,10 +1798,15 @@ bool WritePackage(Book::Impl& impl, std::string& reason)
         }
     }
     if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        chmod(temp.c_str(), 0666 & ~mask);
-        ok = std::rename(temp.c_str(), impl.output.c_str()) == 0;
+        struct stat old {};
+        if (stat(target.c_str(), &old) == 0) {
+            chmod(temp.c_str(), old.st_mode & 07777);
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            chmod(temp.c_str(), 0666 & ~mask);
+        }
+        ok = std::rename(temp.c_str(), target.c_str()) == 0;
     }
     if (!ok) {
         std::remove(temp.c_str());

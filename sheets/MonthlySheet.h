@@ -26,6 +26,7 @@ enum Col : int {
     kCode = 68,
     kNameWithSpec = 69,
     kRemarksWithSheet = 70,
+    kAllColumnCount = 71,
 };
 
 enum ValueKind : int {

@@ -68,7 +68,9 @@ sheets::SheetContext TBaseForm::SheetContext() const
 
 int TBaseForm::ShownColumnCount() const
 {
-    return look_.shownColumns > 0 ? look_.shownColumns : Definition().ColumnCount();
+    // Hidden columns (texts only the forms and workbooks carry) follow the
+    // shown ones and are never laid out.
+    return look_.shownColumns > 0 ? look_.shownColumns : Definition().ShownColumnCount();
 }
 
 void TBaseForm::SetupSheetColumns(const ColumnTuning& tune)

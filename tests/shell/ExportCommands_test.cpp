@@ -21,6 +21,7 @@
 #include "EstimateSheet.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
+#include "SmallFileSystem.h"
 #include "TJQData.h"
 #include "XlsKit.h"
 
@@ -135,6 +136,52 @@ TEST_F(ExportCommandsTest, AWorkbookNothingOpensIsReported)
     ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
     EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(shown_[1].text.contains(answerPath_)) << shown_[1].text.toStdString();
+}
+
+TEST_F(ExportCommandsTest, OutputsFollowLinksAndKeepProtectedOrUnwritableFiles)
+{
+    const QByteArray old("the earlier export\n");
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (CommandId command : {CommandId::ExportEstimateWorkbook, CommandId::ExportBcsCsv}) {
+        const QString suffix = command == CommandId::ExportBcsCsv ? "csv" : "xlsx";
+        {  // A file without write permission is refused, the administrator's too.
+            answerPath_ = folder_.filePath("protected." + suffix);
+            ASSERT_TRUE(write(answerPath_, old));
+            ASSERT_TRUE(QFile::setPermissions(answerPath_, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            shown_.clear();
+            EXPECT_FALSE(RunExportCommand(command, environment_)) << suffix.toStdString();
+            EXPECT_EQ(read(answerPath_), old) << suffix.toStdString();
+            ASSERT_FALSE(shown_.empty());
+            EXPECT_TRUE(shown_.back().text.startsWith(QString::fromUtf8(kExportFailedText)));
+        }
+        {  // A link stays a link; the file it names is written.
+            const QString target = folder_.filePath("target." + suffix);
+            answerPath_ = folder_.filePath("link." + suffix);
+            ASSERT_TRUE(write(target, old));
+            ASSERT_TRUE(QFile::link(target, answerPath_));
+            EXPECT_TRUE(RunExportCommand(command, environment_)) << suffix.toStdString();
+            EXPECT_TRUE(QFileInfo(answerPath_).isSymLink());
+            EXPECT_NE(read(target), old) << "the named file has the export";
+        }
+        test::SmallFileSystem disk;
+        if (!disk.Mounted())
+            continue;
+        {  // A full disk: the old file stays and nothing is left beside it.
+            answerPath_ = disk.FilePath("full." + suffix);
+            ASSERT_TRUE(write(answerPath_, old));
+            ASSERT_TRUE(disk.Fill(2 * 1024));
+            EXPECT_FALSE(RunExportCommand(command, environment_)) << suffix.toStdString();
+            EXPECT_EQ(read(answerPath_), old);
+            EXPECT_EQ(disk.Entries(), QStringList({"filler", "full." + suffix}));
+        }
+    }
 }
 
 TEST_F(ExportCommandsTest, FailureIsReportedAndLeavesTheOldFile)
