@@ -117,8 +117,8 @@ void ToTextDocument(const RichText& text, QTextDocument& doc)
     doc.clear();
     QVariantList fonts;
     for (const RichFont& f : text.fonts)
-        fonts.append(
-            QVariantList{QString::fromStdString(f.name), f.charset, QString::fromStdString(f.family), f.pitch});
+        fonts.append(QVariant(
+            QVariantList{QString::fromStdString(f.name), f.charset, QString::fromStdString(f.family), f.pitch}));
     doc.setProperty(kFontTableProperty, fonts);
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
