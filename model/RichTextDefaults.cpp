@@ -1,70 +1,59 @@
 #include "RichTextDefaults.h"
 
-#include <cstdio>
-#include <string_view>
+#include <initializer_list>
 
-#include "Cp932.h"
+#include "RichText.h"
+#include "RtfWriter.h"
 
 namespace jq {
 
 namespace {
 
-// RTF text of a UTF-8 text: every code page 932 byte from 0x80 on, and both
-// bytes of a double-byte character (whose second byte may be \ { or }), as
-// \'hh; the three RTF specials escaped.
-std::string RtfText(std::string_view utf8)
+// ＭＳ 明朝 11 pt, the memos' body text.
+RichCharFormat Mincho11()
 {
-    const std::string bytes = ToCp932(utf8);
-    std::string out;
-    auto hex = [&out](unsigned char b) {
-        char buf[5];
-        std::snprintf(buf, sizeof buf, "\\'%02x", b);
-        out += buf;
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (IsCp932LeadByte(b) && i + 1 < bytes.size()) {
-            hex(b);
-            hex(static_cast<unsigned char>(bytes[++i]));
-        } else if (b >= 0x80) {
-            hex(b);
-        } else {
-            if (b == '\\' || b == '{' || b == '}')
-                out += '\\';
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
+    RichCharFormat f;
+    f.fontName = "ＭＳ 明朝";
+    f.charset = 128;
+    f.halfPoints = 22;
+    return f;
 }
 
-// Document head with the two fonts: f0 ＭＳ 明朝, f1 ＭＳ Ｐゴシック; Japanese
-// as the default language.
-std::string RtfHead()
+// A memo of the given lines in ＭＳ 明朝 11 pt; both fonts in the table, with
+// Japanese as the default language.
+RichText Memo(std::initializer_list<const char*> lines)
 {
-    return "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041\\deflangfe1041"
-           "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset128 " +
-           RtfText("ＭＳ 明朝") +
-           ";}"
-           "{\\f1\\fswiss\\fprq2\\fcharset128 " +
-           RtfText("ＭＳ Ｐゴシック") +
-           ";}}\r\n"
-           "\\viewkind4\\uc1\\pard\\lang1041\\f0\\fs22 ";
+    RichText text;
+    text.fonts = {RichFont{"ＭＳ 明朝", 128, "modern", 1}, RichFont{"ＭＳ Ｐゴシック", 128, "swiss", 2}};
+    for (const char* line : lines) {
+        RichParagraph p;
+        p.runs.push_back(RichRun{line, Mincho11()});
+        p.mark = Mincho11();
+        text.paragraphs.push_back(std::move(p));
+    }
+    return text;
 }
 
 }  // namespace
 
 const std::string& DefaultConditionsRtf()
 {
-    static const std::string rtf = RtfHead() + RtfText("20日締切　翌々月５日払　　保留金率　　　　％") + "\\par\r\n" +
-                                   RtfText("現金払　　　　　％　　　　でんさい　　　　％　　サイト　　　日") +
-                                   "\\par\r\n\\f1\\fs20\\par\r\n}\r\n";
+    static const std::string rtf = [] {
+        RichText text = Memo({"20日締切　翌々月５日払　　保留金率　　　　％",
+                              "現金払　　　　　％　　　　でんさい　　　　％　　サイト　　　日"});
+        RichParagraph empty;
+        empty.mark = Mincho11();
+        empty.mark.fontName = "ＭＳ Ｐゴシック";
+        empty.mark.halfPoints = 20;
+        text.paragraphs.push_back(empty);
+        return WriteRtf(text);
+    }();
     return rtf;
 }
 
 const std::string& DefaultContentsRtf()
 {
-    static const std::string rtf =
-        RtfHead() + RtfText("別紙内訳書の通り。") + "\\par\r\n" + RtfText("別紙の通り。") + "\\par\r\n}\r\n";
+    static const std::string rtf = WriteRtf(Memo({"別紙内訳書の通り。", "別紙の通り。"}));
     return rtf;
 }
 
