@@ -34,6 +34,8 @@ std::vector<Column> MonthlyColumns(int valueKind)
     Column& kind = columns[kKind];
     kind.width = 40;
     kind.align = Align::Right;
+    // Beside the icon: a two-digit row count and the page-break mark.
+    kind.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
     columns[kName] = ItemColumn("名称", 292, Align::Left, true, &TNodeBase::NameText);
     columns[kSpec] = ItemColumn("仕様", 123, Align::Left, true, &TNodeBase::SpecText);
     columns[kSpec].lineRight = true;

@@ -45,6 +45,7 @@ const char* ValueKindName(int kind);
 // Rows drawn with a line on their top edge come every this many rows after
 // a page-break mark.
 inline constexpr int kRowsPerPage = 20;
+inline constexpr const char* kPageBreakMark = "改";
 }  // namespace monthly
 
 // The sheet showing the value kind (0..6) in its month columns; any other

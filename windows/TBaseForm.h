@@ -23,6 +23,7 @@
 #include "SheetDefinition.h"
 #include "TChildForm.h"
 
+class QFontMetrics;
 class QLabel;
 class QSplitter;
 class QToolButton;
@@ -172,6 +173,10 @@ protected:
         int shownColumns = 0;
     };
     int ShownColumnCount() const;
+    // The width a column needs to show its widest text whole in the font's
+    // metrics; the kind column's text stands right of its icon. 0 when the
+    // column names no widest text.
+    int NeededColumnWidth(int col, const QFontMetrics& metrics) const;
     SheetLook look_;
 
     // The sheet's grid, once the derived window has made it.

@@ -66,6 +66,18 @@ sheets::SheetContext TBaseForm::SheetContext() const
     return ctx;
 }
 
+int TBaseForm::NeededColumnWidth(int col, const QFontMetrics& metrics) const
+{
+    const std::string widest = Definition().WidestText(col, SheetContext());
+    if (widest.empty())
+        return 0;
+    int needed = metrics.horizontalAdvance(QString::fromStdString(widest)) + 8;
+    // The kind column's text stands right of the icon drawn 2 pixels in.
+    if (col == kKindColumn)
+        needed += 2 + WindowServices().classIcon(kNode).width();
+    return needed;
+}
+
 int TBaseForm::ShownColumnCount() const
 {
     // Hidden columns (texts only the forms and workbooks carry) follow the

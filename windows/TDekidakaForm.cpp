@@ -229,19 +229,13 @@ void TDekidakaForm::SetupGrid()
     measured.setPointSize(kDefaultZoom);
     measured.setBold(true);
     const QFontMetrics metrics(measured);
-    const sheets::SheetContext ctx = SheetContext();
     SetupSheetColumns([&](int col, TColumnItem& item, const sheets::Column& spec) {
         item.SetWordWrap(spec.wrap || col <= cols::kSpec);
         item.SetDataType(spec.numeric ? dtDouble : dtString);
         item.SetReadonly(!spec.canEdit);
         item.SetTitleFont(titleFont);
         item.SetFont(cellFont);
-        const std::string widest = Sheet().WidestText(col, ctx);
-        int needed = widest.empty() ? 0 : metrics.horizontalAdvance(FromModel(widest)) + 8;
-        // The kind column's text stands right of the icon drawn 2 pixels in.
-        if (col == cols::kKind && needed > 0)
-            needed += 2 + WindowServices().classIcon(kNode).width();
-        UGrid->SetColWidths(col, std::max(spec.width, needed));
+        UGrid->SetColWidths(col, std::max(spec.width, NeededColumnWidth(col, metrics)));
     });
     BindSheetGrid();
     BindSheetEditing();

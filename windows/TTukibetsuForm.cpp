@@ -88,7 +88,10 @@ void TTukibetsuForm::SetupGrid()
     monthTitleFont.setPointSize(10);
     QFont monthFont = cellFont;
     monthFont.setPointSize(kDefaultZoom);
-    SetupSheetColumns([&](int c, TColumnItem& item, const sheets::Column&) {
+    QFont measured = cellFont;
+    measured.setBold(true);
+    const QFontMetrics metrics(measured);
+    SetupSheetColumns([&](int c, TColumnItem& item, const sheets::Column& spec) {
         const bool month = c >= kFirstMonthColumn;
         // The month titles are the document's captions when the window
         // opens; a later change of the start month shows in new windows.
@@ -98,6 +101,8 @@ void TTukibetsuForm::SetupGrid()
         item.SetReadonly(true);
         item.SetTitleFont(month ? monthTitleFont : titleFont);
         item.SetFont(month ? monthFont : cellFont);
+        if (const int needed = NeededColumnWidth(c, metrics))
+            UGrid->SetColWidths(c, std::max(spec.width, needed));
     });
     BindSheetGrid();
     UGrid->OnClick = [this](TVRGrid*) { UGrid->InvalidateCol(0); };

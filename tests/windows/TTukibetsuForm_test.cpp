@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -68,6 +69,12 @@ TEST_F(TukibetsuFormTest, OpensOnMonthZeroWithTheItemColumnsFixed)
 {
     EXPECT_EQ(Grid()->ColCount(), 68);
     EXPECT_EQ(Grid()->FixedCols(), 3);
+    // The kind column shows its icon, a two-digit row count and the page
+    // mark side by side, never one over the other.
+    QFont bold = Grid()->Columns()->GetItem(1)->Font();
+    bold.setBold(true);
+    const int iconWidth = WindowServices().classIcon(kNode).width();
+    EXPECT_GE(Grid()->ColWidths(1), 2 + iconWidth + QFontMetrics(bold).horizontalAdvance(QStringLiteral("99改")));
     EXPECT_EQ(Grid()->LeftCol(), 8);
     EXPECT_EQ(form->typeCombo()->currentIndex(), 0);
     EXPECT_EQ(form->typeCombo()->count(), 7);
