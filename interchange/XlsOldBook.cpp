@@ -93,13 +93,22 @@ std::size_t AddressSpace()
     return read ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
+}  // namespace
+
+bool OldBookMemoryLimited()
+{
+    return __sanitizer_set_death_callback == nullptr;
+}
+
+namespace {
+
 int DumpBook(const char* path, int fd, std::size_t limit)
 {
     // freexl makes room for every cell a sheet claims: a small file claiming
     // millions fails for want of memory instead of taking it. Sanitizers
     // reserve more than any limit allows, so their builds go without.
     const std::size_t space = AddressSpace();
-    if (space > 0 && !__sanitizer_set_death_callback) {
+    if (space > 0 && OldBookMemoryLimited()) {
         const rlimit most{space + limit, space + limit};
         ::setrlimit(RLIMIT_AS, &most);
     }

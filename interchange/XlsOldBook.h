@@ -35,4 +35,9 @@ inline constexpr std::size_t kOldBookPerByte = 16;
 inline constexpr unsigned kMaxOldSheets = 256;
 inline constexpr int kOldBookSeconds = 30;
 
+// Whether an old workbook is read under a memory limit, so that a small
+// file claiming millions of cells is refused; not in sanitizer builds,
+// whose runtime reserves more than any limit allows.
+bool OldBookMemoryLimited();
+
 }  // namespace jq::xls

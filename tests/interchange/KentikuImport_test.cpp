@@ -14,6 +14,7 @@
 #include "KentikuConvert.h"
 #include "PackageFixture.h"
 #include "TJQData.h"
+#include "XlsOldBook.h"
 #include "WorkbookTestSupport.h"
 
 namespace jq {
@@ -334,6 +335,8 @@ TEST_F(KentikuImportTest, OldStyleWorkbookClaimingEveryCellIsRefused)
 {
     if (!test::HaveLibreOffice())
         GTEST_SKIP() << "LibreOffice is needed to make the .xls fixture";
+    if (!xls::OldBookMemoryLimited())
+        GTEST_SKIP() << "a sanitizer build reads old workbooks without the memory limit";
     SpecSheet sheet;
     sheet.Title(0);
     sheet.Item(0, 0, 'B', "一");
