@@ -264,7 +264,7 @@ TEST_F(DekidakaFormTest, FindTriesTheBillingColumnsInTheirOrderAndStaysWhenNothi
     // finds the row and the cursor keeps its column.
     const Case cases[] = {
         {0, "鉄", true, 1, cols::kMonthQuantity},   // the next row's name
-        {1, "鉄", true, 2, cols::kSpec},            // the spec is searched after the name
+        {1, "鉄", true, 2, cols::kSpec},            // the 規格 text is searched after the name
         {2, "型", false, 0, cols::kMonthQuantity},  // upward
         {0, "存在しない", true, 0, cols::kMonthQuantity},
     };
