@@ -4,7 +4,9 @@
 // window's flush of the posted messages (recalculation and refresh of
 // every window) and the repaint of the window showing the edited sheet.
 // A second pair does the same with a month quantity in the billing window.
-// Counters: a_ms (100k), b_ms (1k), ratio.
+// The row commands (insert, delete, paste of rows) and their undo go the
+// same way: command, flush, repaint.
+// Counters: a_ms (100k), b_ms (1k), ratio; undo_a_ms, undo_b_ms, undo_ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@
 #include "TMainForm.h"
 #include "TMitsumoriForm.h"
 #include "TNode.h"
+#include "TPasteSpecialDialog.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "Tables.h"
@@ -110,6 +113,8 @@ struct Job {
         // The notes about billed rows would wait for a click.
         jq::TWindowServices quiet = jq::WindowServices();
         quiet.messageBox = [](QWidget*, const QString&, const QString&, QMessageBox::Icon) {};
+        quiet.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+        quiet.choosePasteFormat = [](QWidget*) { return jq::TPasteSpecialDialog::kInsertRows; };
         quiet.today = [] { return jq::TYearMonth(2020, 6, 17); };  // month column 3
         jq::SetWindowServices(quiet);
         form->resize(1280, 900);
@@ -172,6 +177,32 @@ struct Job {
             std::abort();
     }
 
+    // The main window's handling of what the command posted, and the repaint.
+    void Flush()
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+        window->repaint();
+    }
+    // Rows first..last of the sheet shown selected whole, then the command.
+    void RowCommand(jq::CommandId id, int first, int last)
+    {
+        jq::SetPrivateMessageReceiver(form.get());
+        jq::TVRGrid* grid = Grid();
+        grid->SetSelection(
+            {grid->FixedCols(), first + grid->FixedRows(), grid->ColCount() - 1, last + grid->FixedRows()});
+        grid->SetRow(first + grid->FixedRows());
+        if (!window->Run(id))
+            std::abort();
+        Flush();
+    }
+    void Undo()
+    {
+        if (!window->Run(jq::CommandId::EditUndo))
+            std::abort();
+        Flush();
+    }
+
     std::unique_ptr<jq::TMainForm> form;
     jq::TBaseForm* window = nullptr;
     jq::TNodeBase* sheet = nullptr;
@@ -205,6 +236,57 @@ void BM_NameEdit(benchmark::State& state)
     Job large(100000, 0), small(1000, 0);
     TimeSideBySide(state, large, small, 3, 200);
 }
+
+// A row command and its undo, each timed in both jobs; the sheet shown
+// holds its 501 rows again after every round.
+void TimeCommandAndUndo(benchmark::State& state, const std::function<void(Job&)>& command)
+{
+    Job large(100000, 0), small(1000, 0);
+    std::vector<double> done[2], undone[2];
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            Job& job = side == 0 ? large : small;
+            done[side].push_back(bench::Seconds([&] { command(job); }));
+            undone[side].push_back(bench::Seconds([&] { job.Undo(); }));
+            if (job.sheet->Count() != 501)
+                std::abort();
+        }
+    }
+    const auto report = [&state](const std::string& prefix, std::vector<double>* times) {
+        const double a = bench::Median(times[0]), b = bench::Median(times[1]);
+        state.counters[prefix + "a_ms"] = a * 1e3;
+        state.counters[prefix + "b_ms"] = b * 1e3;
+        state.counters[prefix + "ratio"] = b > 0 ? a / b : 0;
+    };
+    report("", done);
+    report("undo_", undone);
+}
+
+void BM_InsertOneRow(benchmark::State& state)
+{
+    TimeCommandAndUndo(state, [](Job& job) { job.RowCommand(jq::CommandId::InsertItem, 200, 200); });
+}
+void BM_InsertHundredRows(benchmark::State& state)
+{
+    TimeCommandAndUndo(state, [](Job& job) { job.RowCommand(jq::CommandId::InsertItem, 100, 199); });
+}
+void BM_DeleteHundredRows(benchmark::State& state)
+{
+    TimeCommandAndUndo(state, [](Job& job) { job.RowCommand(jq::CommandId::DeleteRows, 100, 199); });
+}
+// The copy of the rows counts in, alike in both jobs.
+void BM_PasteHundredRows(benchmark::State& state)
+{
+    TimeCommandAndUndo(state, [](Job& job) {
+        job.RowCommand(jq::CommandId::EditCopy, 0, 99);
+        job.RowCommand(jq::CommandId::EditPasteSpecial, 100, 100);
+    });
+}
+
+BENCHMARK(BM_InsertOneRow)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertHundredRows)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteHundredRows)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteHundredRows)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_EstimateEdit)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillingEdit)->Iterations(60)->Unit(benchmark::kMillisecond);

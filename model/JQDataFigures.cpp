@@ -27,6 +27,7 @@ double TJQData::MonthProgress(int32_t m) const
 
 bool TJQData::Recompute()
 {
+    ForgetMoved(false);
     Root->RecalcChildren();
     return RecomputeDocumentFigures();
 }
@@ -40,27 +41,60 @@ bool IsTableKind(const TNodeBase& node)
 
 }  // namespace
 
-bool TJQData::RecomputeChanged(const std::vector<TNodeBase*>& rows)
+bool TJQData::RecomputeChanged(const std::vector<TNodeBase*>& rows, RowChanges* changes)
 {
+    RowChanges ignored;
+    RowChanges& told = changes ? *changes : ignored;
+    told = {};
+    // With changes asked for, the whole pass is the caller's.
+    const auto whole = [&] {
+        told = {true, {}};
+        return changes ? true : Recompute();
+    };
+    if (movedWhole_)
+        return whole();
     // The tables to walk, each with its depth; the deepest go first, so a
     // table's rows are done before the table above adds them up.
     std::vector<std::pair<int32_t, TTableNode*>> tables;
-    for (TNodeBase* row : rows) {
-        if (!row)
-            continue;
-        TNodeBase* top = row;
-        while (top->ParentNode())
-            top = top->ParentNode();
-        if (top != Root.get())
-            return Recompute();
-        if (IsTableKind(*row))
-            row->RecalcChildren();
+    const auto addAncestors = [&](TNodeBase* row) {
         for (TNodeBase* up = row->ParentNode(); up; up = up->ParentNode()) {
             if (!IsTableKind(*up))
-                return Recompute();
+                return false;
             tables.emplace_back(up->Depth(), static_cast<TTableNode*>(up));
         }
+        return true;
+    };
+    const auto inTree = [this](const TNodeBase* row) {
+        const TNodeBase* top = row;
+        while (top->ParentNode())
+            top = top->ParentNode();
+        return top == Root.get();
+    };
+    for (const std::vector<TNodeBase*>* list : {&rows, static_cast<const std::vector<TNodeBase*>*>(&putRows_)}) {
+        for (TNodeBase* row : *list) {
+            if (!row)
+                continue;
+            if (!inTree(row))
+                return whole();
+            if (IsTableKind(*row))
+                row->RecalcChildren();
+            if (!addAncestors(row))
+                return whole();
+        }
     }
+    for (TNodeBase* table : movedTables_) {
+        if (!inTree(table) || !IsTableKind(*table))
+            return whole();
+        tables.emplace_back(table->Depth(), static_cast<TTableNode*>(table));
+        if (!addAncestors(table))
+            return whole();
+    }
+    told.tables = movedTables_;
+    for (TNodeBase* row : putRows_)
+        told.tables.push_back(row->ParentNode());
+    std::sort(told.tables.begin(), told.tables.end());
+    told.tables.erase(std::unique(told.tables.begin(), told.tables.end()), told.tables.end());
+    ForgetMoved(false);
     std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });

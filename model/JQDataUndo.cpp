@@ -69,9 +69,45 @@ TObserverSubscription TJQData::Observe(TDocumentObserver* observer)
     return TObserverSubscription(observers_, observer);
 }
 
+void TJQData::NoteRowPut(TNodeBase* row)
+{
+    if (!row || !row->ParentNode() || movedWhole_)
+        return;
+    if (putRows_.size() >= kMaxMovedEntries)
+        ForgetMoved(true);
+    else
+        putRows_.push_back(row);
+}
+
+void TJQData::NoteTableChanged(TNodeBase* table)
+{
+    if (!table || movedWhole_)
+        return;
+    if (movedTables_.size() >= kMaxMovedEntries)
+        ForgetMoved(true);
+    else if (std::find(movedTables_.begin(), movedTables_.end(), table) == movedTables_.end())
+        movedTables_.push_back(table);
+}
+
+void TJQData::ForgetMoved(bool whole)
+{
+    movedTables_.clear();
+    putRows_.clear();
+    movedWhole_ = whole;
+}
+
 void TJQData::NotifyLeaving(TNodeBase* row)
 {
-    if (!row || observers_->empty())
+    if (!row)
+        return;
+    // Entries at or below the row would point at freed rows; the root
+    // leaving means a new tree altogether.
+    if (!row->ParentNode())
+        ForgetMoved(true);
+    const auto leaving = [row](const TNodeBase* entry) { return Within(entry, row); };
+    std::erase_if(movedTables_, leaving);
+    std::erase_if(putRows_, leaving);
+    if (observers_->empty())
         return;
     std::vector<TNodeBase*> tables;
     CollectTables(row, tables);
@@ -91,6 +127,7 @@ bool TJQData::RemoveRow(TNodeBase* table, int32_t index)
         return false;
     NotifyLeaving(row);
     table->DeleteChild(index);
+    NoteTableChanged(table);
     return true;
 }
 
@@ -115,6 +152,7 @@ int32_t TJQData::RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool
         NotifyLeaving(row);
     }
     table->DeleteChildren(first, last);
+    NoteTableChanged(table);
     return last - first + 1;
 }
 
@@ -178,6 +216,10 @@ void TJQData::RecordEdit(TNodeBase* row)
 
 void TJQData::Record(uint8_t kind, TNodeBase* row, int32_t index)
 {
+    // Every row put in is recorded as such, also when nothing is kept for
+    // undo: the next recomputation works it out.
+    if (kind == kUndoInsert)
+        NoteRowPut(row);
     if (NoUndo || !row || !row->ParentNode())
         return;
     if (UndoKind != kind)
@@ -249,17 +291,23 @@ bool TJQData::Undo()
                 }
                 // The copy replayed last stands on top.
                 std::reverse(run.begin(), run.end());
-                if (run.size() == 1 || !InsertInOneMove(parent, run, place.Index)) {
+                const auto count = static_cast<int32_t>(run.size());
+                if (count == 1 || !InsertInOneMove(parent, run, place.Index)) {
                     for (auto row = run.rbegin(); row != run.rend(); ++row)
                         ReplayDelete(parent, place.Index, std::move(*row));
+                } else {
+                    for (int32_t i = 0; i < count; ++i)
+                        NoteRowPut(parent.ChildNode(place.Index + i));
                 }
                 continue;
             }
             switch (UndoKind) {
                 case kUndoChange:
                 case kUndoEdit:
-                    if (TNodeBase* row = parent.ChildNode(place.Index); row && snapshot)
+                    if (TNodeBase* row = parent.ChildNode(place.Index); row && snapshot) {
                         row->Assign(*snapshot);
+                        NoteRowPut(row);
+                    }
                     break;
                 case kUndoKindChange:
                     RemoveRow(&parent, place.Index);
@@ -285,7 +333,7 @@ bool TJQData::Undo()
 void TJQData::ReplayDelete(TNodeBase& parent, int32_t index, std::unique_ptr<TNodeBase> snapshot)
 {
     if (snapshot && parent.CanInsertChild(*snapshot)) {
-        parent.InsertChild(std::move(snapshot), index);
+        NoteRowPut(parent.InsertChild(std::move(snapshot), index));
     } else if (snapshot) {
         // The copy stays ours and goes with the unique_ptr: the entries
         // inside it have nowhere to go.

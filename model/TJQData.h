@@ -81,8 +81,23 @@ public:
     // the root, row by row (running totals and expense rows depend on the
     // rows above them) without entering their other tables. Every row must
     // sit in the tree; a row outside it makes a whole recomputation.
+    // Rows put in or taken out by the row commands and their undo are
+    // noted by the document itself (the tables whose rows changed and the
+    // rows put in), and RecomputeChanged works them out too. A whole
+    // recomputation forgets them. changes, when given, tells whether the
+    // whole job needs working out after all (left to the caller, nothing
+    // done), else the tables whose rows changed.
+    struct RowChanges {
+        bool whole = false;
+        std::vector<TNodeBase*> tables;
+    };
     bool Recompute();
-    bool RecomputeChanged(const std::vector<TNodeBase*>& rows);
+    bool RecomputeChanged(const std::vector<TNodeBase*>& rows, RowChanges* changes = nullptr);
+    // Whether rows were put in or taken out since the last recomputation.
+    bool RowsMoved() const { return !movedTables_.empty() || !putRows_.empty() || movedWhole_; }
+    // A row put into a table by a caller's own InsertChild (the undo entry
+    // does this for rows it records); a table row's rows are worked out too.
+    void NoteRowPut(TNodeBase* row);
     void ComputeMonthTax(int32_t m);
     void ComputeRetention(int32_t m, double rate);
     void ReleaseRetention(int32_t m);
@@ -250,6 +265,16 @@ private:
     std::string PercentText(int32_t m, const MonthArray& part) const;
 
     void NotifyLeaving(TNodeBase* row);
+    // The tables whose rows changed and the rows put in, since the last
+    // recomputation. Rows leaving the tree take their entries with them, so
+    // nothing here ever points at a freed row; past kMaxMovedEntries the
+    // next recomputation is a whole one.
+    void NoteTableChanged(TNodeBase* table);
+    void ForgetMoved(bool whole);
+    static constexpr std::size_t kMaxMovedEntries = 4096;
+    std::vector<TNodeBase*> movedTables_;
+    std::vector<TNodeBase*> putRows_;
+    bool movedWhole_ = false;
     // The figures kept by the document itself, from the root's.
     bool RecomputeDocumentFigures();
 

@@ -23,6 +23,10 @@ inline constexpr QEvent::Type UM_PROGRESS = static_cast<QEvent::Type>(QEvent::Us
 // posted: the receiver notes the rows while they surely stand in the tree,
 // and still does the work once for a burst.
 inline constexpr QEvent::Type UM_RECALC_ROWS = static_cast<QEvent::Type>(QEvent::User + 7);
+// Rows put in or taken out by a row command or its undo: the document
+// noted which tables they changed, and only those and the tables above
+// them are worked out, and only their branches of the tree rebuilt.
+inline constexpr QEvent::Type UM_RECALC_MOVED = static_cast<QEvent::Type>(QEvent::User + 8);
 
 class PrivateMessageEvent : public QEvent {
 public:

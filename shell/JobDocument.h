@@ -53,10 +53,18 @@ public:
     virtual void Recompute() = 0;
     // The rows a numeric edit changed, told while the edit stands (before
     // anything else can change the tree); RecomputeNoted then works out
-    // those rows and the tables above them. A document that cannot tell
-    // what a row touches recomputes everything.
+    // those rows, the rows the row commands put in or took out, and the
+    // tables above them. It answers false when it worked out the whole job
+    // after all, else true with the tables whose rows changed in
+    // movedTables. A document that cannot tell what a row touches
+    // recomputes everything.
     virtual void NoteChangedRows(const std::vector<TNodeBase*>& rows) { (void)rows; }
-    virtual void RecomputeNoted() { Recompute(); }
+    virtual bool RecomputeNoted(std::vector<TNodeBase*>& movedTables)
+    {
+        movedTables.clear();
+        Recompute();
+        return false;
+    }
     // Undo recording on or off; switching it off also drops what was
     // recorded, so that nothing recorded before can be replayed later.
     virtual void SetNoUndo(bool noUndo) = 0;

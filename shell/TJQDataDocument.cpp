@@ -50,21 +50,39 @@ void TJQDataDocument::NoteChangedRows(const std::vector<TNodeBase*>& rows)
     }
 }
 
-void TJQDataDocument::RecomputeNoted()
+bool TJQDataDocument::RecomputeNoted(std::vector<TNodeBase*>& movedTables)
 {
+    movedTables.clear();
     if (wholeJob_) {
         Recompute();
-        return;
+        return false;
     }
     std::sort(noted_.begin(), noted_.end());
     noted_.erase(std::unique(noted_.begin(), noted_.end()), noted_.end());
-    data_->RecomputeChanged(noted_);
+    TJQData::RowChanges changes;
+    data_->RecomputeChanged(noted_, &changes);
     ForgetNoted(false);
+    if (changes.whole) {
+        Recompute();
+        return false;
+    }
+    movedTables = std::move(changes.tables);
+    return true;
 }
 
-void TJQDataDocument::RowLeaving(TNodeBase*, const std::vector<TNodeBase*>&)
+void TJQDataDocument::RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>&)
 {
-    ForgetNoted(true);
+    // The root leaving means a new tree: nothing noted can be followed.
+    if (!row->ParentNode()) {
+        ForgetNoted(true);
+        return;
+    }
+    std::erase_if(noted_, [row](const TNodeBase* noted) {
+        for (const TNodeBase* n = noted; n; n = n->ParentNode())
+            if (n == row)
+                return true;
+        return false;
+    });
 }
 
 void TJQDataDocument::ForgetNoted(bool wholeJob)

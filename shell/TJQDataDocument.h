@@ -29,7 +29,7 @@ public:
     QString FileErrorText() const override { return QString::fromStdString(data_->FileErrorText()); }
     void Recompute() override;
     void NoteChangedRows(const std::vector<TNodeBase*>& rows) override;
-    void RecomputeNoted() override;
+    bool RecomputeNoted(std::vector<TNodeBase*>& movedTables) override;
     void SetNoUndo(bool noUndo) override
     {
         if (noUndo)
@@ -41,15 +41,15 @@ public:
     static constexpr std::size_t kMaxNotedRows = 1000;
 
 private:
-    // A row leaving the tree may be one noted: from then on only a whole
-    // recomputation is sure to be right (a removal is followed by one).
+    // A row leaving the tree takes the noted rows at or below it along;
+    // the table it leaves is noted by the document itself.
     void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
     void ForgetNoted(bool wholeJob);
 
     std::unique_ptr<TJQData> data_;
     TObserverSubscription watching_;
-    // Rows of this tree noted since the last recomputation; they are
-    // looked at only while no row has left the tree.
+    // Rows of this tree noted since the last recomputation, none of them
+    // freed since.
     std::vector<TNodeBase*> noted_;
     bool wholeJob_ = false;
 };

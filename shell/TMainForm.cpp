@@ -494,6 +494,7 @@ bool TMainForm::event(QEvent* event)
     switch (static_cast<int>(type)) {
         case UM_RECALC:
         case UM_RECALC_TREE:
+        case UM_RECALC_MOVED:
         case UM_MODIFIED:
             NoteDocumentMessage(type);
             return true;
@@ -538,6 +539,9 @@ void TMainForm::NoteDocumentMessage(QEvent::Type type)
         case UM_RECALC_ROWS:
             pending_ |= kPendingRows;
             break;
+        case UM_RECALC_MOVED:
+            pending_ |= kPendingMoved;
+            break;
         default:
             pending_ |= kPendingModified;
             break;
@@ -552,7 +556,7 @@ void TMainForm::FlushDocumentMessages()
 {
     // Copies posted to this window meanwhile join this flush; nothing else
     // in the queue is delivered from here.
-    for (int type : {UM_RECALC, UM_RECALC_TREE, UM_MODIFIED})
+    for (int type : {UM_RECALC, UM_RECALC_TREE, UM_RECALC_MOVED, UM_MODIFIED})
         QCoreApplication::sendPostedEvents(this, type);
     flushQueued_ = false;
     const int work = std::exchange(pending_, 0);
@@ -570,15 +574,23 @@ void TMainForm::FlushDocumentMessages()
             else
                 window->RefreshView();
         }
-    } else if (work & kPendingRows) {
-        // Only noted rows changed their figures: their tables are worked
-        // out, and the windows repaint what they show without rebuilding.
-        document_->RecomputeNoted();
+    } else if (work & (kPendingRows | kPendingMoved)) {
+        // Only noted rows changed their figures, and row commands changed
+        // the rows of a few tables: those tables are worked out, and the
+        // windows rebuild only what shows them.
+        std::vector<TNodeBase*> moved;
+        const bool narrow = document_->RecomputeNoted(moved);
         for (TBaseFormInterface* window : DocumentWindows()) {
-            if (work & kPendingModified)
+            if (work & kPendingMoved) {
+                if (narrow)
+                    window->RefreshTables(moved);
+                else
+                    window->RefreshAll();
+            } else if (work & kPendingModified) {
                 window->RefreshView();
-            else
+            } else {
                 window->RefreshFigures();
+            }
         }
     } else {
         for (TBaseFormInterface* window : DocumentWindows())

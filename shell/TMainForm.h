@@ -202,7 +202,7 @@ private:
     // must not replace a file of that name unasked.
     bool convertedName_ = false;
     // Document messages noted and not flushed yet.
-    enum PendingWork { kPendingRecalc = 1, kPendingTree = 2, kPendingModified = 4, kPendingRows = 8 };
+    enum PendingWork { kPendingRecalc = 1, kPendingTree = 2, kPendingModified = 4, kPendingRows = 8, kPendingMoved = 16 };
     int pending_ = 0;
     bool flushQueued_ = false;
     bool idlePending_ = false;

@@ -5,12 +5,16 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "CommandId.h"
 #include "PrintRequest.h"
 
 class QWidget;
 
 namespace jq {
+
+class TNodeBase;
 
 enum class DocumentWindowKind { Estimate, Billing, Monthly };
 
@@ -44,6 +48,13 @@ public:
     // After figures changed and nothing else (no row inserted, removed or
     // renamed): what is on screen is drawn again, nothing is rebuilt.
     virtual void RefreshFigures() { RefreshView(); }
+    // After rows were put into or taken out of these tables (and figures
+    // changed): the tree of tables changes only their branches.
+    virtual void RefreshTables(const std::vector<TNodeBase*>& tables)
+    {
+        (void)tables;
+        RefreshAll();
+    }
     // Idle-time refresh of the figures panel when something marked it dirty.
     virtual void UpdateInfoPanel() = 0;
     // Ends in-place cell editing, committing the edited text.

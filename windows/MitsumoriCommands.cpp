@@ -174,7 +174,8 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
     // The new row goes in behind the old one first: a table that refuses the
     // kind (an aggregate table and unit-priced items) leaves everything as
     // it was, instead of losing the old row.
-    if (!table->InsertChild(std::move(fresh), index + 1))
+    TNodeBase* put = table->InsertChild(std::move(fresh), index + 1);
+    if (!put)
         return KindChange::Refused;
     if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
         data.RemoveRow(table, index + 1);
@@ -182,6 +183,7 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
     }
     data.RecordKindChange(old);
     data.RemoveRow(table, index);
+    data.NoteRowPut(put);
     return KindChange::Changed;
 }
 

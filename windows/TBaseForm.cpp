@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_set>
 
 #include "TFigureLabel.h"
 #include "TJQData.h"
@@ -245,24 +246,26 @@ const QIcon& TBaseForm::KindIcon(uint8_t kind)
     return at->second;
 }
 
+void TBaseForm::AddTreeBranch(QTreeWidgetItem* item, TNodeBase* table)
+{
+    // Tables (nodes with rows) get an item and are walked; title rows get one
+    // too, so the tree can jump to them.
+    for (int i = 0; i < table->Count(); ++i) {
+        TNodeBase* child = table->ChildNode(i);
+        if (child->Count() > 0)
+            AddTreeBranch(AddTreeItem(item, child, QString::fromStdString(child->NameText())), child);
+        if (child->GetKind() == kKindTitle)
+            AddTreeItem(item, child, QString::fromStdString(child->NameText()));
+    }
+}
+
 void TBaseForm::FillTree()
 {
     FRefreshing = true;
     TreeView->setUpdatesEnabled(false);
     TreeView->clear();
     TNodeBase* root = FData->GetRoot();
-    // Tables (nodes with rows) get an item and are walked; title rows get one
-    // too, so the tree can jump to them.
-    auto walk = [this](auto&& self, TNodeBase* node, QTreeWidgetItem* item) -> void {
-        for (int i = 0; i < node->Count(); ++i) {
-            TNodeBase* child = node->ChildNode(i);
-            if (child->Count() > 0)
-                self(self, child, AddTreeItem(item, child, QString::fromStdString(child->NameText())));
-            if (child->GetKind() == kKindTitle)
-                AddTreeItem(item, child, QString::fromStdString(child->NameText()));
-        }
-    };
-    walk(walk, root, AddTreeItem(nullptr, root, QStringLiteral("工事費")));
+    AddTreeBranch(AddTreeItem(nullptr, root, QStringLiteral("工事費")), root);
     NoteTreeChecked(TreeItems());
     TreeView->setUpdatesEnabled(true);
     TreeView->expandAll();
@@ -289,6 +292,7 @@ void TBaseForm::NoteTreeChecked(const std::vector<QTreeWidgetItem*>& items)
     for (QTreeWidgetItem* item : items)
         treeCounts_.push_back(ItemNode(item)->Count());
     treeStale_ = false;
+    staleBranches_.clear();
 }
 
 bool TBaseForm::TreeUnchanged(const std::vector<QTreeWidgetItem*>& items) const
@@ -299,6 +303,98 @@ bool TBaseForm::TreeUnchanged(const std::vector<QTreeWidgetItem*>& items) const
         if (ItemNode(items[i])->Count() != treeCounts_[i])
             return false;
     return true;
+}
+
+namespace {
+
+void ExpandBranch(QTreeWidgetItem* item)
+{
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        ExpandBranch(item->child(i));
+}
+
+}  // namespace
+
+bool TBaseForm::RebuildTreeBranch(TNodeBase* table, const std::unordered_map<TNodeBase*, QTreeWidgetItem*>& itemOf)
+{
+    const auto found = itemOf.find(table);
+    if (found == itemOf.end())
+        return false;
+    QTreeWidgetItem* item = found->second;
+    // The old items are only compared by the row they name, never followed
+    // into it: rows that left are freed.
+    std::unordered_map<TNodeBase*, QTreeWidgetItem*> kept;
+    const QList<QTreeWidgetItem*> old = item->takeChildren();
+    for (QTreeWidgetItem* child : old)
+        kept.emplace(ItemNode(child), child);
+    std::unordered_set<QTreeWidgetItem*> reused;
+    for (int i = 0; i < table->Count(); ++i) {
+        TNodeBase* row = table->ChildNode(i);
+        const bool isTable = row->Count() > 0;
+        if (!isTable && row->GetKind() != kKindTitle)
+            continue;
+        const auto same = kept.find(row);
+        if (same != kept.end() && same->second->data(0, kKindRole).toInt() == row->GetKind() &&
+            reused.insert(same->second).second) {
+            item->addChild(same->second);
+            continue;
+        }
+        QTreeWidgetItem* fresh = AddTreeItem(item, row, QString::fromStdString(row->NameText()));
+        if (isTable)
+            AddTreeBranch(fresh, row);
+    }
+    for (QTreeWidgetItem* child : old)
+        if (!reused.count(child))
+            delete child;
+    ExpandBranch(item);
+    return true;
+}
+
+void TBaseForm::RefreshTables(const std::vector<TNodeBase*>& tables)
+{
+    // A tree out of step elsewhere than in these tables' branches is built
+    // again as a whole.
+    const auto rebuilt = [&tables](const TNodeBase* table) {
+        return std::find(tables.begin(), tables.end(), table) != tables.end();
+    };
+    if (treeStale_ && !std::all_of(staleBranches_.begin(), staleBranches_.end(), rebuilt)) {
+        RefreshAll();
+        return;
+    }
+    // Parents first: a branch rebuilt below keeps the item its parent kept.
+    std::vector<TNodeBase*> ordered = tables;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const TNodeBase* a, const TNodeBase* b) { return a->Depth() < b->Depth(); });
+    FRefreshing = true;
+    TreeView->setUpdatesEnabled(false);
+    std::unordered_map<TNodeBase*, QTreeWidgetItem*> itemOf;
+    const auto mapItems = [&] {
+        itemOf.clear();
+        for (QTreeWidgetItem* item : TreeItems())
+            itemOf.emplace(ItemNode(item), item);
+    };
+    mapItems();
+    bool whole = false;
+    for (TNodeBase* table : ordered) {
+        if (RebuildTreeBranch(table, itemOf))
+            continue;
+        // A table put in by this change got its branch with it; one that
+        // has no item at all means the tree lost track.
+        mapItems();
+        if (!itemOf.count(table)) {
+            whole = true;
+            break;
+        }
+    }
+    TreeView->setUpdatesEnabled(true);
+    FRefreshing = false;
+    if (whole) {
+        RefreshAll();
+        return;
+    }
+    NoteTreeChecked(TreeItems());
+    RefreshView();
 }
 
 void TBaseForm::RefreshTreeItems()

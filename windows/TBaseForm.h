@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "DocumentObserver.h"
@@ -56,6 +57,7 @@ public:
     // TBaseFormInterface; these are the ones the base itself answers.
     // Rebuild the tree of tables, then the sheet; after structural changes.
     void RefreshAll() override;
+    void RefreshTables(const std::vector<TNodeBase*>& tables) override;
     // The commands every sheet window has (undo, clipboard, select all,
     // find, two-line edit, page break, fixed columns, zoom steps); a derived
     // window answers its own first and hands the rest to these.
@@ -129,6 +131,13 @@ public:
 
     void FillTree();
     void RefreshTreeItems();
+    // Rebuilds the items below the table's item from the table's rows as
+    // they now stand, keeping the items (and their branches) of rows that
+    // stayed; false when the table has no item.
+    bool RebuildTreeBranch(TNodeBase* table, const std::unordered_map<TNodeBase*, QTreeWidgetItem*>& itemOf);
+    // The items of a table's rows that get one (tables and title rows),
+    // with their own branches.
+    void AddTreeBranch(QTreeWidgetItem* item, TNodeBase* table);
 
     // Width of the dock holding the tree panel.
     int TreePanelWidth() const;
@@ -320,6 +329,9 @@ private:
     // needs no walk over every row of the job.
     std::vector<int> treeCounts_;
     bool treeStale_ = true;
+    // The tables rows left since the tree was last checked (null for the
+    // root): only rebuilding their branches brings the tree back in step.
+    std::vector<TNodeBase*> staleBranches_;
     std::vector<QTreeWidgetItem*> TreeItems() const;
     void NoteTreeChecked(const std::vector<QTreeWidgetItem*>& items);
     bool TreeUnchanged(const std::vector<QTreeWidgetItem*>& items) const;

@@ -126,7 +126,7 @@ void TBaseForm::Undo()
     }
     // Windows showing a table the replay takes out hear of it and close.
     if (mitsumori::Undo(*FData))
-        WindowServices().postRecalcTree();
+        WindowServices().postRowsMoved();
 }
 
 QString TBaseForm::GetUndoCaption() const

@@ -10,10 +10,11 @@ namespace jq {
 
 void TBaseForm::RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables)
 {
-    (void)row;
     // The tree's items may point at the row or into it: the next refresh
-    // checks them against the document before touching a node.
+    // checks them against the document before touching a node, unless it
+    // rebuilds the branch of the table the row left.
     treeStale_ = true;
+    staleBranches_.push_back(row->ParentNode());
     if (!FSheet || std::find(tables.begin(), tables.end(), FSheet) == tables.end())
         return;
     // The window is freed only once control returns to the event loop:

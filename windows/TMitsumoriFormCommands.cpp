@@ -58,7 +58,7 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
         return;
     mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
     TellNestingRefusal();
-    WindowServices().postRecalcTree();
+    WindowServices().postRowsMoved();
 }
 
 // Tables refused for going too deep are named; other refusals stay silent.
@@ -111,7 +111,7 @@ void TMitsumoriForm::InsertTitleAndSubtotal()
     if (!CanInsertPlainRow())
         return;
     mitsumori::InsertTitleAndSubtotal(*FData, FSheet, SelectedTop(), SelectedCount());
-    WindowServices().postRecalcTree();
+    WindowServices().postRowsMoved();
 }
 
 bool TMitsumoriForm::CanInsertByDialog() const
@@ -180,7 +180,7 @@ void TMitsumoriForm::ChangeKind(uint8_t kind)
         mitsumori::ChangeKind(*FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
                               Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
     if (result == mitsumori::KindChange::Changed)
-        WindowServices().postRecalcTree();
+        WindowServices().postRowsMoved();
 }
 
 void TMitsumoriForm::DeleteRows()
@@ -188,7 +188,7 @@ void TMitsumoriForm::DeleteRows()
     const int deleted = mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
                                               Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
     if (deleted >= 0)
-        WindowServices().postRecalcTree();
+        WindowServices().postRowsMoved();
 }
 
 // ---- clipboard ----
@@ -196,7 +196,7 @@ void TMitsumoriForm::DeleteRows()
 void TMitsumoriForm::Paste()
 {
     if (PasteFromClipboard())
-        WindowServices().postRecalcTree();
+        WindowServices().postRowsMoved();
 }
 
 void TMitsumoriForm::PasteCells()
@@ -232,7 +232,7 @@ void TMitsumoriForm::PasteSpecial()
         PasteRows();
     else
         return;
-    WindowServices().postRecalcTree();
+    WindowServices().postRowsMoved();
 }
 
 // ---- find and two-line edit ----

@@ -73,6 +73,7 @@ QPixmap DefaultClassIcon(int index)
 TWindowServices::TWindowServices()
     : postModified([] { PostPrivateMessage(UM_MODIFIED); }),
       postRecalcTree([] { PostPrivateMessage(UM_RECALC_TREE); }),
+      postRowsMoved([] { PostPrivateMessage(UM_RECALC_MOVED); }),
       postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
           QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);

@@ -32,7 +32,8 @@ struct TWindowServices {
 
     // To the main window; a burst costs one handling.
     std::function<void()> postModified;    // text edit: refresh only
-    std::function<void()> postRecalcTree;  // rows inserted or deleted
+    std::function<void()> postRecalcTree;  // the job changed as a whole
+    std::function<void()> postRowsMoved;   // a row command or its undo
     // A numeric edit of these rows only (a table among them counts with
     // all its rows): their tables are worked out, not the whole job. The
     // rows are told at once, while they surely stand in the tree; the work

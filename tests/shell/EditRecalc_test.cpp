@@ -1,10 +1,14 @@
-// A value typed into the estimate or billing window works out only the
-// edited row's tables, and gives every figure of the job a whole
-// recomputation gives; a row deleted before the main window gets round to
-// it makes the whole recomputation instead.
+// A value typed into the estimate or billing window, and a row command or
+// its undo, works out only the tables it changed, and gives every figure of
+// the job, the tree of tables and the rows the windows show that a whole
+// recomputation gives.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,7 @@
 #include "TMitsumoriForm.h"
 #include "PlainNodes.h"
 #include "TNode.h"
+#include "TPasteSpecialDialog.h"
 #include "TVRGrid.h"
 #include "Values.h"
 #include "TWindowServices.h"
@@ -250,7 +255,9 @@ TEST_F(EditRecalcTest, AnEditWorksOutItsTablesAsAWholeRecomputationWould)
         const std::string after = test::JobFigures(*Data());
         EXPECT_NE(after, before) << "the edit changes some figure";
         EXPECT_EQ(after, WholeFigures());
-        EXPECT_EQ(Doc().wholeRecomputes, c.deleteRow ? 1 : 0);
+        // A row deleted after the edit takes its note along; its table is
+        // worked out as the delete's own.
+        EXPECT_EQ(Doc().wholeRecomputes, 0);
         // The totals shown follow: the table's total row here, the sheet's
         // figure in the window on the root.
         const int totalRow = window_->GetRowCount() - 1;
@@ -293,7 +300,7 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
              doc.NoteChangedRows({sheet->ChildNode(2)});
              doc.Data()->RemoveRow(sheet, 2);
          },
-         1},
+         0},
         {"a table deleted with its edited row",
          [](CountingDocument& doc, TJQData&) {
              TNodeBase* inner = Breakdown(*doc.Data());
@@ -301,7 +308,7 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
              doc.NoteChangedRows({inner->ChildNode(0)});
              doc.Data()->RemoveRow(FirstSheet(*doc.Data()), 9);
          },
-         1},
+         0},
         {"a row of another job",
          [](CountingDocument& doc, TJQData& other) {
              FirstSheet(*doc.Data())->ChildNode(0)->SetQuantity(9);
@@ -334,11 +341,131 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
         BuildJob(*doc.Data(), 0);
         BuildJob(other, 0);
         c.run(doc, other);
-        doc.RecomputeNoted();
+        std::vector<TNodeBase*> moved;
+        doc.RecomputeNoted(moved);
         EXPECT_EQ(doc.wholeRecomputes, c.whole);
         const std::string figures = test::JobFigures(*doc.Data());
         doc.Data()->Recompute();
         EXPECT_EQ(figures, test::JobFigures(*doc.Data()));
+    }
+}
+
+// ---- row commands ----
+
+// The tree of tables as it stands: depth, row and text of every item.
+using TreeShape = std::vector<std::tuple<int, TNodeBase*, std::string>>;
+
+TreeShape ShownTree(const TBaseForm& window)
+{
+    TreeShape shape;
+    auto walk = [&shape](auto&& self, QTreeWidgetItem* item, int depth) -> void {
+        shape.emplace_back(depth, static_cast<TNodeBase*>(item->data(0, Qt::UserRole).value<void*>()),
+                           item->text(0).toStdString());
+        EXPECT_TRUE(item->childCount() == 0 || item->isExpanded()) << item->text(0).toStdString();
+        for (int i = 0; i < item->childCount(); ++i)
+            self(self, item->child(i), depth + 1);
+    };
+    if (window.treeView()->topLevelItemCount() > 0)
+        walk(walk, window.treeView()->topLevelItem(0), 0);
+    return shape;
+}
+
+// The rows a window shows, as its copy of everything gives them.
+QString ShownRows(TBaseForm& window)
+{
+    EXPECT_TRUE(window.Run(CommandId::EditSelectAll));
+    EXPECT_TRUE(window.Run(CommandId::EditCopy));
+    return QGuiApplication::clipboard()->mimeData()->text();
+}
+
+void SelectRows(TBaseForm& window, TVRGrid& grid, int first, int last)
+{
+    (void)window;
+    grid.SetSelection({grid.FixedCols(), first + grid.FixedRows(), grid.ColCount() - 1, last + grid.FixedRows()});
+    grid.SetRow(first + grid.FixedRows());
+}
+
+// Each row command and its undo, in the window on the first sheet while a
+// second window shows the root: figures as the file read back and worked
+// out whole gives them, no whole recomputation, and both windows' trees
+// and rows as a whole refresh builds them.
+TEST_F(EditRecalcTest, RowCommandsAndTheirUndoWorkOutOnlyTheTablesTheyChange)
+{
+    TWindowServices services = WindowServices();
+    services.choosePasteFormat = [](QWidget*) { return TPasteSpecialDialog::kInsertRows; };
+    SetWindowServices(services);
+    using Step = std::function<void(TMitsumoriForm & window, TVRGrid & grid)>;
+    const auto run = [](int first, int last, CommandId id) -> Step {
+        return [=](TMitsumoriForm& window, TVRGrid& grid) {
+            SelectRows(window, grid, first, last);
+            ASSERT_TRUE(window.Run(id));
+        };
+    };
+    const auto copyAndPaste = [](int first, int last, int at) -> Step {
+        return [=](TMitsumoriForm& window, TVRGrid& grid) {
+            SelectRows(window, grid, first, last);
+            ASSERT_TRUE(window.Run(CommandId::EditCopy));
+            SelectRows(window, grid, at, at);
+            ASSERT_TRUE(window.Run(CommandId::EditPasteSpecial));
+        };
+    };
+    const auto changeKind = [](int row, uint8_t kind) -> Step {
+        return [=](TMitsumoriForm& window, TVRGrid& grid) {
+            SelectRows(window, grid, row, row);
+            window.ChangeKind(kind);
+        };
+    };
+    const struct Case {
+        const char* what;
+        TNodeBase* (*table)(TJQData&);
+        Step step;
+    } kCases[] = {
+        {"an item inserted", FirstSheet, run(2, 2, CommandId::InsertItem)},
+        {"three lump sums inserted", FirstSheet, run(1, 3, CommandId::InsertLumpSum)},
+        {"a breakdown table inserted", FirstSheet, run(4, 4, CommandId::InsertBreakdown)},
+        {"a title inserted", FirstSheet, run(0, 0, CommandId::InsertTitle)},
+        {"an expense row inserted after the running total", FirstSheet, run(11, 11, CommandId::InsertExpense)},
+        {"two rows deleted", FirstSheet, run(1, 2, CommandId::DeleteRows)},
+        {"the breakdown table deleted", FirstSheet, run(9, 9, CommandId::DeleteRows)},
+        {"a row deleted in the breakdown table", Breakdown, run(0, 0, CommandId::DeleteRows)},
+        {"two rows pasted", FirstSheet, copyAndPaste(0, 1, 4)},
+        {"the breakdown table pasted", FirstSheet, copyAndPaste(9, 9, 2)},
+        {"an item made a lump sum", FirstSheet, changeKind(0, kIssikiNode)},
+        {"a lump sum made an item", FirstSheet, changeKind(1, kNode)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Open(0, c.table);
+        auto& window = static_cast<TMitsumoriForm&>(*window_);
+        TBaseForm* root = RootWindow();
+        ASSERT_NE(root, nullptr);
+        const std::string before = test::JobFigures(*Data());
+        for (const bool undo : {false, true}) {
+            SCOPED_TRACE(undo ? "undone" : "done");
+            if (undo)
+                ASSERT_TRUE(window.Run(CommandId::EditUndo));
+            else
+                c.step(window, *Grid());
+            test::DeliverPosted();
+
+            const std::string figures = test::JobFigures(*Data());
+            EXPECT_EQ(figures, WholeFigures());
+            EXPECT_EQ(figures == before, undo) << "the command changes the job and its undo takes it back";
+            EXPECT_EQ(Doc().wholeRecomputes, 0);
+            std::vector<std::pair<TreeShape, QString>> shown;
+            for (TBaseForm* w : {static_cast<TBaseForm*>(&window), root})
+                shown.emplace_back(ShownTree(*w), ShownRows(*w));
+            // What a whole recomputation and rebuild shows.
+            Data()->Recompute();
+            for (TBaseForm* w : {static_cast<TBaseForm*>(&window), root}) {
+                w->RefreshAll();
+                const auto& [tree, rows] = shown[w == root];
+                EXPECT_EQ(tree, ShownTree(*w)) << (w == root ? "root window" : "sheet window");
+                EXPECT_EQ(rows, ShownRows(*w)) << (w == root ? "root window" : "sheet window");
+            }
+            Doc().wholeRecomputes = 0;
+        }
+        form_.reset();
     }
 }
 

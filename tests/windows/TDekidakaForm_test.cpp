@@ -220,7 +220,7 @@ TEST_F(DekidakaFormTest, PasteOfFourFiguresFillsTheEditableColumns)
     EXPECT_EQ(Shown(cols::kMonthAmount, 2), Money(3000)) << "a lump sum takes only the amounts";
     EXPECT_TRUE(recorded.boxes.empty()) << "paste shows no box";
     form->Undo();
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
     EXPECT_EQ(Shown(cols::kCumulativeAmount, 0), Money(0)) << "undo restores the rows";
 }
 

@@ -132,12 +132,12 @@ TEST_F(FormCommandsTest, InsertPutsOneRowAboveEachSelectedRow)
     EXPECT_EQ(direct->ChildNode(0)->Name(), "型枠");
     EXPECT_EQ(direct->ChildNode(1)->GetKind(), kNode);
     EXPECT_EQ(direct->ChildNode(3)->Name(), "鉄筋");
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
 
     form->InsertTitleAndSubtotal();
     EXPECT_EQ(direct->ChildNode(1)->Name(), "○○工");
     EXPECT_EQ(direct->Count(), 18);
-    EXPECT_EQ(recorded.treePosts, 2);
+    EXPECT_EQ(recorded.movedPosts, 2);
 }
 
 TEST_F(FormCommandsTest, PickerIsOpenedOnTheCurrentCellOnly)
@@ -156,7 +156,7 @@ TEST_F(FormCommandsTest, KindChangeAndItsUndo)
     EXPECT_TRUE(form->CanChangeKind());
     form->ChangeKind(kIssikiNode);
     EXPECT_EQ(direct->ChildNode(1)->GetKind(), kIssikiNode);
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
     RefreshEveryWindow();
 
     form->Undo();
@@ -267,12 +267,12 @@ TEST_F(FormCommandsTest, DeleteOfBilledRowsAsksFirst)
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].startsWith(QStringLiteral("削除の確認|削除しようとしている行は")));
     EXPECT_EQ(direct->Count(), 4);
-    EXPECT_EQ(recorded.treePosts, 0);
+    EXPECT_EQ(recorded.movedPosts, 0);
 
     answer = true;
     form->DeleteRows();
     EXPECT_EQ(direct->Count(), 1) << "the total row stays";
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
 }
 
 TEST_F(FormCommandsTest, UndoOfAnInsertClosesTheWindowOfTheInsertedTable)
@@ -333,14 +333,14 @@ TEST_F(FormCommandsTest, RowsPastedIntoAnotherTableKeepEveryValue)
     pasteChoice = -1;
     target->PasteSpecial();
     EXPECT_EQ(other->Count(), 1);
-    EXPECT_EQ(recorded.treePosts, 0);
+    EXPECT_EQ(recorded.movedPosts, 0);
 
     pasteChoice = 1;
     target->PasteSpecial();
     ASSERT_EQ(other->Count(), 4);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(RecordOf(*other->ChildNode(i)), RecordOf(*direct->ChildNode(i)));
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
 
     // Text only: paste special pastes the cells without asking.
     QGuiApplication::clipboard()->setText(QStringLiteral("新名称"));
@@ -359,7 +359,7 @@ TEST_F(FormCommandsTest, PasteOfOneLineFillsEverySelectedRowAndClearEmptiesEdita
         EXPECT_EQ(direct->ChildNode(i)->Spec(), "規格");
     }
     EXPECT_EQ(doc->UndoCaption(), " -変更");
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
 
     // Over the items and the total row: only the editable cells empty.
     Select(form, 3, 0, 11, 3);
@@ -536,7 +536,7 @@ TEST_F(FormCommandsTest, RunningByIdDoesWhatTheCommandNames)
     EXPECT_TRUE(form->Run(CommandId::EditUndo));
     RefreshEveryWindow();
     EXPECT_EQ(direct->ChildNode(2)->GetKind(), kNode);
-    EXPECT_EQ(recorded.treePosts, 3);
+    EXPECT_EQ(recorded.movedPosts, 3);
 }
 
 TEST_F(FormCommandsTest, UndoIsNotOfferedWhileUndoIsSwitchedOff)

@@ -146,14 +146,14 @@ TEST_F(MitsumoriFormTest, EachEditLeavesOneUndoEntryReplayedLastFirst)
 
     form->Undo();
     EXPECT_EQ(Text(9, 0), QStringLiteral("5.0"));
-    EXPECT_EQ(recorded.treePosts, 1);
+    EXPECT_EQ(recorded.movedPosts, 1);
     form->Undo();
     EXPECT_EQ(Text(9, 1), QStringLiteral("2.0"));
     form->Undo();
     EXPECT_EQ(Text(9, 0), QStringLiteral("10.0"));
     EXPECT_EQ(form->GetUndoCaption(), QString());
     form->Undo();  // nothing left: no further post
-    EXPECT_EQ(recorded.treePosts, 3);
+    EXPECT_EQ(recorded.movedPosts, 3);
 }
 
 TEST_F(MitsumoriFormTest, LeavingAnOpenedCellUnchangedKeepsTheStoredValue)

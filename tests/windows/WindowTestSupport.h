@@ -36,6 +36,7 @@ struct RecordedServices {
     int recalcPosts = 0;
     int modifiedPosts = 0;
     int treePosts = 0;
+    int movedPosts = 0;
     // The rows named by the numeric edits (each also counts as a recalc).
     std::vector<TNodeBase*> recalcRows;
     bool enterMove = false;
@@ -43,7 +44,7 @@ struct RecordedServices {
 
     void Reset()
     {
-        recalcPosts = modifiedPosts = treePosts = 0;
+        recalcPosts = modifiedPosts = treePosts = movedPosts = 0;
         recalcRows.clear();
         boxes.clear();
     }
@@ -53,6 +54,7 @@ struct RecordedServices {
         TWindowServices services;
         services.postModified = [this] { ++modifiedPosts; };
         services.postRecalcTree = [this] { ++treePosts; };
+        services.postRowsMoved = [this] { ++movedPosts; };
         services.postRecalcRows = [this](std::vector<TNodeBase*> rows) {
             ++recalcPosts;
             recalcRows.insert(recalcRows.end(), rows.begin(), rows.end());
