@@ -219,7 +219,8 @@ bool ReadCellDate(const QString& text, TDateTime& value)
 {
     static const QRegularExpression form(QStringLiteral(
         R"(^\s*(?:(\d{1,4})([/.-])(\d{1,2})\2(\d{1,2}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-    const QRegularExpressionMatch match = form.match(text);
+    static const QRegularExpression kanjiDate(QStringLiteral(R"(^(\s*\d{1,4})年(\d{1,2})月(\d{1,2})日)"));
+    const QRegularExpressionMatch match = form.match(QString(text).replace(kanjiDate, QStringLiteral("\\1/\\2/\\3")));
     const bool hasDate = match.hasMatch() && match.capturedLength(1) > 0;
     const bool hasTime = match.hasMatch() && match.capturedLength(5) > 0;
     if (!hasDate && !hasTime)

@@ -30,8 +30,9 @@ QString FormatCellDate(const QString& pattern, TDateTime value);
 bool ReadCellInt(const QString& text, std::int32_t& value);
 // A finite decimal number ("1.5e3" too), spaces around it allowed.
 bool ReadCellDouble(const QString& text, double& value);
-// "yyyy/m/d" (or with "-" or "."), optionally followed by "h:mm" or
-// "h:mm:ss", or such a time alone; a date that does not exist is refused.
+// "yyyy/m/d" (or with "-" or ".", or "yyyy年m月d日"), optionally followed
+// by "h:mm" or "h:mm:ss", or such a time alone; a date that does not exist
+// is refused.
 bool ReadCellDate(const QString& text, TDateTime& value);
 
 }  // namespace jq

@@ -163,12 +163,13 @@ void TCellGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState S
         // Every cell of a merged block draws the whole block from its
         // top-left cell, so the block looks the same whichever part is
         // repainted.
+        const TCellItem* topLeft = GetCell(cell->GroupLeft, cell->GroupTop);
+        if (!topLeft)
+            return;
         rect = BoxRect(cell->GroupLeft, cell->GroupTop, cell->GroupRight, cell->GroupBottom);
         col = cell->GroupLeft;
         row = cell->GroupTop;
-        cell = GetCell(col, row);
-        if (!cell)
-            return;
+        cell = topLeft;
     }
     GridCanvas& canvas = *Canvas();
     const Qt::PenStyle penStyle = canvas.Pen().style();

@@ -217,6 +217,67 @@ TEST_F(CellGrid, TypedCharactersFollowTheCellType)
     EXPECT_EQ(grid->GetDatInt(3, 2), 7);
 }
 
+TEST_F(CellGrid, TheEditorTakesTheCellFontAndGrowsWithItsText)
+{
+    QFont big(QStringLiteral("IPAPGothic"), 16);
+    big.setBold(true);
+    grid->SetCellFont(2, 2, big);
+    Click(2, 2);
+    Type("a");
+    Collect();
+    QLineEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(editor->font(), big);
+    const int cellWidth = grid->CellRect(2, 2).width();
+    Type("bcdefghijklmnop");
+    EXPECT_GT(editor->width(), cellWidth) << "the editor widens for a long text";
+    EXPECT_EQ(editor->geometry().left(), grid->CellRect(2, 2).left());
+}
+
+TEST_F(CellGrid, NumberAndReadOnlyCellsKeepTheInputMethodOff)
+{
+    grid->SetDatType(2, 2, TDatType::dtInt);
+    grid->SetDatType(3, 2, TDatType::dtDouble);
+    Cell(1, 2).ReadOnly = true;
+    const struct {
+        int col;
+        bool open;
+    } cases[] = {{2, false}, {3, false}, {1, false}, {4, true}};
+    for (const auto& c : cases) {
+        Click(c.col, 2);
+        EXPECT_EQ(grid->InputMethodOpen(), c.open) << "column " << c.col;
+    }
+}
+
+TEST_F(CellGrid, OwnerEventsChangeTheDrawnTextAndFollowThePaint)
+{
+    grid->SetRowCount(40);
+    grid->SetDatText(3, 2, QStringLiteral("shown"));
+    grid->SetDatText(2, 3, QStringLiteral("hidden"));
+    int paints = 0;
+    grid->OnAfterPaint = [&](TCellGrid* sender) {
+        EXPECT_EQ(sender, grid);
+        ++paints;
+    };
+    grid->OnDrawCellText = [](int ARow, int ACol, QString& text, const QRect&, TGridDrawState, unsigned& format) {
+        if (ARow == 3 && ACol == 2)
+            text.clear();
+        if (ARow == 2 && ACol == 3)
+            format = DT_RIGHT | DT_SINGLELINE | DT_VCENTER;
+    };
+    grid->OnSelectCel = [](TCellGrid*, int, int, bool&) { ADD_FAILURE() << "OnSelectCel is never raised"; };
+    grid->OnTopLeftChanged = [](TCellGrid*) { ADD_FAILURE() << "OnTopLeftChanged is never raised"; };
+    const QImage picture = Picture();
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(test::InkPixels(picture, Inside(2, 3)), 0) << "the handler cleared the text";
+    const QRect shown = Inside(3, 2);
+    EXPECT_EQ(test::InkPixels(picture, shown.adjusted(0, 0, -shown.width() / 2, 0)), 0) << "drawn on the right";
+    EXPECT_GT(test::InkPixels(picture, shown.adjusted(shown.width() / 2, 0, 0, 0)), 0);
+    Click(3, 3);
+    grid->SetTopRow(5);
+    EXPECT_EQ(grid->TopRow(), 5);
+}
+
 TEST_F(CellGrid, ListCellsAreEditedInTheComboEditor)
 {
     grid->SetDropDownList(2, 1, TDropStyle::csDropDownList);

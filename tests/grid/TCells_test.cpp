@@ -195,6 +195,8 @@ TEST(TCellItem, StoredTextsAreReadByTypeAndUnreadableOnesRefused)
         {TDatType::dtDouble, "12abc", false, "5.5"},
         {TDatType::dtDate, "2026/12/17", true, "2026/12/17"},
         {TDatType::dtDate, "2026-1-2 9:05", true, "2026/01/02 9:05:00"},
+        {TDatType::dtDate, "2026年12月17日", true, "2026/12/17"},
+        {TDatType::dtDate, "2026/12-17", false, "2000/01/01"},
         {TDatType::dtDate, "2026/2/30", false, "2000/01/01"},
         {TDatType::dtDate, "tomorrow", false, "2000/01/01"},
         {TDatType::dtBool, "T", true, "True"},
