@@ -252,7 +252,7 @@ TEST_F(CellGrid, NumberAndReadOnlyCellsKeepTheInputMethodOff)
 TEST_F(CellGrid, OwnerEventsChangeTheDrawnTextAndFollowThePaint)
 {
     grid->SetRowCount(40);
-    grid->SetDatText(3, 2, QStringLiteral("shown"));
+    grid->SetDatText(3, 2, QStringLiteral("12"));
     grid->SetDatText(2, 3, QStringLiteral("hidden"));
     int paints = 0;
     grid->OnAfterPaint = [&](TCellGrid* sender) {
