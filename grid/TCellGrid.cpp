@@ -60,7 +60,7 @@ TCellGrid::TCellGrid(QWidget* owner)
     combo_->setMaxVisibleItems(8);
     combo_->move(0, -50);
     combo_->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, combo_, [this](QWidget*, QWidget* now) {
+    comboFocus_ = connect(qApp, &QApplication::focusChanged, combo_, [this](QWidget*, QWidget* now) {
         // The list that drops down takes the focus for a while; leaving the
         // combo for anything else ends its edit.
         if (combo_->isVisible() && now && now != combo_ && !combo_->isAncestorOf(now) &&
@@ -69,7 +69,13 @@ TCellGrid::TCellGrid(QWidget* owner)
     });
 }
 
-TCellGrid::~TCellGrid() = default;
+TCellGrid::~TCellGrid()
+{
+    // The combo goes while the cells are still there, and without
+    // committing: nothing is stored into a grid that is going away.
+    disconnect(comboFocus_);
+    delete combo_;
+}
 
 // ---- cells --------------------------------------------------------------
 
@@ -458,7 +464,9 @@ bool TCellGrid::PastFromClipboard()
     SetEditorMode(false);
     const TCellText cells(plain);
     bool stored = true;
-    for (int r = 0; r < cells.GetRowCount() && stored; ++r) {
+    // Rows below the grid have no cells to land in.
+    const int rows = std::min(cells.GetRowCount(), RowCount() - Row());
+    for (int r = 0; r < rows && stored; ++r) {
         for (int c = 0; c < cells.GetColCount(r) && stored; ++c) {
             TCellItem* cell = GetCell(Col() + c, Row() + r);
             if (cell && !cell->ReadOnly)

@@ -171,6 +171,7 @@ private:
 
     std::unique_ptr<TCells> cells_;
     QComboBox* combo_ = nullptr;
+    QMetaObject::Connection comboFocus_;
     int comboCol_ = -1;
     int comboRow_ = -1;
     QPixmap tickedBox_;

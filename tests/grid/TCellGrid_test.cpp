@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -306,6 +307,20 @@ TEST_F(CellGrid, ListCellsAreEditedInTheComboEditor)
     grid->setFocus();
     Collect();
     EXPECT_EQ(grid->GetDatText(2, 1), QStringLiteral("甲")) << "leaving the combo commits it";
+}
+
+TEST_F(CellGrid, AGridClosedWhileItsComboIsOpenStoresNothing)
+{
+    grid->SetDropDownList(2, 1, TDropStyle::csDropDown);
+    grid->SetDropDownStr(2, 1, {QStringLiteral("甲")});
+    Click(2, 1);
+    Type("a");
+    Collect();
+    ASSERT_TRUE(grid->ComboEditor()->hasFocus() || grid->ComboEditor()->view()->isVisible());
+    grid->OnSetEditText = [](TVRGrid*, int, int, const QString&) { ADD_FAILURE() << "nothing is committed"; };
+    delete grid;
+    grid = nullptr;
+    Collect();
 }
 
 TEST_F(CellGrid, CopyGivesTheShownTextsOfTheSelection)
