@@ -944,22 +944,27 @@ bool TVRGrid::CanEditModify()
 
 // ---- clipboard ----------------------------------------------------------
 
-void TVRGrid::CopyToClipBoard()
+QString TVRGrid::SelectionText(const std::function<QString(int, int)>& cellText) const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
     const TGridRect sel = Selection();
     QString text;
     for (int r = sel.Top; r <= sel.Bottom; ++r) {
         for (int c = sel.Left; c <= sel.Right; ++c) {
-            text += GetEditText(c, r);
+            text += cellText(c, r);
             if (c < sel.Right)
                 text += u'\t';
         }
         if (r < sel.Bottom)
             text += u'\n';
     }
-    clipboard->setText(text);
+    return text;
+}
+
+void TVRGrid::CopyToClipBoard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(SelectionText([this](int c, int r) { return GetEditText(c, r); }));
 }
 
 void TVRGrid::PasteFromClipBoard()
@@ -1000,13 +1005,18 @@ void TVRGrid::SetInputMethodOpen(bool open)
     ApplyInputMethod();
 }
 
-void TVRGrid::ApplyInputMethod()
+bool TVRGrid::CellTakesInputMethod(int ACol, int) const
 {
-    const TColumnItem* item = columns_->Find(col_);
+    const TColumnItem* item = columns_->Find(ACol);
     const bool number = item && (item->DataType() == dtInt || item->DataType() == dtDouble);
     // Nothing can be typed into a read-only column: a composition there
     // would have nowhere to go.
-    const bool open = inputMethodWanted_ && !number && !(item && item->Readonly());
+    return !number && !(item && item->Readonly());
+}
+
+void TVRGrid::ApplyInputMethod()
+{
+    const bool open = inputMethodWanted_ && CellTakesInputMethod(col_, row_);
     setAttribute(Qt::WA_InputMethodEnabled, open);
     editor_->setAttribute(Qt::WA_InputMethodEnabled, open);
     TellInputMethod();
@@ -1018,10 +1028,15 @@ void TVRGrid::TellInputMethod()
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImHints);
 }
 
+bool TVRGrid::CellTakesLineBreak(int ACol, int) const
+{
+    const TColumnItem* item = columns_->Find(ACol);
+    return !item || item->DataType() == dtString;
+}
+
 bool TVRGrid::AcceptsLineBreak() const
 {
-    const TColumnItem* item = columns_->Find(editCol_);
-    return !item || item->DataType() == dtString;
+    return CellTakesLineBreak(editCol_, editRow_);
 }
 
 void TVRGrid::SetEditorMode(bool value)

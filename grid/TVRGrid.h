@@ -185,6 +185,15 @@ protected:
     // A character that does not open the editor: the owner's OnKeyPress,
     // then Enter opens a closed editor and closes an open one.
     void KeyPress(QChar& Key);
+    // Whether typing into the cell goes through the input method: not in a
+    // number column (dtInt, dtDouble) nor in a read-only one.
+    virtual bool CellTakesInputMethod(int ACol, int ARow) const;
+    // Whether Ctrl+Enter starts a new line in the cell's editor: text
+    // columns only.
+    virtual bool CellTakesLineBreak(int ACol, int ARow) const;
+    // The selection's cell texts, a tab between cells, a line feed between
+    // rows, nothing after the last.
+    QString SelectionText(const std::function<QString(int, int)>& cellText) const;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
