@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QPieSeries>
@@ -171,6 +172,9 @@ TChartDlg::TChartDlg(QWidget* owner) : QDialog(owner)
             chart->setBackgroundBrush(Qt::white);
         }
         chart->setAnimationOptions(QChart::NoAnimation);
+        // Yen figures on the axes and bars with their thousands separators.
+        chart->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+        chart->setLocalizeNumbers(true);
         auto* view = new QChartView(chart);
         view->setObjectName(QStringLiteral("Chart%1").arg(page + 1));
         view->setRenderHint(QPainter::Antialiasing);
