@@ -41,6 +41,7 @@
 #include <cmath>
 
 #include "ChartSeries.h"
+#include "HelpFile.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "TWaitCursor.h"
@@ -199,6 +200,12 @@ TChartDlg::TChartDlg(QWidget* owner) : QDialog(owner)
     Splitter->addWidget(PageControl1);
     Splitter->setStretchFactor(1, 1);
     Splitter->setSizes({167, 700});
+
+    // F1 opens the charts' part of the help.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, [this] { OpenHelp(this, kHelpContext); });
+    addAction(help);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
