@@ -4,7 +4,9 @@
 
 #include "DocumentWindowFactory.h"
 #include "OwnedDialog.h"
+#include "PictureReport.h"
 #include "SettingsStore.h"
+#include "TBarManager.h"
 #include "TJQDataDocument.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
@@ -32,7 +34,11 @@ TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
 
 TOptionDlg& OptionDialog(TMainForm& mainForm)
 {
-    return OwnedDialog<TOptionDlg>(&mainForm);
+    return OwnedDialog<TOptionDlg>(&mainForm, [&mainForm](QWidget* parent) {
+        auto* dialog = new TOptionDlg(parent);
+        dialog->SetBarManager(&mainForm.BarManager());
+        return dialog;
+    });
 }
 
 TMultiEditDialog& TwoLineEditor(TMainForm& mainForm)
@@ -70,6 +76,9 @@ StartUpForms CreateStartUpForms(TMainForm& mainForm)
             picker.ExecuteInsert();
     };
     services.editTwoLines = [&mainForm](QWidget*, QString& text) { return TwoLineEditor(mainForm).Execute(text); };
+    services.printPicture = PrintPicture;
+    // The bar manager's menu effect also animates the closing windows.
+    services.menuAnimations = [&mainForm] { return mainForm.BarManager().Options().menuAnimation; };
     SetWindowServices(std::move(services));
     return forms;
 }

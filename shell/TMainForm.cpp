@@ -35,6 +35,7 @@
 #include "PathDisplay.h"
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
+#include "TBarManager.h"
 #include "SettingsStore.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
@@ -44,7 +45,6 @@ namespace jq {
 namespace {
 
 constexpr char kApplicationTitle[] = "RErazo";
-constexpr char kToolBarStateKey[] = "State";
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
@@ -139,9 +139,7 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent), 
     BuildToolBars();
     BuildStatusArea();
 
-    auto settings = OpenAppSettings();
-    restoreState(settings->value(QLatin1String(kToolBarGroup) + QLatin1Char('/') + QLatin1String(kToolBarStateKey))
-                     .toByteArray());
+    barManager_->Restore(*OpenAppSettings());
 
     SetPrivateMessageReceiver(this);
     qApp->installEventFilter(this);
@@ -256,55 +254,34 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBars()
 {
-    const QFont barFont = BarFont();
-    int lastRow = -1;
-    for (int row = 0; row <= 3; ++row) {
-        for (const BarLayout& layout : ToolBars()) {
-            if (layout.row != row)
-                continue;
-            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
-            bar->setFont(barFont);
-            bar->setObjectName(QString::fromLatin1(layout.name));
-            // The small bars across the top show their pictures alone (the
-            // caption is the tooltip), so that the standard bar fits in the
-            // window's width; the tall estimate bar has room for captions.
-            if (layout.large)
-                bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            else if (layout.area == Qt::LeftToolBarArea || layout.area == Qt::RightToolBarArea)
-                bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            else
-                bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            const int iconSize = layout.large ? kLargeIconSize : kSmallIconSize;
-            bar->setIconSize(QSize(iconSize, iconSize));
-            if (layout.area == Qt::TopToolBarArea && row != lastRow && lastRow >= 0)
-                addToolBarBreak(Qt::TopToolBarArea);
-            if (layout.area == Qt::TopToolBarArea)
-                lastRow = row;
-            addToolBar(layout.area, bar);
-            FillContainer(bar, layout.items);
-            QList<QToolButton*> buttons;
-            for (QAction* action : bar->actions()) {
-                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-                if (!button)
-                    continue;
-                // A large button with a drop-down opens it on any click.
-                if (action->menu())
-                    button->setPopupMode(QToolButton::InstantPopup);
-                buttons << button;
-            }
-            // The pictures and captions of a tall bar line up under one
-            // another: its buttons are all as wide as the widest. Only such
-            // a bar measures its buttons here; the others are measured when
-            // they are first shown.
-            if (bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
-                int widest = 0;
-                for (QToolButton* button : buttons)
-                    widest = std::max(widest, button->sizeHint().width());
-                for (QToolButton* button : buttons)
-                    button->setMinimumWidth(widest);
-            }
-            bar->setVisible(layout.visible);
-        }
+    barManager_ = new TBarManager(this, [this](QToolBar* bar, const QString& items) { FillToolBar(bar, items); });
+    barManager_->BuildBars();
+    connect(barManager_, &TBarManager::CustomizingChanged, this, &TMainForm::UpdateMenuState);
+}
+
+void TMainForm::FillToolBar(QToolBar* bar, const QString& items)
+{
+    bar->setFont(BarFont());
+    FillContainer(bar, items.toLatin1().constData());
+    QList<QToolButton*> buttons;
+    for (QAction* action : bar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (!button)
+            continue;
+        // A large button with a drop-down opens it on any click.
+        if (action->menu())
+            button->setPopupMode(QToolButton::InstantPopup);
+        buttons << button;
+    }
+    // The pictures and captions of a tall bar line up under one another:
+    // its buttons are all as wide as the widest. Only such a bar measures
+    // its buttons here; the others are measured when they are first shown.
+    if (bar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+        int widest = 0;
+        for (QToolButton* button : buttons)
+            widest = std::max(widest, button->sizeHint().width());
+        for (QToolButton* button : buttons)
+            button->setMinimumWidth(widest);
     }
 }
 
@@ -386,7 +363,10 @@ void TMainForm::UpdateMenuState()
         const bool runnable = handlers_[IndexOf(runs.id)] || runs.rule == EnableRule::ActiveWindow ||
                               item.dropDown != nullptr || item.widget == BarWidget::List ||
                               item.widget == BarWidget::Menu;
-        Action(item.id)->setEnabled(runnable && states[IndexOf(item.id)]);
+        // After a full reset of the bars nothing more is customised this run.
+        const bool offered =
+            runs.id != CommandId::CustomizeToolBars || !barManager_ || barManager_->CustomizingAllowed();
+        Action(item.id)->setEnabled(runnable && offered && states[IndexOf(item.id)]);
     }
     const TBaseFormInterface* window = ActiveDocumentWindow();
     Action(CommandId::EditUndo)
@@ -680,8 +660,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
                 return;
         }
     }
-    auto settings = OpenAppSettings();
-    settings->setValue(QLatin1String(kToolBarGroup) + QLatin1Char('/') + QLatin1String(kToolBarStateKey), saveState());
+    barManager_->Save(*OpenAppSettings());
     mdiArea_->closeAllSubWindows();
     document_.reset();
     event->accept();

@@ -26,11 +26,13 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
+class QToolBar;
 class QWidget;
 
 namespace jq {
 
 class SettingsStore;
+class TBarManager;
 class TOptionDlg;
 struct UserSettings;
 
@@ -75,6 +77,8 @@ public:
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The action of the command (the insert menu's item for its id).
     QAction* Action(CommandId id) const { return actions_[IndexOf(id)]; }
+    // The toolbars, their options and their stored layout.
+    TBarManager& BarManager() const { return *barManager_; }
     // Whether the command's condition holds now (the active window's kind
     // and state, the document's mode), whether or not it is connected.
     bool RuleAllows(CommandId id) const;
@@ -129,6 +133,7 @@ private:
     void BuildCommands();
     void BuildMenus();
     void BuildToolBars();
+    void FillToolBar(QToolBar* bar, const QString& items);
     void BuildStatusArea();
     void FillContainer(QWidget* container, const char* items);
     void RunCommand(CommandId id);
@@ -183,6 +188,7 @@ private:
     void dxBarWindowTileVClick();
     void dxBarWindowAllCloseClick();
     void dxBarTaniClick();
+    void dxBarDispGraphClick();
     // The zoom box shows the active window's zoom without zooming again.
     void ShowZoomText();
     // Side by side (horizontal) or one above another (vertical).
@@ -208,6 +214,7 @@ private:
     bool idlePending_ = false;
 
     QMdiArea* mdiArea_ = nullptr;
+    TBarManager* barManager_ = nullptr;
     QWidget* ProgressPanel = nullptr;
     QProgressBar* Bar = nullptr;
     QLabel* statusPanels_[4] = {};

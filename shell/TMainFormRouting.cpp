@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include <exception>
+
 #include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
@@ -16,6 +18,8 @@
 #include "ShellOpen.h"
 #include "ModeCommands.h"
 #include "SettingsStore.h"
+#include "TBarManager.h"
+#include "TChartDlg.h"
 #include "TJQData.h"
 #include "TMainForm.h"
 #include "TaniDialog.h"
@@ -65,6 +69,8 @@ void TMainForm::RegisterHandlers()
         {C::ZoomBox, own(&TMainForm::dxBarZoomPercentComboChange)},
         {C::NewMonthlyWindow, [this] { ModeCommands::NewMonthlyWindow(*this); }},
         {C::Units, own(&TMainForm::dxBarTaniClick)},
+        {C::ShowChart, own(&TMainForm::dxBarDispGraphClick)},
+        {C::CustomizeToolBars, [this] { barManager_->Customize(this); }},
         {C::ChangeMode, [this] { ModeCommands::ChangeMode(*this); }},
         {C::ChangeOnlyEstimate, [this] { ModeCommands::ChangeOnlyEstimate(*this); }},
         {C::Settings, own(&TMainForm::dxBarOptionKankyoClick)},
@@ -220,6 +226,24 @@ void TMainForm::dxBarTaniClick()
     QString unit = window ? window->CurrentCellText() : QString();
     if (dialog.Execute(unit) && window)
         window->TypeIntoCurrentCell(unit);
+}
+
+// ---- charts ----
+
+void TMainForm::dxBarDispGraphClick()
+{
+    const TJQData* job = document_ ? document_->Data() : nullptr;
+    if (!job)
+        return;
+    const TBaseFormInterface* window = ActiveDocumentWindow();
+    // The charts start on the active window's month; a failure in them
+    // only ends the command.
+    try {
+        TChartDlg dialog(this);
+        dialog.Load(job, window ? window->GetMonth() : 0);
+        RunDialog(dialog);
+    } catch (const std::exception&) {
+    }
 }
 
 int TMainForm::ActiveHelpContext() const

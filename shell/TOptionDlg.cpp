@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "HelpFile.h"
 #include "GridColors.h"
 #include "SettingsStore.h"
+#include "TBarManager.h"
 #include "TMemDlg.h"
 #include "FileAssociation.h"
 #include "Values.h"
@@ -103,6 +105,7 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent)
     BuildPages();
     pages_->setCurrentIndex(0);
     SetValue(UserSettings());
+    RefreshToolBarControls();
 }
 
 TOptionDlg::~TOptionDlg() = default;
@@ -176,6 +179,7 @@ void TOptionDlg::showEvent(QShowEvent* event)
 {
     SetSampleColor(GridInputColor);
     RefreshHistoryList();
+    RefreshToolBarControls();
     QDialog::showEvent(event);
 }
 
@@ -295,6 +299,10 @@ void TOptionDlg::BuildPages()
         {NoUndoChk, "NoUndoChk"},
         {NoTreeCopyChk, "NoTreeCopyChk"},
         {EnterMoveChk, "EnterMoveChk"},
+        {ToolBarDelayCheck, "ToolBarDelayCheck"},
+        {ToolBarTimeCheck, "ToolBarTimeCheck"},
+        {ToolBarBigIconCheck, "ToolBarBigIconCheck"},
+        {ToolBarMenyDispayTypeCombo, "ToolBarMenyDispayTypeCombo"},
         {pages_, "PageControl"},
     };
     for (const auto& [widget, name] : kNamed)
@@ -303,32 +311,59 @@ void TOptionDlg::BuildPages()
 
 QWidget* TOptionDlg::BuildToolBarPage()
 {
-    // The bar options act on the main window's toolbars at once; they are
-    // switched on together with the toolbar customising.
+    // The options act on the main window's bars at once; without a bar
+    // manager (a dialog on its own) the page is shown disabled.
     auto* group = new QGroupBox(QStringLiteral("ツールバーとメニュー"));
     auto* groupLayout = new QVBoxLayout(group);
-    for (const char* caption : {"最近使用したｺﾏﾝﾄﾞを最初に表示する。", "少し時間が経過したらすべてのﾒﾆｭｰを表示する。",
-                                "大きなｱｲｺﾝを使用する。"}) {
-        auto* check = new QCheckBox(QString::fromUtf8(caption));
+    ToolBarDelayCheck = new QCheckBox(QStringLiteral("最近使用したｺﾏﾝﾄﾞを最初に表示する。"));
+    ToolBarTimeCheck = new QCheckBox(QStringLiteral("少し時間が経過したらすべてのﾒﾆｭｰを表示する。"));
+    ToolBarBigIconCheck = new QCheckBox(QStringLiteral("大きなｱｲｺﾝを使用する。"));
+    // Our menus always list every command in its place, so the two
+    // choices about shortened menus have nothing to act on.
+    for (QCheckBox* check : {ToolBarDelayCheck, ToolBarTimeCheck}) {
         check->setEnabled(false);
-        groupLayout->addWidget(check);
+        check->setToolTip(QStringLiteral("メニューは常にすべてのコマンドを表示します。"));
     }
-    auto* animation = new QComboBox;
-    animation->addItems(
+    for (QCheckBox* check : {ToolBarDelayCheck, ToolBarTimeCheck, ToolBarBigIconCheck})
+        groupLayout->addWidget(check);
+    connect(ToolBarBigIconCheck, &QCheckBox::clicked, this, [this](bool on) {
+        if (bars_)
+            bars_->SetLargeIcons(on);
+    });
+    ToolBarMenyDispayTypeCombo = new QComboBox;
+    ToolBarMenyDispayTypeCombo->addItems(
         {QStringLiteral("なし"), QStringLiteral("ランダム"), QStringLiteral("展開"), QStringLiteral("スライド")});
-    animation->setEnabled(false);
+    connect(ToolBarMenyDispayTypeCombo, &QComboBox::activated, this, [this](int index) {
+        if (bars_)
+            bars_->SetMenuAnimation(index);
+    });
     auto* animationRow = new QHBoxLayout;
     animationRow->addWidget(new QLabel(QStringLiteral("ﾒﾆｭｰの表示効果")));
-    animationRow->addWidget(animation);
+    animationRow->addWidget(ToolBarMenyDispayTypeCombo);
     animationRow->addStretch();
     groupLayout->addLayout(animationRow);
 
     auto* arrange = new QGroupBox(QStringLiteral("ﾒﾆｭｰとﾂｰﾙﾊﾞｰ"));
     auto* arrangeLayout = new QVBoxLayout(arrange);
-    for (const char* caption :
-         {"大きなボタンの標準的な配置", "小さなボタンの標準的な配置", "ﾂｰﾙﾊﾞｰのｶｽﾀﾏｲｽﾞ", "完全な初期状態に戻す"}) {
-        auto* button = new QPushButton(QString::fromUtf8(caption));
-        button->setEnabled(false);
+    const struct {
+        QPushButton* TOptionDlg::*button;
+        const char* name;
+        const char* caption;
+        void (TOptionDlg::*click)();
+    } kButtons[] = {
+        {&TOptionDlg::ToolBarBigBtn, "ToolBarBigBtn", "大きなボタンの標準的な配置", &TOptionDlg::ToolBarBigBtnClick},
+        {&TOptionDlg::ToolBarSmallBtn, "ToolBarSmallBtn", "小さなボタンの標準的な配置",
+         &TOptionDlg::ToolBarSmallBtnClick},
+        {&TOptionDlg::ToolBarCustmuzeBtn, "ToolBarCustmuzeBtn", "ﾂｰﾙﾊﾞｰのｶｽﾀﾏｲｽﾞ",
+         &TOptionDlg::ToolBarCustmuzeBtnClick},
+        {&TOptionDlg::ToolBarDefaultBtn, "ToolBarDefaultBtn", "完全な初期状態に戻す",
+         &TOptionDlg::ToolBarDefaultBtnClick},
+    };
+    for (const auto& entry : kButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.caption));
+        button->setObjectName(QLatin1String(entry.name));
+        connect(button, &QPushButton::clicked, this, entry.click);
+        this->*entry.button = button;
         arrangeLayout->addWidget(button);
     }
 
@@ -338,6 +373,62 @@ QWidget* TOptionDlg::BuildToolBarPage()
     layout->addWidget(arrange);
     layout->addStretch();
     return page;
+}
+
+void TOptionDlg::SetBarManager(TBarManager* bars)
+{
+    bars_ = bars;
+    RefreshToolBarControls();
+}
+
+void TOptionDlg::RefreshToolBarControls()
+{
+    ToolBarBigIconCheck->setEnabled(bars_ != nullptr);
+    ToolBarMenyDispayTypeCombo->setEnabled(bars_ != nullptr);
+    const bool customizing = bars_ && bars_->CustomizingAllowed();
+    for (QPushButton* button : {ToolBarBigBtn, ToolBarSmallBtn, ToolBarCustmuzeBtn, ToolBarDefaultBtn})
+        button->setEnabled(customizing);
+    if (!bars_)
+        return;
+    const BarOptions& options = bars_->Options();
+    ToolBarDelayCheck->setChecked(options.recentFirst);
+    ToolBarTimeCheck->setChecked(options.fullMenusAfterDelay);
+    ToolBarBigIconCheck->setChecked(options.largeIcons);
+    ToolBarMenyDispayTypeCombo->setCurrentIndex(options.menuAnimation);
+}
+
+void TOptionDlg::ToolBarBigBtnClick()
+{
+    if (bars_)
+        bars_->ArrangeLargeButtons();
+}
+
+void TOptionDlg::ToolBarSmallBtnClick()
+{
+    if (bars_)
+        bars_->ArrangeSmallButtons();
+}
+
+void TOptionDlg::ToolBarCustmuzeBtnClick()
+{
+    if (!bars_)
+        return;
+    // The settings are left as they were; the customising opens once this
+    // dialog has closed.
+    reject();
+    QMetaObject::invokeMethod(
+        bars_, [bars = bars_] { bars->Customize(bars->Window()); }, Qt::QueuedConnection);
+}
+
+void TOptionDlg::ToolBarDefaultBtnClick()
+{
+    if (!bars_)
+        return;
+    bars_->ResetStoredLayout();
+    RefreshToolBarControls();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("JQ"),
+                    QStringLiteral("次回の起動時に初期状態に戻ります。"), QMessageBox::Ok, this);
+    box.exec();
 }
 
 QWidget* TOptionDlg::BuildHistoryPage()

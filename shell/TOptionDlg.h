@@ -22,6 +22,8 @@ class QTabWidget;
 
 namespace jq {
 
+class TBarManager;
+
 class TOptionDlg : public QDialog {
     Q_OBJECT
 
@@ -47,6 +49,15 @@ public:
 
     // The recent-file page's "履歴のクリア".
     void ClearHistory();
+
+    // The main window's bars the toolbar page drives; null leaves the page
+    // disabled.
+    void SetBarManager(TBarManager* bars);
+    // The toolbar page's buttons.
+    void ToolBarBigBtnClick();
+    void ToolBarSmallBtnClick();
+    void ToolBarCustmuzeBtnClick();
+    void ToolBarDefaultBtnClick();
 
     void accept() override;  // OK
 
@@ -81,6 +92,7 @@ private:
     QComboBox* NewFormatCombo(QLabel* preview);
 
     void RefreshHistoryList();
+    void RefreshToolBarControls();
     void ChooseColor();
 
     // Keeping the dependent controls in line with their masters.
@@ -91,6 +103,16 @@ private:
     void PrintScaleEditExit();
 
     QTabWidget* pages_ = nullptr;
+
+    TBarManager* bars_ = nullptr;
+    QCheckBox* ToolBarDelayCheck = nullptr;
+    QCheckBox* ToolBarTimeCheck = nullptr;
+    QCheckBox* ToolBarBigIconCheck = nullptr;
+    QComboBox* ToolBarMenyDispayTypeCombo = nullptr;
+    QPushButton* ToolBarBigBtn = nullptr;
+    QPushButton* ToolBarSmallBtn = nullptr;
+    QPushButton* ToolBarCustmuzeBtn = nullptr;
+    QPushButton* ToolBarDefaultBtn = nullptr;
 
     QListWidget* HistoeyList = nullptr;
 

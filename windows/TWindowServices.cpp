@@ -112,7 +112,8 @@ TWindowServices::TWindowServices()
           if (row)
               rows.push_back(row);
           OwnedDialog<TVRcopyDialog>(asker).AddRows(data, rows, month);
-      })
+      }),
+      printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {})
 {
 }
 

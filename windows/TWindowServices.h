@@ -5,9 +5,11 @@
 // window, read the settings store through the platform layer and keep those
 // dialogs with the asking window's top-level window; tests install fakes.
 
+#include <QByteArray>
 #include <QColor>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -81,6 +83,12 @@ struct TWindowServices {
     // The extraction list's hand-over: the window's month and its current
     // row (null on an empty sheet).
     std::function<void(QWidget* asker, TJQData* data, int month, TNodeBase* row)> extractRow;
+
+    // ---- the charts ----
+    // Prints a picture (SVG of the given proportions) on a page of its own
+    // through the program's printing; the default prints nothing, as the
+    // windows have no printing of their own.
+    std::function<void(QWidget* asker, const QByteArray& svg, const QSizeF& size, const QString& title)> printPicture;
 };
 
 // The set in force for every window.

@@ -1,0 +1,278 @@
+#include "TBarManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "AppSettings.h"
+#include "CommandIcons.h"
+#include "TToolBarCustomizeDlg.h"
+
+namespace jq {
+
+namespace {
+
+constexpr char kStateKey[] = "State";
+constexpr char kLargeIconsKey[] = "LargeIcons";
+constexpr char kMenuAnimationKey[] = "MenuAnimation";
+constexpr char kRecentFirstKey[] = "RecentFirst";
+constexpr char kFullMenusKey[] = "FullMenusAfterDelay";
+constexpr char kHiddenGroup[] = "Hidden";
+constexpr int kAnimationCount = 4;
+
+QString Key(const char* name)
+{
+    return QLatin1String(kToolBarGroup) + QLatin1Char('/') + QLatin1String(name);
+}
+
+bool ReadFlag(const QSettings& settings, const char* name)
+{
+    return ReadInteger(settings, Key(name)).value_or(0) != 0;
+}
+
+}  // namespace
+
+TBarManager::TBarManager(QMainWindow* window, FillBar fill) : QObject(window), window_(window), fill_(std::move(fill))
+{
+}
+
+void TBarManager::BuildBars()
+{
+    int lastRow = -1;
+    for (int row = 0; row <= 3; ++row) {
+        for (const BarLayout& layout : ToolBars()) {
+            if (layout.row != row)
+                continue;
+            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), window_);
+            bar->setObjectName(QString::fromLatin1(layout.name));
+            // The small bars across the top show their pictures alone (the
+            // caption is the tooltip), so that the standard bar fits in the
+            // window's width; the tall estimate bar has room for captions.
+            if (layout.large)
+                bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            else if (layout.area == Qt::LeftToolBarArea || layout.area == Qt::RightToolBarArea)
+                bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            else
+                bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            if (layout.area == Qt::TopToolBarArea && row != lastRow && lastRow >= 0)
+                window_->addToolBarBreak(Qt::TopToolBarArea);
+            if (layout.area == Qt::TopToolBarArea)
+                lastRow = row;
+            window_->addToolBar(layout.area, bar);
+            bars_.emplace_back(bar, &layout);
+            fill_(bar, QString::fromLatin1(layout.items));
+            bar->setVisible(layout.visible);
+        }
+    }
+    // The table's order, whatever the rows made of it.
+    std::stable_sort(bars_.begin(), bars_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    ApplyIconSizes();
+}
+
+QToolBar* TBarManager::Bar(const char* name) const
+{
+    for (const auto& [bar, layout] : bars_) {
+        if (qstrcmp(layout->name, name) == 0)
+            return bar;
+    }
+    return nullptr;
+}
+
+std::vector<QToolBar*> TBarManager::Bars() const
+{
+    std::vector<QToolBar*> bars;
+    for (const auto& entry : bars_)
+        bars.push_back(entry.first);
+    return bars;
+}
+
+const BarLayout* TBarManager::LayoutOf(const QToolBar* bar) const
+{
+    for (const auto& [candidate, layout] : bars_) {
+        if (candidate == bar)
+            return layout;
+    }
+    return nullptr;
+}
+
+QStringList TBarManager::BarItems(const QToolBar* bar) const
+{
+    const BarLayout* layout = LayoutOf(bar);
+    if (!layout)
+        return {};
+    QStringList items = QString::fromLatin1(layout->items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    items.removeAll(QStringLiteral("/"));
+    return items;
+}
+
+QStringList TBarManager::HiddenItems(const QToolBar* bar) const
+{
+    const auto found = bar ? hidden_.find(bar->objectName()) : hidden_.end();
+    return found == hidden_.end() ? QStringList() : found->second;
+}
+
+void TBarManager::SetHiddenItems(QToolBar* bar, const QStringList& hidden)
+{
+    if (!LayoutOf(bar))
+        return;
+    // Only names the bar stands for, once each: a stored list edited by
+    // hand cannot add anything.
+    const QStringList items = BarItems(bar);
+    QStringList kept;
+    for (const QString& name : hidden) {
+        if (items.contains(name) && !kept.contains(name))
+            kept << name;
+    }
+    if (kept.isEmpty())
+        hidden_.erase(bar->objectName());
+    else
+        hidden_[bar->objectName()] = kept;
+    Refill(bar);
+}
+
+void TBarManager::Refill(QToolBar* bar)
+{
+    const BarLayout* layout = LayoutOf(bar);
+    const QStringList hidden = HiddenItems(bar);
+    // The items in the table's order, separators kept where an item stays
+    // on each side.
+    QStringList shown;
+    for (const QString& name : QString::fromLatin1(layout->items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("/")) {
+            if (!shown.isEmpty() && shown.last() != name)
+                shown << name;
+        } else if (!hidden.contains(name)) {
+            shown << name;
+        }
+    }
+    if (!shown.isEmpty() && shown.last() == QLatin1String("/"))
+        shown.removeLast();
+    const QList<QAction*> old = bar->actions();
+    bar->clear();
+    for (QAction* action : old) {
+        if (action->isSeparator() && action->parent() == bar)
+            delete action;
+    }
+    fill_(bar, shown.join(QLatin1Char(' ')));
+}
+
+void TBarManager::ResetBar(QToolBar* bar)
+{
+    const BarLayout* layout = LayoutOf(bar);
+    hidden_.erase(bar->objectName());
+    Refill(bar);
+    window_->addToolBar(layout->area, bar);
+}
+
+// ---- options ----
+
+void TBarManager::SetRecentFirst(bool on)
+{
+    options_.recentFirst = on;
+}
+
+void TBarManager::SetFullMenusAfterDelay(bool on)
+{
+    options_.fullMenusAfterDelay = on;
+}
+
+void TBarManager::SetLargeIcons(bool on)
+{
+    options_.largeIcons = on;
+    ApplyIconSizes();
+}
+
+void TBarManager::ApplyIconSizes()
+{
+    for (const auto& [bar, layout] : bars_) {
+        const int side = options_.largeIcons || layout->large ? kLargeIconSize : kSmallIconSize;
+        bar->setIconSize(QSize(side, side));
+    }
+}
+
+void TBarManager::SetMenuAnimation(int animation)
+{
+    options_.menuAnimation = animation >= 0 && animation < kAnimationCount ? animation : 0;
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, options_.menuAnimation != 0);
+}
+
+// ---- arrangements ----
+
+void TBarManager::Arrange(std::initializer_list<const char*> names)
+{
+    for (const auto& entry : bars_)
+        entry.first->hide();
+    for (const char* name : names) {
+        if (QToolBar* bar = Bar(name)) {
+            ResetBar(bar);
+            bar->show();
+        }
+    }
+    window_->menuBar()->show();
+}
+
+void TBarManager::ArrangeLargeButtons()
+{
+    Arrange({"dxBarManagerBar10"});
+}
+
+void TBarManager::ArrangeSmallButtons()
+{
+    Arrange({"dxBarManagerBar1", "dxBarManagerBar3", "dxBarManagerBar4", "dxBarManagerBar7"});
+}
+
+void TBarManager::Customize(QWidget* parent)
+{
+    if (!customizing_)
+        return;
+    TToolBarCustomizeDlg dialog(*this, parent ? parent : window_);
+    dialog.exec();
+}
+
+void TBarManager::ResetStoredLayout()
+{
+    auto settings = OpenAppSettings();
+    settings->remove(QLatin1String(kToolBarGroup));
+    settings->sync();
+    storing_ = false;
+    customizing_ = false;
+    emit CustomizingChanged();
+}
+
+// ---- the stored layout ----
+
+void TBarManager::Restore(QSettings& settings)
+{
+    options_.recentFirst = ReadFlag(settings, kRecentFirstKey);
+    options_.fullMenusAfterDelay = ReadFlag(settings, kFullMenusKey);
+    SetLargeIcons(ReadFlag(settings, kLargeIconsKey));
+    SetMenuAnimation(ReadInteger(settings, Key(kMenuAnimationKey)).value_or(0));
+    for (const auto& [bar, layout] : bars_) {
+        const QVariant stored =
+            settings.value(Key(kHiddenGroup) + QLatin1Char('/') + QString::fromLatin1(layout->name));
+        if (stored.isValid())
+            SetHiddenItems(bar, stored.toStringList());
+    }
+    window_->restoreState(settings.value(Key(kStateKey)).toByteArray());
+}
+
+void TBarManager::Save(QSettings& settings) const
+{
+    if (!storing_)
+        return;
+    settings.setValue(Key(kStateKey), window_->saveState());
+    settings.setValue(Key(kLargeIconsKey), options_.largeIcons ? 1 : 0);
+    settings.setValue(Key(kMenuAnimationKey), options_.menuAnimation);
+    settings.setValue(Key(kRecentFirstKey), options_.recentFirst ? 1 : 0);
+    settings.setValue(Key(kFullMenusKey), options_.fullMenusAfterDelay ? 1 : 0);
+    settings.remove(Key(kHiddenGroup));
+    for (const auto& [name, items] : hidden_)
+        settings.setValue(Key(kHiddenGroup) + QLatin1Char('/') + name, items);
+}
+
+}  // namespace jq
