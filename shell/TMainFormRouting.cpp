@@ -3,12 +3,16 @@
 // commands (TMainForm::RunCommand).
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolBar>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "CalculatorBar.h"
 #include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
@@ -43,6 +47,7 @@ void TMainForm::RegisterHandlers()
     };
     const std::pair<C, Handler> handlers[] = {
         {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
+        {C::FileNewChangeContract, own(&TMainForm::dxBarFileNewHenkoClick)},
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
         {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
         {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
@@ -78,6 +83,12 @@ void TMainForm::RegisterHandlers()
         // The help is one page: its contents lead to every part.
         {C::HelpSearch, [this] { OpenHelp(this, kHelpContents); }},
         {C::HomePage, [this] { OpenHomePage(); }},
+        {C::CalculatorClear, [this] { calculator_->Clear(); }},
+        {C::CalculatorExpression, [this] { calculator_->Calculate(); }},
+        // The result is read and pasted, never run.
+        {C::CalculatorResult, [] {}},
+        {C::CalculatorPaste, own(&TMainForm::dxBarDentakuPasteClick)},
+        {C::CalculatorTakeValue, own(&TMainForm::dxBarDentakuToValueClick)},
     };
     for (const auto& [id, run] : handlers)
         handlers_[IndexOf(id)] = run;
@@ -220,6 +231,24 @@ void TMainForm::dxBarTaniClick()
     QString unit = window ? window->CurrentCellText() : QString();
     if (dialog.Execute(unit) && window)
         window->TypeIntoCurrentCell(unit);
+}
+
+// ---- calculator ----
+
+void TMainForm::dxBarDentakuPasteClick()
+{
+    QGuiApplication::clipboard()->setText(calculator_->Result());
+    RunCommand(CommandId::EditPaste);
+}
+
+void TMainForm::dxBarDentakuToValueClick()
+{
+    const TBaseFormInterface* window = ActiveDocumentWindow();
+    if (!window)
+        return;
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("dxBarManagerBar3")))
+        bar->show();
+    calculator_->TakeNumber(window->GetCellNumberText());
 }
 
 int TMainForm::ActiveHelpContext() const
