@@ -21,6 +21,7 @@
 #include "FileDialogColumns.h"
 #include "HelpFile.h"
 #include "TJQData.h"
+#include "TWaitCursor.h"
 #include "TWindowServices.h"
 
 namespace jq {
@@ -341,7 +342,12 @@ TFileNewDialog::Outcome TFileNewDialog::Execute(JobDocument* document, const Hoo
         return Outcome::Cancelled;
     std::unique_ptr<JobDocument> job = hooks.create(QString::fromUtf8(kNewDocumentName));
     if (!templatePath_.isEmpty()) {
-        TemplateTree tree = ReadTemplateTree(templatePath_);
+        TemplateTree tree;
+        {
+            // A large workbook or job takes a moment to read.
+            TWaitCursor hourglass;
+            tree = ReadTemplateTree(templatePath_);
+        }
         if (tree.note && hooks.tell)
             hooks.tell(*tree.note);
         // The open job stays: nothing of it was given up yet.
