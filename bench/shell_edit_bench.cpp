@@ -119,9 +119,8 @@ struct Job {
         jq::SetWindowServices(quiet);
         form->resize(1280, 900);
         form->show();
-        form->Action(jq::CommandId::FileNew)->trigger();
-        if (mode != 0)
-            form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode));
+        // The job the main window started with, in a window of its mode.
+        form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode));
         if (QMdiSubWindow* active = form->MdiArea()->activeSubWindow())
             active->showMaximized();
         window = dynamic_cast<jq::TBaseForm*>(form->ActiveDocumentWindow());

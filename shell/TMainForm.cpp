@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "AppSettings.h"
+#include "CalculatorBar.h"
 #include "CommandIcons.h"
 #include "DocumentFiles.h"
 #include "MainCommandTable.h"
@@ -135,6 +136,12 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent), 
 
     RegisterHandlers();
     BuildCommands();
+    calculator_ = new CalculatorBar(
+        qobject_cast<QComboBox*>(static_cast<QWidgetAction*>(Action(CommandId::CalculatorExpression))->defaultWidget()),
+        qobject_cast<QLineEdit*>(static_cast<QWidgetAction*>(Action(CommandId::CalculatorResult))->defaultWidget()),
+        Action(CommandId::CalculatorResult), this);
+    // The reason a calculation failed stands where the hints stand.
+    calculator_->failureShown = [this](const QString& failure) { statusPanels_[3]->setText(failure); };
     BuildMenus();
     BuildToolBars();
     BuildStatusArea();

@@ -31,6 +31,7 @@ class QWidget;
 
 namespace jq {
 
+class CalculatorBar;
 class SettingsStore;
 class TBarManager;
 class TOptionDlg;
@@ -58,6 +59,9 @@ public:
         // Shows a dialog of the main window's commands (the mode change)
         // modally and gives its result; the default is QDialog::exec.
         std::function<int(QDialog& dialog)> runDialog;
+        // Shows the new-document wizard modally and gives its result; the
+        // default is QDialog::exec.
+        std::function<int(QDialog& wizard)> runFileNewWizard;
         // Arguments after the program name.
         QStringList arguments;
         // Length of the start-up splash; 0 shows none.
@@ -85,6 +89,7 @@ public:
     QString StatusPanelText(int panel) const;
     bool IsProgressShown() const;
     QProgressBar* ProgressBar() const { return Bar; }
+    CalculatorBar* Calculator() const { return calculator_; }
 
     // Puts a document window into the MDI area (as a new child).
     void AddDocumentWindow(QWidget* window);
@@ -172,6 +177,9 @@ private:
 
     // Command handlers.
     void dxBarFileNewClick();
+    void dxBarFileNewHenkoClick();
+    // File New and New change contract: the wizard on the open document.
+    void RunFileNewWizard(bool changeContract);
     void dxBarFileOpenClick();
     void dxBarFileSaveClick();
     void dxBarFileSaveAsClick();
@@ -189,6 +197,8 @@ private:
     void dxBarWindowAllCloseClick();
     void dxBarTaniClick();
     void dxBarDispGraphClick();
+    void dxBarDentakuPasteClick();
+    void dxBarDentakuToValueClick();
     // The zoom box shows the active window's zoom without zooming again.
     void ShowZoomText();
     // Side by side (horizontal) or one above another (vertical).
@@ -213,6 +223,7 @@ private:
     bool flushQueued_ = false;
     bool idlePending_ = false;
 
+    CalculatorBar* calculator_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     TBarManager* barManager_ = nullptr;
     QWidget* ProgressPanel = nullptr;

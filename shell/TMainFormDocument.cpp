@@ -15,6 +15,7 @@
 #include "PathDisplay.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
+#include "TFileNewDialog.h"
 #include "TMainForm.h"
 #include "TWaitCursor.h"
 
@@ -142,16 +143,45 @@ void TMainForm::ShowOpenedDocument()
 
 void TMainForm::dxBarFileNewClick()
 {
+    RunFileNewWizard(false);
+}
+
+void TMainForm::dxBarFileNewHenkoClick()
+{
+    RunFileNewWizard(true);
+}
+
+void TMainForm::RunFileNewWizard(bool changeContract)
+{
     if (!MayReplaceDocument() || !services_.createDocument)
         return;
-    TakeDocument(services_.createDocument(QString::fromUtf8(kNewDocumentName)));
-    modified_ = false;
+    TFileNewDialog wizard(this);
+    if (changeContract)
+        wizard.PresetChangeContract(document_ ? document_->ChangeNumber() + 1 : 1);
+    TFileNewDialog::Hooks hooks;
+    hooks.create = services_.createDocument;
+    hooks.run = services_.runFileNewWizard;
+    hooks.tell = [this](const FileNewNote& note) { Ask(note.icon, note.caption, note.text, QMessageBox::Ok); };
+    hooks.take = [this](std::unique_ptr<JobDocument> job) { TakeDocument(std::move(job)); };
+    hooks.beforeChange = [this] { CloseDocumentWindows(); };
+    // Cancelled, or a template that cannot be read: the open job stays as
+    // it was, with its windows and its state.
+    const TFileNewDialog::Outcome outcome = wizard.Execute(document_.get(), hooks);
+    if (outcome == TFileNewDialog::Outcome::Cancelled) {
+        UpdateStatusBar();
+        UpdateCaption();
+        return;
+    }
+    // A change contract is a new job under a name no file holds yet:
+    // leaving unasked would lose it.
+    modified_ = outcome == TFileNewDialog::Outcome::ChangeContract;
     if (document_->Mode() == 0)
         OpenDocumentWindow();
     if (QMdiSubWindow* active = mdiArea_->activeSubWindow())
         active->showMaximized();
     UpdateStatusBar();
     UpdateCaption();
+    UpdateMenuState();
 }
 
 // ---- Open ----

@@ -3,6 +3,9 @@
 // commands (TMainForm::RunCommand).
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolBar>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +14,7 @@
 
 #include <exception>
 
+#include "CalculatorBar.h"
 #include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
@@ -47,6 +51,7 @@ void TMainForm::RegisterHandlers()
     };
     const std::pair<C, Handler> handlers[] = {
         {C::FileNew, own(&TMainForm::dxBarFileNewClick)},
+        {C::FileNewChangeContract, own(&TMainForm::dxBarFileNewHenkoClick)},
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
         {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
         {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
@@ -84,6 +89,12 @@ void TMainForm::RegisterHandlers()
         // The help is one page: its contents lead to every part.
         {C::HelpSearch, [this] { OpenHelp(this, kHelpContents); }},
         {C::HomePage, [this] { OpenHomePage(); }},
+        {C::CalculatorClear, [this] { calculator_->Clear(); }},
+        {C::CalculatorExpression, [this] { calculator_->Calculate(); }},
+        // The result is read and pasted, never run.
+        {C::CalculatorResult, [] {}},
+        {C::CalculatorPaste, own(&TMainForm::dxBarDentakuPasteClick)},
+        {C::CalculatorTakeValue, own(&TMainForm::dxBarDentakuToValueClick)},
     };
     for (const auto& [id, run] : handlers)
         handlers_[IndexOf(id)] = run;
@@ -244,6 +255,24 @@ void TMainForm::dxBarDispGraphClick()
         RunDialog(dialog);
     } catch (const std::exception&) {
     }
+}
+
+// ---- calculator ----
+
+void TMainForm::dxBarDentakuPasteClick()
+{
+    QGuiApplication::clipboard()->setText(calculator_->Result());
+    RunCommand(CommandId::EditPaste);
+}
+
+void TMainForm::dxBarDentakuToValueClick()
+{
+    const TBaseFormInterface* window = ActiveDocumentWindow();
+    if (!window)
+        return;
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("dxBarManagerBar3")))
+        bar->show();
+    calculator_->TakeNumber(window->GetCellNumberText());
 }
 
 int TMainForm::ActiveHelpContext() const

@@ -38,6 +38,9 @@ public:
     // its choice this way). A window without such a cell ignores both.
     virtual QString CurrentCellText() const { return {}; }
     virtual void TypeIntoCurrentCell(const QString& text) { (void)text; }
+    // The numbers of the selected cells joined by "+", for the calculator;
+    // empty when the selection holds none.
+    virtual QString GetCellNumberText() const { return {}; }
     // The control that takes the keys of the window (its sheet), or null.
     virtual QWidget* InputControl() const { return nullptr; }
 

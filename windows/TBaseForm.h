@@ -108,7 +108,7 @@ public:
     bool IsTextColumn() const;
     // The number texts of the selected cells joined by "+", for the
     // calculator.
-    QString GetCellNumberText() const;
+    QString GetCellNumberText() const override;
     // One press of the find dialog's find button: the next row, down or up
     // through the whole job, with a find column containing the text.
     void FindDialogFind(const QString& text, bool down);

@@ -213,6 +213,9 @@ protected:
     std::function<QWidget*(int mode)> windowFactory_;
     // Answers the main window's own dialogs instead of showing them when set.
     std::function<int(QDialog& dialog)> dialogRunner_;
+    // Answers the new-document wizard; unset, the wizard is accepted as it
+    // opens (a new estimate, this month, no template).
+    std::function<int(QDialog& wizard)> wizardRunner_;
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {}, bool withDocument = true)
     {
@@ -243,6 +246,9 @@ protected:
         };
         if (dialogRunner_)
             services.runDialog = [this](QDialog& dialog) { return dialogRunner_(dialog); };
+        services.runFileNewWizard = [this](QDialog& wizard) {
+            return wizardRunner_ ? wizardRunner_(wizard) : int(QDialog::Accepted);
+        };
         services.arguments = std::move(arguments);
         services.splashSeconds = 0;
         auto form = std::make_unique<TMainForm>(std::move(services));

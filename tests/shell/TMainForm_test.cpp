@@ -284,9 +284,10 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
     for (const CommandItem& item : CommandItems())
         ASSERT_NE(form->Action(item.id), nullptr) << item.name;
     for (C connected : {C::FileExit, C::Settings, C::HelpAbout, C::HelpContents, C::HelpSearch, C::HomePage,
-                        C::FileOpen, C::FileSave, C::LargeFileOpen, C::Units, C::ChangeMode, C::CustomizeToolBars})
+                        C::FileOpen, C::FileSave, C::LargeFileOpen, C::Units, C::ChangeMode, C::CustomizeToolBars,
+                        C::FileNewChangeContract, C::CalculatorClear})
         EXPECT_TRUE(form->Action(connected)->isEnabled()) << FindCommandItem(connected).name;
-    for (C later : {C::FileNewChangeContract, C::EditCopy, C::LargeFilePreview})
+    for (C later : {C::EditCopy, C::LargeFilePreview})
         EXPECT_FALSE(form->Action(later)->isEnabled()) << FindCommandItem(later).name;
     EXPECT_FALSE(form->Action(CommandId::ExportBcsCsv)->isVisible());
 
