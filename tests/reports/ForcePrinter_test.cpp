@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "QRForcePrinter.h"
+#include "PagesReport.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 #include "TQuickRep.h"
@@ -15,42 +16,10 @@ namespace jq {
 namespace {
 
 using test::FindWord;
+using test::PagesReport;
 using test::PdfPageCount;
+using test::PdfPrinter;
 using test::PdfWords;
-
-// n pages, each with its number as a word at (100 mm, 50 mm).
-class PagesReport : public TQuickRep {
-public:
-    explicit PagesReport(int pages) : TQuickRep("頁"), pages_(pages)
-    {
-        Page = {297, 210, 10, 10, 10, 10, false};
-        Detail.Height = 190;
-        cell_ = Detail.Add<TQRLabel>("Cell");
-        cell_->SetBounds(100, 40, 50, 6);
-        cell_->Font = FormFont(12);
-    }
-
-protected:
-    void BeforePrint() override { next_ = 0; }
-    void NeedData(bool& more) override
-    {
-        more = next_ < pages_;
-        if (more)
-            cell_->Caption = QStringLiteral("P%1").arg(++next_);
-    }
-
-private:
-    int pages_, next_ = 0;
-    TQRLabel* cell_;
-};
-
-std::unique_ptr<QPrinter> PdfPrinter(const QString& file)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    return printer;
-}
 
 TEST(ForcePrinter, RangeAndScalingSettersKeepTheirRules)
 {
