@@ -21,6 +21,7 @@ TPreviewOutputDialog::TPreviewOutputDialog(QWidget* parent) : QDialog(parent)
     setFont(FormFont(9));
     auto* prompt = new QLabel(QStringLiteral("出力するフォルダーを選択してください。"), this);
     FolderEdit = new QLineEdit(this);
+    FolderEdit->setMinimumWidth(260);
     SelectBtn = new QPushButton(QStringLiteral("選択"), this);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(FolderEdit, 1);
@@ -61,7 +62,8 @@ TPreviewOutputDialog::TPreviewOutputDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addLayout(dpiRow);
     layout->addLayout(buttons);
-    resize(351, 207);
+    // A dialog border: the size the controls need, not resizable.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(SelectBtn, &QPushButton::clicked, this, &TPreviewOutputDialog::SelectBtnClick);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
