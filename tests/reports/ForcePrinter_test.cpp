@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -149,6 +151,43 @@ TEST(ForcePrinter, CancelStopsBeforeTheNextPageAndPrintNeedsAReport)
     EXPECT_TRUE(f.Print(*again)) << "a second Print prepares again";
     EXPECT_EQ(PdfPageCount(dir.filePath("again.pdf")), 5);
     EXPECT_EQ(again->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST(ForcePrinter, APdfFileIsWrittenWholeOrNotAtAll)
+{
+    test::EnsureApp();
+    QTemporaryDir dir;
+    PagesReport report(3);
+    report.Prepare();
+    const QString pdf = dir.filePath("old.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const auto written = [&](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    TQRForcePrinter f;
+    // Write-protected: refused, the old file as it was.
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner);
+    EXPECT_FALSE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_TRUE(f.LastError.startsWith("PDFファイルを書き込むことができませんでした。")) << f.LastError.toStdString();
+    EXPECT_EQ(written(pdf), "old");
+    // Cancelled before the last page: the old file stays, no stray file.
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.ShowProgress = true;
+    f.OnProgress = [](TQRProgressDlg& dialog, int page) {
+        if (page == 2)
+            dialog.BtnClick();
+    };
+    EXPECT_FALSE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_EQ(f.LastError, "印刷を中止しました。");
+    EXPECT_EQ(written(pdf), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
+    f.ShowProgress = false;
+    ASSERT_TRUE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_EQ(PdfPageCount(pdf), 3);
 }
 
 TEST(MetaFilePart, StretchedNaturalAndCentredBoxes)
