@@ -10,6 +10,7 @@
 #include "HenkoREP.h"
 #include "MitsumoriREP.h"
 #include "MyQrPreviewDialog.h"
+#include "PreviewDlg.h"
 #include "TJQData.h"
 #include "UserSettings.h"
 #include "TukibetsuReport.h"
@@ -83,6 +84,12 @@ ReportOutput& ReportOutputs()
             PrintReportWithSetup(report, ApplicationPrinter(), true, mainWindow);
         },
         [](QWidget* mainWindow, const QString& message) { QMessageBox::warning(mainWindow, QString(), message); },
+        [](QWidget* mainWindow, TQuickRep& report) {
+            TPreviewDialog dialog;
+            dialog.QuickReport = &report;
+            dialog.AdjustMainForm = true;
+            dialog.Execute(mainWindow);
+        },
     };
     return output;
 }
@@ -92,7 +99,17 @@ void OutputReport(QWidget* window, TQuickRep& report, ReportAction action)
     QWidget* mainWindow = window ? window->window() : nullptr;
     auto& output = ReportOutputs();
     try {
-        (action == ReportAction::Preview ? output.preview : output.print)(mainWindow, report);
+        switch (action) {
+            case ReportAction::Preview:
+                output.preview(mainWindow, report);
+                break;
+            case ReportAction::Print:
+                output.print(mainWindow, report);
+                break;
+            case ReportAction::PreviewAndOutput:
+                output.previewAndOutput(mainWindow, report);
+                break;
+        }
     } catch (const std::exception& e) {
         output.failure(mainWindow, QString::fromUtf8(e.what()));
     }

@@ -28,17 +28,19 @@ class TQuickRep;
 std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& request, const UserSettings& settings);
 
 // How a report reaches the user: the modal preview of its prepared pages
-// over the main window, or the print dialog and the printer.
+// over the main window, the print dialog and the printer, or the
+// preview-and-output window (pages printed, copied and saved as pictures).
 struct ReportOutput {
     std::function<void(QWidget* mainWindow, TQuickRep& report)> preview;
     std::function<void(QWidget* mainWindow, TQuickRep& report)> print;
-    // The failure message of either, shown alone.
+    // The failure message of any, shown alone.
     std::function<void(QWidget* mainWindow, const QString& message)> failure;
+    std::function<void(QWidget* mainWindow, TQuickRep& report)> previewAndOutput;
 };
 ReportOutput& ReportOutputs();
 
 // Preview or print a report; a failure is shown as its message alone.
-enum class ReportAction { Preview, Print };
+enum class ReportAction { Preview, Print, PreviewAndOutput };
 void OutputReport(QWidget* window, TQuickRep& report, ReportAction action);
 
 // Builds the requested report and previews or prints it; a request that

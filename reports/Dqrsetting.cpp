@@ -1,14 +1,15 @@
 #include "Dqrsetting.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "ByteStream.h"
 #include "FileIO.h"
 #include "QRProgressDialog.h"
+#include "SinkDevice.h"
 #include "TQRPrinter.h"
 #include "TQuickRep.h"
 
@@ -55,32 +57,10 @@ bool DrawPages(QPainter& painter, QPagedPaintDevice& device, const TQRPrinter& s
     return true;
 }
 
-// What the PDF engine writes, handed straight to the sink of the file
-// being replaced; the engine drops write errors, the device keeps them.
-class SinkDevice : public QIODevice {
-public:
-    explicit SinkDevice(ByteSink& sink) : sink_(sink) { open(QIODevice::WriteOnly); }
-    bool isSequential() const override { return true; }
-    bool Failed() const { return failed_; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        failed_ = failed_ || !sink_.Put(data, static_cast<std::size_t>(size));
-        return failed_ ? -1 : size;
-    }
-
-private:
-    ByteSink& sink_;
-    bool failed_ = false;
-};
-
 // A PDF file is written the way every other output is: into a temporary
 // file beside it, renamed into place only once complete, so a full disk or
 // a refused file leaves the old PDF as it was and the user is told.
-bool RenderToPdfFile(const TQRPrinter& store, const QPrinter& printer, int from, int to, QString* error,
-                     const std::function<bool(int page)>& beforePage)
+bool PaintPdfFile(const QPrinter& printer, const PrintJobPainter& paint, QString* error)
 {
     const QString fileName = printer.outputFileName();
     bool cancelled = false;
@@ -92,7 +72,7 @@ bool RenderToPdfFile(const TQRPrinter& store, const QPrinter& printer, int from,
             QPdfWriter writer(&device);
             writer.setResolution(printer.resolution());
             writer.setPdfVersion(printer.pdfVersion());
-            writer.setTitle(store.Title);
+            writer.setTitle(printer.docName());
             writer.setCreator(printer.creator());
             writer.setPageLayout(printer.pageLayout());
             QPainter painter;
@@ -100,7 +80,7 @@ bool RenderToPdfFile(const TQRPrinter& store, const QPrinter& printer, int from,
                 reason = "PDFを開始できませんでした。";
                 return false;
             }
-            cancelled = !DrawPages(painter, writer, store, from, to, beforePage);
+            cancelled = !paint(painter, writer);
             painter.end();
             return !cancelled && !device.Failed();
         },
@@ -115,6 +95,25 @@ bool RenderToPdfFile(const TQRPrinter& store, const QPrinter& printer, int from,
 
 }  // namespace
 
+bool RunPrintJob(QPrinter& printer, const PrintJobPainter& paint, QString* error)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return PaintPdfFile(printer, paint, error);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("プリンターを開始できませんでした。");
+        return false;
+    }
+    if (!paint(painter, printer)) {
+        printer.abort();
+        if (error)
+            *error = QString::fromUtf8(kCancelledText);
+        return false;
+    }
+    return painter.end();
+}
+
 bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int to, QString* error,
                      const std::function<bool(int page)>& beforePage)
 {
@@ -128,21 +127,12 @@ bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int t
     ApplyReportPageLayout(store, printer);
     // Each report names its own job (and its PDF's title).
     printer.setDocName(store.Title);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return RenderToPdfFile(store, printer, from, to, error, beforePage);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error)
-            *error = QStringLiteral("プリンターを開始できませんでした。");
-        return false;
-    }
-    if (!DrawPages(painter, printer, store, from, to, beforePage)) {
-        printer.abort();
-        if (error)
-            *error = QString::fromUtf8(kCancelledText);
-        return false;
-    }
-    return painter.end();
+    return RunPrintJob(
+        printer,
+        [&](QPainter& painter, QPagedPaintDevice& device) {
+            return DrawPages(painter, device, store, from, to, beforePage);
+        },
+        error);
 }
 
 bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* error)
@@ -200,6 +190,20 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
     // Cancelled in the progress window: the user knows, nothing to report.
     if (!printed && !(progress && progress->Cancelled()))
         throw std::runtime_error(error.toStdString());
+}
+
+bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("プリンターの設定"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The set-up only chooses; a confirm button reading "Print" would
+    // promise a print that never comes.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QPrinter& ApplicationPrinter()

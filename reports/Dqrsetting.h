@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -17,6 +19,18 @@ class TQRPrinter;
 // as the page: the form's own layout wins over whatever the driver or the
 // dialog chose.
 void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer);
+
+// The pages of one print job, painted with the painter on the device the
+// job prints to (the printer itself, or a PDF writer with the printer's
+// layout and resolution); false stops the job.
+using PrintJobPainter = std::function<bool(QPainter& painter, QPagedPaintDevice& device)>;
+
+// Runs one job on the printer: a PDF file is written through a temporary
+// file beside it and renamed into place only once complete (a link is
+// followed, a write-protected file refused); a printer's job stopped by
+// the painter is aborted. False with the reason when the job failed or
+// was stopped.
+bool RunPrintJob(QPrinter& printer, const PrintJobPainter& paint, QString* error);
 
 // Draws pages from..to (from 1; clamped to the store) onto the printer,
 // one sheet each. False with the reason when the painter cannot start or
@@ -34,6 +48,10 @@ bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* erro
 // cannot be started raises std::runtime_error with the reason, for the
 // caller's message.
 void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent = nullptr);
+
+// The printer set-up dialog on the printer: it only chooses, printing
+// nothing. True on OK.
+bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent);
 
 // The run's printer, chosen by the main window's printer set-up.
 QPrinter& ApplicationPrinter();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QSvgRenderer>
@@ -95,33 +96,29 @@ bool TQRForcePrinter::PrintQRPrinter(const TQRPrinter& store, QPrinter& printer)
     printer.setDocName(store.Title);
     // The printable area is the page, as the fitting counts on it.
     printer.setFullPage(false);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        LastError = QStringLiteral("プリンターを開始できませんでした。");
-        return false;
-    }
-    bool printed = false;
-    for (int p = fromPage_; p <= last; ++p) {
-        if (progress) {
-            if (!progress->Disp(text, p)) {
-                printer.abort();
-                LastError = QStringLiteral("印刷を中止しました。");
-                return false;
+    // A PDF file is written whole or not at all, as every output.
+    return RunPrintJob(
+        printer,
+        [&](QPainter& painter, QPagedPaintDevice& device) {
+            for (int p = fromPage_; p <= last; ++p) {
+                if (progress) {
+                    if (!progress->Disp(text, p))
+                        return false;
+                    if (OnProgress)
+                        OnProgress(*progress, p);
+                }
+                // Only a page that prints gets a sheet: no blank sheet before it.
+                if (p > fromPage_)
+                    device.newPage();
+                const TQRPage* page = &store.Page(p);
+                if (AutoAdjust)
+                    PrintMetaFileByScale(painter, printer, page, store.PaperSize);
+                else
+                    PrintMetaFile(painter, printer, page);
             }
-            if (OnProgress)
-                OnProgress(*progress, p);
-        }
-        const TQRPage* page = &store.Page(p);
-        // Only a page that prints gets a sheet: no blank sheet before it.
-        if (printed)
-            printer.newPage();
-        if (AutoAdjust)
-            PrintMetaFileByScale(painter, printer, page, store.PaperSize);
-        else
-            PrintMetaFile(painter, printer, page);
-        printed = true;
-    }
-    return painter.end();
+            return true;
+        },
+        &LastError);
 }
 
 void TQRForcePrinter::PrintMetaFileByScale(QPainter& painter, QPrinter& printer, const TQRPage* page,

@@ -51,6 +51,9 @@ constexpr CommandItem kItems[] = {
      .caption = "プレビュー(&V)...",
      .rule = R::Window,
      .glyph = {"覧", kFileTile}},
+    // The preview window that also prints by page, copies a page and saves
+    // the pages as pictures.
+    {.id = C::FilePreviewOutput, .name = "dxBarFilePreviewOutput", .caption = "印刷ﾌﾟﾚﾋﾞｭｰ(&W)...", .rule = R::Window},
     {.id = C::FilePrint,
      .name = "dxBarFilePrint",
      .caption = "印刷(&P)...",
@@ -461,7 +464,8 @@ std::span<const MenuLayout> MainMenus()
     static const MenuLayout kMenus[] = {
         {"FileItem", "ファイル(&F)",
          "dxBarFileNew dxBarFileNewHenko dxBarFileOpen / dxBarFileSave dxBarFileSaveAs / dxBarSubItem2 / "
-         "dxBarFilePreview dxBarFilePrint dxBarFilePrinterSetup / dxBarListHisrty / dxBarFileExit"},
+         "dxBarFilePreview dxBarFilePreviewOutput dxBarFilePrint dxBarFilePrinterSetup / dxBarListHisrty / "
+         "dxBarFileExit"},
         {"Edit1", "編集(&E)",
          "dxBarEditUndo / dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarEditPasteAs dxBarEditClear "
          "dxBarMultiLineEdit / dxBarEditDeleteLine dxBarEditChangeNode / dxBarMoveLeft dxBarMoveRight / "

@@ -40,6 +40,13 @@ void TMainForm::RegisterHandlers()
         if (const TJQData* job = document_->Data())
             OutputRequestedReport(this, *job, window.RequestedPrint(), CurrentSettings(), action);
     };
+    // Both previews show the active window's form.
+    const auto preview = [this, output](ReportAction action) -> Handler {
+        return [this, output, action] {
+            if (TBaseFormInterface* window = ActiveDocumentWindow())
+                output(*window, action);
+        };
+    };
     // The window zooms; the zoom box follows.
     const auto zoom = [this](C id) -> Handler {
         return [this, id] {
@@ -55,11 +62,8 @@ void TMainForm::RegisterHandlers()
         {C::FileOpen, own(&TMainForm::dxBarFileOpenClick)},
         {C::FileSave, own(&TMainForm::dxBarFileSaveClick)},
         {C::FileSaveAs, own(&TMainForm::dxBarFileSaveAsClick)},
-        {C::FilePreview,
-         [this, output] {
-             if (TBaseFormInterface* window = ActiveDocumentWindow())
-                 output(*window, ReportAction::Preview);
-         }},
+        {C::FilePreview, preview(ReportAction::Preview)},
+        {C::FilePreviewOutput, preview(ReportAction::PreviewAndOutput)},
         {C::FilePrint,
          [this, output] {
              TBaseFormInterface* window = ActiveDocumentWindow();

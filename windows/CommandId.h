@@ -21,6 +21,7 @@ enum class CommandId {
     ExportMonthlyWorkbook,
     ExportBcsCsv,
     FilePreview,
+    FilePreviewOutput,
     FilePrint,
     FilePrinterSetup,
     FileExit,

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
 #include "QRForcePrinter.h"
+#include "PagesReport.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 #include "TQuickRep.h"
@@ -15,42 +18,10 @@ namespace jq {
 namespace {
 
 using test::FindWord;
+using test::PagesReport;
 using test::PdfPageCount;
+using test::PdfPrinter;
 using test::PdfWords;
-
-// n pages, each with its number as a word at (100 mm, 50 mm).
-class PagesReport : public TQuickRep {
-public:
-    explicit PagesReport(int pages) : TQuickRep("頁"), pages_(pages)
-    {
-        Page = {297, 210, 10, 10, 10, 10, false};
-        Detail.Height = 190;
-        cell_ = Detail.Add<TQRLabel>("Cell");
-        cell_->SetBounds(100, 40, 50, 6);
-        cell_->Font = FormFont(12);
-    }
-
-protected:
-    void BeforePrint() override { next_ = 0; }
-    void NeedData(bool& more) override
-    {
-        more = next_ < pages_;
-        if (more)
-            cell_->Caption = QStringLiteral("P%1").arg(++next_);
-    }
-
-private:
-    int pages_, next_ = 0;
-    TQRLabel* cell_;
-};
-
-std::unique_ptr<QPrinter> PdfPrinter(const QString& file)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    return printer;
-}
 
 TEST(ForcePrinter, RangeAndScalingSettersKeepTheirRules)
 {
@@ -180,6 +151,43 @@ TEST(ForcePrinter, CancelStopsBeforeTheNextPageAndPrintNeedsAReport)
     EXPECT_TRUE(f.Print(*again)) << "a second Print prepares again";
     EXPECT_EQ(PdfPageCount(dir.filePath("again.pdf")), 5);
     EXPECT_EQ(again->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST(ForcePrinter, APdfFileIsWrittenWholeOrNotAtAll)
+{
+    test::EnsureApp();
+    QTemporaryDir dir;
+    PagesReport report(3);
+    report.Prepare();
+    const QString pdf = dir.filePath("old.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const auto written = [&](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    TQRForcePrinter f;
+    // Write-protected: refused, the old file as it was.
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner);
+    EXPECT_FALSE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_TRUE(f.LastError.startsWith("PDFファイルを書き込むことができませんでした。")) << f.LastError.toStdString();
+    EXPECT_EQ(written(pdf), "old");
+    // Cancelled before the last page: the old file stays, no stray file.
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.ShowProgress = true;
+    f.OnProgress = [](TQRProgressDlg& dialog, int page) {
+        if (page == 2)
+            dialog.BtnClick();
+    };
+    EXPECT_FALSE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_EQ(f.LastError, "印刷を中止しました。");
+    EXPECT_EQ(written(pdf), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pdf"});
+    f.ShowProgress = false;
+    ASSERT_TRUE(f.PrintQRPrinter(*report.QRPrinter(), *PdfPrinter(pdf)));
+    EXPECT_EQ(PdfPageCount(pdf), 3);
 }
 
 TEST(MetaFilePart, StretchedNaturalAndCentredBoxes)

@@ -64,6 +64,7 @@ TEST(MenuStateTest, EnableMatrix)
           C::LargeZoomIn, C::LargeZoomOut, C::LargeZoomDefault, C::LargeFileOpen, C::NewEstimateWindow,
           C::RecentFileList},
          {C::FilePreview,
+          C::FilePreviewOutput,
           C::FilePrint,
           C::FilePrinterSetup,
           C::ExportEstimateWorkbook,

@@ -182,12 +182,13 @@ TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAn
                             (mainWindow == form.get() ? "" : " elsewhere"));
         };
     };
-    ReportOutputs() = {record("preview"), record("print"), [](QWidget*, const QString&) {}};
+    ReportOutputs() = {record("preview"), record("print"), [](QWidget*, const QString&) {}, record("window")};
     // Changed without working the totals out: the form must show them.
     TNodeBase* item = Data()->GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
     item->SetQuantity(4.0);
     item->SetUnitPrice(2500.0);
     form->Action(CommandId::FilePreview)->trigger();
+    form->Action(CommandId::FilePreviewOutput)->trigger();
     UserSettings general = settings_.Value();
     general.mitsumoriStyle = 0;
     settings_.Save(general);
@@ -197,7 +198,8 @@ TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAn
     });
     form->Action(CommandId::FilePrint)->trigger();
     ReportOutputs() = saved;
-    EXPECT_EQ(calls, (std::vector<std::string>{"preview contractor 10,000", "print general -"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"preview contractor 10,000", "window contractor 10,000", "print general -"}));
 }
 
 }  // namespace
