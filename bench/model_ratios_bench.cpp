@@ -197,9 +197,15 @@ void LoadRecalcSaveAgainst(benchmark::State& state, bool (*raw)(const std::strin
         if (!made.Save())
             std::abort();
     }
+    // Its parts too, so the time beyond reading and writing shows where it goes.
+    std::vector<double> loads, recomputes, saves;
     auto document = [&] {
         jq::TJQData doc(job);
-        if (!doc.Load() || !doc.Recompute() || !doc.Save())
+        bool ok = true;
+        loads.push_back(bench::Seconds([&] { ok = doc.Load(); }));
+        recomputes.push_back(bench::Seconds([&] { ok = ok && doc.Recompute(); }));
+        saves.push_back(bench::Seconds([&] { ok = ok && doc.Save(); }));
+        if (!ok)
             std::abort();
     };
     auto bytes = [&] {
@@ -207,6 +213,9 @@ void LoadRecalcSaveAgainst(benchmark::State& state, bool (*raw)(const std::strin
             std::abort();
     };
     TimeSideBySide(state, document, bytes);
+    state.counters["load_ms"] = bench::Median(loads) * 1e3;
+    state.counters["recompute_ms"] = bench::Median(recomputes) * 1e3;
+    state.counters["save_ms"] = bench::Median(saves) * 1e3;
     std::remove(job.c_str());
     std::remove(copy.c_str());
     ::rmdir(folder);
