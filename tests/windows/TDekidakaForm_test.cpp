@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "TWindowServices.h"
 #include "TVRGrid.h"
 #include "Values.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -429,6 +432,68 @@ TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
     // JQ_SHOT_DIR=dir keeps a picture of the window for a look by eye.
     if (const QByteArray dir = qgetenv("JQ_SHOT_DIR"); !dir.isEmpty())
         form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/billing-month3.png"));
+}
+
+TEST_F(DekidakaFormTest, TopBarAndFiguresShowWholeAtTheDefaultAndTiledWidths)
+{
+    // A large month amount for the bar and the figures panel.
+    direct->ChildNode(2)->SetAmount(9876543210.0);
+    direct->ChildNode(2)->SetMonthAmount(3, 1234567890.0);
+    doc->Recompute();
+    GoTo(cols::kName, 2);
+    QWidget* bar = form->topText()->parentWidget();
+    // The program's window maximised in its default main window, two
+    // windows tiled side by side there, and a wide screen.
+    for (const int width : {884, 437, 1400}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 600);
+        form->RefreshView();
+        form->MarkInfoDirty();
+        form->UpdateInfoPanel();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), width) << "the window cannot be that narrow";
+        test::KeepScreenshot(*form, QStringLiteral("billing_bar_%1").arg(width));
+
+        std::vector<QWidget*> shown;
+        for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(form))
+                shown.push_back(child);
+        ASSERT_GE(shown.size(), 8u);
+        for (QWidget* a : shown) {
+            EXPECT_TRUE(bar->rect().contains(a->geometry())) << a->metaObject()->className() << " leaves the bar";
+            for (QWidget* b : shown)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << a->metaObject()->className() << " overlaps " << b->metaObject()->className();
+            if (auto* label = qobject_cast<QLabel*>(a)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString() << " cut";
+            }
+        }
+        const QSpinBox* spin = form->spinEdit();
+        EXPECT_LE(spin->fontMetrics().horizontalAdvance(spin->text()), spin->findChild<QLineEdit*>()->width());
+        for (const char* name : {"MonthBeforBtn", "MonthChangeBtn", "MonthAfterBtn"}) {
+            const auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(button->isVisibleTo(form)) << name;
+            const QRect inBar(button->mapTo(bar, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(bar->rect().contains(inBar)) << name << " cut";
+        }
+        const QToolButton* month = form->monthChangeButton();
+        EXPECT_LE(month->fontMetrics().horizontalAdvance(month->text()), month->width() - 4) << "month caption cut";
+
+        // Every figure of the panel shows whole in the part of its column in
+        // view (rows scrolled out of view are reached by scrolling down).
+        QTreeWidget* panel = form->infoPanel();
+        ASSERT_GT(panel->width(), 0);
+        for (int i = 0; i < panel->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = panel->topLevelItem(i);
+            if (item->text(1).isEmpty())
+                continue;
+            const QRect cell = panel->visualRect(panel->indexFromItem(item, 1));
+            const int inView = std::min(cell.right(), panel->viewport()->width() - 1) - cell.left() + 1;
+            EXPECT_LE(QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) + 6, inView)
+                << item->text(0).toStdString() << " " << item->text(1).toStdString() << " cut";
+        }
+    }
 }
 
 TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
