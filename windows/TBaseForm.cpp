@@ -492,8 +492,10 @@ void TBaseForm::FitFiguresPanel()
             captions = std::max(captions, QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)));
     }
     if (captions > 0)
-        cxVerticalGrid1->header()->resizeSection(0, captions + 12);
+        cxVerticalGrid1->header()->resizeSection(0, captions + 18);
     const int figure = cxVerticalGrid1->fontMetrics().horizontalAdvance(look_.widestFigure) + 12;
+    // The figures' column fills the rest of the panel, never narrower than this.
+    cxVerticalGrid1->header()->resizeSection(1, figure);
     const int chrome = 2 * cxVerticalGrid1->frameWidth() +
                        cxVerticalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxVerticalGrid1);
     cxVerticalGrid1->setMinimumWidth(cxVerticalGrid1->header()->sectionSize(0) + figure + chrome);

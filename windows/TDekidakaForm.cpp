@@ -180,11 +180,11 @@ void TDekidakaForm::SetupMonthBar()
     SpinEdit = new QSpinBox(PanelCTop);
     SpinEdit->setObjectName(QStringLiteral("SpinEdit"));
     SpinEdit->setRange(0, kLargestBillNumber);
-    // As wide as a five-digit bill number needs, not the range's ten digits.
+    // As wide as a four-digit bill number needs, not the range's ten digits.
     const QFontMetrics digits(SpinEdit->font());
     SpinEdit->setMaximumWidth(SpinEdit->sizeHint().width() -
                               digits.horizontalAdvance(QString::number(kLargestBillNumber)) +
-                              digits.horizontalAdvance(QStringLiteral("99999")));
+                              digits.horizontalAdvance(QStringLiteral("9999")));
     // A number counts once typed in full (Enter, arrows, leaving the box),
     // not at each digit: every stored number raises the later ones.
     SpinEdit->setKeyboardTracking(false);
@@ -209,7 +209,7 @@ void TDekidakaForm::SetupMonthBar()
     for (int m = 0; m < kMonthCount; ++m)
         captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(FromModel(FData->MonthCaption(m))));
     MonthBeforBtn = makeButton(QStringLiteral("MonthBeforBtn"), Qt::LeftArrow, 16);
-    MonthChangeBtn = makeButton(QStringLiteral("MonthChangeBtn"), Qt::NoArrow, captionWidth + 16);
+    MonthChangeBtn = makeButton(QStringLiteral("MonthChangeBtn"), Qt::NoArrow, captionWidth + 8);
     MonthChangeBtn->setToolTip(QStringLiteral("月の変更"));
     MonthAfterBtn = makeButton(QStringLiteral("MonthAfterBtn"), Qt::RightArrow, 16);
     MonthToolBar->setMinimumWidth(MonthToolBar->sizeHint().width());
@@ -372,9 +372,9 @@ void TDekidakaForm::RefreshView()
 {
     UGrid->SetRowCount(GetRowCount() + UGrid->FixedRows());
     // No figure of the panel is wider than the job's largest amount, signed,
-    // or than a quantity with its unit (as wide as a figure in the millions).
+    // or than a quantity with its unit (as wide as a figure of six digits).
     const TNodeBase* root = FData->GetRoot();
-    const double largest = std::max({9999999.0, std::abs(root->Amount(0)), std::abs(root->Amount(1)),
+    const double largest = std::max({999999.0, std::abs(root->Amount(0)), std::abs(root->Amount(1)),
                                      std::abs(root->CumulativeAmount(kMonthCount - 1))});
     look_.widestFigure = FromModel(FormatFloat(MoneyFormat, -largest));
     FitFiguresPanel();

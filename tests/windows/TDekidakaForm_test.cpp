@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -436,31 +437,49 @@ TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
 
 TEST_F(DekidakaFormTest, TopBarAndFiguresShowWholeAtTheDefaultAndTiledWidths)
 {
-    // A large month amount for the bar and the figures panel.
-    direct->ChildNode(2)->SetAmount(9876543210.0);
-    direct->ChildNode(2)->SetMonthAmount(3, 1234567890.0);
-    doc->Recompute();
     GoTo(cols::kName, 2);
     QWidget* bar = form->topText()->parentWidget();
-    // The program's window maximised in its default main window, two
-    // windows tiled side by side there, and a wide screen.
-    for (const int width : {884, 437, 1400}) {
-        SCOPED_TRACE(width);
-        form->resize(width, 600);
+    // In the program's main window at its default size: two windows tiled
+    // side by side, with a job of six figures; the window as it opens and
+    // maximised, with a job in the billions; a wide screen.
+    struct Case {
+        int width;
+        double amount;
+    };
+    const Case cases[] = {{343, 876543.0}, {530, 9876543210.0}, {700, 9876543210.0}, {1400, 9876543210.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        direct->ChildNode(2)->SetAmount(c.amount);
+        direct->ChildNode(2)->SetMonthAmount(3, c.amount / 8);
+        doc->Recompute();
         form->RefreshView();
         form->MarkInfoDirty();
         form->UpdateInfoPanel();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(form->width(), width) << "the window cannot be that narrow";
-        test::KeepScreenshot(*form, QStringLiteral("billing_bar_%1").arg(width));
+        form->resize(c.width, 600);
+        // The layouts settle in turn: the splitter, the panels, their headers.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), c.width) << "the window cannot be that narrow";
+        test::KeepScreenshot(*form, QStringLiteral("billing_bar_%1").arg(c.width));
 
+        // Whether no widget between w and the window cuts w off.
+        const auto whole = [this](const QWidget* w) {
+            QRect rect = w->rect();
+            for (const QWidget* at = w; at != form; at = at->parentWidget()) {
+                rect.translate(at->pos());
+                if (!at->parentWidget()->rect().contains(rect))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(whole(form->infoPanel())) << "the figures panel is cut";
         std::vector<QWidget*> shown;
         for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isVisibleTo(form))
                 shown.push_back(child);
         ASSERT_GE(shown.size(), 8u);
         for (QWidget* a : shown) {
-            EXPECT_TRUE(bar->rect().contains(a->geometry())) << a->metaObject()->className() << " leaves the bar";
+            EXPECT_TRUE(whole(a)) << a->metaObject()->className() << " is cut";
             for (QWidget* b : shown)
                 EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
                     << a->metaObject()->className() << " overlaps " << b->metaObject()->className();
@@ -474,23 +493,23 @@ TEST_F(DekidakaFormTest, TopBarAndFiguresShowWholeAtTheDefaultAndTiledWidths)
         for (const char* name : {"MonthBeforBtn", "MonthChangeBtn", "MonthAfterBtn"}) {
             const auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name));
             ASSERT_TRUE(button->isVisibleTo(form)) << name;
-            const QRect inBar(button->mapTo(bar, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(bar->rect().contains(inBar)) << name << " cut";
+            EXPECT_TRUE(whole(button)) << name << " cut";
         }
         const QToolButton* month = form->monthChangeButton();
         EXPECT_LE(month->fontMetrics().horizontalAdvance(month->text()), month->width() - 4) << "month caption cut";
 
-        // Every figure of the panel shows whole in the part of its column in
-        // view (rows scrolled out of view are reached by scrolling down).
+        // Every figure of the panel shows whole (rows scrolled out of view
+        // are reached by scrolling down).
         QTreeWidget* panel = form->infoPanel();
         ASSERT_GT(panel->width(), 0);
         for (int i = 0; i < panel->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = panel->topLevelItem(i);
             if (item->text(1).isEmpty())
                 continue;
+            // The figures stand at the right of their cells.
             const QRect cell = panel->visualRect(panel->indexFromItem(item, 1));
-            const int inView = std::min(cell.right(), panel->viewport()->width() - 1) - cell.left() + 1;
-            EXPECT_LE(QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) + 6, inView)
+            EXPECT_LE(cell.right(), panel->viewport()->width() - 1) << "figures' column runs out of view";
+            EXPECT_LE(QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) + 6, cell.width())
                 << item->text(0).toStdString() << " " << item->text(1).toStdString() << " cut";
         }
     }
