@@ -17,6 +17,9 @@ public:
     // Called just before row leaves the tree; tables are the row itself
     // when it is a table and every table below it (empty for a plain row).
     virtual void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) = 0;
+    // Called once as the document itself goes (another job opened, the
+    // program closing), while its rows still stand.
+    virtual void DocumentGoing() {}
 };
 
 using TObserverList = std::vector<TDocumentObserver*>;

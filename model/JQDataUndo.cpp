@@ -111,12 +111,17 @@ void TJQData::NotifyLeaving(TNodeBase* row)
         return;
     std::vector<TNodeBase*> tables;
     CollectTables(row, tables);
+    TellObservers([&](TDocumentObserver& observer) { observer.RowLeaving(row, tables); });
+}
+
+void TJQData::TellObservers(const std::function<void(TDocumentObserver&)>& notice)
+{
     // An observer may let go of the document while it is told (a window
-    // closing): only those still listening hear of the row.
+    // closing): only those still listening hear of it.
     const TObserverList listening = *observers_;
     for (TDocumentObserver* observer : listening) {
         if (std::find(observers_->begin(), observers_->end(), observer) != observers_->end())
-            observer->RowLeaving(row, tables);
+            notice(*observer);
     }
 }
 

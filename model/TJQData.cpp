@@ -47,6 +47,9 @@ TJQData::TJQData(std::string fileName) : FileName(std::move(fileName))
 
 TJQData::~TJQData()
 {
+    // Whoever lists rows of this document lets go of them now, not at its
+    // next look.
+    TellObservers([](TDocumentObserver& observer) { observer.DocumentGoing(); });
     ClearUndo();
 }
 

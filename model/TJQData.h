@@ -265,6 +265,8 @@ private:
     std::string PercentText(int32_t m, const MonthArray& part) const;
 
     void NotifyLeaving(TNodeBase* row);
+    // Hands the notice to each observer still listening when its turn comes.
+    void TellObservers(const std::function<void(TDocumentObserver&)>& notice);
     // The tables whose rows changed and the rows put in, since the last
     // recomputation. Rows leaving the tree take their entries with them, so
     // nothing here ever points at a freed row; past kMaxMovedEntries the

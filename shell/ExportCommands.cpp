@@ -17,6 +17,7 @@
 #include "TMainForm.h"
 #include "SettingsStore.h"
 #include "TWaitCursor.h"
+#include "WholeLinesMessageBox.h"
 
 namespace jq {
 
@@ -74,7 +75,7 @@ QMessageBox::StandardButton Ask(ExportEnvironment& environment, QMessageBox::Ico
 {
     if (environment.messageBox)
         return environment.messageBox(icon, caption, text, buttons);
-    QMessageBox box(icon, caption, text, buttons, environment.window);
+    WholeLinesMessageBox box(icon, caption, text, buttons, environment.window);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -40,6 +40,7 @@
 #include "SettingsStore.h"
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
+#include "WholeLinesMessageBox.h"
 
 namespace jq {
 
@@ -633,7 +634,7 @@ QMessageBox::StandardButton TMainForm::Ask(QMessageBox::Icon icon, const QString
 {
     if (services_.messageBox)
         return services_.messageBox(icon, caption, text, buttons);
-    QMessageBox box(icon, caption, text, buttons, this);
+    WholeLinesMessageBox box(icon, caption, text, buttons, this);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -19,6 +19,7 @@
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "TWindowServices.h"
+#include "WrappingBarLayout.h"
 
 namespace jq {
 
@@ -121,18 +122,20 @@ TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData
     centerLayout->setContentsMargins(0, 0, 0, 0);
     centerLayout->setSpacing(0);
     PanelCTop = new QWidget(PanelCenter);
-    PanelCTop->setFixedHeight(35);
-    auto* ctopLayout = new QHBoxLayout(PanelCTop);
-    ctopLayout->setContentsMargins(4, 4, 4, 4);
+    TopBar = new WrappingBarLayout(PanelCTop);
+    TopBar->setContentsMargins(4, 4, 4, 4);
+    TopBar->setSpacing(4);
+    // One line keeps the bar's design height of 35.
+    TopBar->SetMinimumLineHeight(27);
     FolderUpButton = FlatButton(PanelCTop, QStyle::SP_FileDialogToParent, QStringLiteral("上の階層へ"));
     HideShowViewBtn = FlatButton(PanelCTop, QStyle::SP_ArrowLeft, QStringLiteral("ツリー表示の切り替え"));
     HideShowViewBtn->setCheckable(true);
     TopText = SunkenText(new QLabel(PanelCTop), Qt::AlignHCenter);
     TopMoneyText = SunkenText(new TFigureLabel(PanelCTop), Qt::AlignRight);
-    ctopLayout->addWidget(HideShowViewBtn);
-    ctopLayout->addWidget(FolderUpButton);
-    ctopLayout->addWidget(TopText, 3);
-    ctopLayout->addWidget(TopMoneyText, 1);
+    TopBar->addWidget(HideShowViewBtn, 0, WrappingBarLayout::NewRun);
+    TopBar->addWidget(FolderUpButton);
+    TopBar->addWidget(TopText, 3);
+    TopBar->addWidget(TopMoneyText, 1, WrappingBarLayout::NewRun);
     centerLayout->addWidget(PanelCTop);
 
     cxSplitter1->addWidget(PanelLeftBase);
@@ -473,6 +476,29 @@ void TBaseForm::FolderUpButtonClick()
         RefreshView();
         SelectNode(left);
     }
+}
+
+void TBaseForm::FitFiguresPanel()
+{
+    if (look_.widestFigure.isEmpty())
+        return;
+    // The captions' column as wide as its captions, the figures' as the
+    // widest figure; a narrow window squeezes the tree panel no further than
+    // both (the bar above the sheet takes more lines instead).
+    int captions = 0;
+    for (int i = 0; i < cxVerticalGrid1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = cxVerticalGrid1->topLevelItem(i);
+        if (!item->isFirstColumnSpanned())
+            captions = std::max(captions, QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)));
+    }
+    if (captions > 0)
+        cxVerticalGrid1->header()->resizeSection(0, captions + 18);
+    const int figure = cxVerticalGrid1->fontMetrics().horizontalAdvance(look_.widestFigure) + 12;
+    // The figures' column fills the rest of the panel, never narrower than this.
+    cxVerticalGrid1->header()->resizeSection(1, figure);
+    const int chrome = 2 * cxVerticalGrid1->frameWidth() +
+                       cxVerticalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxVerticalGrid1);
+    cxVerticalGrid1->setMinimumWidth(cxVerticalGrid1->header()->sectionSize(0) + figure + chrome);
 }
 
 int TBaseForm::TreePanelWidth() const

@@ -35,6 +35,7 @@ namespace jq {
 
 class TColumnItem;
 class TFindDialog;
+class WrappingBarLayout;
 class TJQData;
 class TNodeBase;
 class TVRGrid;
@@ -180,7 +181,12 @@ protected:
         // How many of the definition's columns the window shows, 0 for all:
         // a sheet may carry columns only the exports write.
         int shownColumns = 0;
+        // The widest figure the figures panel shows; the panel is never
+        // narrower than its captions and this text (no minimum when empty).
+        QString widestFigure;
     };
+    // Keeps the figures panel wide enough for look_.widestFigure in its font.
+    void FitFiguresPanel();
     int ShownColumnCount() const;
     // The width a column needs to show its widest text whole in the font's
     // metrics; the kind column's text stands right of its icon. 0 when the
@@ -278,6 +284,9 @@ protected:
     // The component the derived window puts its sheet into.
     QWidget* PanelCenter = nullptr;
     QWidget* PanelCTop = nullptr;
+    // PanelCTop's controls: a derived window adds its own as runs that
+    // move to a next line when the bar is too narrow for one.
+    WrappingBarLayout* TopBar = nullptr;
     QToolButton* FolderUpButton = nullptr;
     QToolButton* HideShowViewBtn = nullptr;
     QLabel* TopText = nullptr;

@@ -210,8 +210,12 @@ void TBaseForm::DrawSheetCell(int col, int row, QRect& rect, TGridDrawState stat
     if (const std::optional<QColor> colour = TextColour(col, *node))
         canvas.FontColor() = *colour;
     if (PageLineAbove(*node)) {
+        // On the grid line above the row, through the column line at its
+        // right: the raised edges the grid draws over fixed cells after this
+        // would hide a line inside the cell.
+        const QPoint above(0, 1);
         canvas.Pen() = QPen(Qt::black, 0);
-        canvas.Line(topLeft, topRight);
+        canvas.Line(topLeft - above, topRight - above + QPoint(1, 0));
     }
 }
 
@@ -324,8 +328,10 @@ void TBaseForm::ScaleZoom(int newSize, int rowHeight, double numerator, double d
     QFont panelFont = TreeView->font();
     panelFont.setPointSize(newSize + look_.panelFontStep);
     TreeView->setFont(panelFont);
-    if (look_.zoomsFiguresPanel)
+    if (look_.zoomsFiguresPanel) {
         cxVerticalGrid1->setFont(panelFont);
+        FitFiguresPanel();
+    }
     SheetGrid()->SetDefaultRowHeight(rowHeight);
     ScaleColumns(kKindColumn, ShownColumnCount(), newSize, numerator, denominator, look_.titlesZoomLikeCells);
     LayoutHeaders();

@@ -38,6 +38,7 @@
 #include "SettingsStore.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
+#include "WrappingBarLayout.h"
 #include "Values.h"
 
 namespace jq {
@@ -127,11 +128,12 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
     look_.numberTextKeepsEmptyCells = true;
     look_.findColumns.assign(std::begin(kFindColumns), std::end(kFindColumns));
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Their design widths, narrower only when the window is.
-    TopText->setMinimumWidth(60);
+    // Up to their design widths, and never narrower than their texts: the
+    // bar moves its later controls to a next line instead.
     TopText->setMaximumWidth(341);
-    TopMoneyText->setMinimumWidth(80);
     TopMoneyText->setMaximumWidth(158);
+    for (QLabel* label : {TopText, TopMoneyText})
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     dxfLabel2->setText(QStringLiteral("請求内訳書 "));
     dxfLabel2->setStyleSheet(QStringLiteral("color: purple;"));
     TreeView->setContextMenuPolicy(Qt::NoContextMenu);
@@ -174,12 +176,15 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
 
 void TDekidakaForm::SetupMonthBar()
 {
-    auto* bar = static_cast<QHBoxLayout*>(PanelCTop->layout());
     auto* Label1 = new QLabel(QStringLiteral("第"), PanelCTop);
     SpinEdit = new QSpinBox(PanelCTop);
     SpinEdit->setObjectName(QStringLiteral("SpinEdit"));
-    SpinEdit->setFixedWidth(65);
     SpinEdit->setRange(0, kLargestBillNumber);
+    // As wide as a four-digit bill number needs, not the range's ten digits.
+    const QFontMetrics digits(SpinEdit->font());
+    SpinEdit->setMaximumWidth(SpinEdit->sizeHint().width() -
+                              digits.horizontalAdvance(QString::number(kLargestBillNumber)) +
+                              digits.horizontalAdvance(QStringLiteral("9999")));
     // A number counts once typed in full (Enter, arrows, leaving the box),
     // not at each digit: every stored number raises the later ones.
     SpinEdit->setKeyboardTracking(false);
@@ -199,8 +204,12 @@ void TDekidakaForm::SetupMonthBar()
         MonthToolBar->addWidget(button);
         return button;
     };
+    // The month button is as wide as the longest month caption of the job.
+    int captionWidth = 0;
+    for (int m = 0; m < kMonthCount; ++m)
+        captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(FromModel(FData->MonthCaption(m))));
     MonthBeforBtn = makeButton(QStringLiteral("MonthBeforBtn"), Qt::LeftArrow, 16);
-    MonthChangeBtn = makeButton(QStringLiteral("MonthChangeBtn"), Qt::NoArrow, 146);
+    MonthChangeBtn = makeButton(QStringLiteral("MonthChangeBtn"), Qt::NoArrow, captionWidth + 8);
     MonthChangeBtn->setToolTip(QStringLiteral("月の変更"));
     MonthAfterBtn = makeButton(QStringLiteral("MonthAfterBtn"), Qt::RightArrow, 16);
     MonthToolBar->setMinimumWidth(MonthToolBar->sizeHint().width());
@@ -210,12 +219,10 @@ void TDekidakaForm::SetupMonthBar()
 
     // After the table's name and its money of the month: the bill number,
     // then the month controls at the right.
-    bar->addSpacing(8);
-    bar->addWidget(Label1);
-    bar->addWidget(SpinEdit);
-    bar->addWidget(Label2);
-    bar->addStretch(1);
-    bar->addWidget(MonthToolBar);
+    TopBar->addWidget(Label1, 0, WrappingBarLayout::NewRun);
+    TopBar->addWidget(SpinEdit);
+    TopBar->addWidget(Label2);
+    TopBar->addWidget(MonthToolBar, 0, WrappingBarLayout::NewRunRight);
 }
 
 void TDekidakaForm::SetupGrid()
@@ -364,6 +371,13 @@ QString TDekidakaForm::HeaderText(int section) const
 void TDekidakaForm::RefreshView()
 {
     UGrid->SetRowCount(GetRowCount() + UGrid->FixedRows());
+    // No figure of the panel is wider than the job's largest amount, signed,
+    // or than a quantity with its unit (as wide as a figure of six digits).
+    const TNodeBase* root = FData->GetRoot();
+    const double largest = std::max({999999.0, std::abs(root->Amount(0)), std::abs(root->Amount(1)),
+                                     std::abs(root->CumulativeAmount(kMonthCount - 1))});
+    look_.widestFigure = FromModel(FormatFloat(MoneyFormat, -largest));
+    FitFiguresPanel();
     const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
     setWindowTitle(QStringLiteral("請求書 ") + name);
     MonthChangeBtn->setText(FromModel(FData->MonthCaption(FMonth)));

@@ -64,7 +64,11 @@ public:
     PrintRequest RequestedPrint() const override { return {PrintForm::Bill, GetMonth(), 0}; }
     // Whether a selected row takes its month quantity or amount.
     bool CanEditSelection() const override;
-    void UpdateInfoPanel() override { FillInfoPanel(); }
+    void UpdateInfoPanel() override
+    {
+        FillInfoPanel();
+        FitFiguresPanel();
+    }
 
     // Months outside 0..59 are ignored.
     void SetMonth(int month);

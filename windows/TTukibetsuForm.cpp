@@ -24,6 +24,7 @@
 #include "TWindowServices.h"
 #include "UserSettings.h"
 #include "Values.h"
+#include "WrappingBarLayout.h"
 
 namespace jq {
 
@@ -62,8 +63,7 @@ TTukibetsuForm::TTukibetsuForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     TypeCombo->setFixedWidth(189);
     for (int kind = 0; kind < cols::kValueKindCount; ++kind)
         TypeCombo->addItem(QString::fromUtf8(cols::ValueKindName(kind)));
-    if (auto* topLayout = PanelCTop->layout())
-        topLayout->addWidget(TypeCombo);
+    TopBar->addWidget(TypeCombo, 0, WrappingBarLayout::NewRunRight);
     connect(TypeCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshView(); });
 
     Panel1 = new QFrame(PanelCenter);

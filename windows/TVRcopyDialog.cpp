@@ -44,7 +44,10 @@ bool Within(const TNodeBase* row, const TNodeBase* leaving)
 }  // namespace
 
 TVRcopyDialog::TVRcopyDialog(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    // A tool window of the main window stays above it without a stay-on-top
+    // hint; with one, the window manager would keep it over the program's
+    // own modal dialogs too (the save question of Open hid behind it).
+    : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("VRcopyDialog"));
     setWindowTitle(QStringLiteral("VR用ﾃﾞｰﾀ抽出"));
@@ -147,25 +150,8 @@ TVRcopyDialog::TVRcopyDialog(QWidget* parent)
 
 TVRcopyDialog::~TVRcopyDialog() = default;
 
-const std::vector<TNodeBase*>& TVRcopyDialog::Items() const
-{
-    DropIfDocumentGone();
-    return FItems;
-}
-
-void TVRcopyDialog::DropIfDocumentGone() const
-{
-    // The document was replaced or closed: none of its rows is left.
-    if (subscription_.DocumentGone()) {
-        FItems.clear();
-        subscription_.Reset();
-        data_ = nullptr;
-    }
-}
-
 void TVRcopyDialog::Follow(TJQData* data)
 {
-    DropIfDocumentGone();
     if (data == data_)
         return;
     // Rows of another document: the list holds one document's rows only.
@@ -183,6 +169,17 @@ void TVRcopyDialog::RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>&)
         UpdateRowCount();
 }
 
+void TVRcopyDialog::DocumentGoing()
+{
+    // Another job was opened or the program is closing: none of the rows
+    // is left, and the month caption was the old job's.
+    FItems.clear();
+    subscription_.Reset();
+    data_ = nullptr;
+    SetMonth(FMonth);
+    UpdateRowCount();
+}
+
 void TVRcopyDialog::SetMonth(int month)
 {
     FMonth = std::clamp(month, 0, kMonthCount - 1);
@@ -192,7 +189,6 @@ void TVRcopyDialog::SetMonth(int month)
 
 QString TVRcopyDialog::MonthCaption() const
 {
-    DropIfDocumentGone();
     if (data_)
         return FromModel(data_->MonthCaption(FMonth));
     return FMonth == 0 ? QStringLiteral("繰り越し") : QString();

@@ -4,7 +4,8 @@
 // tab-separated lines for the general contractor's own form. The main
 // window keeps one list for the whole run; it refers to the document's rows
 // without owning them and lets go of every row that leaves the tree, and of
-// all of them when the document itself goes.
+// all of them when the document itself goes. It stands above the main
+// window as its tool window, but below the program's own dialogs.
 
 #include <QDialog>
 #include <QString>
@@ -38,7 +39,7 @@ public:
     void SetMonth(int month);
 
     int Month() const { return FMonth; }
-    const std::vector<TNodeBase*>& Items() const;
+    const std::vector<TNodeBase*>& Items() const { return FItems; }
     // The text a cell of the list shows; empty outside the rows.
     QString CellText(int col, int row) const;
     // One line per listed row: name TAB month amount TAB TAB code LF.
@@ -52,6 +53,7 @@ public:
     TVRGrid* grid() const { return VRGrid; }
 
     void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
+    void DocumentGoing() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,8 +61,6 @@ protected:
 
 private:
     void Follow(TJQData* data);
-    // Empties the list when its document has gone since the last look.
-    void DropIfDocumentGone() const;
     void UpdateRowCount();
 
     QLabel* TopPanel = nullptr;
@@ -71,9 +71,9 @@ private:
     TVRGrid* VRGrid = nullptr;
 
     int FMonth = 0;
-    mutable TJQData* data_ = nullptr;
-    mutable std::vector<TNodeBase*> FItems;
-    mutable TObserverSubscription subscription_;
+    TJQData* data_ = nullptr;
+    std::vector<TNodeBase*> FItems;
+    TObserverSubscription subscription_;
 };
 
 }  // namespace jq

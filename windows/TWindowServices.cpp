@@ -19,6 +19,7 @@
 #include "SettingsStore.h"
 #include "TPasteSpecialDialog.h"
 #include "TVRcopyDialog.h"
+#include "WholeLinesMessageBox.h"
 
 namespace jq {
 
@@ -76,7 +77,7 @@ TWindowServices::TWindowServices()
       postRowsMoved([] { PostPrivateMessage(UM_RECALC_MOVED); }),
       postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
-          QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+          WholeLinesMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
           box.exec();
       }),
       enterMove([] { return CurrentSettings().enterMove; }),
@@ -86,7 +87,7 @@ TWindowServices::TWindowServices()
       classIcon(DefaultClassIcon),
       mainAction([](CommandId) { return static_cast<QAction*>(nullptr); }),
       confirm([](QWidget* parent, const QString& text, const QString& caption) {
-          QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+          WholeLinesMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
           return box.exec() == QMessageBox::Yes;
       }),
       noTreeCopy([] { return CurrentSettings().noTreeCopy; }),

@@ -6,6 +6,9 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include "TWindowServices.h"
 #include "TVRGrid.h"
 #include "Values.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -429,6 +433,86 @@ TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
     // JQ_SHOT_DIR=dir keeps a picture of the window for a look by eye.
     if (const QByteArray dir = qgetenv("JQ_SHOT_DIR"); !dir.isEmpty())
         form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/billing-month3.png"));
+}
+
+TEST_F(DekidakaFormTest, TopBarAndFiguresShowWholeAtTheDefaultAndTiledWidths)
+{
+    GoTo(cols::kName, 2);
+    QWidget* bar = form->topText()->parentWidget();
+    // In the program's main window at its default size: two windows tiled
+    // side by side, with a job of six figures; the window as it opens and
+    // maximised, with a job in the billions; a wide screen.
+    struct Case {
+        int width;
+        double amount;
+    };
+    const Case cases[] = {{343, 876543.0}, {530, 9876543210.0}, {700, 9876543210.0}, {1400, 9876543210.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        direct->ChildNode(2)->SetAmount(c.amount);
+        direct->ChildNode(2)->SetMonthAmount(3, c.amount / 8);
+        doc->Recompute();
+        form->RefreshView();
+        form->MarkInfoDirty();
+        form->UpdateInfoPanel();
+        form->resize(c.width, 600);
+        // The layouts settle in turn: the splitter, the panels, their headers.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), c.width) << "the window cannot be that narrow";
+        test::KeepScreenshot(*form, QStringLiteral("billing_bar_%1").arg(c.width));
+
+        // Whether no widget between w and the window cuts w off.
+        const auto whole = [this](const QWidget* w) {
+            QRect rect = w->rect();
+            for (const QWidget* at = w; at != form; at = at->parentWidget()) {
+                rect.translate(at->pos());
+                if (!at->parentWidget()->rect().contains(rect))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(whole(form->infoPanel())) << "the figures panel is cut";
+        std::vector<QWidget*> shown;
+        for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(form))
+                shown.push_back(child);
+        ASSERT_GE(shown.size(), 8u);
+        for (QWidget* a : shown) {
+            EXPECT_TRUE(whole(a)) << a->metaObject()->className() << " is cut";
+            for (QWidget* b : shown)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << a->metaObject()->className() << " overlaps " << b->metaObject()->className();
+            if (auto* label = qobject_cast<QLabel*>(a)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString() << " cut";
+            }
+        }
+        const QSpinBox* spin = form->spinEdit();
+        EXPECT_LE(spin->fontMetrics().horizontalAdvance(spin->text()), spin->findChild<QLineEdit*>()->width());
+        for (const char* name : {"MonthBeforBtn", "MonthChangeBtn", "MonthAfterBtn"}) {
+            const auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(button->isVisibleTo(form)) << name;
+            EXPECT_TRUE(whole(button)) << name << " cut";
+        }
+        const QToolButton* month = form->monthChangeButton();
+        EXPECT_LE(month->fontMetrics().horizontalAdvance(month->text()), month->width() - 4) << "month caption cut";
+
+        // Every figure of the panel shows whole (rows scrolled out of view
+        // are reached by scrolling down).
+        QTreeWidget* panel = form->infoPanel();
+        ASSERT_GT(panel->width(), 0);
+        for (int i = 0; i < panel->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = panel->topLevelItem(i);
+            if (item->text(1).isEmpty())
+                continue;
+            // The figures stand at the right of their cells.
+            const QRect cell = panel->visualRect(panel->indexFromItem(item, 1));
+            EXPECT_LE(cell.right(), panel->viewport()->width() - 1) << "figures' column runs out of view";
+            EXPECT_LE(QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) + 6, cell.width())
+                << item->text(0).toStdString() << " " << item->text(1).toStdString() << " cut";
+        }
+    }
 }
 
 TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)

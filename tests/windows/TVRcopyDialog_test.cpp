@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,12 @@ TEST_F(VRcopyDialogTest, RowsDeletedWhileListedLeaveTheList)
 TEST_F(VRcopyDialogTest, AReplacedDocumentTakesItsRowsAlong)
 {
     dialog_->AddRows(doc_.get(), {row(0), row(1)}, 3);
+    const QString oldCaption = dialog_->findChild<QLabel*>(QStringLiteral("TopPanel"))->text();
     doc_.reset();
+    // At once, before anything asks: the title row and the total only, and
+    // no caption of the old job.
+    EXPECT_EQ(dialog_->grid()->RowCount(), 2);
+    EXPECT_NE(dialog_->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(), oldCaption);
     EXPECT_TRUE(dialog_->Items().empty());
     EXPECT_EQ(dialog_->CopyText(), QString());
     EXPECT_EQ(dialog_->CellText(1, 1), QStringLiteral("　　＜合計＞"));
@@ -182,7 +188,10 @@ TEST(VRcopyDialogInstance, OneListPerTopLevelWindow)
     EXPECT_EQ(&OwnedDialog<TVRcopyDialog>(&mainWindow), &first);
     EXPECT_EQ(first.parentWidget(), &mainWindow) << "it goes with the window that keeps it";
     EXPECT_EQ(first.windowTitle(), QStringLiteral("VR用ﾃﾞｰﾀ抽出"));
-    EXPECT_TRUE(first.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Above the main window as its tool window, yet below the program's
+    // own modal dialogs: no stay-on-top hint.
+    EXPECT_EQ(first.windowType(), Qt::Tool);
+    EXPECT_FALSE(first.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QWidget other;
     EXPECT_NE(&OwnedDialog<TVRcopyDialog>(&other), &first);
 }
