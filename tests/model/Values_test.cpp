@@ -348,8 +348,9 @@ TEST(Values, ReadNumberTextTellsTooLargeFromUnreadable)
     for (const auto& c : cases) {
         double value = -99;
         EXPECT_EQ(ReadNumberText(c.text, value), c.read) << c.text;
-        if (c.read != NumberReading::Read)
+        if (c.read != NumberReading::Read) {
             EXPECT_EQ(value, -99) << c.text;
+        }
     }
 }
 

@@ -405,8 +405,9 @@ TEST_F(FormCommandsTest, PastedFiguresTooLargeAreRefusedOncePerPasteAndTheOthers
         EXPECT_DOUBLE_EQ(direct->ChildNode(1)->UnitPrice(), c.after[1]);
         EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), c.after[2]);
         ASSERT_EQ(recorded.boxes.size(), static_cast<std::size_t>(c.boxes));
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(recorded.boxes[0].text, QString::fromUtf8(kTooLargeMessage));
+        }
         // The paste is one change: one undo puts every row back.
         form->Undo();
         RefreshEveryWindow();
