@@ -13,7 +13,7 @@
 
 namespace jq {
 
-GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()), grid_(grid)
+GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : CompositionEdit(grid->viewport(), grid), grid_(grid)
 {
     setFrame(false);
     setTextMargins(1, 0, 1, 0);
@@ -22,19 +22,11 @@ GridInplaceEditor::GridInplaceEditor(TVRGrid* grid) : QLineEdit(grid->viewport()
     setContextMenuPolicy(Qt::NoContextMenu);
     // Dropped text would pass the modify check by as well.
     setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
 namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 }  // namespace
-
-QVariant GridInplaceEditor::inputMethodQuery(Qt::InputMethodQuery query) const
-{
-    if (query == Qt::ImEnabled)
-        return isEnabled() && testAttribute(Qt::WA_InputMethodEnabled);
-    return QLineEdit::inputMethodQuery(query);
-}
 
 bool GridInplaceEditor::OfferCharacter(QKeyEvent* event)
 {
@@ -176,48 +168,6 @@ void GridInplaceEditor::focusOutEvent(QFocusEvent* event)
     grid_->FocusLeft(event->reason());
 }
 
-void GridInplaceEditor::Fill(const QString& text)
-{
-    preedit_.clear();
-    replaced_.reset();
-    setText(text);
-}
-
-void GridInplaceEditor::FinishComposition()
-{
-    if (!Composing())
-        return;
-    // The input method commits to the focus object (the grid hands it on);
-    // once the focus has gone elsewhere it would commit there.
-    const QObject* focus = QGuiApplication::focusObject();
-    if (focus == this || focus == grid_) {
-        QGuiApplication::inputMethod()->commit();
-        if (Composing())
-            QGuiApplication::inputMethod()->reset();
-    }
-    if (!Composing())
-        return;
-    QInputMethodEvent commit;
-    commit.setCommitString(preedit_);
-    inputMethodEvent(&commit);
-}
-
-void GridInplaceEditor::FinishCompositionBeforeFocusMoves(const QEvent* event)
-{
-    if (event->type() != QEvent::FocusAboutToChange)
-        return;
-    // A popup or the menu bar takes the focus for a moment only.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
-        FinishComposition();
-}
-
-bool GridInplaceEditor::event(QEvent* event)
-{
-    FinishCompositionBeforeFocusMoves(event);
-    return QLineEdit::event(event);
-}
-
 void GridInplaceEditor::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -225,41 +175,18 @@ void GridInplaceEditor::focusInEvent(QFocusEvent* event)
         grid_->imHosted_ = false;
 }
 
-// Committed input-method text passes the same checks as typed characters.
-void GridInplaceEditor::inputMethodEvent(QInputMethodEvent* event)
+QString GridInplaceEditor::AcceptCommit(const QString& commit)
 {
-    const bool wasComposing = Composing();
-    if (!wasComposing && !event->preeditString().isEmpty() && hasSelectedText())
-        replaced_ = Replaced{text(), selectionStart(), static_cast<int>(selectedText().size())};
-    preedit_ = event->preeditString();
-    QString accepted = event->commitString();
-    if (!accepted.isEmpty()) {
-        accepted.clear();
-        if (grid_->CanEditModify()) {
-            for (const QChar ch : event->commitString()) {
-                if (grid_->CanEditAcceptKey(ch))
-                    accepted += ch;
-                else
-                    QApplication::beep();
-            }
+    QString accepted;
+    if (grid_->CanEditModify()) {
+        for (const QChar ch : commit) {
+            if (grid_->CanEditAcceptKey(ch))
+                accepted += ch;
+            else
+                QApplication::beep();
         }
     }
-    if (accepted == event->commitString()) {
-        QLineEdit::inputMethodEvent(event);
-    } else {
-        QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
-        QLineEdit::inputMethodEvent(&filtered);
-    }
-    if (!accepted.isEmpty()) {
-        replaced_.reset();
-    } else if (wasComposing && !Composing() && replaced_) {
-        // Cancelled (Escape): the cell shows what it showed before.
-        const Replaced before = *replaced_;
-        replaced_.reset();
-        setText(before.text);
-        setSelection(before.start, before.length);
-    }
+    return accepted;
 }
 
 }  // namespace jq

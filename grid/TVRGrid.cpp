@@ -1105,13 +1105,7 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
     if (focusEditor) {
         editor_->setFocus(Qt::OtherFocusReason);
     } else {
-        // A line edit draws its caret only while it thinks it has the focus;
-        // the input method keeps placing what it draws from the grid.
-        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(editor_, &in);
-        const QPoint at = mapTo(window(), QPoint(0, 0));
-        QGuiApplication::inputMethod()->setInputItemTransform(QTransform::fromTranslate(at.x(), at.y()));
-        QGuiApplication::inputMethod()->setInputItemRectangle(rect());
+        editor_->BeginHosted();
     }
     InvalidateCell(editCol_, editRow_);
 }
@@ -1151,13 +1145,10 @@ void TVRGrid::CloseEditorWidget()
         return;
     const bool hosted = std::exchange(imHosted_, false);
     closingEditor_ = true;
-    if (window()->focusWidget() == editor_) {
+    if (window()->focusWidget() == editor_)
         setFocus(Qt::OtherFocusReason);
-    } else if (hosted) {
-        // It stops drawing the caret it was given.
-        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(editor_, &out);
-    }
+    else if (hosted)
+        editor_->EndHosted();
     editor_->hide();
     closingEditor_ = false;
     InvalidateCell(col, row);
@@ -1401,13 +1392,8 @@ void TVRGrid::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant TVRGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    if (imHosted_ && editorMode_) {
-        // Rectangles come back in the editor's coordinates, as QRect or QRectF.
-        QVariant value = editor_->inputMethodQuery(query);
-        if (value.typeId() == QMetaType::QRectF || value.typeId() == QMetaType::QRect)
-            return value.toRectF().translated(editor_->mapTo(this, QPoint(0, 0)));
-        return value;
-    }
+    if (imHosted_ && editorMode_)
+        return editor_->HostedQuery(query);
     switch (query) {
         case Qt::ImEnabled:
             return testAttribute(Qt::WA_InputMethodEnabled);

@@ -79,6 +79,13 @@ const uint8_t* Data(std::string_view bytes)
     return reinterpret_cast<const uint8_t*>(bytes.data());
 }
 
+// No figure the program keeps is infinite or NaN: one is neither written nor
+// read (an old version let them into files).
+bool AllFinite(const double* values, int count)
+{
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 bool WriteStringField(ByteStream& s, std::string_view utf8)
@@ -99,7 +106,7 @@ bool WriteDoubleField(ByteStream& s, double value)
 
 bool WriteDoubleArrayField(ByteStream& s, const double* values, int count)
 {
-    if (count < 0 || count > INT32_MAX / 8)
+    if (count < 0 || count > INT32_MAX / 8 || !AllFinite(values, count))
         return false;
     const std::size_t size = std::size_t(count) * 8;
     if constexpr (std::endian::native == std::endian::little) {
@@ -202,6 +209,8 @@ bool ReadDoubleArrayField(ByteStream& s, double* values, int count)
             values[i] = std::bit_cast<double>(v);
         }
     }
+    if (!AllFinite(values, count))
+        return Refuse(s, start);
     return true;
 }
 

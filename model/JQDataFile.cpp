@@ -229,13 +229,16 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     // Straight into the temporary file through the stream's buffer. What
     // Load would refuse is never kept: the writing stops one byte past the
     // limit, before the backup is taken or the file replaced.
-    bool tooLarge = false, stopped = false;
+    bool tooLarge = false, stopped = false, refusedFigure = false;
     const auto write = [&](ByteSink& sink) {
         ByteStream out(sink);
         out.SetWriteLimit(kMaxFileBytes + 1);
         if (WriteTo(out) && out.Flush())
             return true;
         tooLarge = out.Size() > kMaxFileBytes;
+        // The disk took every byte: the job itself holds a figure no file
+        // keeps (a total grown past a double).
+        refusedFigure = !tooLarge && out.Flush();
         return false;
     };
     const auto backup = [&beforeReplace, &stopped] {
@@ -247,6 +250,9 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     if (tooLarge) {
         saveRefusal_ = kTooLargeMessage;
         fileError_ = SystemError(FileName, EFBIG);
+    } else if (refusedFigure) {
+        saveRefusal_ = jq::kTooLargeMessage;
+        fileError_ = FileName + ": " + saveRefusal_;
     } else if (!stopped) {
         fileError_ = FileName + ": " + reason;
     }

@@ -124,11 +124,17 @@ bool TNodeBase::ParseTyped(std::string_view text, double& value)
         value = 0;
         return true;
     }
-    if (!TextToDouble(cleaned, value)) {
-        LastMessage = kNotNumberMessage;
-        return false;
+    switch (ReadNumberText(cleaned, value)) {
+        case NumberReading::Read:
+            return true;
+        case NumberReading::TooLarge:
+            LastMessage = kTooLargeMessage;
+            return false;
+        case NumberReading::NotNumber:
+            break;
     }
-    return true;
+    LastMessage = kNotNumberMessage;
+    return false;
 }
 
 bool TNodeBase::ChangeFigures(const std::function<void()>& change)

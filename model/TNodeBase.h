@@ -340,6 +340,8 @@ public:
     int32_t SheetNumber() const { return sheetNumber_; }
     int32_t Scratch() const { return scratch_; }
     void SetScratch(int32_t value) { scratch_ = value; }
+    // Whether every figure the row holds lies within kMaxFigure.
+    virtual bool FiguresInRange() const;
 
 protected:
     // CloneValues of every kind: a new default node of the kind with the
@@ -367,8 +369,6 @@ protected:
     // figure of the row then lies beyond kMaxFigure, the row is put back as
     // it was and the change refused with kTooLargeMessage in LastMessage.
     bool ChangeFigures(const std::function<void()>& change);
-    // Whether every figure the row holds lies within kMaxFigure.
-    virtual bool FiguresInRange() const;
     // False with the month refusal in LastMessage for m outside 0..59.
     static bool CheckMonth(int32_t m);
     // The month setter of the amount-billed kinds (lump sum, expense row):

@@ -464,22 +464,63 @@ std::string NumericText(std::string_view text)
     return cleaned;
 }
 
-bool TextToDouble(std::string_view text, double& value)
+namespace {
+
+// Whether a well-formed number a double cannot hold lies beyond its largest
+// value rather than below its smallest: its decimal magnitude decides.
+bool BeyondLargest(std::string_view body)
+{
+    const std::size_t e = body.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = body.substr(e + 1);
+        if (!digits.empty() && digits.front() == '+')
+            digits.remove_prefix(1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error == std::errc::result_out_of_range)
+            return digits.front() != '-';
+    }
+    std::string_view mantissa = body.substr(0, e);
+    if (!mantissa.empty() && mantissa.front() == '-')
+        mantissa.remove_prefix(1);
+    const auto point = static_cast<long long>(std::min(mantissa.find('.'), mantissa.size()));
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return false;
+    // Digits before the point from the first significant one (negative:
+    // zeros after the point before it).
+    const long long leading = static_cast<long long>(first) < point ? point - static_cast<long long>(first)
+                                                                    : point + 1 - static_cast<long long>(first);
+    return exponent + leading > 0;
+}
+
+}  // namespace
+
+NumberReading ReadNumberText(std::string_view text, double& value)
 {
     std::string_view body = text;
     if (!body.empty() && body.front() == '+') {
         body.remove_prefix(1);
         if (!body.empty() && body.front() == '-')
-            return false;
+            return NumberReading::NotNumber;
     }
     if (body.empty())
-        return false;
+        return NumberReading::NotNumber;
     double parsed = 0;
     auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), parsed, std::chars_format::general);
-    if (error != std::errc() || end != body.data() + body.size() || !std::isfinite(parsed))
-        return false;
+    if (end != body.data() + body.size())
+        return NumberReading::NotNumber;
+    if (error == std::errc::result_out_of_range)
+        return BeyondLargest(body) ? NumberReading::TooLarge : NumberReading::NotNumber;
+    if (error != std::errc() || !std::isfinite(parsed))
+        return NumberReading::NotNumber;
     value = parsed == 0 ? 0.0 : parsed;
-    return true;
+    return NumberReading::Read;
+}
+
+bool TextToDouble(std::string_view text, double& value)
+{
+    return ReadNumberText(text, value) == NumberReading::Read;
 }
 
 namespace {

@@ -45,8 +45,12 @@ bool AllFiguresInRange(const Figures& figures)
 // Typed number cleaned to digits and . E e + - (after ToHankaku).
 std::string NumericText(std::string_view text);
 
+// What a number text reads as: a value, no number, or a well-formed number
+// too large for a double ("1e309"), which is too big, not unreadable.
+enum class NumberReading { Read, NotNumber, TooLarge };
 // Strict text-to-double: the whole text must be a number. An empty text is
 // not a number here; setters treat an empty cleaned text as 0 themselves.
+NumberReading ReadNumberText(std::string_view text, double& value);
 bool TextToDouble(std::string_view text, double& value);
 
 // Extension of the last path component from its last "." on, with the dot.

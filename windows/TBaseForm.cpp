@@ -112,6 +112,8 @@ TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData
     cxVerticalGrid1->setIndentation(8);
     cxVerticalGrid1->header()->resizeSection(0, 80);
     cxVerticalGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A figure too wide for the panel shows as asterisks, as in the sheet.
+    cxVerticalGrid1->setItemDelegateForColumn(1, new TFigureDelegate(cxVerticalGrid1));
     cxSplitter2->setStretchFactor(0, 3);
     cxSplitter2->setStretchFactor(1, 2);
     leftLayout->addWidget(cxSplitter2, 1);

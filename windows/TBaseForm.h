@@ -212,7 +212,8 @@ protected:
     // Whether a page line runs along the top of the row.
     virtual bool PageLineAbove(const TNodeBase& node) const;
     // Applies a typed text to a cell; interactive commits show their boxes.
-    virtual void CommitCell(int col, int row, const QString& text, bool interactive) = 0;
+    // Gives what became of the text (NotEditable when the cell took none).
+    virtual sheets::CommitOutcome CommitCell(int col, int row, const QString& text, bool interactive) = 0;
     // Sizes the group captions over the columns after a change of layout.
     virtual void LayoutHeaders() {}
 
@@ -253,7 +254,8 @@ protected:
     // writes nothing back (and repeats no warning).
     void NoteEditStart(int col, int row, const QString& text);
     // A block of text (TAB between cells, line breaks between rows) put
-    // into the cells from the current one, committed without undo or boxes.
+    // into the cells from the current one, committed without undo or boxes;
+    // a figure too large is refused with its message, once per paste.
     void PasteCellText(const QString& text);
     // Paste's work: true when cells were written, false when there was no
     // text or it went into the open editor.

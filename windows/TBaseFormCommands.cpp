@@ -179,9 +179,19 @@ void TBaseForm::PasteCellText(const QString& text)
 {
     TVRGrid* grid = SheetGrid();
     const int fixed = grid->FixedRows();
+    bool tooLarge = false;
     mitsumori::PasteCellText(*FData, text, grid->Selection(), grid->Col(), grid->Row(),
                              {[this, fixed](int row) { return GetRowNode(row - fixed); },
-                              [this](int col, int row, const QString& cell) { CommitCell(col, row, cell, false); }});
+                              [this, &tooLarge](int col, int row, const QString& cell) {
+                                  const sheets::CommitOutcome outcome = CommitCell(col, row, cell, false);
+                                  tooLarge = tooLarge || (outcome.status == sheets::CommitOutcome::Status::Refused &&
+                                                          outcome.message == kTooLargeMessage);
+                              }});
+    // The paste goes on past a refused cell, as it does past any, and is
+    // still one change; the refusal is told once.
+    if (tooLarge)
+        WindowServices().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
+                                    QMessageBox::Critical);
 }
 
 void TBaseForm::SelectAll()

@@ -13,13 +13,13 @@
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "CatalogueGrid.h"
 #include "CatalogueHandOver.h"
 #include "PrivateMessageEvent.h"
 #include "TJQData.h"
@@ -70,21 +70,6 @@ void ShowHint(const QString& text)
     QCoreApplication::sendEvent(main, &tip);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
-
-// Numbers are typed with the input method off, as in the sheets: a
-// composition would hold digits back from the cell.
-class NumberCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor)
-            editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-        return editor;
-    }
-};
 
 QString QuantityText(double value)
 {
@@ -351,7 +336,8 @@ void TDataBaseDialog::SetupUi()
     pathFont.setBold(true);
     RTopPanel->setFont(pathFont);
     rtopLayout->addWidget(RTopPanel, 1);
-    Grid = new QTableView(right);
+    auto* grid = new CatalogueGrid(right, &CatalogueRecordModel::IsNumberColumn);
+    Grid = grid;
     struct NavItem {
         const char* text;
         const char* hint;
@@ -375,11 +361,8 @@ void TDataBaseDialog::SetupUi()
                           QAbstractItemView::AnyKeyPressed);
     Grid->verticalHeader()->setDefaultSectionSize(20);
     Grid->verticalHeader()->setFixedWidth(12);
-    for (int col = 0; col < CatalogueRecordModel::ColumnCount; ++col) {
+    for (int col = 0; col < CatalogueRecordModel::ColumnCount; ++col)
         Grid->setColumnWidth(col, CatalogueRecordModel::ColumnWidth(col));
-        if (CatalogueRecordModel::IsNumberColumn(col))
-            Grid->setItemDelegateForColumn(col, new NumberCellDelegate(Grid));
-    }
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(Grid, 1);
     splitter->addWidget(left);
@@ -466,8 +449,7 @@ void TDataBaseDialog::SetupUi()
         if (Grid->currentIndex().isValid())
             Grid->edit(Grid->currentIndex());
     });
-    // Taking the focus back from the cell editor posts its text.
-    connect(nav[7], &QToolButton::clicked, this, [this] { Grid->setFocus(); });
+    connect(nav[7], &QToolButton::clicked, grid, &CatalogueGrid::PostEditor);
     connect(InsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::InsertBtnClick);
     connect(DbInsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::DbInsertBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

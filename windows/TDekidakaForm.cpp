@@ -474,14 +474,14 @@ bool TDekidakaForm::MayOpenEditor(int col, int row)
            Sheet().CanEdit(col, *node, SheetContext());
 }
 
-void TDekidakaForm::CommitCell(int col, int row, const QString& text, bool interactive)
+sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString& text, bool interactive)
 {
     if (!TakesCommit(col, row, text, interactive))
-        return;
+        return {};
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     const sheets::SheetContext ctx = SheetContext();
     if (!node || col < cols::kMonthQuantity || col > cols::kCumulativeAmount || !Sheet().CanEdit(col, *node, ctx))
-        return;
+        return {};
     if (interactive)
         FData->RecordEdit(node);
     const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
@@ -492,6 +492,7 @@ void TDekidakaForm::CommitCell(int col, int row, const QString& text, bool inter
     else if (interactive && outcome.status == Status::StoredWithWarning)
         WindowServices().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
     WindowServices().postRecalcRows({node});
+    return outcome;
 }
 
 void TDekidakaForm::UGridKeyPress(QChar key)

@@ -93,7 +93,7 @@ public:
     QString DisplayText(int col, int row) const;
     // Commits a cell's text. Interactive commits (typed in the grid) record
     // undo and show the boxes; paste and clear do neither.
-    void CommitCell(int col, int row, const QString& text, bool interactive) override;
+    sheets::CommitOutcome CommitCell(int col, int row, const QString& text, bool interactive) override;
 
     TVRGrid* grid() const { return UGrid; }
     QHeaderView* gridHeader() const { return GridHeader; }

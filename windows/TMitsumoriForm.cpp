@@ -420,14 +420,14 @@ void TMitsumoriForm::PostFor(sheets::AfterCommit after, TNodeBase* node)
         WindowServices().postRecalcRows({node});
 }
 
-void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
+sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
 {
     if (!TakesCommit(col, row, text, interactive))
-        return;
+        return {};
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     const sheets::SheetContext ctx = SheetContext();
     if (!node || !Sheet().CanEdit(col, *node, ctx))
-        return;
+        return {};
 
     if (interactive)
         FData->RecordEdit(node);
@@ -443,6 +443,7 @@ void TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool inte
     PostFor(outcome.after, node);
     if (interactive && outcome.status == Status::Refused)
         WindowServices().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
+    return outcome;
 }
 
 void TMitsumoriForm::UGridClick()

@@ -68,7 +68,7 @@ public:
     // Commits a cell's text through the column's setter. Interactive commits
     // (from the grid) record undo and show the message boxes; the two-line
     // editor commits without either.
-    void CommitCell(int col, int row, const QString& text, bool interactive) override;
+    sheets::CommitOutcome CommitCell(int col, int row, const QString& text, bool interactive) override;
 
     TVRGrid* grid() const { return UGrid; }
     QHeaderView* gridHeader() const { return GridHeader; }

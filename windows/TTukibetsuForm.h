@@ -79,7 +79,7 @@ private:
     QFrame* Panel1 = nullptr;
     TVRGrid* SheetGrid() const override { return UGrid; }
     // The table is read-only: nothing is ever committed.
-    void CommitCell(int, int, const QString&, bool) override {}
+    sheets::CommitOutcome CommitCell(int, int, const QString&, bool) override { return {}; }
     TVRGrid* UGrid = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* P1 = nullptr;

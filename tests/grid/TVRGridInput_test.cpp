@@ -2,6 +2,7 @@
 // current cell is) for every way a cell is reached or its editor opened,
 // compositions that open the editor themselves, and line breaks typed with
 // Ctrl+Enter.
+#include "ComposingInputMethod.h"
 #include "GridTestSupport.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
@@ -26,60 +27,6 @@ namespace {
 constexpr int kText = 1;
 constexpr int kNumber = 2;
 constexpr int kReadOnlyText = 6;
-
-// Stands in for an input method that composes on the focus object as fcitx5
-// with Mozc does: every step goes to whatever holds the focus at the time,
-// and a change of the focus object resets it, dropping the composition.
-class ComposingInputMethod {
-public:
-    ComposingInputMethod()
-    {
-        watch_ = QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [this] {
-            composition_.clear();
-            reset_ = true;
-        });
-    }
-    ~ComposingInputMethod() { QObject::disconnect(watch_); }
-
-    void Compose(const QString& more)
-    {
-        composition_ += more;
-        Send(composition_, {});
-    }
-    void Convert(const QString& to)
-    {
-        composition_ = to;
-        Send(composition_, {});
-    }
-    void Commit() { Send({}, std::exchange(composition_, {})); }
-    // The first key of the next word commits the converted one and starts a
-    // composition of its own, both in one step.
-    void CommitAndCompose(const QString& next)
-    {
-        reset_ = false;
-        Commit();
-        if (!reset_)
-            Compose(next);
-    }
-    // Escape during a composition: the input method takes the key.
-    void Cancel()
-    {
-        composition_.clear();
-        Send({}, {});
-    }
-
-private:
-    static void Send(const QString& preedit, const QString& commit)
-    {
-        QInputMethodEvent event(preedit, {});
-        event.setCommitString(commit);
-        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
-    }
-
-    QString composition_;
-    bool reset_ = false;
-    QMetaObject::Connection watch_;
-};
 
 // What the input method was last told: asked of the focus object each time
 // the grid (or its editor) announced a change, as a platform input context
@@ -260,12 +207,12 @@ TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
 {
     struct Case {
         const char* name;
-        std::function<void(GridInput&, ComposingInputMethod&)> act;
+        std::function<void(GridInput&, test::ComposingInputMethod&)> act;
         const char* stored;  // what the cell the composition began in keeps
     };
     const Case cases[] = {
         {"converting and typing on",
-         [](GridInput& t, ComposingInputMethod& im) {
+         [](GridInput& t, test::ComposingInputMethod& im) {
              im.Compose(QStringLiteral("ゆか"));
              im.Convert(QStringLiteral("床"));
              im.CommitAndCompose(QStringLiteral("い"));
@@ -275,14 +222,14 @@ TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
          },
          "床いた"},
         {"Escape gives the old text back",
-         [](GridInput& t, ComposingInputMethod& im) {
+         [](GridInput& t, test::ComposingInputMethod& im) {
              im.Compose(QStringLiteral("ゆか"));
              im.Cancel();
              t.Key(Qt::Key_Down);
          },
          "旧"},
         {"Escape after a committed word keeps the word",
-         [](GridInput& t, ComposingInputMethod& im) {
+         [](GridInput& t, test::ComposingInputMethod& im) {
              im.Compose(QStringLiteral("ゆか"));
              im.Commit();
              im.Compose(QStringLiteral("いた"));
@@ -291,13 +238,13 @@ TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
          },
          "ゆか"},
         {"a click on another text cell",
-         [](GridInput& t, ComposingInputMethod& im) {
+         [](GridInput& t, test::ComposingInputMethod& im) {
              im.Compose(QStringLiteral("ゆか"));
              t.Click(kText, 3);
          },
          "ゆか"},
         {"a click on a number cell",
-         [](GridInput& t, ComposingInputMethod& im) {
+         [](GridInput& t, test::ComposingInputMethod& im) {
              im.Compose(QStringLiteral("ゆか"));
              t.Click(kNumber, 3);
          },
@@ -312,7 +259,7 @@ TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
         QApplication::processEvents();
         stored.clear();
         {
-            ComposingInputMethod im;
+            test::ComposingInputMethod im;
             c.act(*this, im);
         }
         EXPECT_FALSE(grid->EditorMode());

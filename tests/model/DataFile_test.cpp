@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -580,6 +581,79 @@ TEST_F(DataFile, LoadRefusesWhatIsNoDataFile)
     TJQData doc(Path("junk.JQ6"));
     EXPECT_FALSE(doc.Load());
     EXPECT_TRUE(doc.FileErrorText().empty());  // the file was read; its content is wrong
+}
+
+namespace {
+
+// The file's bytes with every stored copy of one figure replaced.
+std::string WithFigure(std::string bytes, double from, double to)
+{
+    char was[8], now[8];
+    std::memcpy(was, &from, 8);
+    std::memcpy(now, &to, 8);
+    std::size_t found = 0;
+    for (std::size_t at = bytes.find(was, 0, 8); at != std::string::npos; at = bytes.find(was, at + 8, 8), ++found)
+        std::memcpy(bytes.data() + at, now, 8);
+    EXPECT_GT(found, 0u) << from << " is not in the file";
+    return bytes;
+}
+
+}  // namespace
+
+// An old version could keep an infinite or NaN figure; such a file is
+// refused as damaged, never loaded with the figure in it.
+TEST_F(DataFile, AFigureThatIsNoNumberMarksTheFileAsDamaged)
+{
+    TJQData job(Path("job.JQ6"));
+    TNodeBase* sheet = AddRow(*job.GetRoot(), kUtiwakeNode, "建築工事");
+    TNodeBase* lump = AddRow(*sheet, kIssikiNode, "仮設");
+    lump->SetAmount(54321.0);
+    TNodeBase* item = AddRow(*sheet, kNode, "型枠");
+    item->SetQuantity(12.5);
+    item->SetUnitPrice(3141.0);
+    job.TaxRate = 9.75;
+    const std::string good = FileBytes(job);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double from;
+        double to;
+    } cases[] = {
+        {"a lump sum of infinity", 54321.0, inf},
+        {"a lump sum below minus infinity", 54321.0, -inf},
+        {"a unit price that is NaN", 3141.0, std::numeric_limits<double>::quiet_NaN()},
+        {"a tax rate of infinity", 9.75, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("old.JQ6"), WithFigure(good, c.from, c.to));
+        TJQData doc(Path("old.JQ6"));
+        TNodeBase* root = doc.GetRoot();
+        EXPECT_FALSE(doc.Load());
+        EXPECT_TRUE(doc.FileErrorText().empty()) << "the file was read; its content is damaged";
+        EXPECT_EQ(doc.GetRoot(), root);
+    }
+    TJQData doc(Path("old.JQ6"));
+    ASSERT_TRUE(doc.LoadFromBytes(good));
+}
+
+// Figures the reader takes can still add up past a double; such a job is
+// refused before anything is written, so every file saved loads again.
+TEST_F(DataFile, AJobWhoseTotalPassesADoubleIsNotSaved)
+{
+    TJQData job(Path("job.JQ6"));
+    TNodeBase* item = AddRow(*AddRow(*job.GetRoot(), kUtiwakeNode, "建築工事"), kNode, "型枠");
+    item->SetQuantity(7777.0);
+    item->SetUnitPrice(8888.0);
+    const std::string path = Path("huge.JQ6");
+    WriteFile(path, "previous");
+    TJQData doc(path);
+    ASSERT_TRUE(doc.LoadFromBytes(WithFigure(WithFigure(FileBytes(job), 7777.0, 1e300), 8888.0, 1e300)));
+    doc.Recompute();
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(doc.SaveRefusal(), jq::kTooLargeMessage);
+    EXPECT_EQ(ReadFile(path), "previous");
+    EXPECT_EQ(Listing(), std::set<std::string>{"huge.JQ6"});
 }
 
 TEST_F(DataFile, SaveReplacesTheFileInPlace)

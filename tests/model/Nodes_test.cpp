@@ -375,6 +375,9 @@ TEST(Nodes, NumericTextSetters)
         {"1-2", 1, false, 7, kNotNumberMessage},
         {"E", 1, false, 7, kNotNumberMessage},
         {"E", 60, false, 7, kNotNumberMessage},
+        {"1e309", 1, false, 7, kTooLargeMessage},
+        {"-1E+400", 1, false, 7, kTooLargeMessage},
+        {"1e-400", 1, false, 7, kNotNumberMessage},
         {"3", 60, false, 7, kBadMonthMessage},
         {"3", -1, false, 7, kBadMonthMessage},
     };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iomanip>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,38 @@ TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers)
     double zero = 1;
     ASSERT_TRUE(TextToDouble("-0", zero));
     EXPECT_FALSE(std::signbit(zero));
+}
+
+// A literal beyond a double is too big; one below its smallest, or a text
+// that is no number, is not a number.
+TEST(Values, ReadNumberTextTellsTooLargeFromUnreadable)
+{
+    const std::string nines = std::string(400, '9') + ".5";
+    struct Case {
+        const char* text;
+        NumberReading read;
+    } cases[] = {
+        {"1e308", NumberReading::Read},
+        {"1e309", NumberReading::TooLarge},
+        {"-1e309", NumberReading::TooLarge},
+        {"+1E+309", NumberReading::TooLarge},
+        {"0.001e312", NumberReading::TooLarge},
+        {"1e99999999999999999999", NumberReading::TooLarge},
+        {nines.c_str(), NumberReading::TooLarge},
+        {"1e-400", NumberReading::NotNumber},
+        {"0.0001e-320", NumberReading::NotNumber},
+        {"1e-99999999999999999999", NumberReading::NotNumber},
+        {"1e309x", NumberReading::NotNumber},
+        {"inf", NumberReading::NotNumber},
+        {"E", NumberReading::NotNumber},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ReadNumberText(c.text, value), c.read) << c.text;
+        if (c.read != NumberReading::Read) {
+            EXPECT_EQ(value, -99) << c.text;
+        }
+    }
 }
 
 TEST(Values, PathFunctionsSplitOffTheExtension)

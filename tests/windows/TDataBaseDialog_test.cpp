@@ -14,12 +14,14 @@
 #include <QSqlQuery>
 #include <QStatusTipEvent>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
 
+#include "ComposingInputMethod.h"
 #include "PrivateMessageEvent.h"
 #include "TDataBaseDialog.h"
 #include "TJQData.h"
@@ -527,6 +529,83 @@ TEST_F(DataBaseDialogTest, NumberColumnsShowWholeNumbersAndTakeThemWithoutTheInp
         EXPECT_EQ(editor->testAttribute(Qt::WA_InputMethodEnabled), text);
         emit dialog->Grid->itemDelegateForIndex(model->index(0, col))->closeEditor(editor);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    dialog->hide();
+}
+
+TEST_F(DataBaseDialogTest, ACompositionEndsInTheCellWhereItBegan)
+{
+    using M = CatalogueRecordModel;
+    struct Case {
+        const char* name;
+        std::function<void(TDataBaseDialog&, test::ComposingInputMethod&)> act;
+        const char* stored;  // what the name of the first record keeps
+    };
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto click = [](TDataBaseDialog& d, int row, int col) {
+        const QRect cell = d.Grid->visualRect(d.RecordModel()->index(row, col));
+        QTest::mouseClick(d.Grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    const Case cases[] = {
+        {"converting and typing on",
+         [key](TDataBaseDialog&, test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             im.Convert(QStringLiteral("床"));
+             im.CommitAndCompose(QStringLiteral("い"));
+             im.Compose(QStringLiteral("た"));
+             im.Commit();
+             key(Qt::Key_Down);
+         },
+         "床いた"},
+        {"Escape gives the old text back",
+         [key](TDataBaseDialog&, test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             im.Cancel();
+             key(Qt::Key_Down);
+         },
+         "枠組足場"},
+        {"a click on another text cell",
+         [click](TDataBaseDialog& d, test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             click(d, 1, M::ColName);
+         },
+         "ゆか"},
+        {"a click on a number cell",
+         [click](TDataBaseDialog& d, test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             click(d, 1, M::ColSuryo);
+         },
+         "ゆか"},
+        {"the focus going to the tree",
+         [](TDataBaseDialog& d, test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("ゆか"));
+             d.View->setFocus(Qt::MouseFocusReason);
+         },
+         "ゆか"},
+    };
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Choose(Item("仮設", "足場"));
+    CatalogueRecordModel* model = dialog->RecordModel();
+    ASSERT_EQ(GridNames(), QStringList({"枠組足場", "単管足場"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setData(model->index(0, M::ColName), QStringLiteral("枠組足場"), Qt::EditRole);
+        dialog->Grid->setCurrentIndex(model->index(0, M::ColName));
+        dialog->Grid->setFocus();
+        QApplication::processEvents();
+        {
+            test::ComposingInputMethod im;
+            c.act(*dialog, im);
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialog->Grid->viewport()->findChild<QLineEdit*>(), nullptr) << "the editor stayed open";
+        EXPECT_EQ(model->RecordAt(0)->name, QString::fromUtf8(c.stored));
+        EXPECT_EQ(model->RecordAt(1)->name, QStringLiteral("単管足場")) << "another cell took text";
+        EXPECT_EQ(model->RecordAt(1)->suryo, 1);
     }
     dialog->hide();
 }

@@ -15,11 +15,13 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "BillingSheet.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TDekidakaForm.h"
+#include "TFigureLabel.h"
 #include "TVRcopyDialog.h"
 #include "TWindowServices.h"
 #include "TVRGrid.h"
@@ -323,6 +325,8 @@ TEST_F(DekidakaFormTest, FiguresPanelForMonthsZeroAndFive)
         EXPECT_EQ(form->InfoCaption(QStringLiteral("H1")), QString());
         EXPECT_EQ(form->InfoValue(QStringLiteral("H1")), QString()) << c.entry;
     }
+    EXPECT_NE(qobject_cast<TFigureDelegate*>(form->infoPanel()->itemDelegateForColumn(1)), nullptr)
+        << "a wide figure would be elided";
 
     // The fixed rows at month 5 and month 0.
     form->SetMonth(5);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -375,17 +377,41 @@ TEST_F(FormCommandsTest, PasteOfOneLineFillsEverySelectedRowAndClearEmptiesEdita
     EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), 3000.0);
 }
 
-TEST_F(FormCommandsTest, PastedFiguresTooLargeForTheTotalsLeaveTheRowsAsTheyWere)
+TEST_F(FormCommandsTest, PastedFiguresTooLargeAreRefusedOncePerPasteAndTheOthersStay)
 {
     const double total = root->Amount(0);
-    for (const char* text : {"1e308", "-1.7e308", "1e101"}) {
-        SCOPED_TRACE(text);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
-        Select(form, 10, 0, 10, 2);  // the items' unit prices, the lump sum's amount
+    struct Case {
+        const char* text;
+        std::array<double, 3> after;  // the unit prices and the lump sum (which takes no price)
+        int boxes;                    // refusals told
+    };
+    const Case cases[] = {
+        {"1e308", {1000, 500, 3000}, 1},           {"-1.7e308", {1000, 500, 3000}, 1},
+        {"1e101", {1000, 500, 3000}, 1},           {"1e309", {1000, 500, 3000}, 1},
+        {"700\n1e101\n2500", {700, 500, 3000}, 1}, {"abc\n1e101", {0, 500, 3000}, 1},
+        {"700\n800\n2500", {700, 800, 3000}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorded.Reset();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        // The items' unit prices and the lump sum's amount: one line goes
+        // into every selected row, several lines down from the current cell.
+        const bool lines = QString::fromUtf8(c.text).contains(u'\n');
+        Select(form, 10, 0, 10, lines ? 0 : 2);
         form->Paste();
         RefreshEveryWindow();
+        EXPECT_DOUBLE_EQ(direct->ChildNode(0)->UnitPrice(), c.after[0]);
+        EXPECT_DOUBLE_EQ(direct->ChildNode(1)->UnitPrice(), c.after[1]);
+        EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), c.after[2]);
+        ASSERT_EQ(recorded.boxes.size(), static_cast<std::size_t>(c.boxes));
+        if (c.boxes) {
+            EXPECT_EQ(recorded.boxes[0].text, QString::fromUtf8(kTooLargeMessage));
+        }
+        // The paste is one change: one undo puts every row back.
+        form->Undo();
+        RefreshEveryWindow();
         EXPECT_DOUBLE_EQ(direct->ChildNode(0)->UnitPrice(), 1000.0);
-        EXPECT_DOUBLE_EQ(direct->ChildNode(1)->UnitPrice(), 500.0);
         EXPECT_DOUBLE_EQ(direct->ChildNode(2)->Amount(0), 3000.0);
         EXPECT_DOUBLE_EQ(root->Amount(0), total);
     }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+#include "TFigureLabel.h"
 #include "TMitsumoriForm.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"
@@ -103,6 +104,8 @@ TEST_F(MitsumoriPanelTest, PanelShowsTheCurrentRowsFigures)
         EXPECT_EQ(form->InfoValue(c.group, QString::fromUtf8(c.caption)).toStdString(), c.expected)
             << c.group << " " << c.caption;
     EXPECT_EQ(form->InfoValue(3, "月の選択").toStdString(), doc->MonthCaptionShort(1));
+    EXPECT_NE(qobject_cast<TFigureDelegate*>(form->infoPanel()->itemDelegateForColumn(1)), nullptr)
+        << "a wide figure would be elided";
 
     // Another row shows only once the panel is marked.
     SelectRows(1, 1);
