@@ -166,7 +166,7 @@ void DrawClaimantBoxes(FormPen& pen)
 
 // The money block's row boundaries: the heading, the contract line, then
 // progress, retention and billed, three lines each.
-constexpr double kMoneyRows[] = {58.5, 63.3, 69.3, 75.4, 81.7, 87.9, 94.2, 100.3, 106.6, 112.7, 119.1, 125.3};
+constexpr double kMoneyRows[] = {58.0, 62.9, 68.8, 74.9, 81.2, 87.4, 93.7, 99.8, 106.1, 112.2, 118.6, 124.8};
 constexpr double kContractLeft = 202.6, kMoneyLeft = 209.5, kGroupRight = 214.0, kAmountLeft = 232.7, kTaxLeft = 255.7,
                  kMoneyRight = 283.0;
 
@@ -191,16 +191,16 @@ void DrawMoneyBlock(FormPen& pen)
     pen.VLine(kGroupRight, kMoneyRows[2], bottom);
     pen.VLine(kAmountLeft, top, bottom);
     pen.VLine(kTaxLeft, top, bottom);
-    pen.Caption(kContractLeft, kAmountLeft, 59.0, "契約金額", 9);
-    pen.Caption(kAmountLeft, kTaxLeft, 59.0, "工事金額", 9);
-    pen.Caption(kTaxLeft, kMoneyRight, 59.0, "消費税額", 9);
+    pen.Caption(kContractLeft, kAmountLeft, 58.6, "契約金額", 9);
+    pen.Caption(kAmountLeft, kTaxLeft, 58.6, "工事金額", 9);
+    pen.Caption(kTaxLeft, kMoneyRight, 58.6, "消費税額", 9);
     static const char* const groups[3][3] = {{"出", "来", "高"}, {"保", "留", "金"}, {"請", "求", "額"}};
     static const char* const lines[3] = {"前回まで", "今　回", "累　計"};
     for (int g = 0; g < 3; ++g) {
         for (int l = 0; l < 3; ++l) {
             const double rowTop = kMoneyRows[2 + g * 3 + l];
-            pen.Caption(kMoneyLeft, kGroupRight, rowTop + 1.6, groups[g][l], 8);
-            pen.Caption(kGroupRight, kAmountLeft, rowTop + 1.6, lines[l], 8);
+            pen.Caption(kMoneyLeft, kGroupRight, rowTop + 1.5, groups[g][l], 8);
+            pen.Caption(kGroupRight, kAmountLeft, rowTop + 1.5, lines[l], 8);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -573,12 +574,18 @@ QWidget* TSyogenDialog::BuildCompanyPage()
                       1);
 
     // Company blocks are files the user writes: they live in the user's
-    // data folder, never beside the program.
+    // data folder (made when missing), never beside the program or in
+    // whatever folder the program was started from.
     const QString proposed = QStringLiteral("form_Mitsumori_CompanyName.rtt");
+    const auto folder = [] {
+        const QString path = UserDataFolder();
+        QDir().mkpath(path);
+        return path;
+    };
     connect(CompanySaveBtn, &QToolButton::clicked, this,
-            [this, proposed] { SaveRichTextFile(*ReAddress, this, UserDataFolder(), proposed); });
+            [this, proposed, folder] { SaveRichTextFile(*ReAddress, this, folder(), proposed); });
     connect(CampanyOpenBtn, &QToolButton::clicked, this,
-            [this, proposed] { OpenRichTextFile(*ReAddress, this, UserDataFolder(), proposed); });
+            [this, proposed, folder] { OpenRichTextFile(*ReAddress, this, folder(), proposed); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ReAddress->ChooseFont(); });
     connect(dxfColorButton1, &QPushButton::clicked, this, [this] { OpenHelp(this, kCompanyHelpContext); });
     return page;
