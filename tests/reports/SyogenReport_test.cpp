@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "ByteStream.h"
 #include "DateTime.h"
 #include "DocumentReports.h"
+#include "Dqrsetting.h"
 #include "Fields.h"
 #include "ReportTestSupport.h"
 #include "RtfWriter.h"
@@ -245,6 +248,30 @@ TEST(InvoiceCoverReport, FieldsStayInsideTheirBoxesClearOfTheFormsCaptions)
                 << field->name.toStdString() << " \"" << field->text.toStdString() << "\" over the form's \""
                 << caption->text.toStdString() << "\"";
         }
+    }
+}
+
+TEST(InvoiceCoverReport, InAPdfTheFiguresStandWhereTheFormPlacesThem)
+{
+    CoverJob job;
+    auto report = ReportFor(job.doc, {PrintForm::InvoiceCover, 2, 0}, UserSettings());
+    ASSERT_TRUE(report);
+    report->Prepare();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("cover.pdf");
+    QString error;
+    ASSERT_TRUE(RenderToPdf(*report->QRPrinter(), pdf, &error)) << error.toStdString();
+    ASSERT_EQ(test::PdfPageCount(pdf), 3);
+    const auto words = test::PdfWords(pdf);
+    const QString billed = QString::fromStdString(job.doc.GetBillWithTaxText(2));
+    for (int page = 1; page <= 3; ++page) {
+        const test::PdfWord* amount = test::FindWord(words, page, billed);
+        ASSERT_TRUE(amount) << page;
+        EXPECT_NEAR(amount->xMax, 91.2, 1.0) << "the billed amount keeps its right edge, page " << page;
+        const test::PdfWord* number = test::FindWord(words, page, "No.0002");
+        EXPECT_EQ(number != nullptr, page > 1) << page;
+        if (number)
+            EXPECT_NEAR(number->xMin, 249.1, 1.0);
     }
 }
 
