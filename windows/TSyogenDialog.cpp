@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1059,8 +1060,12 @@ void TSyogenDialog::LoadFromDocument()
     EdTyumonNo->setText(Text(f.orderNumber));
     EdTorokuNo->setText(Text(f.registrationNumber));
     ReAddress->clear();
-    if (!f.companyRtf.empty())
-        ReAddress->SetRtf(f.companyRtf);
+    // A company block the editor cannot read stays in the job as it is
+    // unless something is typed over it.
+    unreadCompany_.clear();
+    if (!f.companyRtf.empty() && !ReAddress->SetRtf(f.companyRtf))
+        unreadCompany_ = f.companyRtf;
+    ReAddress->document()->setModified(false);
     loading_ = false;
     Recalculated();
 }
@@ -1100,7 +1105,7 @@ void TSyogenDialog::StoreToDocument()
     f.tradeCode = EdTorihikiCode->text().toStdString();
     f.orderNumber = EdTyumonNo->text().toStdString();
     f.registrationNumber = EdTorokuNo->text().toStdString();
-    f.companyRtf = ReAddress->Rtf();
+    f.companyRtf = unreadCompany_.empty() || ReAddress->document()->isModified() ? ReAddress->Rtf() : unreadCompany_;
     StoreCoverFields(job_, FMonth, f);
 }
 

@@ -178,6 +178,8 @@ private:
     TJQData& job_;
     int FMonth = 1;
     bool loading_ = false;
+    // The job's company block when the editor refused it.
+    std::string unreadCompany_;
 
     QTabWidget* PageControl = nullptr;
     QPushButton *HelpBtn = nullptr, *MonthBeforBtn = nullptr, *MonthChangeBtn = nullptr, *MonthAfterBtn = nullptr;

@@ -414,6 +414,16 @@ TEST_F(SyogenDialogTest, LoadShowsTheEstimatesAddressUntilTheBillHasItsOwn)
     dialog->okButton()->click();
     EXPECT_FALSE(doc->BillAddress.empty());
     EXPECT_NE(doc->BillAddress.find("estimate address"), std::string::npos);
+
+    // A block the editor refuses is kept by OK unless typed over.
+    doc->BillAddress = "not rich text";
+    dialog->LoadFromDocument();
+    dialog->okButton()->click();
+    EXPECT_EQ(doc->BillAddress, "not rich text");
+    dialog->LoadFromDocument();
+    dialog->companyEditor()->insertPlainText("typed over");
+    dialog->okButton()->click();
+    EXPECT_NE(doc->BillAddress.find("typed over"), std::string::npos);
 }
 
 }  // namespace
