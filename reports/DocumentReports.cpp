@@ -11,6 +11,7 @@
 #include "MitsumoriREP.h"
 #include "MyQrPreviewDialog.h"
 #include "PreviewDlg.h"
+#include "SyogenREP.h"
 #include "TJQData.h"
 #include "UserSettings.h"
 #include "TukibetsuReport.h"
@@ -64,6 +65,11 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         case PrintForm::Monthly: {
             auto report = std::make_unique<TTukibetsuRep>();
             report->SetPrintData(JobRows(job), request.month, static_cast<uint8_t>(request.valueKind), job, settings);
+            return report;
+        }
+        case PrintForm::InvoiceCover: {
+            auto report = std::make_unique<TSyogenReport>();
+            report->SetPrintData(job, request.month, request.blank);
             return report;
         }
         case PrintForm::None:

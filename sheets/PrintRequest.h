@@ -13,6 +13,8 @@ enum class PrintForm {
     Estimate,  // the estimate (change contract, contractor's or general form by the job and the settings)
     Bill,      // the bill of one month
     Monthly,   // the monthly table, six months a page
+    // The invoice cover set of one month, three copies.
+    InvoiceCover,
 };
 
 struct PrintRequest {
@@ -22,6 +24,8 @@ struct PrintRequest {
     int32_t month = 0;
     // Monthly table: which figure it shows (0..6).
     int valueKind = 0;
+    // Covers: the blank form (白紙), the pictures and captions only.
+    bool blank = false;
     // Every form prints the whole job from its root.
 
     bool operator==(const PrintRequest&) const = default;

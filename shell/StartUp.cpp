@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 
+#include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
 #include "OwnedDialog.h"
 #include "PictureReport.h"
+#include "PrinterCommands.h"
 #include "SettingsStore.h"
 #include "TBarManager.h"
 #include "TJQDataDocument.h"
@@ -79,6 +81,12 @@ StartUpForms CreateStartUpForms(TMainForm& mainForm)
     services.printPicture = PrintPicture;
     // The bar manager's menu effect also animates the closing windows.
     services.menuAnimations = [&mainForm] { return mainForm.BarManager().Options().menuAnimation; };
+    // The cover dialogs print through the one way every form is printed.
+    services.outputReport = [](QWidget* asker, const TJQData& job, const PrintRequest& request, bool preview) {
+        OutputRequestedReport(asker, job, request, CurrentSettings(),
+                              preview ? ReportAction::Preview : ReportAction::Print);
+    };
+    services.printerSetup = [](QWidget* asker) { RunPrinterSetup(asker); };
     SetWindowServices(std::move(services));
     return forms;
 }

@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "CalculatorBar.h"
+#include "CoverCommands.h"
 #include "DocumentReports.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
@@ -77,6 +78,7 @@ void TMainForm::RegisterHandlers()
         {C::ZoomDefault, zoom(C::ZoomDefault)},
         {C::ZoomBox, own(&TMainForm::dxBarZoomPercentComboChange)},
         {C::NewMonthlyWindow, [this] { ModeCommands::NewMonthlyWindow(*this); }},
+        {C::EditCover, [this] { CoverCommands::EditCover(*this); }},
         {C::Units, own(&TMainForm::dxBarTaniClick)},
         {C::ShowChart, own(&TMainForm::dxBarDispGraphClick)},
         {C::CustomizeToolBars, [this] { barManager_->Customize(this); }},

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDate>
 #include <QFont>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
@@ -114,7 +115,16 @@ TWindowServices::TWindowServices()
               rows.push_back(row);
           OwnedDialog<TVRcopyDialog>(asker).AddRows(data, rows, month);
       }),
-      printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {})
+      printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {}),
+      outputReport([](QWidget*, const TJQData&, const PrintRequest&, bool) {}),
+      printerSetup([](QWidget*) {}),
+      inputText([](QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
+          bool ok = false;
+          const QString typed = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
+          if (ok)
+              text = typed;
+          return ok;
+      })
 {
 }
 

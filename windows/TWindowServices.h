@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CommandId.h"
+#include "PrintRequest.h"
 #include "YearMonth.h"
 
 class QAction;
@@ -89,6 +90,17 @@ struct TWindowServices {
     // through the program's printing; the default prints nothing, as the
     // windows have no printing of their own.
     std::function<void(QWidget* asker, const QByteArray& svg, const QSizeF& size, const QString& title)> printPicture;
+
+    // ---- the cover dialogs' ----
+    // Previews the requested form of the job, or prints it after the print
+    // set-up; the shell hands it to the reports (none by default: windows
+    // know no report).
+    std::function<void(QWidget* asker, const TJQData& job, const PrintRequest& request, bool preview)> outputReport;
+    // The run's printer set-up.
+    std::function<void(QWidget* asker)> printerSetup;
+    // A one-line text box: true on OK with text set; false, text untouched,
+    // when cancelled.
+    std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& text)> inputText;
 };
 
 // The set in force for every window.

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "AppSettings.h"
+#include "DocumentReports.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
+#include "TJQData.h"
 #include "TOptionDlg.h"
+#include "TQuickRep.h"
 #include "TWindowServices.h"
 #include "Values.h"
 
@@ -44,6 +47,25 @@ TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
     EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TMultiEditDialog*>().isEmpty());
+}
+
+TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
+{
+    auto form = MakeForm();
+    CreateStartUpForms(*form);
+    const ReportOutput kept = ReportOutputs();
+    std::vector<QString> reached;
+    ReportOutputs().preview = [&reached](QWidget*, TQuickRep& report) {
+        reached.push_back("preview " + report.ReportTitle);
+    };
+    ReportOutputs().print = [&reached](QWidget*, TQuickRep& report) {
+        reached.push_back("print " + report.ReportTitle);
+    };
+    TJQData job("cover.jq6");
+    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, 0}, true);
+    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, 0, true}, false);
+    ReportOutputs() = kept;
+    EXPECT_EQ(reached, (std::vector<QString>{"preview 請求書表紙", "print 請求書表紙"}));
 }
 
 // Runs open twice, closing whatever it shows modally; returns the dialogs

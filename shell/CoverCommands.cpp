@@ -1,0 +1,46 @@
+#include "CoverCommands.h"
+
+#include <exception>
+
+#include "JobDocument.h"
+#include "PrivateMessageEvent.h"
+#include "TJQData.h"
+#include "TMainForm.h"
+#include "TSyogenDialog.h"
+
+namespace jq {
+
+void CoverCommands::EditCover(TMainForm& form)
+{
+    const JobDocument* document = form.Document();
+    if (!document || !document->Data())
+        return;
+    if (document->Mode() != 0)
+        EditInvoiceCover(form);
+}
+
+void CoverCommands::EditInvoiceCover(TMainForm& form)
+{
+    JobDocument* document = form.Document();
+    TJQData* data = document ? document->Data() : nullptr;
+    if (!data)
+        return;
+    form.CommitPendingEdits();
+    document->Recompute();
+    // Opening the cover marks the job modified, cancelled or not.
+    PostPrivateMessage(UM_MODIFIED);
+    const TBaseFormInterface* window = form.ActiveDocumentWindow();
+    const int month = window ? window->GetMonth() : 1;
+    try {
+        TSyogenDialog dialog(*data, &form);
+        dialog.SetMonth(month);
+        form.RunDialog(dialog);
+    } catch (const std::exception&) {
+        // The wizard's own messages have been shown; the command ends here.
+    }
+    // The wizard wrote the month's tax and retention: the windows show
+    // them.
+    PostPrivateMessage(UM_RECALC);
+}
+
+}  // namespace jq

@@ -1,0 +1,430 @@
+// The invoice cover wizard: what it loads and stores, how typed money and
+// the retention rate are read, the code table, and the values its pages and
+// grids write into the document at once.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Cp932.h"
+#include "DateTime.h"
+#include "RichTextEditor.h"
+#include "TNumEdit.h"
+#include "TSyogenDialog.h"
+#include "TVRGrid.h"
+#include "Values.h"
+#include "WindowTestSupport.h"
+
+namespace jq {
+namespace {
+
+using test::App;
+
+double Date(int y, unsigned m, unsigned d)
+{
+    return ToDateTime(std::chrono::year{y} / m / d);
+}
+
+// A job in bill mode from April 2024 with progress in months 1 to 3.
+std::unique_ptr<TJQData> BilledJob()
+{
+    auto doc = test::MakeDocument();
+    doc->StartMonth = TYearMonth(2024, 4, 1);
+    doc->SetMode(1);
+    TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
+    for (int m = 1; m <= 3; ++m)
+        item->SetMonthQuantity(m, 2);
+    doc->Recompute();
+    return doc;
+}
+
+TEST(SyogenMappings, LoadTakesTheBillsCompanyBlockOrTheEstimatesAddress)
+{
+    struct Case {
+        const char *billAddress, *address, *shown;
+    } cases[] = {
+        {"", "{\\rtf1 estimate}", "{\\rtf1 estimate}"},
+        {"{\\rtf1 bill}", "{\\rtf1 estimate}", "{\\rtf1 bill}"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        TJQData job("a.jq6");
+        job.BillAddress = c.billAddress;
+        job.Address = c.address;
+        EXPECT_EQ(LoadCoverFields(job, 2).companyRtf, c.shown) << c.billAddress;
+    }
+    TJQData job("a.jq6");
+    job.BillNumberTexts[0] = "first";
+    job.BillNumberTexts[59] = "last";
+    EXPECT_EQ(LoadCoverFields(job, -4).billNumber, "first") << "months below 0 are the carry-over column";
+    EXPECT_EQ(LoadCoverFields(job, 75).billNumber, "last") << "months past 59 are the last column";
+    EXPECT_EQ(ClampBillingMonth(-1), 0);
+    EXPECT_EQ(ClampBillingMonth(60), 59);
+    EXPECT_EQ(ClampBillingMonth(7), 7);
+}
+
+TEST(SyogenMappings, OkKeepsTheStartDateAndStoresBlankDatesAsZero)
+{
+    struct Case {
+        const char* name;
+        double startDate;
+        bool blank;
+        double picker;
+        double contractDate;
+    } cases[] = {
+        {"a date", Date(2024, 4, 1), false, Date(2024, 5, 1), Date(2024, 5, 1)},
+        {"blank contract date", Date(2024, 4, 1), true, Date(2024, 5, 1), 0},
+        {"blank start date stays blank", 0, false, Date(2024, 5, 1), Date(2024, 5, 1)},
+        {"the picker's time of day is dropped", 0, false, Date(2024, 5, 1) + 0.75, Date(2024, 5, 1)},
+    };
+    for (const Case& c : cases) {
+        TJQData job("a.jq6");
+        job.StartDate = c.startDate;
+        SyogenCoverFields fields = LoadCoverFields(job, 2);
+        fields.contractDate = ContractDateOnOk(c.blank, c.picker);
+        StoreCoverFields(job, 2, fields);
+        EXPECT_EQ(job.ContractDate, c.contractDate) << c.name;
+        EXPECT_EQ(job.StartDate, c.startDate) << c.name << ": OK never writes the construction start date";
+    }
+}
+
+TEST(SyogenMappings, OkStoresEveryTextAndTheBillSequenceOutsideTheCarryOverColumn)
+{
+    TJQData job("a.jq6");
+    job.SetMonthIndex(3, 3);
+    SyogenCoverFields f;
+    f.billNumber = "No.3";
+    f.constructionCode = "K-1";
+    f.workSite = "湾岸";
+    f.billSequence = 5;
+    f.constructionName = "倉庫新築工事 €";  // € has no code page 932 character
+    f.tradeCode = "T-1";
+    f.orderNumber = "A-1";
+    f.registrationNumber = "T123";
+    f.companyRtf = "{\\rtf1 x}";
+    StoreCoverFields(job, 3, f);
+    SyogenCoverFields expected = f;
+    expected.constructionName = "倉庫新築工事 ?";
+    EXPECT_EQ(LoadCoverFields(job, 3), expected);
+    EXPECT_EQ(job.BillAddress, "{\\rtf1 x}");
+
+    const int32_t before = job.GetMonthIndex(0);
+    f.billSequence = before + 7;
+    StoreCoverFields(job, 0, f);
+    EXPECT_EQ(job.GetMonthIndex(0), before) << "the carry-over column keeps its bill number";
+}
+
+TEST(SyogenMappings, TypedMoneyAndRetentionRates)
+{
+    struct Money {
+        const char* text;
+        std::optional<double> value;
+    } money[] = {
+        {"1,234", 1234}, {"12.5", 13},       {"-500", -500},        {"１２，３４５", 12345},
+        {"－12.5", -13}, {"", std::nullopt}, {"abc", std::nullopt}, {"1e400", std::nullopt},
+    };
+    for (const Money& m : money)
+        EXPECT_EQ(TypedMoney(QString::fromUtf8(m.text)), m.value) << m.text;
+
+    struct Rate {
+        const char* text;
+        const char* refusal;
+        double rate;
+    } rates[] = {
+        {"10", "", 10},
+        {" 5.5 ", "", 5.5},
+        {"1", "", 1},
+        {"12", "", 12},
+        {"abc", "入力値が不正です。", 0},
+        {"", "入力値が不正です。", 0},
+        {"0.5", "保留金の率の入力がおそらく不正です。", 0},
+        {"12.5", "保留金の率の入力がおそらく不正です。", 0},
+    };
+    for (const Rate& r : rates) {
+        double rate = 0;
+        EXPECT_EQ(RetentionRateRefusal(QString::fromUtf8(r.text), rate), QString::fromUtf8(r.refusal)) << r.text;
+        EXPECT_EQ(rate, r.rate) << r.text;
+    }
+    EXPECT_EQ(EraDateText(QDate(2024, 5, 1)), "令和6年5月1日");
+    EXPECT_EQ(EraDateText(QDate(2019, 4, 30)), "平成31年4月30日");
+}
+
+// ---- the code table ----
+
+class CodeTableTest : public ::testing::Test {
+protected:
+    void TearDown() override { TSyogenDialog::SetCodeTablePath(QString()); }
+    void Write(const std::string& utf8)
+    {
+        QFile file(dir.filePath("codes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string bytes = ToCp932(utf8);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        TSyogenDialog::SetCodeTablePath(file.fileName());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CodeTableTest, NamesComeFromTheirSectionsOrStayAsTheyWere)
+{
+    const std::string longName(600, 'x');
+    Write("[貸方勘定科目]\r\n5100=外注費\r\n9999=" + longName + "\r\n[負担先]\r\n01=本社\r\n");
+    struct Case {
+        bool account;
+        const char *code, *current, *expected;
+    } cases[] = {
+        {true, "5100", "前", "外注費"}, {true, "01", "前", "前"},  // a bearer code is no account
+        {false, "01", "前", "本社"},    {false, "5100", "前", "前"}, {true, "7777", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString code = QString::fromUtf8(c.code), current = QString::fromUtf8(c.current);
+        EXPECT_EQ(
+            c.account ? TSyogenDialog::ReadKamokuName(code, current) : TSyogenDialog::ReadFutansakiName(code, current),
+            QString::fromUtf8(c.expected))
+            << c.code;
+    }
+    EXPECT_EQ(TSyogenDialog::ReadKamokuName("9999", "").size(), 499) << "names are cut at 499 bytes";
+
+    TSyogenDialog::SetCodeTablePath(dir.filePath("missing.txt"));
+    EXPECT_EQ(TSyogenDialog::ReadKamokuName("5100", "前"), "前");
+    // A folder in place of the file cannot be read.
+    TSyogenDialog::SetCodeTablePath(dir.path());
+    EXPECT_EQ(TSyogenDialog::ReadKamokuName("5100", "前"), "前");
+
+    // The table the program ships names the common accounts.
+    TSyogenDialog::SetCodeTablePath(QStringLiteral(JQ_SOURCE_DIR "/shell/") + TSyogenDialog::kCodeTableName);
+    EXPECT_EQ(TSyogenDialog::ReadKamokuName("5100", ""), "外注費");
+    EXPECT_EQ(TSyogenDialog::ReadFutansakiName("10", ""), "作業所");
+}
+
+// ---- the wizard ----
+
+class SyogenDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        moneyFormat = MoneyFormat;
+        MoneyFormat = "#,##0";
+        services = recorded.Make();
+        services.inputText = [this](QWidget*, const QString&, const QString&, QString& text) {
+            ++inputAsked;
+            if (!inputAnswer)
+                return false;
+            text = *inputAnswer;
+            return true;
+        };
+        services.outputReport = [this](QWidget*, const TJQData&, const PrintRequest& request, bool preview) {
+            outputs.push_back({request, preview, doc->ConstructionName});
+        };
+        SetWindowServices(services);
+        doc = BilledJob();
+        dialog = std::make_unique<TSyogenDialog>(*doc);
+        dialog->SetMonth(2);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        SetWindowServices(TWindowServices());
+        MoneyFormat = moneyFormat;
+    }
+
+    struct Output {
+        PrintRequest request;
+        bool preview;
+        std::string nameThen;
+    };
+    std::string moneyFormat;
+    test::RecordedServices recorded;
+    TWindowServices services;
+    std::optional<QString> inputAnswer;
+    int inputAsked = 0;
+    std::vector<Output> outputs;
+    std::unique_ptr<TJQData> doc;
+    std::unique_ptr<TSyogenDialog> dialog;
+};
+
+TEST_F(SyogenDialogTest, MonthsStayWithinTheColumnsAndTheButtonsFollowThePage)
+{
+    dialog->SetMonth(70);
+    EXPECT_EQ(dialog->GetMonth(), 59);
+    dialog->monthAfterButton()->click();
+    EXPECT_EQ(dialog->GetMonth(), 59);
+    dialog->SetMonth(-3);
+    EXPECT_EQ(dialog->GetMonth(), 0);
+    dialog->monthBeforeButton()->click();
+    EXPECT_EQ(dialog->GetMonth(), 0);
+    EXPECT_EQ(dialog->monthButton()->text(), "繰り越し");
+    dialog->monthAfterButton()->click();
+    EXPECT_EQ(dialog->monthButton()->text(), "令和 6年4月");
+
+    dialog->show();
+    EXPECT_EQ(dialog->pageControl()->currentIndex(), 0);
+    EXPECT_FALSE(dialog->preButton()->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        dialog->nextButton()->click();
+    EXPECT_EQ(dialog->pageControl()->currentIndex(), 5);
+    EXPECT_FALSE(dialog->nextButton()->isEnabled());
+    EXPECT_TRUE(dialog->preButton()->isEnabled());
+}
+
+TEST_F(SyogenDialogTest, TaxAndRetentionAreWrittenAtOnceRoundedToTheYen)
+{
+    dialog->taxEdit()->setText("1,234.5");
+    emit dialog->taxEdit()->editingFinished();
+    EXPECT_EQ(doc->MonthTax[2], 1235);
+    dialog->retentionEdit()->setText("－500");
+    emit dialog->retentionEdit()->editingFinished();
+    EXPECT_EQ(doc->Withheld[2], -500);
+    dialog->taxEdit()->setText("abc");
+    emit dialog->taxEdit()->editingFinished();
+    EXPECT_EQ(doc->MonthTax[2], 1235) << "no number changes nothing";
+    EXPECT_EQ(dialog->taxEdit()->text(), "1235") << "and the stored tax shows again";
+
+    // The contract grid's cells take money as the fields do.
+    TVRGrid* grid = dialog->contractGrid();
+    dialog->ContractCellCommit(2, 6, "12.5");
+    EXPECT_EQ(doc->Withheld[2], 13);
+    dialog->ContractCellCommit(3, 6, "７００");
+    EXPECT_EQ(doc->Released[2], 700);
+    dialog->ContractCellCommit(3, 9, "99.5");
+    EXPECT_EQ(doc->MonthTax[2], 100);
+    EXPECT_EQ(dialog->ContractCellText(3, 6, false), "別解除=700");
+    EXPECT_EQ(dialog->ContractCellText(3, 6, true), "700");
+    EXPECT_EQ(dialog->ContractCellText(0, 10, true), "書");
+    // Cutting the three cells sets them to 0.
+    grid->SetSelection({2, 6, 3, 9});
+    dialog->CutCells(grid);
+    EXPECT_EQ(doc->Withheld[2], 0);
+    EXPECT_EQ(doc->Released[2], 0);
+    EXPECT_EQ(doc->MonthTax[2], 0);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)
+{
+    const double before = doc->Withheld[2];
+    inputAnswer.reset();
+    dialog->retentionButton()->click();
+    EXPECT_EQ(inputAsked, 1);
+    EXPECT_EQ(doc->Withheld[2], before) << "Cancel computes nothing";
+    EXPECT_TRUE(recorded.boxes.empty());
+
+    inputAnswer = "15";
+    dialog->retentionButton()->click();
+    EXPECT_EQ(doc->Withheld[2], before);
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].text, "保留金の率の入力がおそらく不正です。");
+
+    inputAnswer = "10";
+    dialog->retentionButton()->click();
+    EXPECT_NE(doc->Withheld[2], before);
+    EXPECT_EQ(doc->Withheld[2], RoundHalfAway(doc->GetRoot()->MonthAmount(2) * 0.1));
+}
+
+TEST_F(SyogenDialogTest, AccountGridNamesCodesAndRoundsAmounts)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("codes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string bytes = ToCp932("[貸方勘定科目]\r\n5100=外注費\r\n[負担先]\r\n01=本社\r\n");
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    TSyogenDialog::SetCodeTablePath(file.fileName());
+    dialog->AccountCellCommit(2, 1, "5100");
+    dialog->AccountCellCommit(4, 1, "01");
+    dialog->AccountCellCommit(6, 1, "5月分");
+    dialog->AccountCellCommit(7, 1, "1,234.5");
+    dialog->AccountCellCommit(7, 2, "abc");
+    dialog->AccountCellCommit(3, 7, "合計には入らない");
+    TSyogenDialog::SetCodeTablePath(QString());
+    const TKanjyoNode& table = doc->Kanjyos[2];
+    EXPECT_EQ(table.AccountName[0], "外注費");
+    EXPECT_EQ(table.BearerName[0], "本社");
+    EXPECT_EQ(table.Description[0], "5月分");
+    EXPECT_EQ(table.Amount[0], 1235);
+    EXPECT_EQ(table.Amount[1], 0) << "a text still no number leaves the amount";
+    EXPECT_EQ(dialog->AccountCellText(7, 1, false), "1,235");
+    EXPECT_EQ(dialog->AccountCellText(7, 1, true), "1235");
+    EXPECT_EQ(dialog->AccountCellText(7, 7, false), "1,235");
+    EXPECT_EQ(dialog->AccountCellText(6, 7, false), "　　合計");
+
+    // One copied row pasted into three selected rows fills all three.
+    QApplication::clipboard()->setText("11\t5100");
+    dialog->accountGrid()->SetSelection({1, 2, 2, 4});
+    dialog->PasteCells(dialog->accountGrid());
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(table.WorkTypeCode[r], "11") << r;
+        EXPECT_EQ(table.AccountCode[r], "5100") << r;
+    }
+}
+
+TEST_F(SyogenDialogTest, OkPreviewAndPrintWriteTheTextsFirstLabelsWriteNoFile)
+{
+    doc->StartDate = 0;
+    dialog->show();
+    dialog->constructionNameEdit()->setText("倉庫新築工事");
+    dialog->billNumberEdit()->setText("No.2");
+    dialog->contractDateBlank()->click();
+    EXPECT_TRUE(dialog->contractDateLabel()->text().isEmpty());
+    EXPECT_FALSE(dialog->contractDatePicker()->isEnabled());
+    dialog->blankFormCheck()->setChecked(true);
+    dialog->previewButton()->click();
+    dialog->blankFormCheck()->setChecked(false);
+    dialog->printButton()->click();
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].request, (PrintRequest{PrintForm::InvoiceCover, 2, 0, true}));
+    EXPECT_TRUE(outputs[0].preview);
+    EXPECT_EQ(outputs[0].nameThen, "倉庫新築工事") << "the texts are written before the report is made";
+    EXPECT_EQ(outputs[1].request, (PrintRequest{PrintForm::InvoiceCover, 2, 0, false}));
+    EXPECT_FALSE(outputs[1].preview);
+    EXPECT_EQ(doc->BillNumberTexts[2], "No.2");
+    EXPECT_EQ(doc->ContractDate, 0);
+    EXPECT_EQ(doc->StartDate, 0) << "a blank start date is not replaced by the picker's date";
+
+    // Clicking the captions writes nothing into the current folder.
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    dialog->pageControl()->setCurrentIndex(4);
+    QTest::mouseClick(dialog->densaiLabel(), Qt::LeftButton);
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible())
+            QTest::mouseClick(label, Qt::LeftButton);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(SyogenDialogTest, LoadShowsTheEstimatesAddressUntilTheBillHasItsOwn)
+{
+    doc->Address = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 IPAGothic;}}\\f0\\fs22 estimate address\\par}";
+    dialog->LoadFromDocument();
+    EXPECT_TRUE(dialog->companyEditor()->toPlainText().contains("estimate address"));
+    dialog->okButton()->click();
+    EXPECT_FALSE(doc->BillAddress.empty());
+    EXPECT_NE(doc->BillAddress.find("estimate address"), std::string::npos);
+
+    // A block the editor refuses is kept by OK unless typed over.
+    doc->BillAddress = "not rich text";
+    dialog->LoadFromDocument();
+    dialog->okButton()->click();
+    EXPECT_EQ(doc->BillAddress, "not rich text");
+    dialog->LoadFromDocument();
+    dialog->companyEditor()->insertPlainText("typed over");
+    dialog->okButton()->click();
+    EXPECT_NE(doc->BillAddress.find("typed over"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace jq
