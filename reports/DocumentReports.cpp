@@ -8,9 +8,11 @@
 #include "Dqrsetting.h"
 #include "HanyoREP.h"
 #include "HenkoREP.h"
+#include "HyoshiREP.h"
 #include "MitsumoriREP.h"
 #include "MyQrPreviewDialog.h"
 #include "PreviewDlg.h"
+#include "RitchEditReport.h"
 #include "TJQData.h"
 #include "UserSettings.h"
 #include "TukibetsuReport.h"
@@ -64,6 +66,17 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         case PrintForm::Monthly: {
             auto report = std::make_unique<TTukibetsuRep>();
             report->SetPrintData(JobRows(job), request.month, static_cast<uint8_t>(request.valueKind), job, settings);
+            return report;
+        }
+        case PrintForm::EstimateCover: {
+            auto report = std::make_unique<THyoshiReport>();
+            report->SetPrintData(job, settings.noMoneyPrint, settings.mitsumoriPrint, settings.kaiteiPrint,
+                                 request.blankForm);
+            return report;
+        }
+        case PrintForm::FreeCover: {
+            auto report = std::make_unique<TRitchEditREP>();
+            report->SetPrintData(job);
             return report;
         }
         case PrintForm::None:

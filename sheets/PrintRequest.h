@@ -13,6 +13,9 @@ enum class PrintForm {
     Estimate,  // the estimate (change contract, contractor's or general form by the job and the settings)
     Bill,      // the bill of one month
     Monthly,   // the monthly table, six months a page
+    // The estimate cover in the contractor's form, amounts as the settings say.
+    EstimateCover,
+    FreeCover,  // the estimate cover as the user wrote it in rich text
 };
 
 struct PrintRequest {
@@ -22,6 +25,8 @@ struct PrintRequest {
     int32_t month = 0;
     // Monthly table: which figure it shows (0..6).
     int valueKind = 0;
+    // Estimate cover: the form with its empty patterns only (白紙).
+    bool blankForm = false;
     // Every form prints the whole job from its root.
 
     bool operator==(const PrintRequest&) const = default;

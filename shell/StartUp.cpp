@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
 #include "OwnedDialog.h"
 #include "PictureReport.h"
@@ -79,6 +80,12 @@ StartUpForms CreateStartUpForms(TMainForm& mainForm)
     services.printPicture = PrintPicture;
     // The bar manager's menu effect also animates the closing windows.
     services.menuAnimations = [&mainForm] { return mainForm.BarManager().Options().menuAnimation; };
+    services.outputForm = [&mainForm](QWidget* asker, const PrintRequest& request, bool print) {
+        JobDocument* document = mainForm.Document();
+        if (document && document->Data())
+            OutputRequestedReport(asker, *document->Data(), request, CurrentSettings(),
+                                  print ? ReportAction::Print : ReportAction::Preview);
+    };
     SetWindowServices(std::move(services));
     return forms;
 }

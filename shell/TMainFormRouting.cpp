@@ -16,6 +16,7 @@
 
 #include "CalculatorBar.h"
 #include "DocumentReports.h"
+#include "EstimateCoverCommand.h"
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
 #include "HelpFile.h"
@@ -77,6 +78,11 @@ void TMainForm::RegisterHandlers()
         {C::ZoomDefault, zoom(C::ZoomDefault)},
         {C::ZoomBox, own(&TMainForm::dxBarZoomPercentComboChange)},
         {C::NewMonthlyWindow, [this] { ModeCommands::NewMonthlyWindow(*this); }},
+        {C::EditCover,
+         [this] {
+             if (document_ && document_->Mode() == 0)
+                 EditEstimateCover(*this);
+         }},
         {C::Units, own(&TMainForm::dxBarTaniClick)},
         {C::ShowChart, own(&TMainForm::dxBarDispGraphClick)},
         {C::CustomizeToolBars, [this] { barManager_->Customize(this); }},

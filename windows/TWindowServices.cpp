@@ -114,7 +114,8 @@ TWindowServices::TWindowServices()
               rows.push_back(row);
           OwnedDialog<TVRcopyDialog>(asker).AddRows(data, rows, month);
       }),
-      printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {})
+      printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {}),
+      outputForm([](QWidget*, const PrintRequest&, bool) {})
 {
 }
 

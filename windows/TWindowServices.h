@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CommandId.h"
+#include "PrintRequest.h"
 #include "YearMonth.h"
 
 class QAction;
@@ -89,6 +90,12 @@ struct TWindowServices {
     // through the program's printing; the default prints nothing, as the
     // windows have no printing of their own.
     std::function<void(QWidget* asker, const QByteArray& svg, const QSizeF& size, const QString& title)> printPicture;
+
+    // ---- the cover dialogs' ----
+    // Previews, or prints with the print dialog, the form the request asks
+    // for over the document as it stands now; the shell builds the report
+    // and tells what went wrong. The default prints nothing.
+    std::function<void(QWidget* asker, const PrintRequest& request, bool print)> outputForm;
 };
 
 // The set in force for every window.
