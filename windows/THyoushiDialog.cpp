@@ -318,6 +318,8 @@ void THyoushiDialog::BuildForm()
     permit->addWidget(cbKyoka1);
     permit->addWidget(Caption("許可", page));
     permit->addWidget(cbKyoka2);
+    EdKyoka3->setFixedWidth(60);
+    EdKyoka4->setMinimumWidth(120);
     permit->addWidget(EdKyoka3);
     permit->addWidget(Caption("第", page));
     permit->addWidget(EdKyoka4, 1);

@@ -389,13 +389,15 @@ TEST(RitchEditDialog, InsertAndPreviewUseTheEstimateAmountsAndStoreTheCover)
     TRitchEditDialog dialog(*f.job);
     QString error;
     ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error));
-    dialog.editor()->moveCursor(QTextCursor::End);
+    // At the caret: three whole lines before the text that stood there.
+    dialog.editor()->moveCursor(QTextCursor::Start);
     dialog.insertAmountsButton()->click();
     const QStringList lines = Lines(*dialog.editor());
     const CoverAmountTriple amounts = CoverEstimateAmounts(*f.job);
+    ASSERT_GE(lines.size(), 4) << lines.join('|').toStdString();
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(lines.contains(QString::fromStdString(AmountLine(i, amounts[i]))))
-            << i << lines.join('|').toStdString();
+        EXPECT_EQ(lines[i], QString::fromStdString(AmountLine(i, amounts[i])));
+    EXPECT_EQ(lines[3], "start");
     dialog.previewButton()->click();
     ASSERT_EQ(f.services.outputs.size(), 1u);
     EXPECT_EQ(f.services.outputs[0].first.form, PrintForm::FreeCover);
