@@ -51,19 +51,26 @@ QToolButton* ToolButton(QToolBar* bar, const QString& text, const QString& tip, 
 
 QString ChooseRtfFile(QWidget* parent, bool saving)
 {
-    QFileDialog dialog(parent, saving ? QStringLiteral("書式の保存") : QStringLiteral("書式の読み込み"),
-                       UserDataFolder(), QString::fromUtf8(kRtfFilter));
-    dialog.setDefaultSuffix(QStringLiteral("RTF"));
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // Saving over a file asks first.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::unique_ptr<QFileDialog> dialog = CoverFileDialog(parent, saving);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().front();
+    return dialog->selectedFiles().front();
 }
 
 }  // namespace
+
+std::unique_ptr<QFileDialog> CoverFileDialog(QWidget* parent, bool saving)
+{
+    auto dialog =
+        std::make_unique<QFileDialog>(parent, saving ? QStringLiteral("書式の保存") : QStringLiteral("書式の読み込み"),
+                                      UserDataFolder(), QString::fromUtf8(kRtfFilter));
+    dialog->setDefaultSuffix(QStringLiteral("RTF"));
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Loading needs a file that exists; saving over one asks first.
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog;
+}
 
 void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts)
 {

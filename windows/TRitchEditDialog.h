@@ -8,8 +8,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 #include "EstimateCover.h"
 
+class QFileDialog;
 class QFontComboBox;
 class QPushButton;
 class QSpinBox;
@@ -27,6 +30,9 @@ inline constexpr char kCoverTemplateName[] = "form_MItsumori_hyoshi.RTF";
 // Fills the amount markers of every line of the editor's text with the
 // amounts, keeping the formatting where each marker stood.
 void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts);
+
+// The file dialog of the toolbar's "書式の保存" (saving) and "書式の読み込み".
+std::unique_ptr<QFileDialog> CoverFileDialog(QWidget* parent, bool saving);
 
 class TRitchEditDialog : public QDialog {
     Q_OBJECT

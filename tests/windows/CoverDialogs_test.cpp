@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -404,6 +405,18 @@ TEST(RitchEditDialog, InsertAndPreviewUseTheEstimateAmountsAndStoreTheCover)
     EXPECT_NE(f.job->FreeCover.find("start"), std::string::npos);
     EXPECT_NE(f.job->FreeCover.find("1"), std::string::npos);
     EXPECT_NE(f.job->FreeCover, "{\\rtf1\\ansi start\\par}") << "the preview stored the editor's text";
+}
+
+TEST(RitchEditDialog, SavingAsksBeforeReplacingAndLoadingNeedsAFile)
+{
+    App();
+    for (bool saving : {true, false}) {
+        const auto dialog = CoverFileDialog(nullptr, saving);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite)) << saving;
+        EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog->defaultSuffix(), "RTF");
+    }
 }
 
 TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
