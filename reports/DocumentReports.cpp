@@ -8,10 +8,12 @@
 #include "Dqrsetting.h"
 #include "HanyoREP.h"
 #include "HenkoREP.h"
+#include "HyoshiREP.h"
 #include "MitsumoriREP.h"
 #include "MyQrPreviewDialog.h"
 #include "PreviewDlg.h"
 #include "SyogenREP.h"
+#include "RitchEditReport.h"
 #include "TJQData.h"
 #include "UserSettings.h"
 #include "TukibetsuReport.h"
@@ -70,6 +72,17 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         case PrintForm::InvoiceCover: {
             auto report = std::make_unique<TSyogenReport>();
             report->SetPrintData(job, request.month, request.blank);
+            return report;
+        }
+        case PrintForm::EstimateCover: {
+            auto report = std::make_unique<THyoshiReport>();
+            report->SetPrintData(job, settings.noMoneyPrint, settings.mitsumoriPrint, settings.kaiteiPrint,
+                                 request.blank);
+            return report;
+        }
+        case PrintForm::FreeCover: {
+            auto report = std::make_unique<TRitchEditREP>();
+            report->SetPrintData(job);
             return report;
         }
         case PrintForm::None:

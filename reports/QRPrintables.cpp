@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QTextDocument>
+
+#include "RichTextDocument.h"
 #include "TQuickRep.h"
 
 namespace jq {
@@ -181,6 +184,17 @@ void TQRRichText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
     item.text = Html;
     item.font = Font;
     page.items.push_back(std::move(item));
+}
+
+void TQRRichText::SetRtf(std::string_view rtf)
+{
+    Html.clear();
+    if (rtf.empty())
+        return;
+    QTextDocument doc;
+    doc.setDefaultFont(Font);
+    if (RtfToTextDocument(rtf, doc))
+        Html = doc.toHtml();
 }
 
 void TQRMemo::Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string_view>
 
 #include "TQRPrinter.h"
 
@@ -142,6 +143,9 @@ class TQRRichText : public TQRPrintable {
 public:
     using TQRPrintable::TQRPrintable;
     void Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY) override;
+    // The box's text from RTF; parts without a font of their own take Font.
+    // A refused RTF prints nothing.
+    void SetRtf(std::string_view rtf);
 
     QString Html;
     QFont Font = FormFont(10);

@@ -15,6 +15,9 @@ enum class PrintForm {
     Monthly,   // the monthly table, six months a page
     // The invoice cover set of one month, three copies.
     InvoiceCover,
+    // The estimate cover in the contractor's form, amounts as the settings say.
+    EstimateCover,
+    FreeCover,  // the estimate cover as the user wrote it in rich text
 };
 
 struct PrintRequest {

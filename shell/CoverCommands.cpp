@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "EstimateCoverCommand.h"
 #include "JobDocument.h"
 #include "PrivateMessageEvent.h"
 #include "TJQData.h"
@@ -17,6 +18,8 @@ void CoverCommands::EditCover(TMainForm& form)
         return;
     if (document->Mode() != 0)
         EditInvoiceCover(form);
+    else
+        EditEstimateCover(form);
 }
 
 void CoverCommands::EditInvoiceCover(TMainForm& form)

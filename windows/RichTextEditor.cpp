@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <memory>
 #include <vector>
 
 #include "FileDialogColumns.h"
@@ -34,6 +35,26 @@ std::string LocalPath(const QString& path)
 QString Reason(const std::string& reason)
 {
     return QString::fromStdString(reason);
+}
+
+// The RTF's indents and tab stops are points; the box lays its text out in
+// screen pixels. Scaling them by the screen's resolution shows a paragraph
+// indented as it prints.
+void ScaleIndents(QTextDocument& doc, double factor)
+{
+    QTextCursor cursor(&doc);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        QList<QTextOption::Tab> tabs = format.tabPositions();
+        for (QTextOption::Tab& tab : tabs)
+            tab.position *= factor;
+        format.setTabPositions(tabs);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
 }
 
 }  // namespace
@@ -74,12 +95,25 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent)
 
 bool RichTextEditor::SetRtf(std::string_view rtf, QString* error)
 {
-    return RtfToTextDocument(rtf, *document(), error);
+    if (!RtfToTextDocument(rtf, *document(), error))
+        return false;
+    ScaleIndents(*document(), PixelsPerPoint());
+    return true;
 }
 
 std::string RichTextEditor::Rtf() const
 {
-    return TextDocumentToRtf(*document());
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    // The font table read with the text rides on the document object.
+    for (const QByteArray& name : document()->dynamicPropertyNames())
+        copy->setProperty(name.constData(), document()->property(name.constData()));
+    ScaleIndents(*copy, 1 / PixelsPerPoint());
+    return TextDocumentToRtf(*copy);
+}
+
+double RichTextEditor::PixelsPerPoint() const
+{
+    return logicalDpiX() / 72.0;
 }
 
 void RichTextEditor::ChooseFont()

@@ -23,6 +23,8 @@ public:
     // A refused RTF leaves the content as it was and says why.
     bool SetRtf(std::string_view rtf, QString* error = nullptr);
     std::string Rtf() const;
+    // Indents and tab stops are shown at screen size: pixels per point.
+    double PixelsPerPoint() const;
 
     // The font dialog for the selection (the popup's item and the dialogs'
     // font buttons); the chosen font goes to the selection, or to what is

@@ -150,5 +150,24 @@ TEST(RichTextEditorTest, RefusedFilesKeepTheBoxAndTheFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
 }
 
+TEST(RichTextEditorTest, IndentsShowAtScreenSizeAndAreWrittenBackInPoints)
+{
+    App();
+    RichTextEditor editor;
+    // 36 pt left, 18 pt first line, 9 pt right, a tab at 72 pt.
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg932\\pard\\li720\\fi360\\ri180\\tx1440 indented\\par}";
+    ASSERT_TRUE(editor.SetRtf(rtf));
+    const double scale = editor.PixelsPerPoint();
+    const QTextBlockFormat block = editor.document()->firstBlock().blockFormat();
+    EXPECT_DOUBLE_EQ(block.leftMargin(), 36 * scale);
+    EXPECT_DOUBLE_EQ(block.textIndent(), 18 * scale);
+    EXPECT_DOUBLE_EQ(block.rightMargin(), 9 * scale);
+    ASSERT_EQ(block.tabPositions().size(), 1);
+    EXPECT_DOUBLE_EQ(block.tabPositions()[0].position, 72 * scale);
+    const std::string back = editor.Rtf();
+    for (const char* word : {"\\li720", "\\fi360", "\\ri180", "\\tx1440"})
+        EXPECT_NE(back.find(word), std::string::npos) << word << " in " << back;
+}
+
 }  // namespace
 }  // namespace jq

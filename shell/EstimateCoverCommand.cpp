@@ -1,0 +1,37 @@
+#include "EstimateCoverCommand.h"
+
+#include "AppPaths.h"
+#include "JobDocument.h"
+#include "PrivateMessageEvent.h"
+#include "SettingsStore.h"
+#include "THyoushiDialog.h"
+#include "TMainForm.h"
+#include "TRitchEditDialog.h"
+#include "UserSettings.h"
+
+namespace jq {
+
+void EditEstimateCover(TMainForm& form)
+{
+    EditEstimateCover(form, CurrentSettings().mitsumoriStyle, ExecutableFolder());
+}
+
+void EditEstimateCover(TMainForm& form, int printStyle, const QString& templateFolder)
+{
+    JobDocument* document = form.Document();
+    TJQData* job = document ? document->Data() : nullptr;
+    if (!job)
+        return;
+    form.CommitPendingEdits();
+    document->Recompute();
+    PostPrivateMessage(UM_MODIFIED);
+    if (printStyle == 1) {
+        THyoushiDialog dialog(*job, &form);
+        dialog.Execute();
+    } else if (printStyle == 0) {
+        TRitchEditDialog dialog(*job, &form);
+        dialog.EditCover(templateFolder);
+    }
+}
+
+}  // namespace jq

@@ -1,0 +1,542 @@
+#include "THyoushiDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+#include "AppPaths.h"
+#include "DateTime.h"
+#include "EstimateCover.h"
+#include "HelpFile.h"
+#include "RichTextEditor.h"
+#include "TJQData.h"
+#include "TKensetsuKyokaTypeDialog.h"
+#include "TWindowServices.h"
+#include "YearMonth.h"
+
+namespace jq {
+
+namespace {
+
+const QDate kNoDate(1899, 12, 30);  // the date value 0
+const QString kCompanyFile = QStringLiteral("form_Seikyu_CompanyName.rtt");
+
+const QStringList& IssuerEntries()
+{
+    static const QStringList entries = {QString(), QStringLiteral("大臣"), QStringLiteral("知事")};
+    return entries;
+}
+
+const QStringList& ClassEntries()
+{
+    static const QStringList entries = {QString(), QStringLiteral("特－"), QStringLiteral("般－")};
+    return entries;
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QDateEdit* DatePicker(QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    picker->setMinimumDate(kNoDate);
+    // The date not given shows nothing rather than the calendar's day zero.
+    picker->setSpecialValueText(QStringLiteral(" "));
+    picker->setDate(kNoDate);
+    picker->setMinimumWidth(130);
+    return picker;
+}
+
+QLabel* Caption(const char* text, QWidget* parent)
+{
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+void SetListText(QComboBox* box, const QStringList& entries, const QString& text)
+{
+    box->clear();
+    box->addItems(ListEntriesWith(entries, text));
+    box->setCurrentIndex(box->findText(text));
+}
+
+QDate CurrentDate()
+{
+    return QDate::currentDate();
+}
+
+}  // namespace
+
+QDate CoverPickerDate(double date)
+{
+    if (date == 0 || !IsValidDateTime(date))
+        return kNoDate;
+    const auto day = ToYearMonthDay(date);
+    return QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                 static_cast<int>(static_cast<unsigned>(day.day())));
+}
+
+double CoverDateValue(const QDate& shown)
+{
+    if (!shown.isValid() || shown <= kNoDate)
+        return 0;
+    return static_cast<double>(kNoDate.daysTo(shown));
+}
+
+QString CoverEraDate(const QDate& date)
+{
+    if (!date.isValid() || date <= kNoDate)
+        return {};
+    const std::chrono::year_month_day day{std::chrono::year{date.year()},
+                                          std::chrono::month{static_cast<unsigned>(date.month())},
+                                          std::chrono::day{static_cast<unsigned>(date.day())}};
+    const auto era = JapaneseEraOf(day);
+    if (!era)
+        return {};
+    return QStringLiteral("%1 %2年%3月%4日")
+        .arg(QString::fromUtf8(era->name.data(), static_cast<qsizetype>(era->name.size())))
+        .arg(era->year)
+        .arg(date.month())
+        .arg(date.day());
+}
+
+QStringList ListEntriesWith(const QStringList& entries, const QString& text)
+{
+    QStringList all = entries;
+    if (!all.contains(text))
+        all.append(text);
+    return all;
+}
+
+HyoushiValues LoadHyoushiValues(const TJQData& job)
+{
+    HyoushiValues v;
+    v.tradeCode = Text(job.TradeCode);
+    v.constructionName = Text(job.ConstructionName);
+    v.workSite = Text(job.WorkSite);
+    v.startDate = job.StartDate;
+    v.completionDate = job.CompletionDate;
+    v.worksDatesBlank = job.StartDate == 0 && job.CompletionDate == 0;
+    v.conditions = job.EstimateConditions;
+    v.contents = job.EstimateContents;
+    v.address = job.Address;
+    v.telephone = Text(job.Telephone);
+    v.personInCharge = Text(job.PersonInCharge);
+    v.permitIssuer = Text(job.PermitIssuer);
+    v.permitClass = Text(job.PermitClass);
+    v.permitClassNumber = Text(job.PermitClassNumber);
+    v.permitNumber = Text(job.PermitNumber);
+    v.permitValidFrom = job.PermitValidFrom;
+    v.permitValidTo = job.PermitValidTo;
+    v.permitTypes = Text(job.PermitTypes);
+    v.registrationNumber = Text(job.RegistrationNumber);
+    v.permitBlank = job.PermitBlank;
+    v.estimateDate = job.EstimateDate;
+    v.estimateDateBlank = job.EstimateDate == 0;
+    v.socialInsurance = Text(job.SocialInsurance);
+    return v;
+}
+
+void StoreHyoushiValues(const HyoushiValues& v, TJQData& job)
+{
+    job.TradeCode = Utf8(v.tradeCode);
+    job.ConstructionName = Utf8(v.constructionName);
+    job.WorkSite = Utf8(v.workSite);
+    job.StartDate = v.worksDatesBlank ? 0 : v.startDate;
+    job.CompletionDate = v.worksDatesBlank ? 0 : v.completionDate;
+    job.EstimateConditions = v.conditions;
+    job.EstimateContents = v.contents;
+    job.Address = v.address;
+    job.Telephone = Utf8(v.telephone);
+    job.PersonInCharge = Utf8(v.personInCharge);
+    job.PermitIssuer = Utf8(v.permitIssuer);
+    job.PermitClass = Utf8(v.permitClass);
+    job.PermitClassNumber = Utf8(v.permitClassNumber);
+    job.PermitNumber = Utf8(v.permitNumber);
+    job.PermitValidFrom = v.permitValidFrom;
+    job.PermitValidTo = v.permitValidTo;
+    job.PermitTypes = Utf8(v.permitTypes);
+    job.RegistrationNumber = Utf8(v.registrationNumber);
+    job.PermitBlank = v.permitBlank;
+    job.EstimateDate = v.estimateDateBlank ? 0 : v.estimateDate;
+    job.SocialInsurance = Utf8(v.socialInsurance);
+}
+
+THyoushiDialog::THyoushiDialog(TJQData& job, QWidget* owner) : QDialog(owner), job_(job)
+{
+    setObjectName(QStringLiteral("HyoushiDialog"));
+    setWindowTitle(QStringLiteral("見積書表紙"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSize(10);
+    setFont(font);
+    BuildForm();
+    setFixedSize(760, 700);
+}
+
+void THyoushiDialog::BuildForm()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget(scroll);
+    scroll->setWidget(page);
+    auto* grid = new QGridLayout(page);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+
+    // The addressee, the date and the greeting.
+    auto* addressee = new QLabel(QStringLiteral("(株)ケルドラン組殿"), page);
+    QFont large = addressee->font();
+    large.setPointSize(14);
+    large.setBold(true);
+    addressee->setFont(large);
+    auto* dateRow = new QHBoxLayout;
+    dpMitsumoriDate = DatePicker(page);
+    cbMitsumoriDateWhite = new QCheckBox(QStringLiteral("白紙"), page);
+    dateRow->addStretch(1);
+    dateRow->addWidget(Caption("日付", page));
+    dateRow->addWidget(dpMitsumoriDate);
+    dateRow->addWidget(cbMitsumoriDateWhite);
+    grid->addWidget(addressee, row, 0, 1, 2);
+    grid->addLayout(dateRow, row++, 2, 1, 2);
+    grid->addWidget(Caption("下記の通り見積り申し上げます。", page), row++, 0, 1, 4);
+
+    const auto line = [&](const char* caption, QWidget* field, QWidget* after = nullptr) {
+        grid->addWidget(Caption(caption, page), row, 0);
+        grid->addWidget(field, row, 1, 1, after ? 1 : 3);
+        if (after)
+            grid->addWidget(after, row, 2, 1, 2);
+        ++row;
+    };
+    edCode = new QLineEdit(page);
+    line("弊社コードNo", edCode);
+    edKojimei = new QLineEdit(page);
+    line("工事名", edKojimei);
+    edSaGyosyo = new QLineEdit(page);
+    line("作業所名", edSaGyosyo, Caption("作業所", page));
+
+    dpTykko = DatePicker(page);
+    dtpSyunko = DatePicker(page);
+    Label14 = new QLabel(page);
+    Label15 = new QLabel(page);
+    cbYearWhite = new QCheckBox(QStringLiteral("日付を白紙にする"), page);
+    for (auto [caption, picker, era] :
+         {std::tuple{"着工年月日", dpTykko, Label14}, {"竣工年月日", dtpSyunko, Label15}}) {
+        auto* dates = new QHBoxLayout;
+        dates->addWidget(picker);
+        dates->addWidget(era);
+        dates->addStretch(1);
+        grid->addWidget(Caption(caption, page), row, 0);
+        grid->addLayout(dates, row, 1);
+        if (picker == dtpSyunko)
+            grid->addWidget(cbYearWhite, row, 2, 1, 2);
+        ++row;
+    }
+
+    // Amounts: the estimate and the revision.
+    auto* amountGrid = new QGridLayout;
+    const char* boxCaptions[2][3] = {{"見積金額", "消費税", "合計"}, {"改定金額", "消費税", "合計"}};
+    for (int box = 0; box < 2; ++box) {
+        for (int which = 0; which < 3; ++which) {
+            amounts_[box][which] = new QLabel(page);
+            amounts_[box][which]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            amounts_[box][which]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            amounts_[box][which]->setMinimumWidth(130);
+            amountGrid->addWidget(Caption(boxCaptions[box][which], page), which, box * 3);
+            amountGrid->addWidget(amounts_[box][which], which, box * 3 + 1);
+            amountGrid->addWidget(Caption("円", page), which, box * 3 + 2);
+        }
+    }
+    amountGrid->setColumnStretch(6, 1);
+    grid->addLayout(amountGrid, row++, 0, 1, 4);
+
+    const auto richLine = [&](QLabel* caption, RichTextEditor*& editor, int height) {
+        editor = new RichTextEditor(page);
+        editor->setFixedHeight(height);
+        grid->addWidget(caption, row, 0, Qt::AlignTop);
+        grid->addWidget(editor, row, 1, 1, 3);
+        ++row;
+    };
+    Label13 = Caption("支払い条件", page);
+    richLine(Label13, reMitsumoriJyoken, 64);
+    richLine(Caption("見積り内容\n見積り条件", page), reMitsumoriNaiyo, 64);
+
+    // The company block and its buttons.
+    reAddress = new RichTextEditor(page);
+    reAddress->setFixedHeight(96);
+    FontButton = new QPushButton(QStringLiteral("Ａ"), page);
+    FontButton->setToolTip(QStringLiteral("ﾌｫﾝﾄ"));
+    CompanySaveBtn = new QPushButton(QStringLiteral("保存"), page);
+    CompanySaveBtn->setToolTip(QStringLiteral("会社名をファイルに保存"));
+    CampanyOpenBtn = new QPushButton(QStringLiteral("読込"), page);
+    CampanyOpenBtn->setToolTip(QStringLiteral("会社名をファイルから読み取る"));
+    dxfColorButton1 = new QPushButton(QStringLiteral("会社名の書き方"), page);
+    auto* companyButtons = new QVBoxLayout;
+    auto* fileButtons = new QHBoxLayout;
+    for (QPushButton* b : {FontButton, CompanySaveBtn, CampanyOpenBtn})
+        fileButtons->addWidget(b);
+    companyButtons->addLayout(fileButtons);
+    companyButtons->addWidget(dxfColorButton1);
+    companyButtons->addStretch(1);
+    grid->addWidget(Caption("住所会社名", page), row, 0, Qt::AlignTop);
+    grid->addWidget(reAddress, row, 1, 1, 2);
+    grid->addLayout(companyButtons, row++, 3);
+
+    edTel = new QLineEdit(page);
+    edTanto = new QLineEdit(page);
+    auto* contact = new QHBoxLayout;
+    contact->addWidget(edTel, 1);
+    contact->addWidget(Caption("担当者", page));
+    contact->addWidget(edTanto, 1);
+    grid->addWidget(Caption("電話", page), row, 0);
+    grid->addLayout(contact, row++, 1, 1, 3);
+
+    // The building permit.
+    cbKyoka1 = new QComboBox(page);
+    cbKyoka2 = new QComboBox(page);
+    EdKyoka3 = new QLineEdit(page);
+    EdKyoka4 = new QLineEdit(page);
+    cbKyokaWhite = new QCheckBox(QStringLiteral("白紙"), page);
+    auto* permit = new QHBoxLayout;
+    permit->addWidget(cbKyoka1);
+    permit->addWidget(Caption("許可", page));
+    permit->addWidget(cbKyoka2);
+    EdKyoka3->setFixedWidth(60);
+    EdKyoka4->setMinimumWidth(120);
+    permit->addWidget(EdKyoka3);
+    permit->addWidget(Caption("第", page));
+    permit->addWidget(EdKyoka4, 1);
+    permit->addWidget(Caption("号", page));
+    grid->addWidget(Caption("建設業許可番号", page), row, 0);
+    grid->addLayout(permit, row, 1, 1, 2);
+    grid->addWidget(cbKyokaWhite, row++, 3);
+
+    dtKyokaFrom = DatePicker(page);
+    dtKyokaTo = DatePicker(page);
+    auto* validity = new QHBoxLayout;
+    validity->addWidget(dtKyokaFrom);
+    validity->addWidget(Caption("～", page));
+    validity->addWidget(dtKyokaTo);
+    validity->addStretch(1);
+    grid->addWidget(Caption("許可の有効期間", page), row, 0);
+    grid->addLayout(validity, row++, 1, 1, 3);
+
+    mmKyokaType = new QPlainTextEdit(page);
+    mmKyokaType->setFixedHeight(48);
+    mmKyokaType->setTabChangesFocus(true);
+    KyokaSelectBtn = new QPushButton(QStringLiteral("選択"), page);
+    grid->addWidget(Caption("建設業の種類", page), row, 0, Qt::AlignTop);
+    grid->addWidget(mmKyokaType, row, 1, 1, 2);
+    grid->addWidget(KyokaSelectBtn, row++, 3, Qt::AlignTop);
+
+    EdTorokuNo = new QLineEdit(page);
+    auto* registration = new QHBoxLayout;
+    registration->addWidget(Caption("T", page));
+    registration->addWidget(EdTorokuNo, 1);
+    grid->addWidget(Caption("適格請求書発行\n事業者登録番号", page), row, 0);
+    grid->addLayout(registration, row++, 1, 1, 2);
+
+    SyakaiHokenComboBox = new QComboBox(page);
+    SyakaiHokenComboBox->setEditable(true);
+    SyakaiHokenComboBox->addItems({QString(), QStringLiteral("あり"), QStringLiteral("なし")});
+    grid->addWidget(Caption("労働保険・社会保険加入", page), row, 0);
+    grid->addWidget(SyakaiHokenComboBox, row++, 1);
+    grid->setRowStretch(row, 1);
+
+    // The bottom bar.
+    HelpBtn = new QPushButton(QStringLiteral("？"), this);
+    HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
+    HakushiCheck = new QCheckBox(QStringLiteral("白紙"), this);
+    PreViewBtn = new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this);
+    PrintBtn = new QPushButton(QStringLiteral("印刷"), this);
+    OkBtn = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    // Enter belongs to the rich-text boxes.
+    for (QPushButton* b : {HelpBtn, PreViewBtn, PrintBtn, OkBtn, Button2})
+        b->setAutoDefault(false);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(HelpBtn);
+    bar->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{HakushiCheck, PreViewBtn, PrintBtn, OkBtn, Button2})
+        bar->addWidget(w);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(bar);
+
+    for (QDateEdit* picker : {dpTykko, dtpSyunko, dtKyokaFrom, dtKyokaTo})
+        connect(picker, &QDateEdit::dateChanged, this, &THyoushiDialog::UpdateEraLabels);
+    connect(cbYearWhite, &QCheckBox::clicked, this, &THyoushiDialog::cbYearWhiteClick);
+    connect(cbMitsumoriDateWhite, &QCheckBox::clicked, this, &THyoushiDialog::cbMitsumoriDateWhiteClick);
+    connect(cbKyokaWhite, &QCheckBox::toggled, this, &THyoushiDialog::cbKyokaWhiteClick);
+    connect(KyokaSelectBtn, &QPushButton::clicked, this, [this] {
+        QString text = mmKyokaType->toPlainText();
+        if (SelectKyokaTypes(text))
+            mmKyokaType->setPlainText(text);
+    });
+    connect(FontButton, &QPushButton::clicked, reAddress, &RichTextEditor::ChooseFont);
+    connect(CompanySaveBtn, &QPushButton::clicked, this,
+            [this] { SaveRichTextFile(*reAddress, this, UserDataFolder(), kCompanyFile); });
+    connect(CampanyOpenBtn, &QPushButton::clicked, this,
+            [this] { OpenRichTextFile(*reAddress, this, UserDataFolder(), kCompanyFile); });
+    connect(dxfColorButton1, &QPushButton::clicked, this, [this] { OpenHelp(this, kCompanyHelpContext); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
+    connect(PreViewBtn, &QPushButton::clicked, this, [this] { OutputCover(false); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { OutputCover(true); });
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool THyoushiDialog::Execute()
+{
+    LoadFromDocument();
+    if (exec() != QDialog::Accepted)
+        return false;
+    StoreToDocument();
+    return true;
+}
+
+void THyoushiDialog::LoadFromDocument()
+{
+    SetValues(LoadHyoushiValues(job_));
+    const CoverAmounts amounts = CoverAmountsOf(job_);
+    for (int which = 0; which < 3; ++which) {
+        amounts_[0][which]->setText(Text(amounts.estimate[which]));
+        amounts_[1][which]->setText(Text(amounts.revised[which]));
+    }
+}
+
+void THyoushiDialog::StoreToDocument()
+{
+    StoreHyoushiValues(Values(), job_);
+}
+
+HyoushiValues THyoushiDialog::Values() const
+{
+    HyoushiValues v;
+    v.tradeCode = edCode->text();
+    v.constructionName = edKojimei->text();
+    v.workSite = edSaGyosyo->text();
+    v.startDate = CoverDateValue(dpTykko->date());
+    v.completionDate = CoverDateValue(dtpSyunko->date());
+    v.worksDatesBlank = cbYearWhite->isChecked();
+    v.conditions = reMitsumoriJyoken->Rtf();
+    v.contents = reMitsumoriNaiyo->Rtf();
+    v.address = reAddress->Rtf();
+    v.telephone = edTel->text();
+    v.personInCharge = edTanto->text();
+    v.permitIssuer = cbKyoka1->currentText();
+    v.permitClass = cbKyoka2->currentText();
+    v.permitClassNumber = EdKyoka3->text();
+    v.permitNumber = EdKyoka4->text();
+    v.permitValidFrom = CoverDateValue(dtKyokaFrom->date());
+    v.permitValidTo = CoverDateValue(dtKyokaTo->date());
+    v.permitTypes = mmKyokaType->toPlainText();
+    v.registrationNumber = EdTorokuNo->text();
+    v.permitBlank = cbKyokaWhite->isChecked();
+    v.estimateDate = CoverDateValue(dpMitsumoriDate->date());
+    v.estimateDateBlank = cbMitsumoriDateWhite->isChecked();
+    v.socialInsurance = SyakaiHokenComboBox->currentText();
+    return v;
+}
+
+void THyoushiDialog::SetValues(const HyoushiValues& v)
+{
+    edCode->setText(v.tradeCode);
+    edKojimei->setText(v.constructionName);
+    edSaGyosyo->setText(v.workSite);
+    dpTykko->setDate(CoverPickerDate(v.startDate));
+    dtpSyunko->setDate(CoverPickerDate(v.completionDate));
+    cbYearWhite->setChecked(v.worksDatesBlank);
+    dpTykko->setEnabled(!v.worksDatesBlank);
+    dtpSyunko->setEnabled(!v.worksDatesBlank);
+    for (auto [editor, rtf] :
+         {std::pair{reMitsumoriJyoken, &v.conditions}, {reMitsumoriNaiyo, &v.contents}, {reAddress, &v.address}}) {
+        editor->clear();
+        editor->SetRtf(*rtf);
+    }
+    edTel->setText(v.telephone);
+    edTanto->setText(v.personInCharge);
+    SetListText(cbKyoka1, IssuerEntries(), v.permitIssuer);
+    SetListText(cbKyoka2, ClassEntries(), v.permitClass);
+    EdKyoka3->setText(v.permitClassNumber);
+    EdKyoka4->setText(v.permitNumber);
+    dtKyokaFrom->setDate(CoverPickerDate(v.permitValidFrom));
+    dtKyokaTo->setDate(CoverPickerDate(v.permitValidTo));
+    mmKyokaType->setPlainText(v.permitTypes);
+    EdTorokuNo->setText(v.registrationNumber);
+    cbKyokaWhite->setChecked(v.permitBlank);
+    cbKyokaWhiteClick();
+    dpMitsumoriDate->setDate(CoverPickerDate(v.estimateDate));
+    cbMitsumoriDateWhite->setChecked(v.estimateDateBlank);
+    dpMitsumoriDate->setEnabled(!v.estimateDateBlank);
+    SyakaiHokenComboBox->setCurrentText(v.socialInsurance);
+    UpdateEraLabels();
+}
+
+bool THyoushiDialog::SelectKyokaTypes(QString& text)
+{
+    TKensetsuKyokaTypeDialog picker(this);
+    return picker.Execute(text);
+}
+
+void THyoushiDialog::UpdateEraLabels()
+{
+    const bool blank = cbYearWhite->isChecked();
+    Label14->setText(blank ? QString() : CoverEraDate(dpTykko->date()));
+    Label15->setText(blank ? QString() : CoverEraDate(dtpSyunko->date()));
+}
+
+void THyoushiDialog::cbYearWhiteClick()
+{
+    const bool blank = cbYearWhite->isChecked();
+    for (QDateEdit* picker : {dpTykko, dtpSyunko}) {
+        picker->setDate(blank ? kNoDate : CurrentDate());
+        picker->setEnabled(!blank);
+    }
+    UpdateEraLabels();
+}
+
+void THyoushiDialog::cbMitsumoriDateWhiteClick()
+{
+    const bool blank = cbMitsumoriDateWhite->isChecked();
+    dpMitsumoriDate->setDate(blank ? kNoDate : CurrentDate());
+    dpMitsumoriDate->setEnabled(!blank);
+}
+
+void THyoushiDialog::cbKyokaWhiteClick()
+{
+    const bool enabled = !cbKyokaWhite->isChecked();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbKyoka1, cbKyoka2, EdKyoka3, EdKyoka4, dtKyokaFrom, dtKyokaTo, mmKyokaType})
+        w->setEnabled(enabled);
+}
+
+void THyoushiDialog::OutputCover(bool print)
+{
+    // The document keeps what the cover printed, even when the dialog is
+    // cancelled afterwards.
+    StoreToDocument();
+    PrintRequest request;
+    request.form = PrintForm::EstimateCover;
+    request.blank = HakushiCheck->isChecked();
+    WindowServices().outputReport(this, job_, request, !print);
+}
+
+}  // namespace jq
