@@ -53,11 +53,9 @@ protected:
 
 TEST_F(CoverCommandsTest, BillModeOpensTheWizardOnTheWindowsMonthAndMarksTheJobModified)
 {
-    // Estimate mode is the estimate cover's: the wizard does not open.
+    // Estimate mode opens the estimate cover (its own tests drive it).
     form_->UpdateMenuState();
     EXPECT_TRUE(form_->Action(CommandId::EditCover)->isEnabled());
-    form_->Action(CommandId::EditCover)->trigger();
-    EXPECT_TRUE(shownMonths_.empty());
 
     Data()->SetMode(1);
     form_->ChangeWithWindowsClosed({});
