@@ -232,9 +232,9 @@ void TRitchEditDialog::BuildForm()
             [charFormat](bool on) { charFormat([&](QTextCharFormat& f) { f.setFontUnderline(on); }); });
     for (auto [button, alignment] :
          {std::pair{LeftAlign, Qt::AlignLeft}, {CenterAlign, Qt::AlignHCenter}, {RightAlign, Qt::AlignRight}}) {
-        connect(button, &QToolButton::clicked, this, [this, alignment] {
+        connect(button, &QToolButton::clicked, this, [this, aligned = alignment] {
             if (!FUpdating)
-                RichEdit1->SetParagraphAlignment(alignment);
+                RichEdit1->SetParagraphAlignment(aligned);
         });
     }
     connect(BulletsButton, &QToolButton::toggled, this, [this](bool on) {
