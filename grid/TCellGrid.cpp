@@ -1,5 +1,7 @@
 #include "TCellGrid.h"
 
+#include <utility>
+
 #include "GridCanvas.h"
 #include "TCellText.h"
 
@@ -74,7 +76,13 @@ TCellGrid::~TCellGrid()
     // The combo goes while the cells are still there, and without
     // committing: nothing is stored into a grid that is going away.
     disconnect(comboFocus_);
-    delete combo_;
+    // Taken out of reach first: while it is destroyed, it still sends
+    // events this grid filters.
+    QComboBox* combo = std::exchange(combo_, nullptr);
+    combo->removeEventFilter(this);
+    if (combo->lineEdit())
+        combo->lineEdit()->removeEventFilter(this);
+    delete combo;
 }
 
 // ---- cells --------------------------------------------------------------
@@ -424,7 +432,7 @@ void TCellGrid::ComboEditerShow(int ACol, int ARow, const QString& text)
 
 bool TCellGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool inCombo = watched == combo_ || (combo_->lineEdit() && watched == combo_->lineEdit());
+    const bool inCombo = combo_ && (watched == combo_ || (combo_->lineEdit() && watched == combo_->lineEdit()));
     if (inCombo && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -437,6 +445,8 @@ bool TCellGrid::eventFilter(QObject* watched, QEvent* event)
 
 void TCellGrid::ComboEditerExit()
 {
+    if (!combo_)
+        return;
     combo_->hidePopup();
     combo_->hide();
     const int col = std::exchange(comboCol_, -1);
