@@ -37,8 +37,6 @@ public:
     ~TObserverSubscription();
 
     void Reset();
-    // True once the document observed has gone (it tells nobody then).
-    bool DocumentGone() const { return observer_ != nullptr && list_.expired(); }
 
 private:
     std::weak_ptr<TObserverList> list_;

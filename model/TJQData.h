@@ -93,8 +93,6 @@ public:
     };
     bool Recompute();
     bool RecomputeChanged(const std::vector<TNodeBase*>& rows, RowChanges* changes = nullptr);
-    // Whether rows were put in or taken out since the last recomputation.
-    bool RowsMoved() const { return !movedTables_.empty() || !putRows_.empty() || movedWhole_; }
     // A row put into a table by a caller's own InsertChild (the undo entry
     // does this for rows it records); a table row's rows are worked out too.
     void NoteRowPut(TNodeBase* row);

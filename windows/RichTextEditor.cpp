@@ -184,32 +184,40 @@ bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString
     return false;
 }
 
-namespace {
-
-QString ChooseFile(QWidget* parent, const QString& folder, const QString& proposedName, bool saving)
+std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
+                                                const QString& startPath, const QString& filter, const QString& suffix)
 {
-    QFileDialog dialog(parent, saving ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"),
-                       QDir(folder).filePath(proposedName), QString::fromUtf8(kFileFilter));
-    dialog.setDefaultSuffix(QString::fromUtf8(kFileSuffix));
-    if (saving) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    FitFileDialogColumns(dialog);
+    auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    FitFileDialogColumns(*dialog);
+    return dialog;
+}
+
+QString ChooseFile(QFileDialog& dialog)
+{
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+namespace {
+
+QString ChooseCompanyFile(QWidget* parent, const QString& folder, const QString& proposedName, bool saving)
+{
+    const auto dialog = RichTextFileDialog(
+        parent, saving, saving ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"),
+        QDir(folder).filePath(proposedName), QString::fromUtf8(kFileFilter), QString::fromUtf8(kFileSuffix));
+    return ChooseFile(*dialog);
 }
 
 }  // namespace
 
 bool SaveRichTextFile(RichTextEditor& editor, QWidget* parent, const QString& folder, const QString& proposedName)
 {
-    const QString path = ChooseFile(parent, folder, proposedName, true);
+    const QString path = ChooseCompanyFile(parent, folder, proposedName, true);
     if (path.isEmpty())
         return false;
     QString error;
@@ -221,7 +229,7 @@ bool SaveRichTextFile(RichTextEditor& editor, QWidget* parent, const QString& fo
 
 bool OpenRichTextFile(RichTextEditor& editor, QWidget* parent, const QString& folder, const QString& proposedName)
 {
-    const QString path = ChooseFile(parent, folder, proposedName, false);
+    const QString path = ChooseCompanyFile(parent, folder, proposedName, false);
     if (path.isEmpty())
         return false;
     QString error;

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QAction;
+class QFileDialog;
 class QMenu;
 
 namespace jq {
@@ -53,6 +55,13 @@ private:
 // target. Both give the message to show when they fail.
 bool LoadRichTextFile(RichTextEditor& editor, const QString& path, QString& error);
 bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString& error);
+
+// The open or save dialog of rich-text files, starting at startPath:
+// saving asks before replacing a file, opening needs an existing one.
+std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
+                                                const QString& startPath, const QString& filter, const QString& suffix);
+// The file chosen in the dialog shown modally; empty when cancelled.
+QString ChooseFile(QFileDialog& dialog);
 
 // The open and save dialogs around them: they start in folder with the
 // proposed name, filter "ﾘｯﾁﾃｷｽﾄ形式 (*.rtt)", default suffix "rtf"; saving

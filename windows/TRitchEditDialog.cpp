@@ -51,25 +51,15 @@ QToolButton* ToolButton(QToolBar* bar, const QString& text, const QString& tip, 
 
 QString ChooseRtfFile(QWidget* parent, bool saving)
 {
-    std::unique_ptr<QFileDialog> dialog = CoverFileDialog(parent, saving);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().front();
+    return ChooseFile(*CoverFileDialog(parent, saving));
 }
 
 }  // namespace
 
 std::unique_ptr<QFileDialog> CoverFileDialog(QWidget* parent, bool saving)
 {
-    auto dialog =
-        std::make_unique<QFileDialog>(parent, saving ? QStringLiteral("書式の保存") : QStringLiteral("書式の読み込み"),
-                                      UserDataFolder(), QString::fromUtf8(kRtfFilter));
-    dialog->setDefaultSuffix(QStringLiteral("RTF"));
-    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // Loading needs a file that exists; saving over one asks first.
-    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    return dialog;
+    return RichTextFileDialog(parent, saving, saving ? QStringLiteral("書式の保存") : QStringLiteral("書式の読み込み"),
+                              UserDataFolder(), QString::fromUtf8(kRtfFilter), QStringLiteral("RTF"));
 }
 
 void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts)
