@@ -18,16 +18,6 @@ constexpr char kImportCaption[] = "建築仕様EXCEのインポート";
 // A workbook can leave many rows behind; the note names the first ones.
 constexpr int kWarningsShown = 20;
 
-// Every row below node, in tree order.
-void RecordEveryRow(TJQData& data, TNodeBase& node)
-{
-    for (int32_t i = 0; i < node.Count(); ++i) {
-        TNodeBase* row = node.ChildNode(i);
-        data.RecordChange(row);
-        RecordEveryRow(data, *row);
-    }
-}
-
 FileNewNote ImportNote(QMessageBox::Icon icon, const QString& text)
 {
     return {icon, QString::fromUtf8(kImportCaption), text};
@@ -106,10 +96,11 @@ void MakeNextChangeContract(TJQData& data, int changeNumber, const TYearMonth& s
 {
     // The carry-over takes the cumulative progress, which must be current.
     data.Recompute();
-    // One group of this change only: an earlier group replayed on the
-    // changed rows would mix the two contracts.
+    // Nothing before this is undone on the new contract, and the contract
+    // itself is not undone either: the number, months, name and carry-over
+    // change with the rows, and rows put back alone would bill the old
+    // contract's progress under the new one's months.
     data.ClearUndo();
-    RecordEveryRow(data, *data.GetRoot());
     TNodeBase* root = data.GetRoot();
     root->KeepPrevious();
     data.CarryOverTo(kMonthCount - 1);

@@ -49,8 +49,7 @@ QString ChangeContractName(const QString& path);
 // become its previous ones, its progress up to the last month its current
 // value and carry-over, the months are emptied; the job is renamed, in
 // estimate mode, numbered, starting at start, taxed at taxRate and worked
-// out. The whole change is the document's one undo group, so that one
-// undo puts every row back.
+// out. It leaves nothing to undo: going back is opening the former file.
 void MakeNextChangeContract(TJQData& data, int changeNumber, const TYearMonth& start, double taxRate);
 
 }  // namespace jq

@@ -469,7 +469,11 @@ void TMainForm::UpdateStatusBar()
 void TMainForm::UpdateCaption()
 {
     QString caption = QString::fromLatin1(kApplicationTitle);
-    if (document_)
+    // An untitled job is called by its name, not by the file name that
+    // Save As will propose for it.
+    if (document_ && IsUntitled(document_->FileName()))
+        caption += QStringLiteral(" - ") + QString::fromUtf8(kUntitledName);
+    else if (document_)
         caption += QStringLiteral(" - ") + ShortenPathForDisplay(document_->FileName(), fontMetrics(), 200);
     setWindowTitle(caption);
 }

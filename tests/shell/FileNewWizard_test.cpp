@@ -15,6 +15,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "DocumentWindowFactory.h"
 #include "PrivateMessageEvent.h"
 #include "ShellTestSupport.h"
 #include "TFileNewDialog.h"
@@ -186,12 +187,42 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
     EXPECT_TRUE(form_->IsModified());
     EXPECT_EQ(WindowCount(), 1);
     EXPECT_EQ(windowModes_, std::vector<int>{0});
+}
 
-    // One undo puts every row back as it was before the change contract.
-    EXPECT_EQ(Data()->UndoCaption(), " -変更");
-    ASSERT_TRUE(Data()->Undo());
-    Data()->Recompute();
-    EXPECT_EQ(test::RecordBytes(*Data()->GetRoot()), before);
+// The job the wizard leaves has nothing to undo: rows put back alone would
+// mix the change contract's number, months and carry-over with the former
+// contract's rows, and a new job has no edit of its own yet.
+TEST_F(FileNewWizardTest, NothingIsLeftToUndoAfterTheWizard)
+{
+    windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+    for (const CommandId command : {CommandId::FileNewChangeContract, CommandId::FileNew}) {
+        SCOPED_TRACE(FindCommandItem(command).name);
+        OpenBilledJob();
+        TNodeBase* formwork = Data()->GetRoot()->ChildNode(0)->ChildNode(0);
+        // The user's last edit before the wizard.
+        Data()->RecordEdit(formwork);
+        formwork->SetMonthAmount(3, 1);
+        form_->Action(command)->trigger();
+        test::DeliverPosted();
+        ASSERT_NE(form_->ActiveDocumentWindow(), nullptr);
+
+        form_->UpdateMenuState();
+        EXPECT_FALSE(form_->Action(CommandId::EditUndo)->isEnabled());
+        EXPECT_EQ(form_->Action(CommandId::EditUndo)->text(), QStringLiteral("元に戻す(&U) "));
+        const std::string rows = test::RecordBytes(*Data()->GetRoot());
+        const int changeNumber = Data()->GetChangeNumber();
+        const QString name = form_->Document()->FileName();
+        // An undo asked all the same changes nothing.
+        form_->ActiveDocumentWindow()->Run(CommandId::EditUndo);
+        EXPECT_FALSE(Data()->Undo());
+        test::DeliverPosted();
+        EXPECT_TRUE(test::RecordBytes(*Data()->GetRoot()) == rows) << "the rows are as the wizard left them";
+        EXPECT_EQ(Data()->GetChangeNumber(), changeNumber);
+        EXPECT_EQ(Data()->GetMode(), 0);
+        EXPECT_EQ(form_->Document()->FileName(), name);
+        form_.reset();
+        ClearRecords();
+    }
 }
 
 TEST_F(FileNewWizardTest, ACancelledWizardLeavesTheJobAsItWas)

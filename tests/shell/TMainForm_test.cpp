@@ -189,6 +189,19 @@ TEST_F(TMainFormTest, CommandLineOpensTheWindowOfTheDocumentsMode)
     EXPECT_TRUE(questions_.empty());
 }
 
+TEST_F(TMainFormTest, AnUntitledJobIsCaptionedByItsName)
+{
+    auto form = MakeForm();
+    form->Action(CommandId::FileNew)->trigger();
+    ASSERT_EQ(form->Document()->FileName(), "無題.Jq6");
+    EXPECT_EQ(form->windowTitle(), "RErazo - 無題");
+    // Saving it still proposes the file name.
+    saveAnswer_.clear();
+    form->Action(CommandId::FileSave)->trigger();
+    EXPECT_EQ(savesProposed_, std::vector<QString>{"無題.Jq6"});
+    EXPECT_EQ(form->windowTitle(), "RErazo - 無題");
+}
+
 TEST_F(TMainFormTest, UnreadableCommandLineFileLeavesAFreshUntitledDocument)
 {
     for (const auto reading : {DocumentSetup::Reading::Fails, DocumentSetup::Reading::Throws}) {
