@@ -45,7 +45,8 @@ constexpr CommandItem kItems[] = {
      .name = "dxBarExportCSV",
      .caption = "見積書をCSVで書き出し(BCS.CSV)",
      .rule = R::Never,
-     .hidden = true},
+     .hidden = true,
+     .neverBecause = "the exchange file is written by its export alone; the item is kept out of the menus and off"},
     {.id = C::FilePreview,
      .name = "dxBarFilePreview",
      .caption = "プレビュー(&V)...",
@@ -332,7 +333,12 @@ constexpr CommandItem kItems[] = {
      .glyph = {"経", kEditTile}},
     // Others
     {.id = C::ExtractVrData, .name = "dxBarVR", .caption = "VR用ﾃﾞｰﾀ抽出(&M)", .rule = R::ActiveWindow},
-    {.id = C::Export, .name = "dxBarExport", .caption = "エクスポート(&C)...", .rule = R::Never, .hidden = true},
+    {.id = C::Export,
+     .name = "dxBarExport",
+     .caption = "エクスポート(&C)...",
+     .rule = R::Never,
+     .hidden = true,
+     .neverBecause = "an item with nothing behind it: the exports are the items of 書き出し"},
     // Large buttons
     {.id = C::LargeFileOpen,
      .name = "dxBarFileOpen2",
@@ -429,7 +435,17 @@ constexpr bool RowsFollowIds()
     }
     return true;
 }
+// A command never offered says why; no other command carries a reason.
+constexpr bool NeverRowsSayWhy()
+{
+    for (const CommandItem& item : kItems) {
+        if ((item.rule == EnableRule::Never) != (item.neverBecause != nullptr))
+            return false;
+    }
+    return true;
+}
 static_assert(std::size(kItems) == kCommandCount, "one row per command id");
+static_assert(NeverRowsSayWhy(), "a command never enabled says why, and only such a command");
 static_assert(RowsFollowIds(), "row i of the command table has id i");
 
 }  // namespace

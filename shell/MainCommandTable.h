@@ -64,6 +64,9 @@ struct CommandItem {
     Glyph glyph = {};
     bool checkable = false;
     bool hidden = false;
+    // Why a command of the Never rule is never offered; every such command
+    // says why, so that no command is grey without a reason.
+    const char* neverBecause = nullptr;
 };
 
 // A menu or sub-menu: its items as names separated by blanks, "/" for a

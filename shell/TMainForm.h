@@ -86,6 +86,8 @@ public:
     // Whether the command's condition holds now (the active window's kind
     // and state, the document's mode), whether or not it is connected.
     bool RuleAllows(CommandId id) const;
+    // Whether the main window runs the command itself (not its window).
+    bool HasHandler(CommandId id) const { return static_cast<bool>(handlers_[IndexOf(id)]); }
     QString StatusPanelText(int panel) const;
     bool IsProgressShown() const;
     QProgressBar* ProgressBar() const { return Bar; }
@@ -190,7 +192,8 @@ private:
     int ActiveHelpContext() const;
     void OpenHomePage();
     void dxBarZoomPercentComboChange();
-    void dxBarWindowMitsumoriCreateClick();
+    // 新規見積り画面 and 新規請求書画面: one more window of the mode's sheet.
+    void NewModeWindow(int mode);
     void dxBarWindowCascadeClick();
     void dxBarWindowTileHClick();
     void dxBarWindowTileVClick();

@@ -85,7 +85,8 @@ void TMainForm::RegisterHandlers()
         {C::ChangeMode, [this] { ModeCommands::ChangeMode(*this); }},
         {C::ChangeOnlyEstimate, [this] { ModeCommands::ChangeOnlyEstimate(*this); }},
         {C::Settings, own(&TMainForm::dxBarOptionKankyoClick)},
-        {C::NewEstimateWindow, own(&TMainForm::dxBarWindowMitsumoriCreateClick)},
+        {C::NewEstimateWindow, [this] { NewModeWindow(0); }},
+        {C::NewBillingWindow, [this] { NewModeWindow(1); }},
         {C::WindowCascade, own(&TMainForm::dxBarWindowCascadeClick)},
         {C::WindowTileSideBySide, own(&TMainForm::dxBarWindowTileHClick)},
         {C::WindowTileStacked, own(&TMainForm::dxBarWindowTileVClick)},
@@ -183,9 +184,10 @@ void TMainForm::dxBarZoomPercentComboChange()
 
 // ---- windows ----
 
-void TMainForm::dxBarWindowMitsumoriCreateClick()
+void TMainForm::NewModeWindow(int mode)
 {
-    if (document_ && document_->Mode() == 0)
+    // Each mode has its own sheet window; the other mode's stays closed.
+    if (document_ && document_->Mode() == mode)
         OpenDocumentWindow();
 }
 

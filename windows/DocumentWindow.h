@@ -32,6 +32,9 @@ public:
     // the window does not have.
     virtual bool Enabled(CommandId id) const = 0;
     virtual bool Run(CommandId id) = 0;
+    // Whether the command is the window's at all, whatever its state now:
+    // Enabled may then give true and Run runs it.
+    virtual bool Answers(CommandId id) const = 0;
 
     // The text the current cell's editor would start with, and a text put
     // into the current cell as if typed there (the units list hands over

@@ -64,6 +64,7 @@ public:
     // window answers its own first and hands the rest to these.
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
+    bool Answers(CommandId id) const override;
     // Make the node's row the current row; null does nothing.
     virtual void SelectNode(TNodeBase* node) = 0;
     // The zoom as the percentage text of the zoom box (11 points: "100%").

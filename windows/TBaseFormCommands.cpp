@@ -28,88 +28,65 @@ bool ClipboardHasText()
     return data && data->hasText();
 }
 
+// The commands every sheet window has: when each is enabled and what it
+// runs. A command missing here is none of the window's.
+struct BaseCommand {
+    CommandId id;
+    bool (*enabled)(const TBaseForm& window);
+    void (*run)(TBaseForm& window);
+};
+
+const BaseCommand* FindBaseCommand(CommandId id)
+{
+    using W = TBaseForm;
+    const auto always = [](const W&) { return true; };
+    const auto canEdit = [](const W& w) { return w.CanEditSelection(); };
+    static const BaseCommand kCommands[] = {
+        // With undo switched off nothing is recorded and nothing may be
+        // replayed, whatever is left of an earlier group.
+        {CommandId::EditUndo,
+         [](const W& w) { return !(w.GetData() && w.GetData()->NoUndo) && !w.GetUndoCaption().isEmpty(); },
+         [](W& w) { w.Undo(); }},
+        {CommandId::EditCut, canEdit, [](W& w) { w.Cut(); }},
+        {CommandId::EditClear, canEdit, [](W& w) { w.ClearCells(); }},
+        {CommandId::EditCopy, always, [](W& w) { w.Copy(); }},
+        {CommandId::EditSelectAll, always, [](W& w) { w.SelectAll(); }},
+        {CommandId::EditFind, always, [](W& w) { w.Find(); }},
+        {CommandId::EditPaste, [](const W&) { return ClipboardHasText(); }, [](W& w) { w.Paste(); }},
+        {CommandId::EditPasteSpecial, [](const W&) { return ClipboardHasText(); }, [](W& w) { w.PasteSpecial(); }},
+        {CommandId::EditTwoLines, [](const W& w) { return w.IsTextColumn(); }, [](W& w) { w.MultiLineEdit(); }},
+        {CommandId::TogglePageBreak, [](const W& w) { return w.IsPageBreak(); }, [](W& w) { w.TogglePageBreak(); }},
+        {CommandId::FixColumns, [](const W& w) { return w.CanFixCols(); }, [](W& w) { w.ToggleFixedCols(); }},
+        {CommandId::ZoomIn, always, [](W& w) { w.ZoomIn(); }},
+        {CommandId::ZoomOut, always, [](W& w) { w.ZoomOut(); }},
+        {CommandId::ZoomDefault, always, [](W& w) { w.ZoomDefault(); }},
+    };
+    for (const BaseCommand& command : kCommands) {
+        if (command.id == id)
+            return &command;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool TBaseForm::Answers(CommandId id) const
+{
+    return FindBaseCommand(id) != nullptr;
+}
 
 bool TBaseForm::Enabled(CommandId id) const
 {
-    switch (id) {
-        case CommandId::EditUndo:
-            // With undo switched off nothing is recorded and nothing may be
-            // replayed, whatever is left of an earlier group.
-            return !(FData && FData->NoUndo) && !GetUndoCaption().isEmpty();
-        case CommandId::EditCut:
-        case CommandId::EditClear:
-            return CanEditSelection();
-        case CommandId::EditCopy:
-        case CommandId::EditSelectAll:
-        case CommandId::EditFind:
-            return true;
-        case CommandId::EditPaste:
-        case CommandId::EditPasteSpecial:
-            return ClipboardHasText();
-        case CommandId::EditTwoLines:
-            return IsTextColumn();
-        case CommandId::TogglePageBreak:
-            return IsPageBreak();
-        case CommandId::FixColumns:
-            return CanFixCols();
-        case CommandId::ZoomIn:
-        case CommandId::ZoomOut:
-        case CommandId::ZoomDefault:
-            return true;
-        default:
-            return false;
-    }
+    const BaseCommand* command = FindBaseCommand(id);
+    return command && command->enabled(*this);
 }
 
 bool TBaseForm::Run(CommandId id)
 {
-    switch (id) {
-        case CommandId::EditUndo:
-            Undo();
-            break;
-        case CommandId::EditCut:
-            Cut();
-            break;
-        case CommandId::EditCopy:
-            Copy();
-            break;
-        case CommandId::EditPaste:
-            Paste();
-            break;
-        case CommandId::EditPasteSpecial:
-            PasteSpecial();
-            break;
-        case CommandId::EditClear:
-            ClearCells();
-            break;
-        case CommandId::EditTwoLines:
-            MultiLineEdit();
-            break;
-        case CommandId::EditSelectAll:
-            SelectAll();
-            break;
-        case CommandId::EditFind:
-            Find();
-            break;
-        case CommandId::TogglePageBreak:
-            TogglePageBreak();
-            break;
-        case CommandId::FixColumns:
-            ToggleFixedCols();
-            break;
-        case CommandId::ZoomIn:
-            ZoomIn();
-            break;
-        case CommandId::ZoomOut:
-            ZoomOut();
-            break;
-        case CommandId::ZoomDefault:
-            ZoomDefault();
-            break;
-        default:
-            return false;
-    }
+    const BaseCommand* command = FindBaseCommand(id);
+    if (!command)
+        return false;
+    command->run(*this);
     return true;
 }
 

@@ -619,6 +619,13 @@ void TDekidakaForm::FillInfoPanel()
 
 bool TDekidakaForm::Enabled(CommandId id) const
 {
+    return id == CommandId::ExtractVrData || (Answers(id) && TBaseForm::Enabled(id));
+}
+
+// The billing window extracts for VR and has no paste special and no
+// two-line edit.
+bool TDekidakaForm::Answers(CommandId id) const
+{
     switch (id) {
         case CommandId::ExtractVrData:
             return true;
@@ -626,22 +633,16 @@ bool TDekidakaForm::Enabled(CommandId id) const
         case CommandId::EditTwoLines:
             return false;
         default:
-            return TBaseForm::Enabled(id);
+            return TBaseForm::Answers(id);
     }
 }
 
 bool TDekidakaForm::Run(CommandId id)
 {
-    switch (id) {
-        case CommandId::ExtractVrData:
-            VRDataItemClick();
-            return true;
-        case CommandId::EditPasteSpecial:
-        case CommandId::EditTwoLines:
-            return false;
-        default:
-            return TBaseForm::Run(id);
-    }
+    if (id != CommandId::ExtractVrData)
+        return Answers(id) && TBaseForm::Run(id);
+    VRDataItemClick();
+    return true;
 }
 
 const sheets::SheetDefinition& TDekidakaForm::Definition() const

@@ -54,6 +54,7 @@ public:
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Billing; }
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
+    bool Answers(CommandId id) const override;
     QString CurrentCellText() const override;
     QWidget* InputControl() const override;
 

@@ -38,6 +38,7 @@ public:
     // sheet window.
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
+    bool Answers(CommandId id) const override;
     QString CurrentCellText() const override;
     void TypeIntoCurrentCell(const QString& text) override;
     QWidget* InputControl() const override;

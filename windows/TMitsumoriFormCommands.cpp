@@ -314,6 +314,11 @@ bool TMitsumoriForm::Enabled(CommandId id) const
     return TBaseForm::Enabled(id);
 }
 
+bool TMitsumoriForm::Answers(CommandId id) const
+{
+    return FindRowCommand(id) || TBaseForm::Answers(id);
+}
+
 bool TMitsumoriForm::Run(CommandId id)
 {
     const RowCommand* command = FindRowCommand(id);

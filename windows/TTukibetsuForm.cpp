@@ -190,6 +190,11 @@ bool TTukibetsuForm::Run(CommandId id)
     return IsMonthlyCommand(id) && TBaseForm::Run(id);
 }
 
+bool TTukibetsuForm::Answers(CommandId id) const
+{
+    return IsMonthlyCommand(id) && TBaseForm::Answers(id);
+}
+
 int TTukibetsuForm::ValueKind() const
 {
     return std::max(0, TypeCombo->currentIndex());

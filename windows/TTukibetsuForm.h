@@ -33,6 +33,7 @@ public:
     // nothing here changes the document.
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
+    bool Answers(CommandId id) const override;
     QWidget* InputControl() const override;
     void RefreshView() override;
     void RefreshFigures() override;

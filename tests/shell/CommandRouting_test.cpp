@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "DocumentWindowFactory.h"
 #include "ShellTestSupport.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
 #include "TMainForm.h"
 
 namespace jq {
@@ -75,6 +78,64 @@ TEST_F(CommandRoutingTest, AnyWindowKindAnswersForItsOwnCommands)
     form->UpdateMenuState();
     EXPECT_FALSE(form->Action(CommandId::FixColumns)->isEnabled());
     EXPECT_TRUE(form->Action(CommandId::ExtractVrData)->isEnabled());
+}
+
+// No command is grey for want of someone to run it: the main window runs
+// it, a real window of some kind answers it, it opens entries that are
+// commands themselves, or the table says why it is never offered.
+TEST_F(CommandRoutingTest, EveryCommandRunsSomewhereOrSaysWhyNot)
+{
+    TJQData job("job.Jq6");
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Estimate, &job));
+    job.SetMode(1);
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Billing, &job));
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Monthly, &job));
+    auto form = MakeForm();
+    for (const CommandItem& item : CommandItems()) {
+        const CommandItem& runs = RunsItem(item.id);
+        bool answered = false;
+        for (const auto& window : windows)
+            answered |= runs.rule == EnableRule::ActiveWindow &&
+                        dynamic_cast<const TBaseFormInterface&>(*window).Answers(runs.id);
+        const bool opensEntries =
+            item.dropDown || item.widget == BarWidget::List || item.widget == BarWidget::Menu;
+        const bool never = item.rule == EnableRule::Never && item.neverBecause && *item.neverBecause;
+        EXPECT_TRUE(form->HasHandler(runs.id) || answered || opensEntries || never)
+            << item.name << " is neither run, nor answered, nor marked never";
+    }
+}
+
+TEST_F(CommandRoutingTest, ANewWindowOfTheDocumentsModeOpensBesideTheOthers)
+{
+    documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+    auto form = MakeForm();
+    TJQData* job = form->Document()->Data();
+    windowFactory_ = [job](int mode) { return CreateDocumentWindow(job, mode); };
+    const struct {
+        int mode;
+        CommandId opens, offNow;
+        DocumentWindowKind kind;
+    } kCases[] = {
+        {0, CommandId::NewEstimateWindow, CommandId::NewBillingWindow, DocumentWindowKind::Estimate},
+        {1, CommandId::NewBillingWindow, CommandId::NewEstimateWindow, DocumentWindowKind::Billing},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(FindCommandItem(c.opens).name);
+        job->SetMode(c.mode);
+        form->MdiArea()->closeAllSubWindows();
+        form->UpdateMenuState();
+        EXPECT_FALSE(form->Action(c.offNow)->isEnabled()) << "the other mode's window";
+        ASSERT_TRUE(form->Action(c.opens)->isEnabled());
+        form->Action(c.opens)->trigger();
+        form->Action(c.opens)->trigger();
+        ASSERT_EQ(form->MdiArea()->subWindowList().size(), 2);
+        ASSERT_NE(form->ActiveDocumentWindow(), nullptr);
+        EXPECT_EQ(form->ActiveDocumentWindow()->Kind(), c.kind);
+        // A command in the wrong mode opens nothing.
+        form->Action(c.offNow)->trigger();
+        EXPECT_EQ(form->MdiArea()->subWindowList().size(), 2);
+    }
 }
 
 TEST_F(CommandRoutingTest, ZoomBoxSetsThePointSizeAndShowsTheWindowsZoom)

@@ -130,6 +130,20 @@ public:
                 return own.count(id) > 0;
         }
     }
+    bool Answers(CommandId id) const override
+    {
+        switch (id) {
+            case CommandId::EditUndo:
+            case CommandId::EditCut:
+            case CommandId::EditCopy:
+            case CommandId::EditClear:
+            case CommandId::EditSelectAll:
+            case CommandId::ZoomIn:
+                return true;
+            default:
+                return own.count(id) > 0;
+        }
+    }
     bool Run(CommandId id) override
     {
         switch (id) {
