@@ -422,7 +422,15 @@ void TMainForm::AddDocumentWindow(QWidget* window)
         return;
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    // The only window fills the area; one beside others opens as large as
+    // its sheet asks, as far as the area has room. The sheet is set up as
+    // the window is first shown, so it is measured after that.
+    if (mdiArea_->subWindowList().size() == 1) {
+        sub->showMaximized();
+    } else {
+        window->show();
+        sub->resize(sub->sizeHint().boundedTo(mdiArea_->viewport()->size()));
+    }
     mdiArea_->setActiveSubWindow(sub);
     UpdateMenuState();
 }

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <exception>
@@ -127,14 +126,12 @@ void TMainForm::OpenDocumentWindow()
         AddDocumentWindow(services_.createDocumentWindow(document_->Mode()));
 }
 
-// After Open and Open Recent: the window of the document's mode maximised,
-// nothing to save yet.
+// After Open and Open Recent: the window of the document's mode (the only
+// one, so it fills the area), nothing to save yet.
 void TMainForm::ShowOpenedDocument()
 {
     OpenDocumentWindow();
     modified_ = false;
-    if (QMdiSubWindow* active = mdiArea_->activeSubWindow())
-        active->showMaximized();
     UpdateStatusBar();
     UpdateCaption();
 }
@@ -177,8 +174,6 @@ void TMainForm::RunFileNewWizard(bool changeContract)
     modified_ = outcome == TFileNewDialog::Outcome::ChangeContract;
     if (document_->Mode() == 0)
         OpenDocumentWindow();
-    if (QMdiSubWindow* active = mdiArea_->activeSubWindow())
-        active->showMaximized();
     UpdateStatusBar();
     UpdateCaption();
     UpdateMenuState();

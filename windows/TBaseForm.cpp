@@ -18,6 +18,7 @@
 #include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
+#include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "WrappingBarLayout.h"
 
@@ -501,6 +502,24 @@ void TBaseForm::FitFiguresPanel()
     const int chrome = 2 * cxVerticalGrid1->frameWidth() +
                        cxVerticalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxVerticalGrid1);
     cxVerticalGrid1->setMinimumWidth(cxVerticalGrid1->header()->sectionSize(0) + figure + chrome);
+}
+
+QSize TBaseForm::sizeHint() const
+{
+    QSize hint = TChildForm::sizeHint();
+    const TVRGrid* grid = SheetGrid();
+    if (!grid)
+        return hint;
+    constexpr int kRowsShown = 15;
+    const int chrome = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    int columns = 0;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        columns += grid->ColWidths(c) + grid->GridLineWidth();
+    const int rows = grid->RowHeights(0) + kRowsShown * (grid->DefaultRowHeight() + grid->GridLineWidth());
+    const QSize gridHint = grid->sizeHint();
+    hint.setWidth(std::max(hint.width(), TreePanelWidth() + cxSplitter1->handleWidth() + columns + chrome));
+    hint.setHeight(std::max(hint.height(), hint.height() - gridHint.height() + rows + chrome));
+    return hint;
 }
 
 int TBaseForm::TreePanelWidth() const

@@ -65,6 +65,10 @@ public:
     bool Enabled(CommandId id) const override;
     bool Run(CommandId id) override;
     bool Answers(CommandId id) const override;
+    // Wide enough for the tree panel and every column of the sheet, tall
+    // enough for a page of rows: a new window opens showing its sheet (the
+    // MDI area bounds it to the room there is).
+    QSize sizeHint() const override;
     // Make the node's row the current row; null does nothing.
     virtual void SelectNode(TNodeBase* node) = 0;
     // The zoom as the percentage text of the zoom box (11 points: "100%").

@@ -22,6 +22,7 @@
 #include "TModeChangeDialog.h"
 #include "TNodeBase.h"
 #include "TTukibetsuForm.h"
+#include "TVRGrid.h"
 
 namespace jq {
 namespace {
@@ -126,6 +127,60 @@ TEST_F(ModeCommandsTest, ChangeOnlyEstimateAskedNoLeavesTheDocument)
     EXPECT_TRUE(form_->IsModified()) << "a job no file holds yet";
     ASSERT_EQ(questions_.size(), 2u);
     EXPECT_EQ(questions_[1].caption, QStringLiteral("作成終了"));
+}
+
+// A new window shows its sheet: the only window fills the area, one beside
+// others is as large as its columns ask, as far as there is room.
+TEST_F(ModeCommandsTest, ANewWindowShowsItsSheet)
+{
+    form_->resize(2600, 1100);  // room for the estimate and billing sheets, not the monthly table
+    const auto onlyWindowFills = [this](const char* after) {
+        ASSERT_EQ(WindowCount(), 1) << after;
+        EXPECT_TRUE(form_->MdiArea()->subWindowList().first()->isMaximized()) << after;
+    };
+    form_->Action(CommandId::ChangeMode)->trigger();
+    onlyWindowFills("the switch to bill mode");
+    form_->Action(CommandId::ChangeMode)->trigger();
+    onlyWindowFills("the switch back to estimate mode");
+    FillChangeContract(*Data());
+    answer_ = QMessageBox::Yes;
+    form_->Action(CommandId::ChangeOnlyEstimate)->trigger();
+    onlyWindowFills("the change-only estimate");
+
+    const struct {
+        int mode;
+        CommandId opens;
+    } kCases[] = {
+        {0, CommandId::NewEstimateWindow},
+        {1, CommandId::NewBillingWindow},
+        {1, CommandId::NewMonthlyWindow},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(FindCommandItem(c.opens).name);
+        form_->MdiArea()->closeAllSubWindows();
+        Data()->SetMode(c.mode);
+        form_->UpdateMenuState();
+        form_->Action(c.opens)->trigger();
+        onlyWindowFills("the first window");
+        // The first one made small, the new one beside it.
+        QMdiSubWindow* first = form_->MdiArea()->subWindowList().first();
+        first->showNormal();
+        first->resize(300, 200);
+        form_->Action(c.opens)->trigger();
+        ASSERT_EQ(WindowCount(), 2);
+        QMdiSubWindow* added = form_->MdiArea()->activeSubWindow();
+        ASSERT_NE(added, first);
+        EXPECT_FALSE(added->isMaximized());
+        test::DeliverPosted();  // the window lays itself out
+        const auto* grid = added->widget()->findChild<TVRGrid*>();
+        ASSERT_NE(grid, nullptr);
+        // Every column and a page of rows, or as much as the area holds.
+        const QSize area = form_->MdiArea()->viewport()->size();
+        EXPECT_TRUE(grid->FixedCols() + grid->VisibleColCount() == grid->ColCount() || added->width() >= area.width())
+            << added->width() << " wide in " << area.width();
+        EXPECT_TRUE(grid->viewport()->height() >= 15 * grid->DefaultRowHeight() || added->height() >= area.height())
+            << added->height() << " high in " << area.height();
+    }
 }
 
 }  // namespace

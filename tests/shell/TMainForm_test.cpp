@@ -182,7 +182,7 @@ TEST_F(TMainFormTest, CommandLineOpensTheWindowOfTheDocumentsMode)
     EXPECT_EQ(log_, (Log{"load", "recompute"})) << "the figures are worked out after every read";
     EXPECT_EQ(windowModes_, (std::vector<int>{1}));
     ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
-    EXPECT_FALSE(form->MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_TRUE(form->MdiArea()->subWindowList().first()->isMaximized()) << "the only window fills the area";
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(form->windowTitle(), "RErazo - /data/東棟.jq6");
     EXPECT_EQ(form->StatusPanelText(2), "請求書");
