@@ -164,6 +164,8 @@ TFileNewDialog::TFileNewDialog(QWidget* owner) : QDialog(owner)
         controls);
     BtReadFile = new QPushButton(QStringLiteral("他のファイルを参考とする"), page);
     BtReadFile->setObjectName(QStringLiteral("BtReadFile"));
+    // The page change leaves the focus here: Enter still means 次へ.
+    BtReadFile->setAutoDefault(false);
     controls->addWidget(BtReadFile, 0, Qt::AlignLeft);
     TemplateLabel = new QLabel(page);
     TemplateLabel->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -118,6 +119,26 @@ TEST_F(FileNewWizardTest, PagesFollowTheButtonsAndTheChosenKind)
         EXPECT_EQ(wizard.backButton()->isEnabled(), c.backEnabled) << c.clicks;
         EXPECT_EQ(wizard.nextButton()->isEnabled(), c.nextEnabled) << c.clicks;
     }
+}
+
+// Enter goes on to the next page also where the page change left the
+// focus on the template button: only a click picks a template.
+TEST_F(FileNewWizardTest, EnterOnTheTemplatePageGoesOn)
+{
+    TFileNewDialog wizard;
+    bool asked = false;
+    wizard.chooseTemplate = [&asked] {
+        asked = true;
+        return QString();
+    };
+    wizard.show();
+    wizard.nextButton()->click();
+    wizard.nextButton()->click();
+    ASSERT_EQ(wizard.CurrentPage(), TFileNewDialog::kTemplatePage);
+    wizard.templateButton()->setFocus();
+    QTest::keyClick(wizard.templateButton(), Qt::Key_Return);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(wizard.CurrentPage(), TFileNewDialog::kTaxPage);
 }
 
 TEST_F(FileNewWizardTest, TheMonthIsShownInItsEra)
