@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -113,6 +114,7 @@ void RichTextEditor::SetParagraphAlignment(Qt::Alignment alignment)
 {
     setAlignment(alignment);
     CheckAlignment();
+    emit paragraphFormatChanged();
 }
 
 void RichTextEditor::CheckAlignment()
@@ -161,6 +163,9 @@ bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString
 std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
                                                 const QString& startPath, const QString& filter, const QString& suffix)
 {
+    // The user's data folder may not exist yet; the dialog would then start
+    // elsewhere and propose the folder's own name as the file's.
+    QDir().mkpath(QFileInfo(startPath).absolutePath());
     auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
     dialog->setDefaultSuffix(suffix);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

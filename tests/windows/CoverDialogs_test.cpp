@@ -21,6 +21,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QAction>
+#include <QMenu>
+
+#include <string>
+
+#include "AppPaths.h"
 #include "DateTime.h"
 #include "RichTextEditor.h"
 #include "THyoushiDialog.h"
@@ -419,6 +425,42 @@ TEST(RitchEditDialog, SavingAsksBeforeReplacingAndLoadingNeedsAFile)
     }
 }
 
+// The first save of a format proposes the template's name in the user's data
+// folder, made when missing, not the folder's name in the current folder.
+TEST(RitchEditDialog, SavingProposesTheTemplatesNameInTheUsersFolder)
+{
+    App();
+    const QString folder = UserDataFolder();
+    QDir(folder).removeRecursively();
+    for (bool saving : {true, false}) {
+        const auto dialog = CoverFileDialog(nullptr, saving);
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << saving;
+        EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                  QFileInfo(folder).canonicalFilePath())
+            << saving;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "form_MItsumori_hyoshi.RTF") << saving;
+    }
+}
+
+// Everything deleted and the bullet set, the cover is stored and reads back.
+TEST(RitchEditDialog, AnEmptyBulletedCoverIsStored)
+{
+    HyoushiFixture f;
+    f.job->FreeCover = "{\\rtf1\\ansi 表紙\\par}";
+    TRitchEditDialog dialog(*f.job);
+    QString error;
+    ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error));
+    dialog.editor()->selectAll();
+    dialog.editor()->textCursor().removeSelectedText();
+    dialog.bulletsButton()->click();
+    dialog.StoreToDocument();
+    RichTextEditor back;
+    ASSERT_TRUE(back.SetRtf(f.job->FreeCover)) << f.job->FreeCover;
+    EXPECT_NE(back.document()->firstBlock().textList(), nullptr) << f.job->FreeCover;
+}
+
 TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
 {
     HyoushiFixture f;
@@ -430,6 +472,14 @@ TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
     EXPECT_TRUE(dialog.alignButton(Qt::AlignRight)->isChecked());
     dialog.alignButton(Qt::AlignHCenter)->click();
     EXPECT_EQ(dialog.editor()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // The popup's alignment items move the toolbar's too, the caret staying.
+    for (const char* item : {"左寄せ", "右寄せ"}) {
+        for (QAction* action : dialog.editor()->Popup()->findChildren<QAction*>())
+            if (action->text() == QString::fromUtf8(item))
+                action->trigger();
+        const Qt::Alignment now = item == std::string("右寄せ") ? Qt::AlignRight : Qt::AlignLeft;
+        EXPECT_TRUE(dialog.alignButton(now)->isChecked()) << item;
+    }
     dialog.editor()->moveCursor(QTextCursor::End);
     dialog.fontSize()->setValue(20);
     dialog.editor()->insertPlainText("x");
