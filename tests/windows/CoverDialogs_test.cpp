@@ -26,7 +26,12 @@
 
 #include <string>
 
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "AppPaths.h"
+#include "OpeningSize.h"
 #include "DateTime.h"
 #include "RichTextEditor.h"
 #include "THyoushiDialog.h"
@@ -301,6 +306,59 @@ TEST(HyoushiDialog, PreviewAndPrintStoreFirstAndAskForTheCoverForm)
     EXPECT_EQ(f.job->TradeCode, "Z-9") << "cancel after a preview keeps what it stored";
 }
 
+// The room a 1366 x 768 screen leaves a window once its frame is drawn.
+const QSize kSmallScreenRoom(1366 - 16, 768 - 40);
+
+// Every control of the window lies whole inside it and inside the part of
+// the scroll area that shows (none under a scroll bar); the names of any
+// that do not.
+QStringList ControlsCut(const QWidget& window, const QScrollArea* scroll)
+{
+    QStringList cut;
+    const QRect inside = window.rect();
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->inherits("QScrollBar") || !w->parentWidget() ||
+            w->parentWidget()->inherits("QAbstractScrollArea") || qobject_cast<const QMenu*>(w))
+            continue;
+        if (!(qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+              qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+              qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractScrollArea*>(w)) ||
+            w == scroll)
+            continue;
+        const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        QRect shown = inside;
+        if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+            shown = QRect(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        if (!shown.contains(at))
+            cut << w->metaObject()->className() + QStringLiteral(" ") + w->objectName() + QStringLiteral(" ") +
+                       (qobject_cast<const QAbstractButton*>(w) ? qobject_cast<const QAbstractButton*>(w)->text()
+                        : qobject_cast<const QLabel*>(w)        ? qobject_cast<const QLabel*>(w)->text()
+                                                                : QString());
+    }
+    return cut;
+}
+
+TEST(HyoushiDialog, OpensWithEveryControlWholeOnASmallScreenAndCanBeResized)
+{
+    HyoushiFixture f;
+    THyoushiDialog dialog(*f.job);
+    dialog.LoadFromDocument();
+    const QSize opening = OpeningSize(dialog, *dialog.scrollArea(), kSmallScreenRoom);
+    EXPECT_LE(opening.width(), kSmallScreenRoom.width());
+    EXPECT_LE(opening.height(), kSmallScreenRoom.height());
+    dialog.resize(opening);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.scrollArea()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(dialog.scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(ControlsCut(dialog, dialog.scrollArea()), QStringList());
+    // The estimate date's blank check box and the company block's 読込 among them.
+    EXPECT_TRUE(dialog.estimateDateBlankCheck()->isVisibleTo(&dialog));
+    EXPECT_NE(dialog.minimumSize(), dialog.maximumSize()) << "the dialog can be resized";
+    dialog.resize(opening + QSize(100, 100));
+    EXPECT_EQ(dialog.size(), opening + QSize(100, 100));
+}
+
 TEST(HyoushiDialog, AClickOnTheConditionsCaptionWritesNoFile)
 {
     HyoushiFixture f;
@@ -459,6 +517,36 @@ TEST(RitchEditDialog, AnEmptyBulletedCoverIsStored)
     RichTextEditor back;
     ASSERT_TRUE(back.SetRtf(f.job->FreeCover)) << f.job->FreeCover;
     EXPECT_NE(back.document()->firstBlock().textList(), nullptr) << f.job->FreeCover;
+}
+
+TEST(RitchEditDialog, OpensWithItsButtonRowWholeOnASmallScreen)
+{
+    HyoushiFixture f;
+    TRitchEditDialog dialog(*f.job);
+    EXPECT_LE(dialog.width(), kSmallScreenRoom.width());
+    EXPECT_LE(dialog.height(), kSmallScreenRoom.height());
+    EXPECT_LE(dialog.minimumSizeHint().width(), kSmallScreenRoom.width());
+    EXPECT_LE(dialog.minimumSizeHint().height(), kSmallScreenRoom.height());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ControlsCut(dialog, nullptr), QStringList());
+    dialog.hide();
+
+    // In a main window's place: frame for frame, so its bottom row stays on
+    // the screen the main window filled, and the main window comes back there.
+    QWidget main;
+    main.setGeometry(40, 60, 1000, 640);
+    main.show();
+    TRitchEditDialog inPlace(*f.job, &main);
+    inPlace.show();
+    QApplication::processEvents();
+    EXPECT_EQ(inPlace.frameGeometry(), main.frameGeometry());
+    EXPECT_FALSE(main.isVisible());
+    inPlace.move(inPlace.pos() + QPoint(20, 10));
+    inPlace.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.frameGeometry(), inPlace.frameGeometry());
 }
 
 TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
