@@ -362,14 +362,12 @@ void TRitchEditDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     if (main && main->isVisible()) {
-        // Frame positions on both sides: a client rectangle given to a
-        // framed window lands one title bar lower each time.
-        if (main->isMaximized()) {
+        // Not yet mapped, the editor has no frame to place by: client
+        // rectangle for client rectangle, both windows framed alike.
+        if (main->isMaximized())
             setWindowState(windowState() | Qt::WindowMaximized);
-        } else {
-            resize(main->size());
-            move(main->pos());
-        }
+        else
+            setGeometry(main->geometry());
         main->hide();
     }
     RichEdit1->setFocus();
@@ -382,6 +380,8 @@ void TRitchEditDialog::hideEvent(QHideEvent* event)
         if (isMaximized()) {
             main->showMaximized();
         } else {
+            // Both framed by now: the main window's frame goes where the
+            // editor's stood, not one title bar lower.
             main->resize(size());
             main->move(pos());
             main->show();
