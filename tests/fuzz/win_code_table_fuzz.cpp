@@ -7,30 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include "Cp932.h"
 #include "IniFile.h"
 #include "TSyogenDialog.h"
+#include "TempFile.h"
 
 namespace {
-
-QString TablePath()
-{
-    static const QString path = [] {
-        char folder[] = "/tmp/jq_code_table_fuzz.XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        return QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromUtf8(jq::TSyogenDialog::kCodeTableName));
-    }();
-    return path;
-}
 
 using Lookup = QString (*)(const QString&, const QString&);
 
@@ -39,15 +26,10 @@ using Lookup = QString (*)(const QString&, const QString&);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    {
-        std::ofstream file(QFile::encodeName(TablePath()).toStdString(), std::ios::binary | std::ios::trunc);
-        file.write(bytes.constData(), bytes.size());
-        if (!file)
-            std::abort();
-    }
-    jq::TSyogenDialog::SetCodeTablePath(TablePath());
+    const QString path = FuzzInputFile(QString::fromUtf8(jq::TSyogenDialog::kCodeTableName), data, size);
+    jq::TSyogenDialog::SetCodeTablePath(path);
 
-    jq::IniFile table(TablePath());
+    jq::IniFile table(path);
     if (!table.LoadBytes(bytes))
         return 0;
     const QString kept = QStringLiteral("元の名称");
@@ -72,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Written back with one code more, the table reads back the same.
     jq::IniFile changed = table;
     changed.WriteString(QString::fromUtf8(sections[0].section), QStringLiteral("9999"), QStringLiteral("追加科目"));
-    jq::IniFile again(TablePath());
+    jq::IniFile again(path);
     if (!again.LoadBytes(changed.Bytes()))
         std::abort();
     for (const auto& s : sections) {

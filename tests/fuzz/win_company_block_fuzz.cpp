@@ -6,30 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include "RichTextEditor.h"
-
-namespace {
-
-QString BlockPath()
-{
-    static const QString path = [] {
-        char folder[] = "/tmp/jq_company_block_fuzz.XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        return QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("form_Seikyu_CompanyName.rtt"));
-    }();
-    return path;
-}
-
-}  // namespace
+#include "TempFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -40,15 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    {
-        std::ofstream file(QFile::encodeName(BlockPath()).toStdString(), std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!file)
-            std::abort();
-    }
+    const QString path = FuzzInputFile(QStringLiteral("form_Seikyu_CompanyName.rtt"), data, size);
     jq::RichTextEditor box;
     QString error;
-    if (!jq::LoadRichTextFile(box, BlockPath(), error)) {
+    if (!jq::LoadRichTextFile(box, path, error)) {
         if (error.isEmpty() || !box.document()->isEmpty())
             std::abort();
         return 0;
