@@ -380,10 +380,7 @@ void TRitchEditDialog::hideEvent(QHideEvent* event)
         if (isMaximized()) {
             main->showMaximized();
         } else {
-            // Both framed by now: the main window's frame goes where the
-            // editor's stood, not one title bar lower.
-            main->resize(size());
-            main->move(pos());
+            main->setGeometry(geometry());
             main->show();
         }
         main->raise();
