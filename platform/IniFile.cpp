@@ -61,16 +61,24 @@ IniFile::Line IniFile::EntryLine(const QString& key, const QString& value)
 
 bool IniFile::Load()
 {
+    QFile file(path_);
+    if (!file.exists())
+        return LoadBytes({});
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) {
+        LoadBytes({});
+        return false;
+    }
+    // As much as the file holds (and a byte more, to see it grew past the
+    // bound): asking for the bound itself would take 16 MB for every lookup.
+    return LoadBytes(file.read(file.size() + 1));
+}
+
+bool IniFile::LoadBytes(const QByteArray& bytes)
+{
     lines_.clear();
     sections_.clear();
     keys_.clear();
     added_.clear();
-    QFile file(path_);
-    if (!file.exists())
-        return true;
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
         return false;
     // Split the bytes before decoding: line breaks are single bytes in code
@@ -225,10 +233,8 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
     WriteString(section, key, QString::number(value));
 }
 
-bool IniFile::Save() const
+QByteArray IniFile::Bytes() const
 {
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-        return false;
     // New keys go after the last entry of their section, so blank lines and
     // comments that separate it from the next section stay below.
     std::map<int, const std::vector<Line>*> after;
@@ -256,10 +262,19 @@ bool IniFile::Save() const
             const std::string cp932 = ToCp932(line.text.toStdString());
             bytes.append(cp932.data(), static_cast<qsizetype>(cp932.size()));
         }
-        // The file's last line may end without a break; a line that no
-        // longer is the last gets one.
-        bytes.append(line.lineEnd.isEmpty() && i + 1 < order.size() ? QByteArray("\r\n") : line.lineEnd);
+        // The file's last line may end without a break, or in a lone CR
+        // that no reader takes for one; a line that no longer is the last
+        // gets a whole break, or the line after it would join it.
+        bytes.append(!line.lineEnd.endsWith('\n') && i + 1 < order.size() ? QByteArray("\r\n") : line.lineEnd);
     }
+    return bytes;
+}
+
+bool IniFile::Save() const
+{
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return false;
+    const QByteArray bytes = Bytes();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -29,6 +29,9 @@ public:
     // Reads the file. A missing file reads as an empty one; false, with
     // nothing read, when the file exists but cannot be read or is too large.
     bool Load();
+    // Reads the bytes as the file's content (what Load does once the file is
+    // read); false, with nothing read, when they are too many.
+    bool LoadBytes(const QByteArray& bytes);
 
     // The value of the key; fallback when the section or key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& fallback = {}) const;
@@ -47,6 +50,8 @@ public:
     // folder (made when missing) and renames it into place, so a failed write
     // leaves the previous file as it was. False when it could not be written.
     bool Save() const;
+    // The bytes Save writes.
+    QByteArray Bytes() const;
 
     const QString& Path() const { return path_; }
 

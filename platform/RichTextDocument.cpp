@@ -79,40 +79,43 @@ RichCharFormat FromQt(const QTextCharFormat& q, const QTextDocument& doc)
     return f;
 }
 
-QTextBlockFormat ToQt(const RichParagraph& p)
+QTextBlockFormat ToQt(const RichParagraph& p, double unitsPerPoint)
 {
+    const auto units = [unitsPerPoint](int twips) { return Points(twips) * unitsPerPoint; };
     QTextBlockFormat q;
     constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     q.setAlignment(kAlign[static_cast<int>(p.align) & 3]);
-    q.setTextIndent(Points(p.firstIndent));
-    q.setLeftMargin(Points(p.leftIndent));
-    q.setRightMargin(Points(p.rightIndent));
+    q.setTextIndent(units(p.firstIndent));
+    q.setLeftMargin(units(p.leftIndent));
+    q.setRightMargin(units(p.rightIndent));
     QList<QTextOption::Tab> tabs;
     for (int tab : p.tabs)
-        tabs.append(QTextOption::Tab(Points(tab), QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(units(tab), QTextOption::LeftTab));
     q.setTabPositions(tabs);
     return q;
 }
 
-void FromQt(const QTextBlockFormat& q, RichParagraph& p)
+void FromQt(const QTextBlockFormat& q, RichParagraph& p, double unitsPerPoint)
 {
     const Qt::Alignment align = q.alignment() & Qt::AlignHorizontal_Mask;
     p.align = align & Qt::AlignRight     ? RichAlign::Right
               : align & Qt::AlignHCenter ? RichAlign::Center
               : align & Qt::AlignJustify ? RichAlign::Justify
                                          : RichAlign::Left;
-    auto twips = [](double points) { return std::clamp(Twips(points), -kRichMaxTwips, kRichMaxTwips); };
+    auto twips = [unitsPerPoint](double units) {
+        return std::clamp(Twips(units / unitsPerPoint), -kRichMaxTwips, kRichMaxTwips);
+    };
     p.firstIndent = twips(q.textIndent());
     p.leftIndent = twips(q.leftMargin());
     p.rightIndent = twips(q.rightMargin());
     for (const QTextOption::Tab& tab : q.tabPositions())
         if (p.tabs.size() < kRichMaxTabs)
-            p.tabs.push_back(std::clamp(Twips(tab.position), 0, kRichMaxTwips));
+            p.tabs.push_back(std::clamp(twips(tab.position), 0, kRichMaxTwips));
 }
 
 }  // namespace
 
-void ToTextDocument(const RichText& text, QTextDocument& doc)
+void ToTextDocument(const RichText& text, QTextDocument& doc, double unitsPerPoint)
 {
     doc.clear();
     QVariantList fonts;
@@ -126,10 +129,10 @@ void ToTextDocument(const RichText& text, QTextDocument& doc)
     for (std::size_t i = 0; i < text.paragraphs.size(); ++i) {
         const RichParagraph& p = text.paragraphs[i];
         if (i == 0) {
-            cursor.setBlockFormat(ToQt(p));
+            cursor.setBlockFormat(ToQt(p, unitsPerPoint));
             cursor.setBlockCharFormat(ToQt(p.mark));
         } else {
-            cursor.insertBlock(ToQt(p), ToQt(p.mark));
+            cursor.insertBlock(ToQt(p, unitsPerPoint), ToQt(p.mark));
         }
         if (!p.bullet)
             list = nullptr;
@@ -143,7 +146,7 @@ void ToTextDocument(const RichText& text, QTextDocument& doc)
     cursor.endEditBlock();
 }
 
-RichText FromTextDocument(const QTextDocument& doc)
+RichText FromTextDocument(const QTextDocument& doc, double unitsPerPoint)
 {
     RichText text;
     for (const QVariant& entry : doc.property(kFontTableProperty).toList()) {
@@ -154,7 +157,7 @@ RichText FromTextDocument(const QTextDocument& doc)
     }
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         RichParagraph p;
-        FromQt(block.blockFormat(), p);
+        FromQt(block.blockFormat(), p, unitsPerPoint);
         p.bullet = block.textList() != nullptr;
         p.mark = FromQt(block.charFormat(), doc);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -172,7 +175,7 @@ RichText FromTextDocument(const QTextDocument& doc)
     return text;
 }
 
-bool RtfToTextDocument(std::string_view rtf, QTextDocument& doc, QString* error)
+bool RtfToTextDocument(std::string_view rtf, QTextDocument& doc, QString* error, double unitsPerPoint)
 {
     RichText text;
     std::string why;
@@ -181,13 +184,13 @@ bool RtfToTextDocument(std::string_view rtf, QTextDocument& doc, QString* error)
             *error = QString::fromStdString(why);
         return false;
     }
-    ToTextDocument(text, doc);
+    ToTextDocument(text, doc, unitsPerPoint);
     return true;
 }
 
-std::string TextDocumentToRtf(const QTextDocument& doc)
+std::string TextDocumentToRtf(const QTextDocument& doc, double unitsPerPoint)
 {
-    return WriteRtf(FromTextDocument(doc));
+    return WriteRtf(FromTextDocument(doc, unitsPerPoint));
 }
 
 }  // namespace jq

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AppSettings.h"
 #include "ByteStream.h"
 #include "FileIO.h"
 #include "QRProgressDialog.h"
@@ -144,6 +145,11 @@ bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* erro
     return RenderToPrinter(store, printer, 1, store.PageCount(), error);
 }
 
+QString ReportWindowTitle(const QString& reportTitle)
+{
+    return reportTitle.isEmpty() ? QString::fromUtf8(kProgramCaption) : reportTitle;
+}
+
 void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent)
 {
     int from = 1, to = 9999;
@@ -160,7 +166,7 @@ void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, 
         printer.setCollateCopies(true);
         report.Tag = 1;
         QPrintDialog dialog(&printer, dialogParent);
-        dialog.setWindowTitle(report.ReportTitle);
+        dialog.setWindowTitle(ReportWindowTitle(report.ReportTitle));
         dialog.setMinMax(1, std::max(pages, 1));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);

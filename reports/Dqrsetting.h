@@ -42,6 +42,10 @@ bool RenderToPrinter(const TQRPrinter& store, QPrinter& printer, int from, int t
 // Writes the whole store as a PDF file.
 bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* error = nullptr);
 
+// The title of a report's preview and print dialog: the report's title, or
+// the program's caption for a report without one.
+QString ReportWindowTitle(const QString& reportTitle);
+
 // Prepares the report, shows the print dialog (printer, page range,
 // copies) when asked and prints, with the progress window when the report
 // asks for it. Cancel prints nothing. A printer that

@@ -320,7 +320,7 @@ void THyoshiReport::Fill(const TJQData& job)
         LbKyokaSyurui->Lines = FromUtf8(job.PermitTypes).split(u'\n');
     }
     LbSyakaiHoken->Caption = FromUtf8(job.SocialInsurance);
-    LbTorokuNo->Caption = FromUtf8(job.RegistrationNumber);
+    LbTorokuNo->Caption = FromUtf8(CoverRegistrationNumber(job.RegistrationNumber));
     LbMitsumoriDate->Caption = CoverSpacedDate(job.EstimateDate, QString());
 }
 

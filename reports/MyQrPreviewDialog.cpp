@@ -10,7 +10,7 @@ namespace jq {
 TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store)
     : QPrintPreviewDialog(owner), owner_(owner), store_(store)
 {
-    setWindowTitle(store ? store->Title : QString());
+    setWindowTitle(ReportWindowTitle(store ? store->Title : QString()));
     if (store_)
         ApplyReportPageLayout(*store_, *printer());
     connect(this, &QPrintPreviewDialog::paintRequested, this, &TMyQRPreview::PaintPages);

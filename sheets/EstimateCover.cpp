@@ -74,4 +74,12 @@ std::string FillAmountLine(std::string line, const CoverAmountTriple& amounts)
     return line;
 }
 
+std::string CoverRegistrationNumber(std::string_view stored)
+{
+    for (std::string_view t : {"T", "t", "Ｔ", "ｔ"})
+        if (stored.starts_with(t))
+            return std::string(stored.substr(t.size()));
+    return std::string(stored);
+}
+
 }  // namespace jq

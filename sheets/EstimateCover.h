@@ -38,4 +38,9 @@ std::string AmountLines(const CoverAmountTriple& amounts);
 // that texts from the other platform hold. Unchanged when no marker occurs.
 std::string FillAmountLine(std::string line, const CoverAmountTriple& amounts);
 
+// The registration number as the estimate cover's box prints it: the form
+// prints the "T" in front of the box, so a number stored with its T (as the
+// invoice cover prints it) loses that one T here and the cover shows it once.
+std::string CoverRegistrationNumber(std::string_view stored);
+
 }  // namespace jq

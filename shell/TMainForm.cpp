@@ -46,7 +46,7 @@ namespace jq {
 
 namespace {
 
-constexpr char kApplicationTitle[] = "RErazo";
+constexpr const char* kApplicationTitle = kProgramCaption;
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)

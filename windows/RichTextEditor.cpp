@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -35,26 +36,6 @@ std::string LocalPath(const QString& path)
 QString Reason(const std::string& reason)
 {
     return QString::fromStdString(reason);
-}
-
-// The RTF's indents and tab stops are points; the box lays its text out in
-// screen pixels. Scaling them by the screen's resolution shows a paragraph
-// indented as it prints.
-void ScaleIndents(QTextDocument& doc, double factor)
-{
-    QTextCursor cursor(&doc);
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        format.setLeftMargin(format.leftMargin() * factor);
-        format.setRightMargin(format.rightMargin() * factor);
-        format.setTextIndent(format.textIndent() * factor);
-        QList<QTextOption::Tab> tabs = format.tabPositions();
-        for (QTextOption::Tab& tab : tabs)
-            tab.position *= factor;
-        format.setTabPositions(tabs);
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(format);
-    }
 }
 
 }  // namespace
@@ -95,20 +76,14 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent)
 
 bool RichTextEditor::SetRtf(std::string_view rtf, QString* error)
 {
-    if (!RtfToTextDocument(rtf, *document(), error))
-        return false;
-    ScaleIndents(*document(), PixelsPerPoint());
-    return true;
+    return RtfToTextDocument(rtf, *document(), error, PixelsPerPoint());
 }
 
 std::string RichTextEditor::Rtf() const
 {
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    // The font table read with the text rides on the document object.
-    for (const QByteArray& name : document()->dynamicPropertyNames())
-        copy->setProperty(name.constData(), document()->property(name.constData()));
-    ScaleIndents(*copy, 1 / PixelsPerPoint());
-    return TextDocumentToRtf(*copy);
+    // Read straight from the box: a copy of a document whose only paragraph
+    // is an empty list item brings Qt down.
+    return TextDocumentToRtf(*document(), PixelsPerPoint());
 }
 
 double RichTextEditor::PixelsPerPoint() const
@@ -139,6 +114,7 @@ void RichTextEditor::SetParagraphAlignment(Qt::Alignment alignment)
 {
     setAlignment(alignment);
     CheckAlignment();
+    emit paragraphFormatChanged();
 }
 
 void RichTextEditor::CheckAlignment()
@@ -187,6 +163,9 @@ bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString
 std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
                                                 const QString& startPath, const QString& filter, const QString& suffix)
 {
+    // The user's data folder may not exist yet; the dialog would then start
+    // elsewhere and propose the folder's own name as the file's.
+    QDir().mkpath(QFileInfo(startPath).absolutePath());
     auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
     dialog->setDefaultSuffix(suffix);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

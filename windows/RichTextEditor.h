@@ -37,6 +37,11 @@ public:
 
     QMenu* Popup() const { return popup_; }
 
+signals:
+    // The paragraph's format changed without the cursor moving (the popup's
+    // alignment items), so toolbars showing it follow.
+    void paragraphFormatChanged();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -56,7 +61,8 @@ private:
 bool LoadRichTextFile(RichTextEditor& editor, const QString& path, QString& error);
 bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString& error);
 
-// The open or save dialog of rich-text files, starting at startPath:
+// The open or save dialog of rich-text files, starting at startPath (its
+// folder is made when missing):
 // saving asks before replacing a file, opening needs an existing one.
 std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
                                                 const QString& startPath, const QString& filter, const QString& suffix);

@@ -18,6 +18,7 @@
 #include "DateTime.h"
 #include "EstimateCover.h"
 #include "HelpFile.h"
+#include "OpeningSize.h"
 #include "RichTextEditor.h"
 #include "TJQData.h"
 #include "TKensetsuKyokaTypeDialog.h"
@@ -188,18 +189,18 @@ THyoushiDialog::THyoushiDialog(TJQData& job, QWidget* owner) : QDialog(owner), j
     font.setPointSize(10);
     setFont(font);
     BuildForm();
-    setFixedSize(760, 700);
+    // Sizeable, opening as large as its content where the screen allows.
+    resize(OpeningSize(*this, *scroll_));
 }
 
 void THyoushiDialog::BuildForm()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
-    auto* grid = new QGridLayout(page);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
+    auto* pageLayout = new QVBoxLayout(page);
 
     // The addressee, the date and the greeting.
     auto* addressee = new QLabel(QStringLiteral("(株)ケルドラン組殿"), page);
@@ -207,80 +208,94 @@ void THyoushiDialog::BuildForm()
     large.setPointSize(14);
     large.setBold(true);
     addressee->setFont(large);
-    auto* dateRow = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     dpMitsumoriDate = DatePicker(page);
     cbMitsumoriDateWhite = new QCheckBox(QStringLiteral("白紙"), page);
-    dateRow->addStretch(1);
-    dateRow->addWidget(Caption("日付", page));
-    dateRow->addWidget(dpMitsumoriDate);
-    dateRow->addWidget(cbMitsumoriDateWhite);
-    grid->addWidget(addressee, row, 0, 1, 2);
-    grid->addLayout(dateRow, row++, 2, 1, 2);
-    grid->addWidget(Caption("下記の通り見積り申し上げます。", page), row++, 0, 1, 4);
+    top->addWidget(addressee);
+    top->addStretch(1);
+    top->addWidget(Caption("日付", page));
+    top->addWidget(dpMitsumoriDate);
+    top->addWidget(cbMitsumoriDateWhite);
+    pageLayout->addLayout(top);
+    pageLayout->addWidget(Caption("下記の通り見積り申し上げます。", page));
 
-    const auto line = [&](const char* caption, QWidget* field, QWidget* after = nullptr) {
+    // Two halves as on the printed cover: the job, its dates, the estimate
+    // and its terms on the left; the claimant, the permit and the revision
+    // on the right.
+    auto* halves = new QHBoxLayout;
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    left->setColumnStretch(1, 1);
+    right->setColumnStretch(1, 1);
+    halves->addLayout(left, 1);
+    halves->addSpacing(16);
+    halves->addLayout(right, 1);
+    pageLayout->addLayout(halves, 1);
+    int row = 0;
+
+    const auto line = [&](QGridLayout* grid, const char* caption, QLayout* fields) {
         grid->addWidget(Caption(caption, page), row, 0);
-        grid->addWidget(field, row, 1, 1, after ? 1 : 3);
-        if (after)
-            grid->addWidget(after, row, 2, 1, 2);
-        ++row;
+        grid->addLayout(fields, row++, 1);
+    };
+    const auto fields = [](std::initializer_list<QWidget*> widgets, bool stretch = false) {
+        auto* box = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            box->addWidget(w);
+        if (stretch)
+            box->addStretch(1);
+        return box;
     };
     edCode = new QLineEdit(page);
-    line("弊社コードNo", edCode);
+    line(left, "弊社コードNo", fields({edCode}));
     edKojimei = new QLineEdit(page);
-    line("工事名", edKojimei);
+    line(left, "工事名", fields({edKojimei}));
     edSaGyosyo = new QLineEdit(page);
-    line("作業所名", edSaGyosyo, Caption("作業所", page));
+    line(left, "作業所名", fields({edSaGyosyo, Caption("作業所", page)}));
 
     dpTykko = DatePicker(page);
     dtpSyunko = DatePicker(page);
     Label14 = new QLabel(page);
     Label15 = new QLabel(page);
+    // Room for the longest era date, so the row does not jump.
+    for (QLabel* era : {Label14, Label15})
+        era->setMinimumWidth(era->fontMetrics().horizontalAdvance(QStringLiteral("令和 88年88月88日")));
     cbYearWhite = new QCheckBox(QStringLiteral("日付を白紙にする"), page);
-    for (auto [caption, picker, era] :
-         {std::tuple{"着工年月日", dpTykko, Label14}, {"竣工年月日", dtpSyunko, Label15}}) {
-        auto* dates = new QHBoxLayout;
-        dates->addWidget(picker);
-        dates->addWidget(era);
-        dates->addStretch(1);
-        grid->addWidget(Caption(caption, page), row, 0);
-        grid->addLayout(dates, row, 1);
-        if (picker == dtpSyunko)
-            grid->addWidget(cbYearWhite, row, 2, 1, 2);
-        ++row;
-    }
+    line(left, "着工年月日", fields({dpTykko, Label14}, true));
+    line(left, "竣工年月日", fields({dtpSyunko, Label15}, true));
+    left->addWidget(cbYearWhite, row++, 1);
 
-    // Amounts: the estimate and the revision.
-    auto* amountGrid = new QGridLayout;
+    // Amounts: the estimate on the left, the revision on the right.
     const char* boxCaptions[2][3] = {{"見積金額", "消費税", "合計"}, {"改定金額", "消費税", "合計"}};
+    QGridLayout* amountGrids[2] = {new QGridLayout, new QGridLayout};
     for (int box = 0; box < 2; ++box) {
         for (int which = 0; which < 3; ++which) {
             amounts_[box][which] = new QLabel(page);
             amounts_[box][which]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amounts_[box][which]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            amounts_[box][which]->setMinimumWidth(130);
-            amountGrid->addWidget(Caption(boxCaptions[box][which], page), which, box * 3);
-            amountGrid->addWidget(amounts_[box][which], which, box * 3 + 1);
-            amountGrid->addWidget(Caption("円", page), which, box * 3 + 2);
+            amounts_[box][which]->setMinimumWidth(150);
+            amountGrids[box]->addWidget(Caption(boxCaptions[box][which], page), which, 0);
+            amountGrids[box]->addWidget(amounts_[box][which], which, 1);
+            amountGrids[box]->addWidget(Caption("円", page), which, 2);
         }
+        amountGrids[box]->setColumnStretch(3, 1);
     }
-    amountGrid->setColumnStretch(6, 1);
-    grid->addLayout(amountGrid, row++, 0, 1, 4);
+    left->addLayout(amountGrids[0], row++, 0, 1, 2);
 
-    const auto richLine = [&](QLabel* caption, RichTextEditor*& editor, int height) {
+    const auto richLine = [&](QLabel* caption, RichTextEditor*& editor) {
         editor = new RichTextEditor(page);
-        editor->setFixedHeight(height);
-        grid->addWidget(caption, row, 0, Qt::AlignTop);
-        grid->addWidget(editor, row, 1, 1, 3);
-        ++row;
+        editor->setMinimumHeight(56);
+        left->addWidget(caption, row, 0, Qt::AlignTop);
+        left->addWidget(editor, row, 1);
+        left->setRowStretch(row++, 1);
     };
     Label13 = Caption("支払い条件", page);
-    richLine(Label13, reMitsumoriJyoken, 64);
-    richLine(Caption("見積り内容\n見積り条件", page), reMitsumoriNaiyo, 64);
+    richLine(Label13, reMitsumoriJyoken);
+    richLine(Caption("見積り内容\n見積り条件", page), reMitsumoriNaiyo);
 
     // The company block and its buttons.
+    row = 0;
     reAddress = new RichTextEditor(page);
-    reAddress->setFixedHeight(96);
+    reAddress->setMinimumHeight(96);
     FontButton = new QPushButton(QStringLiteral("Ａ"), page);
     FontButton->setToolTip(QStringLiteral("ﾌｫﾝﾄ"));
     CompanySaveBtn = new QPushButton(QStringLiteral("保存"), page);
@@ -288,25 +303,22 @@ void THyoushiDialog::BuildForm()
     CampanyOpenBtn = new QPushButton(QStringLiteral("読込"), page);
     CampanyOpenBtn->setToolTip(QStringLiteral("会社名をファイルから読み取る"));
     dxfColorButton1 = new QPushButton(QStringLiteral("会社名の書き方"), page);
-    auto* companyButtons = new QVBoxLayout;
-    auto* fileButtons = new QHBoxLayout;
-    for (QPushButton* b : {FontButton, CompanySaveBtn, CampanyOpenBtn})
-        fileButtons->addWidget(b);
-    companyButtons->addLayout(fileButtons);
-    companyButtons->addWidget(dxfColorButton1);
-    companyButtons->addStretch(1);
-    grid->addWidget(Caption("住所会社名", page), row, 0, Qt::AlignTop);
-    grid->addWidget(reAddress, row, 1, 1, 2);
-    grid->addLayout(companyButtons, row++, 3);
+    auto* company = new QGridLayout;
+    company->addWidget(reAddress, 0, 0, 1, 3);
+    company->addWidget(FontButton, 1, 0);
+    company->addWidget(CompanySaveBtn, 1, 1);
+    company->addWidget(CampanyOpenBtn, 1, 2);
+    company->addWidget(dxfColorButton1, 2, 0, 1, 3);
+    right->addWidget(Caption("住所会社名", page), row, 0, Qt::AlignTop);
+    right->addLayout(company, row, 1);
+    right->setRowStretch(row++, 1);
 
     edTel = new QLineEdit(page);
     edTanto = new QLineEdit(page);
-    auto* contact = new QHBoxLayout;
-    contact->addWidget(edTel, 1);
-    contact->addWidget(Caption("担当者", page));
-    contact->addWidget(edTanto, 1);
-    grid->addWidget(Caption("電話", page), row, 0);
-    grid->addLayout(contact, row++, 1, 1, 3);
+    auto* contact = fields({edTel, Caption("担当者", page), edTanto});
+    contact->setStretch(0, 1);
+    contact->setStretch(2, 1);
+    line(right, "電話", contact);
 
     // The building permit.
     cbKyoka1 = new QComboBox(page);
@@ -314,51 +326,34 @@ void THyoushiDialog::BuildForm()
     EdKyoka3 = new QLineEdit(page);
     EdKyoka4 = new QLineEdit(page);
     cbKyokaWhite = new QCheckBox(QStringLiteral("白紙"), page);
-    auto* permit = new QHBoxLayout;
-    permit->addWidget(cbKyoka1);
-    permit->addWidget(Caption("許可", page));
-    permit->addWidget(cbKyoka2);
-    EdKyoka3->setFixedWidth(60);
-    EdKyoka4->setMinimumWidth(120);
-    permit->addWidget(EdKyoka3);
-    permit->addWidget(Caption("第", page));
-    permit->addWidget(EdKyoka4, 1);
-    permit->addWidget(Caption("号", page));
-    grid->addWidget(Caption("建設業許可番号", page), row, 0);
-    grid->addLayout(permit, row, 1, 1, 2);
-    grid->addWidget(cbKyokaWhite, row++, 3);
+    EdKyoka3->setFixedWidth(48);
+    EdKyoka4->setMinimumWidth(80);
+    auto* permit = fields({cbKyoka1, Caption("許可", page), cbKyoka2, EdKyoka3, Caption("第", page), EdKyoka4,
+                           Caption("号", page), cbKyokaWhite});
+    permit->setStretch(5, 1);
+    line(right, "建設業許可番号", permit);
 
     dtKyokaFrom = DatePicker(page);
     dtKyokaTo = DatePicker(page);
-    auto* validity = new QHBoxLayout;
-    validity->addWidget(dtKyokaFrom);
-    validity->addWidget(Caption("～", page));
-    validity->addWidget(dtKyokaTo);
-    validity->addStretch(1);
-    grid->addWidget(Caption("許可の有効期間", page), row, 0);
-    grid->addLayout(validity, row++, 1, 1, 3);
+    line(right, "許可の有効期間", fields({dtKyokaFrom, Caption("～", page), dtKyokaTo}, true));
 
     mmKyokaType = new QPlainTextEdit(page);
     mmKyokaType->setFixedHeight(48);
     mmKyokaType->setTabChangesFocus(true);
     KyokaSelectBtn = new QPushButton(QStringLiteral("選択"), page);
-    grid->addWidget(Caption("建設業の種類", page), row, 0, Qt::AlignTop);
-    grid->addWidget(mmKyokaType, row, 1, 1, 2);
-    grid->addWidget(KyokaSelectBtn, row++, 3, Qt::AlignTop);
+    auto* types = fields({mmKyokaType, KyokaSelectBtn});
+    types->setAlignment(KyokaSelectBtn, Qt::AlignTop);
+    right->addWidget(Caption("建設業の種類", page), row, 0, Qt::AlignTop);
+    right->addLayout(types, row++, 1);
 
     EdTorokuNo = new QLineEdit(page);
-    auto* registration = new QHBoxLayout;
-    registration->addWidget(Caption("T", page));
-    registration->addWidget(EdTorokuNo, 1);
-    grid->addWidget(Caption("適格請求書発行\n事業者登録番号", page), row, 0);
-    grid->addLayout(registration, row++, 1, 1, 2);
+    line(right, "適格請求書発行\n事業者登録番号", fields({Caption("T", page), EdTorokuNo}));
 
     SyakaiHokenComboBox = new QComboBox(page);
     SyakaiHokenComboBox->setEditable(true);
     SyakaiHokenComboBox->addItems({QString(), QStringLiteral("あり"), QStringLiteral("なし")});
-    grid->addWidget(Caption("労働保険・社会保険加入", page), row, 0);
-    grid->addWidget(SyakaiHokenComboBox, row++, 1);
-    grid->setRowStretch(row, 1);
+    line(right, "労働保険・社会保険加入", fields({SyakaiHokenComboBox}, true));
+    right->addLayout(amountGrids[1], row++, 0, 1, 2);
 
     // The bottom bar.
     HelpBtn = new QPushButton(QStringLiteral("？"), this);
@@ -379,6 +374,7 @@ void THyoushiDialog::BuildForm()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addLayout(bar);
+    scroll_ = scroll;
 
     for (QDateEdit* picker : {dpTykko, dtpSyunko, dtKyokaFrom, dtKyokaTo})
         connect(picker, &QDateEdit::dateChanged, this, &THyoushiDialog::UpdateEraLabels);

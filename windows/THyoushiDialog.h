@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace jq {
 
@@ -92,6 +93,7 @@ public:
     QPushButton* previewButton() const { return PreViewBtn; }
     QPushButton* printButton() const { return PrintBtn; }
     QPushButton* okButton() const { return OkBtn; }
+    QScrollArea* scrollArea() const { return scroll_; }
 
 private:
     void BuildForm();
@@ -102,6 +104,7 @@ private:
     void OutputCover(bool print);
 
     TJQData& job_;
+    QScrollArea* scroll_ = nullptr;
 
     QLineEdit *edCode, *edKojimei, *edSaGyosyo, *edTel, *edTanto, *EdKyoka3, *EdKyoka4, *EdTorokuNo;
     QDateEdit *dpMitsumoriDate, *dpTykko, *dtpSyunko, *dtKyokaFrom, *dtKyokaTo;

@@ -59,7 +59,8 @@ QString ChooseRtfFile(QWidget* parent, bool saving)
 std::unique_ptr<QFileDialog> CoverFileDialog(QWidget* parent, bool saving)
 {
     return RichTextFileDialog(parent, saving, saving ? QStringLiteral("書式の保存") : QStringLiteral("書式の読み込み"),
-                              UserDataFolder(), QString::fromUtf8(kRtfFilter), QStringLiteral("RTF"));
+                              QDir(UserDataFolder()).filePath(QString::fromUtf8(kCoverTemplateName)),
+                              QString::fromUtf8(kRtfFilter), QStringLiteral("RTF"));
 }
 
 void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts)
@@ -198,6 +199,7 @@ void TRitchEditDialog::BuildForm()
 
     connect(RichEdit1, &QTextEdit::cursorPositionChanged, this, &TRitchEditDialog::SelectionChange);
     connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this, &TRitchEditDialog::SelectionChange);
+    connect(RichEdit1, &RichTextEditor::paragraphFormatChanged, this, &TRitchEditDialog::SelectionChange);
     connect(CutBtn, &QToolButton::clicked, RichEdit1, &QTextEdit::cut);
     connect(CopyBtn, &QToolButton::clicked, RichEdit1, &QTextEdit::copy);
     connect(pasteBtn, &QToolButton::clicked, RichEdit1, &QTextEdit::paste);
@@ -360,6 +362,8 @@ void TRitchEditDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     if (main && main->isVisible()) {
+        // Not yet mapped, the editor has no frame to place by: client
+        // rectangle for client rectangle, both windows framed alike.
         if (main->isMaximized())
             setWindowState(windowState() | Qt::WindowMaximized);
         else

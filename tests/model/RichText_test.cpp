@@ -183,6 +183,19 @@ TEST(Rtf, WhatWeWriteReadsBackEqual)
     EXPECT_EQ(Read(rtf).paragraphs, text.paragraphs) << rtf;
 }
 
+TEST(Rtf, EmptyAndBulletedParagraphsReadBackEqual)
+{
+    for (const auto& c : test::EmptyParagraphTexts()) {
+        const std::string rtf = WriteRtf(c.text);
+        EXPECT_EQ(Read(rtf).paragraphs, c.text.paragraphs) << c.name << "\n" << rtf;
+    }
+    // The smallest bulleted box another word processor writes.
+    const RichText lone = Read("{\\rtf{\\pn\\pnlvlblt}\\par}");
+    ASSERT_EQ(lone.paragraphs.size(), 1u);
+    EXPECT_TRUE(lone.paragraphs[0].bullet);
+    EXPECT_TRUE(lone.paragraphs[0].runs.empty());
+}
+
 TEST(Rtf, RefusesBadInputAndReadsOddInputSafely)
 {
     const struct {

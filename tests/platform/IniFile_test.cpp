@@ -186,6 +186,28 @@ TEST_F(IniFileTest, KeysAddedAndFoundThroughTheIndex)
               QByteArray("[a]\nk1=1\nK1=dup\nk3=three\r\n[b]\nk1=b\n[A]\nk2=hidden\n[c]\r\nk=new\r\n"));
 }
 
+TEST_F(IniFileTest, AKeyAddedAfterTheLastLineStaysALineOfItsOwn)
+{
+    const struct {
+        const char* file;
+        const char* saved;
+    } kCases[] = {
+        {"[a]\nk1=1", "[a]\nk1=1\r\nk2=2\r\n"},
+        {"[a]\nk1=1\r", "[a]\nk1=1\r\nk2=2\r\n"},
+        {"[a]\nk1=1\r\n", "[a]\nk1=1\r\nk2=2\r\n"},
+    };
+    for (const auto& c : kCases) {
+        IniFile ini(PathOf(QStringLiteral("codes.INI")));
+        ASSERT_TRUE(ini.LoadBytes(c.file));
+        ini.WriteString(QStringLiteral("a"), QStringLiteral("k2"), QStringLiteral("2"));
+        EXPECT_EQ(ini.Bytes(), QByteArray(c.saved)) << c.file;
+        IniFile again(ini.Path());
+        ASSERT_TRUE(again.LoadBytes(ini.Bytes()));
+        EXPECT_EQ(again.ReadString(QStringLiteral("a"), QStringLiteral("k1")), QStringLiteral("1")) << c.file;
+        EXPECT_EQ(again.ReadString(QStringLiteral("a"), QStringLiteral("k2")), QStringLiteral("2")) << c.file;
+    }
+}
+
 TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused)
 {
     const QString large = PathOf(QStringLiteral("large.INI"));

@@ -76,6 +76,34 @@ TEST(RichTextDocument, FormatsSurviveTheDocument)
     EXPECT_EQ(f.charset, 128);
 }
 
+TEST(RichTextDocument, EmptyAndBulletedParagraphsSurviveTheDocument)
+{
+    test::EnsureQtApplication();
+    for (const auto& c : test::EmptyParagraphTexts()) {
+        QTextDocument doc;
+        ToTextDocument(c.text, doc);
+        int block = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++block)
+            EXPECT_EQ(b.textList() != nullptr, c.text.paragraphs.at(block).bullet) << c.name << " " << block;
+        EXPECT_EQ(FromTextDocument(doc).paragraphs, c.text.paragraphs) << c.name;
+        RichText back;
+        std::string error;
+        ASSERT_TRUE(ReadRtf(TextDocumentToRtf(doc), back, error)) << c.name << ": " << error;
+        EXPECT_EQ(back.paragraphs, c.text.paragraphs) << c.name;
+    }
+}
+
+TEST(RichTextDocument, IndentsScaleToTheUnitsOfTheDocument)
+{
+    test::EnsureQtApplication();
+    RichText text = test::RichTextSample();
+    QTextDocument doc;
+    ToTextDocument(text, doc, 4.0 / 3);
+    EXPECT_DOUBLE_EQ(doc.begin().blockFormat().leftMargin(), 20.5 * 4 / 3);
+    EXPECT_DOUBLE_EQ(doc.begin().blockFormat().tabPositions().at(1).position, 100.0 * 4 / 3);
+    EXPECT_EQ(FromTextDocument(doc, 4.0 / 3).paragraphs, text.paragraphs);
+}
+
 TEST(RichTextDocument, RefusedRtfLeavesTheDocument)
 {
     test::EnsureQtApplication();

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPrinter>
+#include <QTimer>
+
 #include "DateTime.h"
+#include "Dqrsetting.h"
 #include "DocumentReports.h"
 #include "HyoshiREP.h"
+#include "MyQrPreviewDialog.h"
 #include "ReportTestSupport.h"
 #include "RitchEditReport.h"
 
@@ -196,6 +202,25 @@ TEST(EstimateCoverReport, RichTextBoxesPrintTheJobsMemosInTheirBoxes)
     EXPECT_TRUE(TextOn(store, 1, "rtNaiyo").isEmpty()) << "a refused memo prints nothing";
 }
 
+// The form prints the T before the box, so the number shows one T whether
+// it was stored with its T or without.
+TEST(EstimateCoverReport, TheRegistrationNumberPrintsAfterTheFormsT)
+{
+    const struct {
+        const char* stored;
+        const char* printed;
+    } cases[] = {
+        {"1234567890123", "1234567890123"}, {"T1234567890123", "1234567890123"}, {"Ｔ1234567890123", "1234567890123"},
+        {"t1234567890123", "1234567890123"}, {"TT12", "T12"},                    {"", ""},
+    };
+    for (const auto& c : cases) {
+        CoverJob job;
+        job.doc.RegistrationNumber = c.stored;
+        EXPECT_EQ(TextOn(job.Print(), 1, "LbTorokuNo"), QString::fromUtf8(c.printed)) << c.stored;
+        EXPECT_EQ(job.doc.RegistrationNumber, c.stored) << "what is stored stays";
+    }
+}
+
 TEST(FreeCoverReport, OnePageWithTheCoverTextInItsBox)
 {
     struct Case {
@@ -205,6 +230,7 @@ TEST(FreeCoverReport, OnePageWithTheCoverTextInItsBox)
     } cases[] = {
         {"empty cover", "", nullptr},
         {"cover text", "{\\rtf1\\ansi\\ansicpg932 \\'8c\\'e4\\'8c\\'a9\\'90\\'cf\\par}", "御見積"},
+        {"a lone empty bullet", "{\\rtf{\\pn\\pnlvlblt}\\par}", ""},
         {"longer than the box",
          "{\\rtf1\\ansi " +
              [] {
@@ -233,6 +259,38 @@ TEST(FreeCoverReport, OnePageWithTheCoverTextInItsBox)
             EXPECT_TRUE(box->text.contains(c.contains)) << c.name;
         else
             EXPECT_TRUE(box->text.isEmpty()) << c.name;
+    }
+}
+
+// A report without a title of its own (the free cover) shows the program's
+// caption on its preview and print dialog, never the settings' name.
+TEST(CoverOutput, ThePreviewAndPrintDialogsCarryTheReportsTitleOrTheProgramsCaption)
+{
+    const struct {
+        PrintForm form;
+        const char* title;
+    } cases[] = {{PrintForm::FreeCover, "RErazo"}, {PrintForm::EstimateCover, "見積書表紙"}};
+    for (const auto& c : cases) {
+        CoverJob job;
+        auto report = ReportFor(job.doc, {c.form, 0, 0}, UserSettings());
+        ASSERT_NE(report, nullptr);
+        report->Prepare();
+        TMyQRPreview preview(nullptr, report->QRPrinter());
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.title));
+
+        QString printTitle;
+        QTimer::singleShot(0, [&printTitle] {
+            for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                printTitle = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        PrintReportWithSetup(*report, printer, true);
+        EXPECT_EQ(printTitle, QString::fromUtf8(c.title));
     }
 }
 

@@ -21,6 +21,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QAction>
+#include <QMenu>
+
+#include <string>
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "AppPaths.h"
+#include "OpeningSize.h"
 #include "DateTime.h"
 #include "RichTextEditor.h"
 #include "THyoushiDialog.h"
@@ -295,6 +306,59 @@ TEST(HyoushiDialog, PreviewAndPrintStoreFirstAndAskForTheCoverForm)
     EXPECT_EQ(f.job->TradeCode, "Z-9") << "cancel after a preview keeps what it stored";
 }
 
+// The room a 1366 x 768 screen leaves a window once its frame is drawn.
+const QSize kSmallScreenRoom(1366 - 16, 768 - 40);
+
+// Every control of the window lies whole inside it and inside the part of
+// the scroll area that shows (none under a scroll bar); the names of any
+// that do not.
+QStringList ControlsCut(const QWidget& window, const QScrollArea* scroll)
+{
+    QStringList cut;
+    const QRect inside = window.rect();
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->inherits("QScrollBar") || !w->parentWidget() ||
+            w->parentWidget()->inherits("QAbstractScrollArea") || qobject_cast<const QMenu*>(w))
+            continue;
+        if (!(qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+              qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+              qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractScrollArea*>(w)) ||
+            w == scroll)
+            continue;
+        const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        QRect shown = inside;
+        if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(w))
+            shown = QRect(scroll->viewport()->mapTo(&window, QPoint(0, 0)), scroll->viewport()->size());
+        if (!shown.contains(at))
+            cut << w->metaObject()->className() + QStringLiteral(" ") + w->objectName() + QStringLiteral(" ") +
+                       (qobject_cast<const QAbstractButton*>(w) ? qobject_cast<const QAbstractButton*>(w)->text()
+                        : qobject_cast<const QLabel*>(w)        ? qobject_cast<const QLabel*>(w)->text()
+                                                                : QString());
+    }
+    return cut;
+}
+
+TEST(HyoushiDialog, OpensWithEveryControlWholeOnASmallScreenAndCanBeResized)
+{
+    HyoushiFixture f;
+    THyoushiDialog dialog(*f.job);
+    dialog.LoadFromDocument();
+    const QSize opening = OpeningSize(dialog, *dialog.scrollArea(), kSmallScreenRoom);
+    EXPECT_LE(opening.width(), kSmallScreenRoom.width());
+    EXPECT_LE(opening.height(), kSmallScreenRoom.height());
+    dialog.resize(opening);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.scrollArea()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(dialog.scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(ControlsCut(dialog, dialog.scrollArea()), QStringList());
+    // The estimate date's blank check box and the company block's 読込 among them.
+    EXPECT_TRUE(dialog.estimateDateBlankCheck()->isVisibleTo(&dialog));
+    EXPECT_NE(dialog.minimumSize(), dialog.maximumSize()) << "the dialog can be resized";
+    dialog.resize(opening + QSize(100, 100));
+    EXPECT_EQ(dialog.size(), opening + QSize(100, 100));
+}
+
 TEST(HyoushiDialog, AClickOnTheConditionsCaptionWritesNoFile)
 {
     HyoushiFixture f;
@@ -419,6 +483,72 @@ TEST(RitchEditDialog, SavingAsksBeforeReplacingAndLoadingNeedsAFile)
     }
 }
 
+// The first save of a format proposes the template's name in the user's data
+// folder, made when missing, not the folder's name in the current folder.
+TEST(RitchEditDialog, SavingProposesTheTemplatesNameInTheUsersFolder)
+{
+    App();
+    const QString folder = UserDataFolder();
+    QDir(folder).removeRecursively();
+    for (bool saving : {true, false}) {
+        const auto dialog = CoverFileDialog(nullptr, saving);
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << saving;
+        EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                  QFileInfo(folder).canonicalFilePath())
+            << saving;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "form_MItsumori_hyoshi.RTF") << saving;
+    }
+}
+
+// Everything deleted and the bullet set, the cover is stored and reads back.
+TEST(RitchEditDialog, AnEmptyBulletedCoverIsStored)
+{
+    HyoushiFixture f;
+    f.job->FreeCover = "{\\rtf1\\ansi 表紙\\par}";
+    TRitchEditDialog dialog(*f.job);
+    QString error;
+    ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error));
+    dialog.editor()->selectAll();
+    dialog.editor()->textCursor().removeSelectedText();
+    dialog.bulletsButton()->click();
+    dialog.StoreToDocument();
+    RichTextEditor back;
+    ASSERT_TRUE(back.SetRtf(f.job->FreeCover)) << f.job->FreeCover;
+    EXPECT_NE(back.document()->firstBlock().textList(), nullptr) << f.job->FreeCover;
+}
+
+TEST(RitchEditDialog, OpensWithItsButtonRowWholeOnASmallScreen)
+{
+    HyoushiFixture f;
+    TRitchEditDialog dialog(*f.job);
+    EXPECT_LE(dialog.width(), kSmallScreenRoom.width());
+    EXPECT_LE(dialog.height(), kSmallScreenRoom.height());
+    EXPECT_LE(dialog.minimumSizeHint().width(), kSmallScreenRoom.width());
+    EXPECT_LE(dialog.minimumSizeHint().height(), kSmallScreenRoom.height());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ControlsCut(dialog, nullptr), QStringList());
+    dialog.hide();
+
+    // In a main window's place: frame for frame, so its bottom row stays on
+    // the screen the main window filled, and the main window comes back there.
+    QWidget main;
+    main.setGeometry(40, 60, 1000, 640);
+    main.show();
+    TRitchEditDialog inPlace(*f.job, &main);
+    inPlace.show();
+    QApplication::processEvents();
+    EXPECT_EQ(inPlace.frameGeometry(), main.frameGeometry());
+    EXPECT_FALSE(main.isVisible());
+    inPlace.move(inPlace.pos() + QPoint(20, 10));
+    inPlace.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.frameGeometry(), inPlace.frameGeometry());
+}
+
 TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
 {
     HyoushiFixture f;
@@ -430,6 +560,14 @@ TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
     EXPECT_TRUE(dialog.alignButton(Qt::AlignRight)->isChecked());
     dialog.alignButton(Qt::AlignHCenter)->click();
     EXPECT_EQ(dialog.editor()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // The popup's alignment items move the toolbar's too, the caret staying.
+    for (const char* item : {"左寄せ", "右寄せ"}) {
+        for (QAction* action : dialog.editor()->Popup()->findChildren<QAction*>())
+            if (action->text() == QString::fromUtf8(item))
+                action->trigger();
+        const Qt::Alignment now = item == std::string("右寄せ") ? Qt::AlignRight : Qt::AlignLeft;
+        EXPECT_TRUE(dialog.alignButton(now)->isChecked()) << item;
+    }
     dialog.editor()->moveCursor(QTextCursor::End);
     dialog.fontSize()->setValue(20);
     dialog.editor()->insertPlainText("x");

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "RichTextEditor.h"
 #include "WindowTestSupport.h"
 
@@ -167,6 +169,46 @@ TEST(RichTextEditorTest, IndentsShowAtScreenSizeAndAreWrittenBackInPoints)
     const std::string back = editor.Rtf();
     for (const char* word : {"\\li720", "\\fi360", "\\ri180", "\\tx1440"})
         EXPECT_NE(back.find(word), std::string::npos) << word << " in " << back;
+}
+
+// Reading the text back never crashes on what a box can hold: a paragraph
+// that is nothing but a bullet, alone or among others, empty boxes.
+TEST(RichTextEditorTest, EmptyAndBulletedParagraphsRoundTrip)
+{
+    App();
+    struct Case {
+        const char* name;
+        const char* rtf;
+        std::vector<bool> bullets;  // per paragraph read back
+    };
+    const Case cases[] = {
+        {"lone empty bullet", "{\\rtf{\\pn\\pnlvlblt}\\par}", {true}},
+        {"bullet text then empty bullet", "{\\rtf1\\pard{\\pntext\\'81\\'45\\tab}{\\*\\pn\\pnlvlblt}a\\par\\par}", {true, true}},
+        {"empty", "{\\rtf1}", {false}},
+        {"empty paragraph", "{\\rtf1\\par}", {false}},
+    };
+    for (const Case& c : cases) {
+        RichTextEditor editor;
+        ASSERT_TRUE(editor.SetRtf(c.rtf)) << c.name;
+        const std::string back = editor.Rtf();
+        RichTextEditor again;
+        ASSERT_TRUE(again.SetRtf(back)) << c.name << ": " << back;
+        std::vector<bool> bullets;
+        for (QTextBlock b = again.document()->begin(); b.isValid(); b = b.next())
+            bullets.push_back(b.textList() != nullptr);
+        EXPECT_EQ(bullets, c.bullets) << c.name << ": " << back;
+    }
+
+    // By hand: everything deleted, then the bullet button on the empty box.
+    RichTextEditor editor;
+    editor.setPlainText(QStringLiteral("表紙"));
+    editor.selectAll();
+    editor.textCursor().removeSelectedText();
+    editor.textCursor().createList(QTextListFormat::ListDisc);
+    const std::string back = editor.Rtf();
+    RichTextEditor again;
+    ASSERT_TRUE(again.SetRtf(back)) << back;
+    EXPECT_NE(again.document()->firstBlock().textList(), nullptr) << back;
 }
 
 }  // namespace
