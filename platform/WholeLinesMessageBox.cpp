@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "WindowCaption.h"
+
 namespace jq {
 
 WholeLinesMessageBox::WholeLinesMessageBox(Icon icon, const QString& caption, const QString& text,
                                            StandardButtons buttons, QWidget* parent)
-    : QMessageBox(icon, caption, text, buttons, parent)
+    : QMessageBox(icon, CaptionOrProgram(caption), text, buttons, parent)
 {
 }
 

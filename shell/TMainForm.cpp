@@ -41,12 +41,13 @@
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 #include "WholeLinesMessageBox.h"
+#include "WindowCaption.h"
 
 namespace jq {
 
 namespace {
 
-constexpr char kApplicationTitle[] = "RErazo";
+constexpr const char* kApplicationTitle = kProgramCaption;
 
 // The menu and bar items without their access keys and dots, as hints.
 QString HintOf(const QString& caption)
