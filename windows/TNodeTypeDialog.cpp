@@ -302,6 +302,8 @@ TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
     }
     barLayout->addStretch(1);
     groupLayout->addWidget(ToolBar1);
+    // The buttons stand whole in the box whatever the style's frame takes.
+    GroupBox1->setFixedWidth(std::max(kGroupWidth, GroupBox1->minimumSizeHint().width()));
     panel1Layout->addWidget(GroupBox1);
 
     SetsumeiBox = new QGroupBox(Panel1);
@@ -434,7 +436,8 @@ void TNodeTypeDialog::CheckBoxClick()
     const bool explain = CheckBox->isChecked();
     SetsumeiBox->setVisible(explain);
     // The narrow palette would cut its own caption to "項…".
-    setFixedWidth(std::max(kGroupWidth + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
+    setFixedWidth(
+        std::max(GroupBox1->width() + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
 }
 
 QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)

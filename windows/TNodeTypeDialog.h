@@ -71,6 +71,7 @@ public:
     QCheckBox* checkBox() const { return CheckBox; }
     QLabel* explainImage() const { return SetumeiImage; }
     QGroupBox* explainBox() const { return SetsumeiBox; }
+    QGroupBox* kindBox() const { return GroupBox1; }
 
     // The explanation picture of a row kind, drawn here (510 × 310), and
     // its drawing onto any painter; kNodeBase gives the opening picture.

@@ -207,11 +207,13 @@ TEST_F(NodeTypeDialogTest, ExplanationPicture)
     dialog->show();
     // Narrow, yet wide enough for the caption "項目の種類" to show whole.
     const int narrow = dialog->width();
-    EXPECT_EQ(narrow, std::max(TNodeTypeDialog::kGroupWidth + 25, CaptionRoom(dialog->windowTitle())));
+    const int kinds = dialog->kindBox()->width();
+    EXPECT_GE(kinds, TNodeTypeDialog::kGroupWidth);
+    EXPECT_EQ(narrow, std::max(kinds + 25, CaptionRoom(dialog->windowTitle())));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("項目の種類"));
     EXPECT_FALSE(dialog->explainBox()->isVisible());
     dialog->checkBox()->click();
-    EXPECT_EQ(dialog->width(), TNodeTypeDialog::kGroupWidth + TNodeTypeDialog::kExplainBoxWidth + 25);
+    EXPECT_EQ(dialog->width(), kinds + TNodeTypeDialog::kExplainBoxWidth + 25);
     EXPECT_TRUE(dialog->explainBox()->isVisible());
 
     QTest::mouseMove(dialog->Button(kKeihiNode));
