@@ -1,15 +1,18 @@
 // Every dialog and window of the program at its opening size on a
-// 1366 × 768 screen: it fits the screen, shows every control and text
-// whole, and can be resized when it holds a list, grid or text.
+// 1366 × 768 screen and on a larger one: it fits the screen, shows every
+// control and text whole, and can be resized when it holds a list, grid or
+// text.
 //
-// The screen: this program runs on Qt's offscreen platform with the screen
-// of layout-screen.json ("offscreen:configfile=<file>", read when the
-// application starts), so it is a test program of its own; the other test
-// programs keep the offscreen platform's default screen.
+// The screens: this program runs on Qt's offscreen platform with the
+// screens of layout-screen.json ("offscreen:configfile=<file>", read when
+// the application starts; the first by name is the primary one), so it is a test
+// program of its own; the other test programs keep the offscreen
+// platform's default screen.
 
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,9 +90,17 @@ protected:
     {
         test::EnsureProgramApplication();
         ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768)) << "the screen of layout-screen.json";
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
         job = SmallJob();
+    }
+
+    // A main window filling the screen, as the program opens, to own the
+    // dialogs.
+    void OpenOwner(QScreen* screen)
+    {
         owner = std::make_unique<QWidget>();
-        // A main window filling the screen, as the program opens.
+        owner->setScreen(screen);
+        owner->setGeometry(screen->availableGeometry().adjusted(20, 40, -20, -20));
         owner->showMaximized();
         test::Settle();
     }
@@ -103,7 +114,7 @@ protected:
         if (!window->isVisible())
             window->show();
         test::Settle();
-        test::KeepScreenshot(*window, QStringLiteral("layout_%1").arg(QString::fromLatin1(name)));
+        test::KeepScreenshot(*window, QStringLiteral("layout_%1_%2").arg(QString::fromLatin1(name), window->screen()->name()));
         const QStringList faults = test::LayoutFaultsOnEveryPage(*window);
         EXPECT_TRUE(faults.isEmpty()) << name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         window->close();
@@ -221,8 +232,12 @@ const LayoutCase kMendedElsewhere[] = {
 
 TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
 {
-    for (const LayoutCase& c : kDialogs)
-        Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
+    for (QScreen* screen : QGuiApplication::screens()) {
+        SCOPED_TRACE(screen->name().toStdString());
+        OpenOwner(screen);
+        for (const LayoutCase& c : kDialogs)
+            Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
+    }
 }
 
 TEST_F(DialogLayout, DialogsMendedOnOtherBranches)
@@ -230,6 +245,7 @@ TEST_F(DialogLayout, DialogsMendedOnOtherBranches)
     if (!qEnvironmentVariableIsSet("JQ_LAYOUT_ALL"))
         GTEST_SKIP() << "mended on another branch: the estimate cover and the rich-text cover (covers), the export's "
                     "overwrite question (export)";
+    OpenOwner(QGuiApplication::primaryScreen());
     for (const LayoutCase& c : kMendedElsewhere)
         if (c.open)
             Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });

@@ -276,33 +276,25 @@ inline QStringList LayoutFaultsOnEveryPage(QWidget& window)
 {
     Settle();
     QStringList faults = LayoutFaults(window);
-    const auto prefixed = [&faults](const QString& page, const QStringList& found) {
-        for (const QString& fault : found)
-            faults << page + QStringLiteral(": ") + fault;
+    // Pages is a tab widget or a page stack.
+    const auto eachPage = [&](auto* pages, const auto& pageName) {
+        const int was = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (i == was)
+                continue;
+            pages->setCurrentIndex(i);
+            Settle();
+            for (const QString& fault : LayoutFaults(window))
+                faults << pageName(i) + QStringLiteral(": ") + fault;
+        }
+        pages->setCurrentIndex(was);
     };
-    for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-        const int was = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == was)
-                continue;
-            tabs->setCurrentIndex(i);
-            Settle();
-            prefixed(QStringLiteral("page \"%1\"").arg(tabs->tabText(i)), LayoutFaults(window));
-        }
-        tabs->setCurrentIndex(was);
-    }
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        eachPage(tabs, [tabs](int i) { return QStringLiteral("page \"%1\"").arg(tabs->tabText(i)); });
     for (QStackedWidget* stack : window.findChildren<QStackedWidget*>()) {
-        if (qobject_cast<QTabWidget*>(stack->parentWidget()))
-            continue;
-        const int was = stack->currentIndex();
-        for (int i = 0; i < stack->count(); ++i) {
-            if (i == was)
-                continue;
-            stack->setCurrentIndex(i);
-            Settle();
-            prefixed(QStringLiteral("page %1").arg(i + 1), LayoutFaults(window));
-        }
-        stack->setCurrentIndex(was);
+        // A tab widget's own stack is gone through with its tabs.
+        if (!qobject_cast<QTabWidget*>(stack->parentWidget()))
+            eachPage(stack, [](int i) { return QStringLiteral("page %1").arg(i + 1); });
     }
     Settle();
     faults.removeDuplicates();
