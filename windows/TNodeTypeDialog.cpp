@@ -435,9 +435,10 @@ void TNodeTypeDialog::CheckBoxClick()
 {
     const bool explain = CheckBox->isChecked();
     SetsumeiBox->setVisible(explain);
-    // The narrow palette would cut its own caption to "項…".
+    // The box's fixed width, known before it is laid out. The narrow
+    // palette would cut its own caption to "項…".
     setFixedWidth(
-        std::max(GroupBox1->width() + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
+        std::max(GroupBox1->minimumWidth() + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
 }
 
 QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
