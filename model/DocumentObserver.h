@@ -1,8 +1,10 @@
 #pragma once
-// Removal notices: the document tells whoever shows a table that the table
+// Document notices: the document tells whoever shows a table that the table
 // is about to leave the tree and be freed, so that nobody keeps pointing
 // at it. Deleting rows, changing a row's kind, undo and loading all go
-// through the document's one removal path, which sends the notice.
+// through the document's one removal path, which sends the notice. It also
+// tells when its figures were worked out again, so that a view the main
+// window does not refresh shows them too.
 
 #include <memory>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     // Called once as the document itself goes (another job opened, the
     // program closing), while its rows still stand.
     virtual void DocumentGoing() {}
+    // Called after every recomputation, whole or of the changed rows: the
+    // figures of some rows may have changed.
+    virtual void FiguresChanged() {}
 };
 
 using TObserverList = std::vector<TDocumentObserver*>;

@@ -114,6 +114,9 @@ bool TJQData::RecomputeDocumentFigures()
     }
     for (int i = 0; i < 2; ++i)
         ContractTax[i] = RoundHalfAway(Root->Amount(i) * TaxRate * 0.01);
+    // Both recomputations end here.
+    if (!observers_->empty())
+        TellObservers([](TDocumentObserver& observer) { observer.FiguresChanged(); });
     return true;
 }
 

@@ -154,8 +154,8 @@ public:
     bool Undo();
     std::string UndoCaption() const;
 
-    // Removal notices. The observer hears of every row about to leave the
-    // tree until the subscription goes.
+    // Notices. The observer hears of every row about to leave the tree and
+    // of every recomputation until the subscription goes.
     [[nodiscard]] TObserverSubscription Observe(TDocumentObserver* observer);
     // Takes the table's row at index out of the tree and frees it, telling
     // the observers first; false when there is no such row.

@@ -32,9 +32,10 @@ void TMyQRPreview::PlaceOverOwner()
 {
     if (!owner_)
         return;
-    const QRect area = owner_->frameGeometry();
+    // The owner's size, framed as the owner is: the frames then cover each
+    // other (a move places the frame, not the inside).
     resize(owner_->width(), owner_->height());
-    move(area.center() - rect().center());
+    move(owner_->frameGeometry().topLeft());
 }
 
 bool TMyQRPreview::ShowModalPreview()

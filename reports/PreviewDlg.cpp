@@ -14,6 +14,7 @@
 #include "Dqrsetting.h"
 #include "PreviewOutputDlg.h"
 #include "QRPreview.h"
+#include "ScreenFit.h"
 #include "TQRPrinter.h"
 #include "TQuickRep.h"
 #include "TWaitCursor.h"
@@ -31,6 +32,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
     setWindowTitle(QStringLiteral("印刷ﾌﾟﾚﾋﾞｭｰ"));
     setFont(FormFont(9));
     resize(815, 836);
+    // The design size is taller than a screen of 768 lines.
+    FitOnScreen(*this);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -41,6 +41,7 @@
 #include "TOptionDlg.h"
 #include "TWaitCursor.h"
 #include "WholeLinesMessageBox.h"
+#include "WindowCaption.h"
 
 namespace jq {
 

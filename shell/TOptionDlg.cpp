@@ -32,6 +32,7 @@
 #include "TMemDlg.h"
 #include "FileAssociation.h"
 #include "Values.h"
+#include "WindowCaption.h"
 
 namespace jq {
 
@@ -667,7 +668,7 @@ void TOptionDlg::KanrenzukeBtnClick()
     const QString question = QStringLiteral(
         "拡張子 *.jq6 にこのアプリケーションを関連付けします。\n\rファイルをダブルクリックしても起動しない場合に"
         "使用してください\n\rJQシステムを終了後に有効です。\n\r\n\r実行しますか？");
-    if (QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (QMessageBox::question(this, CaptionOrProgram(QString()), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // What could not be done is said, so that a user whose files still do
     // not open knows why.

@@ -12,7 +12,9 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
+#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -54,6 +56,8 @@ namespace {
 
 constexpr int kSelectedIconOffset = 11;
 constexpr int kZoomStep = 30;
+// Qt Charts keeps this much free on either side of an axis label.
+constexpr qreal kAxisLabelPadding = 4;
 constexpr const char* kNo3DHint = "このグラフは平面で表示します（3D表示はできません）。";
 
 QString Q(const std::string& text)
@@ -119,6 +123,12 @@ void RemoveAxes(QChart* chart)
     }
 }
 
+QBarCategoryAxis* BottomAxis(QChart* chart)
+{
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+    return axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
+}
+
 QValueAxis* LeftAxis(QChart* chart)
 {
     const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
@@ -178,6 +188,8 @@ TChartDlg::TChartDlg(QWidget* owner) : QDialog(owner)
         chart->setLocalizeNumbers(true);
         auto* view = new QChartView(chart);
         view->setObjectName(QStringLiteral("Chart%1").arg(page + 1));
+        if (IsBarPage(page))
+            connect(chart, &QChart::plotAreaChanged, this, [this, page] { GiveMonthLabelsRoom(page); });
         view->setRenderHint(QPainter::Antialiasing);
         auto* scroller = new QScrollArea;
         scroller->setBackgroundRole(QPalette::Base);
@@ -534,6 +546,38 @@ void TChartDlg::BuildBarChart(int page, const TNodeBase& row)
         const QSignalBlocker quiet(TumiCheck);
         TumiCheck->setChecked(BarSetCount(chart) >= 2 && stacked_[page]);
     }
+    GiveMonthLabelsRoom(page);
+}
+
+void TChartDlg::GiveMonthLabelsRoom(int page)
+{
+    // The month labels stand turned, each in its own slot of the axis; Qt
+    // Charts cuts a label whose slot is narrower than a line of its font
+    // to "..." (which reads as "⋮" turned). A chart of many months is made
+    // wide enough for every label, and its page scrolls.
+    QChartView* view = FCharts[page];
+    QChart* chart = view->chart();
+    QBarCategoryAxis* axis = BottomAxis(chart);
+    int needed = 0;
+    if (axis && axis->count() > 0) {
+        // Measured as Qt Charts measures a label.
+        QGraphicsTextItem measure;
+        measure.document()->setDocumentMargin(0.5);
+        measure.setFont(axis->labelsFont());
+        qreal line = 0;
+        for (const QString& label : axis->categories()) {
+            measure.setHtml(label.toHtmlEscaped());
+            line = std::max(line, measure.boundingRect().height());
+        }
+        // The axis divides its width among the labels and one slot more at
+        // either end; what is not the plot (the value axis, the legend, the
+        // margins) stays as it is.
+        const qreal plot = (line + 2 * kAxisLabelPadding + 1) * (axis->count() + 2);
+        const qreal around = view->width() - chart->plotArea().width();
+        needed = static_cast<int>(std::ceil(plot + around));
+    }
+    if (view->minimumWidth() != needed)
+        view->setMinimumWidth(needed);
 }
 
 void TChartDlg::BuildPieChart(int page, const TNodeBase& row)

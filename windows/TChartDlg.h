@@ -96,6 +96,7 @@ private:
     const TNodeBase* SelectedRow() const;
     void BuildBarChart(int page, const TNodeBase& row);
     void BuildPieChart(int page, const TNodeBase& row);
+    void GiveMonthLabelsRoom(int page);
     void PageControl1Change();
     void Zoom(int step);
     void PanLeftAxis(int direction);

@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "TNodeBase.h"
 #include "TWindowServices.h"
 #include "HelpFile.h"
+#include "WindowCaption.h"
 
 namespace jq {
 
@@ -40,10 +42,9 @@ struct SampleRow {
     bool marked;  // the rows of the kind the picture explains
 };
 
+// Titled with the kind's caption on the palette.
 struct Picture {
     uint8_t kind;
-    const char* title;
-    const char* className;
     std::vector<SampleRow> rows;
     const char* text;
 };
@@ -52,8 +53,6 @@ const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = {
         {kNodeBase,
-         "項目の種類",
-         "",
          {
              {kTytleNode, "仮設工事", "", "", "", "", false},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
@@ -65,8 +64,6 @@ const std::vector<Picture>& Pictures()
          "左のボタンで、選んだ行の前に行を挿入します（種類の変更では選んだ行の種類を変えます）。\n"
          "ボタンの上にマウスを置くと、その種類の説明がここに表示されます。"},
         {kNode,
-         "単価付き項目",
-         "TNode",
          {
              {kTytleNode, "仮設工事", "", "", "", "", false},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", true},
@@ -75,8 +72,6 @@ const std::vector<Picture>& Pictures()
          },
          "数量・単位・単価を入力する明細の行です。\n金額は数量×単価で計算されます。"},
         {kIssikiNode,
-         "一式項目",
-         "TIssikiNode",
          {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", true},
@@ -85,8 +80,6 @@ const std::vector<Picture>& Pictures()
          },
          "数量を持たず、金額を直接入力する「一式」の行です。\n出来高は金額（一式に対する割合）で入力します。"},
         {kSyokeiNode,
-         "小計",
-         "TSyokeiNode",
          {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", false},
@@ -96,8 +89,6 @@ const std::vector<Picture>& Pictures()
          },
          "前の小計から後の行の金額を合計して表示します。\n小計は表の合計には加えられません。"},
         {kRuikeiNode,
-         "累計",
-         "TRuikeiNode",
          {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kIssikiNode, "運搬費", "1", "式", "", "50,000", false},
@@ -107,8 +98,6 @@ const std::vector<Picture>& Pictures()
          },
          "表の先頭からその行までの金額をすべて合計して表示します。\n累計は表の合計には加えられません。"},
         {kTytleNode,
-         "タイトル",
-         "TTytleNode",
          {
              {kTytleNode, "仮設工事", "", "", "", "", true},
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
@@ -117,8 +106,6 @@ const std::vector<Picture>& Pictures()
          },
          "名称だけを太字で表示する見出しの行です。\n左のツリーからタイトル行へ移動できます。"},
         {kVoidNode,
-         "空白",
-         "TVoidNode",
          {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kSyokeiNode, "小計", "", "", "", "180,000", false},
@@ -127,8 +114,6 @@ const std::vector<Picture>& Pictures()
          },
          "何も表示しない空白の行です。\nまとまりの区切りに使います。"},
         {kUtiwakeNode,
-         "内訳書",
-         "TUtiwakeNode",
          {
              {kUtiwakeNode, "仮設工事", "", "", "", "216,000", true},
              {kUtiwakeNode, "躯体工事", "", "", "", "320,000", true},
@@ -137,8 +122,6 @@ const std::vector<Picture>& Pictures()
          "明細を別の表（内訳書）にまとめる行です。\n行をダブルクリックすると中の表を開き、その合計がこの行の金額になり"
          "ます。"},
         {kKeihiNode,
-         "経費",
-         "TKeihiNode",
          {
              {kNode, "外部足場", "120", "m2", "1,500", "180,000", false},
              {kNode, "型枠", "80", "m2", "4,000", "320,000", false},
@@ -278,7 +261,7 @@ const std::array<TNodeTypeDialog::KindButton, 8>& TNodeTypeDialog::Buttons()
 TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("NodeTypeDialog"));
-    setWindowTitle(QStringLiteral("項目の種類"));
+    setWindowTitle(PictureTitle(kNodeBase));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -319,6 +302,8 @@ TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
     }
     barLayout->addStretch(1);
     groupLayout->addWidget(ToolBar1);
+    // The buttons stand whole in the box whatever the style's frame takes.
+    GroupBox1->setFixedWidth(std::max(kGroupWidth, GroupBox1->minimumSizeHint().width()));
     panel1Layout->addWidget(GroupBox1);
 
     SetsumeiBox = new QGroupBox(Panel1);
@@ -450,19 +435,38 @@ void TNodeTypeDialog::CheckBoxClick()
 {
     const bool explain = CheckBox->isChecked();
     SetsumeiBox->setVisible(explain);
-    setFixedWidth(kGroupWidth + (explain ? kExplainBoxWidth : 0) + kOuterExtra);
+    // The box's fixed width, known before it is laid out. The narrow
+    // palette would cut its own caption to "項…".
+    setFixedWidth(
+        std::max(GroupBox1->minimumWidth() + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
 }
 
 QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
 {
-    const Picture& picture = PictureOf(kind);
     QPixmap pixmap(kPictureWidth, kPictureHeight);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
+    PaintExplainPicture(painter, kind);
+    return pixmap;
+}
+
+QString TNodeTypeDialog::PictureTitle(uint8_t kind)
+{
+    // The palette's own words for the kind; the caption's trailing space
+    // only lines the buttons up.
+    for (const KindButton& button : Buttons())
+        if (button.kind == kind)
+            return QString::fromUtf8(button.caption).trimmed();
+    return QStringLiteral("項目の種類");
+}
+
+void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind)
+{
+    const Picture& picture = PictureOf(kind);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    // Title band: the kind's picture, its caption and its class.
+    // Title band: the kind's picture and its caption.
     const QRect band(0, 0, kPictureWidth, 40);
     QLinearGradient gradient(band.topLeft(), band.topRight());
     gradient.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
@@ -476,10 +480,7 @@ QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
     painter.setPen(Qt::white);
     painter.setFont(PictureFont(18, true));
     painter.drawText(band.adjusted(kind != kNodeBase ? 42 : 12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8(picture.title));
-    painter.setFont(PictureFont(11));
-    painter.drawText(band.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromLatin1(picture.className));
+                     PictureTitle(picture.kind));
 
     DrawSheet(painter, QRect(20, 52, kPictureWidth - 40, 170), picture.rows);
 
@@ -495,7 +496,6 @@ QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(0, 0, kPictureWidth, kPictureHeight).adjusted(0, 0, -1, -1));
-    return pixmap;
 }
 
 }  // namespace jq

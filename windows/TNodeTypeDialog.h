@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -70,9 +71,14 @@ public:
     QCheckBox* checkBox() const { return CheckBox; }
     QLabel* explainImage() const { return SetumeiImage; }
     QGroupBox* explainBox() const { return SetsumeiBox; }
+    QGroupBox* kindBox() const { return GroupBox1; }
 
-    // The explanation picture of a row kind, drawn here (510 × 310).
+    // The explanation picture of a row kind, drawn here (510 × 310), and
+    // its drawing onto any painter; kNodeBase gives the opening picture.
     static QPixmap ExplainPicture(uint8_t kind);
+    static void PaintExplainPicture(QPainter& painter, uint8_t kind);
+    // The title a picture shows: the kind's caption on the palette.
+    static QString PictureTitle(uint8_t kind);
 
 signals:
     // The help button asks for the dialog's help context.

@@ -341,7 +341,9 @@ TSyogenDialog::TSyogenDialog(TJQData& job, QWidget* owner) : QDialog(owner), job
     // Enter commits the field it is typed in; it never presses a button.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
-    setFixedSize(880, 660);
+    // Its grids and texts take the room of a larger window.
+    resize(880, 660);
+    setMinimumSize(880, 660);
 }
 
 TSyogenDialog::~TSyogenDialog() = default;

@@ -180,6 +180,13 @@ void TVRcopyDialog::DocumentGoing()
     UpdateRowCount();
 }
 
+void TVRcopyDialog::FiguresChanged()
+{
+    // The cells read the rows at paint time: a repaint shows the new figures.
+    if (!FItems.empty())
+        VRGrid->InvalidateGrid();
+}
+
 void TVRcopyDialog::SetMonth(int month)
 {
     FMonth = std::clamp(month, 0, kMonthCount - 1);

@@ -4,7 +4,8 @@
 // tab-separated lines for the general contractor's own form. The main
 // window keeps one list for the whole run; it refers to the document's rows
 // without owning them and lets go of every row that leaves the tree, and of
-// all of them when the document itself goes. It stands above the main
+// all of them when the document itself goes; it shows the rows' figures
+// afresh whenever the document works them out again. It stands above the main
 // window as its tool window, but below the program's own dialogs.
 
 #include <QDialog>
@@ -54,6 +55,7 @@ public:
 
     void RowLeaving(TNodeBase* row, const std::vector<TNodeBase*>& tables) override;
     void DocumentGoing() override;
+    void FiguresChanged() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -17,9 +17,12 @@
 #include <map>
 #include <memory>
 
+#include "AppSettings.h"
+#include "DrawnTexts.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
 #include "TPasteSpecialDialog.h"
+#include "WindowCaption.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -202,11 +205,15 @@ TEST_F(NodeTypeDialogTest, EachClickRunsTheCommandAndMovesTheCursorDown)
 TEST_F(NodeTypeDialogTest, ExplanationPicture)
 {
     dialog->show();
+    // Narrow, yet wide enough for the caption "項目の種類" to show whole.
     const int narrow = dialog->width();
-    EXPECT_EQ(narrow, TNodeTypeDialog::kGroupWidth + 25);
+    const int kinds = dialog->kindBox()->width();
+    EXPECT_GE(kinds, TNodeTypeDialog::kGroupWidth);
+    EXPECT_EQ(narrow, std::max(kinds + 25, CaptionRoom(dialog->windowTitle())));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("項目の種類"));
     EXPECT_FALSE(dialog->explainBox()->isVisible());
     dialog->checkBox()->click();
-    EXPECT_EQ(dialog->width(), TNodeTypeDialog::kGroupWidth + TNodeTypeDialog::kExplainBoxWidth + 25);
+    EXPECT_EQ(dialog->width(), kinds + TNodeTypeDialog::kExplainBoxWidth + 25);
     EXPECT_TRUE(dialog->explainBox()->isVisible());
 
     QTest::mouseMove(dialog->Button(kKeihiNode));
@@ -228,6 +235,33 @@ TEST_F(NodeTypeDialogTest, ExplanationPicture)
     const QImage first = TNodeTypeDialog::ExplainPicture(kNode).toImage();
     EXPECT_EQ(first.size(), QSize(510, 310));
     EXPECT_NE(first, TNodeTypeDialog::ExplainPicture(kIssikiNode).toImage());
+}
+
+// Each picture is titled with its kind's Japanese name and names no class
+// of the program, nor the settings' application.
+TEST(NodeTypePictures, TitledWithTheKindsJapaneseNames)
+{
+    test::App();
+    const struct {
+        uint8_t kind;
+        const char* title;
+    } cases[] = {
+        {kNodeBase, "項目の種類"}, {kUtiwakeNode, "内訳書"}, {kTytleNode, "タイトル"}, {kNode, "単価付き項目"},
+        {kIssikiNode, "一式項目"},  {kKeihiNode, "経費"},     {kSyokeiNode, "小計"},     {kRuikeiNode, "累計"},
+        {kVoidNode, "空白"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QStringList texts = test::DrawnTexts(QSize(TNodeTypeDialog::kPictureWidth, TNodeTypeDialog::kPictureHeight),
+                                                   [&](QPainter& painter) {
+                                                       TNodeTypeDialog::PaintExplainPicture(painter, c.kind);
+                                                   });
+        // A text may reach the device in pieces, one per run of a script.
+        const QString drawn = texts.join(QString());
+        EXPECT_TRUE(drawn.startsWith(QString::fromUtf8(c.title))) << "titled " << drawn.left(12).toStdString();
+        EXPECT_FALSE(test::NamesAClass(drawn)) << drawn.toStdString();
+        EXPECT_FALSE(drawn.contains(QLatin1String(kSettingsApplication))) << drawn.toStdString();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPieSeries>
@@ -25,6 +27,7 @@
 #include <memory>
 
 #include "ChartJob.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -161,6 +164,42 @@ TEST_F(TChartDlgTest, ThreeDimensionalControlsSayTheyCannotAct)
         ASSERT_NE(control, nullptr) << name;
         EXPECT_FALSE(control->isEnabled()) << name;
         EXPECT_FALSE(control->toolTip().isEmpty()) << name;
+    }
+}
+
+// The month labels of the bar charts at sixty months, in the dialog as it
+// opens over a main window filling a 1366 × 768 screen: every label stands
+// whole, none cut to "..." (turned, a cut label reads as "⋮"), and the
+// page scrolls to the months beyond its width.
+TEST(ChartMonthLabels, EveryMonthWholeAtSixtyMonths)
+{
+    test::App();
+    test::ChartJob job;
+    QWidget owner;
+    owner.setGeometry(0, 0, 1366, 740);
+    owner.show();
+    TChartDlg dialog(&owner);
+    dialog.Load(job.doc.get(), kMonthCount - 1);
+    dialog.SelectRow(job.table);
+    dialog.show();
+    for (int page : {TChartDlg::kProgressPage, TChartDlg::kRemainingPage}) {
+        SCOPED_TRACE(page);
+        dialog.SetPage(page);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), owner.size()) << "the charts cover the main window";
+        test::KeepScreenshot(dialog, QStringLiteral("chart_sixty_months_%1").arg(page));
+        const QStringList categories = Categories(dialog.Chart(page));
+        ASSERT_GE(categories.size(), kMonthCount - 1);
+        QStringList shown;
+        for (const QGraphicsItem* item : dialog.ChartView(page)->scene()->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (text && text->isVisible())
+                shown << text->toPlainText();
+        }
+        for (const QString& label : categories)
+            EXPECT_TRUE(shown.contains(label)) << label.toStdString() << " is not shown whole";
+        EXPECT_FALSE(shown.contains(QStringLiteral("..."))) << "a label is cut";
     }
 }
 

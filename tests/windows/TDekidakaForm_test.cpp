@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -548,6 +551,56 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Items(), (std::vector<TNodeBase*>{direct->ChildNode(1), direct->ChildNode(1)}));
     EXPECT_EQ(list->Month(), 3);
+}
+
+// The extraction list beside the window shows a listed row's new month
+// amount as soon as the job is worked out again, after a typed figure and
+// after its undo, with no click on the list. What the list's window shows
+// is read from its backing store and set against a fresh paint of it.
+TEST_F(DekidakaFormTest, ExtractionListShowsEachNewFigureAtOnce)
+{
+    TWindowServices services = WindowServices();
+    // As the main window does on the posted messages.
+    services.postRecalcRows = [this](std::vector<TNodeBase*> rows) { doc->RecomputeChanged(rows); };
+    services.postRowsMoved = [this] { doc->RecomputeChanged({}); };
+    SetWindowServices(services);
+    TNodeBase* row = direct->ChildNode(1);
+    GoTo(cols::kName, 1);
+    ASSERT_TRUE(form->Run(CommandId::ExtractVrData));
+    auto* list = form->findChild<TVRcopyDialog*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QApplication::setActiveWindow(form);
+    Grid()->setFocus();
+
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto onScreen = [list] { return list->screen()->grabWindow(list->winId()).toImage(); };
+    const auto painted = [list] { return list->grab().toImage(); };
+    settle();
+    const QImage before = onScreen();
+    ASSERT_EQ(before, painted().convertToFormat(before.format())) << "the list is drawn before the edit";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double amount;
+    };
+    const Step steps[] = {
+        {"typed month amount", [&] { Enter(cols::kMonthAmount, 1, QStringLiteral("600")); }, 600},
+        {"its undo", [&] { ASSERT_TRUE(form->Run(CommandId::EditUndo)); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        settle();
+        EXPECT_EQ(row->MonthAmount(3), step.amount);
+        EXPECT_EQ(list->CellText(2, 1), QString::fromStdString(row->MonthAmountText(3)));
+        const QImage shown = onScreen();
+        EXPECT_EQ(shown, painted().convertToFormat(shown.format())) << "the list still shows the old figure";
+    }
 }
 
 // A data row sized by the user sizes every data row; the title row keeps

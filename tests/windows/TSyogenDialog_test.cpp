@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +337,40 @@ TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)
     dialog->retentionButton()->click();
     EXPECT_NE(doc->Withheld[2], before);
     EXPECT_EQ(doc->Withheld[2], RoundHalfAway(doc->GetRoot()->MonthAmount(2) * 0.1));
+}
+
+// The rate's input box and the box refusing the rate, as the program shows
+// them: each with a caption of its own or the program's, never the
+// settings' application name.
+TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
+{
+    const TWindowServices defaults;
+    services.inputText = defaults.inputText;
+    services.messageBox = defaults.messageBox;
+    SetWindowServices(services);
+    for (const char* typed : {"abc", "15"}) {
+        SCOPED_TRACE(typed);
+        QStringList captions;
+        std::function<void()> answer;
+        answer = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            captions << modal->windowTitle();
+            if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                input->setTextValue(QString::fromLatin1(typed));
+                input->accept();
+                QTimer::singleShot(10, answer);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->buttons().first()->click();
+            }
+        };
+        QTimer::singleShot(0, answer);
+        dialog->retentionButton()->click();
+        EXPECT_EQ(captions, (QStringList{"保留金の率(%)の入力", "RErazo"}));
+    }
 }
 
 TEST_F(SyogenDialogTest, AccountGridNamesCodesAndRoundsAmounts)

@@ -1,0 +1,309 @@
+// Every dialog and window of the program at its opening size on a
+// 1366 × 768 screen and on a larger one: it fits the screen, shows every
+// control and text whole, and can be resized when it holds a list, grid or
+// text.
+//
+// The screens: this program runs on Qt's offscreen platform with the
+// screens of layout-screen.json ("offscreen:configfile=<file>", read when
+// the application starts; the first by name is the primary one), so it is a test
+// program of its own; the other test programs keep the offscreen
+// platform's default screen.
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "DocumentReports.h"
+#include "DocumentWindowFactory.h"
+#include "PreviewDlg.h"
+#include "MyQrPreviewDialog.h"
+#include "ShellTestSupport.h"
+#include "SettingsStore.h"
+#include "TAboutDialog.h"
+#include "TChartDlg.h"
+#include "TDataBaseDialog.h"
+#include "TFileNewDialog.h"
+#include "TFindDialog.h"
+#include "THyoushiDialog.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TKensetsuKyokaTypeDialog.h"
+#include "TMemDlg.h"
+#include "TModeChangeDialog.h"
+#include "TMonthChangeDlg.h"
+#include "TMultiEditDialog.h"
+#include "TNodeTypeDialog.h"
+#include "TOptionDlg.h"
+#include "TPasteSpecialDialog.h"
+#include "TQuickRep.h"
+#include "TRitchEditDialog.h"
+#include "TSyogenDialog.h"
+#include "TToolBarCustomizeDlg.h"
+#include "TVRcopyDialog.h"
+#include "TaniDialog.h"
+#include "WholeLayout.h"
+#include "WholeLinesMessageBox.h"
+#include "WidgetPictures.h"
+
+namespace jq {
+namespace {
+
+// Before the application is made: the screen of this program.
+const bool kScreenSet = [] {
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + JQ_LAYOUT_SCREEN);
+    return true;
+}();
+
+// A small job with a few priced rows billed over some months.
+std::unique_ptr<TJQData> SmallJob()
+{
+    auto job = std::make_unique<TJQData>("layout.jq6");
+    job->SetStartMonth(TYearMonth(2024, 4));
+    TNodeBase* table = job->GetRoot()->ChildNode(0);
+    const char* names[] = {"ＲＣ造型枠工事　普通合板型枠", "鉄筋加工組立", "仮設足場"};
+    for (int i = 0; i < 3; ++i) {
+        TNodeBase* row = table->InsertChild(CreateNodeByType(kNode), i);
+        row->SetName(names[i]);
+        row->SetUnit("m2");
+        row->SetQuantity(120.0 * (i + 1));
+        row->SetUnitPrice(4500);
+        row->SetPrevQuantity(100.0 * (i + 1));
+        row->SetPrevUnitPrice(4500);
+        row->SetMonthQuantity(1, 10.0);
+        row->SetMonthQuantity(2, 20.0);
+    }
+    job->ConstructionName = "○○ビル新築工事";
+    job->Recompute();
+    return job;
+}
+
+class DialogLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::EnsureProgramApplication();
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768)) << "the screen of layout-screen.json";
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        job = SmallJob();
+    }
+
+    // A main window filling the screen, as the program opens, to own the
+    // dialogs.
+    void OpenOwner(QScreen* screen)
+    {
+        owner = std::make_unique<QWidget>();
+        owner->setScreen(screen);
+        owner->setGeometry(screen->availableGeometry().adjusted(20, 40, -20, -20));
+        owner->showMaximized();
+        test::Settle();
+    }
+
+    // Opens the window, looks at it on each page, and closes it.
+    void Check(const char* name, const std::function<std::unique_ptr<QWidget>()>& open)
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> window = open();
+        ASSERT_NE(window, nullptr);
+        if (!window->isVisible())
+            window->show();
+        test::Settle();
+        test::KeepScreenshot(*window, QStringLiteral("layout_%1_%2").arg(QString::fromLatin1(name), window->screen()->name()));
+        const QStringList faults = test::LayoutFaultsOnEveryPage(*window);
+        EXPECT_TRUE(faults.isEmpty()) << name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        window->close();
+    }
+
+    std::unique_ptr<TJQData> job;
+    std::unique_ptr<QWidget> owner;
+    QTemporaryDir folder;
+};
+
+using Opener = std::function<std::unique_ptr<QWidget>(TJQData& job, QWidget* owner, const QString& folder)>;
+struct LayoutCase {
+    const char* name;
+    Opener open;
+};
+
+template <class W>
+std::unique_ptr<QWidget> Made(W* window)
+{
+    return std::unique_ptr<QWidget>(window);
+}
+
+const LayoutCase kDialogs[] = {
+    {"about", [](TJQData&, QWidget* owner, const QString&) { return Made(new TAboutDialog(owner)); }},
+    {"memory", [](TJQData&, QWidget* owner, const QString&) { return Made(new TMemDlg(owner)); }},
+    {"mode_change", [](TJQData&, QWidget* owner, const QString&) { return Made(new TModeChangeDialog(owner)); }},
+    {"options",
+     [](TJQData&, QWidget* owner, const QString&) {
+         auto* dialog = new TOptionDlg(owner);
+         dialog->SetValue(UserSettings());
+         return Made(dialog);
+     }},
+    {"units",
+     [](TJQData&, QWidget* owner, const QString& folder) {
+         return Made(new TTaniDlg(owner, QDir(folder).filePath(QStringLiteral("jqwin.INI"))));
+     }},
+    {"new_document", [](TJQData&, QWidget* owner, const QString&) { return Made(new TFileNewDialog(owner)); }},
+    {"find", [](TJQData&, QWidget* owner, const QString&) { return Made(new TFindDialog(owner)); }},
+    {"billing_month",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         auto* dialog = new TMonthChangeDlg(owner);
+         dialog->Fill(job, 2);
+         return Made(dialog);
+     }},
+    {"two_lines", [](TJQData&, QWidget* owner, const QString&) { return Made(new TMultiEditDialog(owner)); }},
+    {"item_kinds", [](TJQData&, QWidget* owner, const QString&) { return Made(new TNodeTypeDialog(owner)); }},
+    {"item_kinds_explained",
+     [](TJQData&, QWidget* owner, const QString&) {
+         auto* dialog = new TNodeTypeDialog(owner);
+         dialog->show();
+         dialog->checkBox()->click();
+         return Made(dialog);
+     }},
+    {"paste_special", [](TJQData&, QWidget* owner, const QString&) { return Made(new TPasteSpecialDialog(owner)); }},
+    {"extraction_list",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         auto* list = new TVRcopyDialog(owner);
+         TNodeBase* table = job.GetRoot()->ChildNode(0);
+         list->AddRows(&job, {table->ChildNode(0), table->ChildNode(1)}, 2);
+         return Made(list);
+     }},
+    {"charts",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         auto* dialog = new TChartDlg(owner);
+         dialog->Load(&job, 2);
+         return Made(dialog);
+     }},
+    {"catalogue",
+     [](TJQData&, QWidget* owner, const QString& folder) {
+         return Made(new TDataBaseDialog(owner, QDir(folder).filePath(QStringLiteral("catalogue.db"))));
+     }},
+    {"invoice_cover",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         auto* dialog = new TSyogenDialog(job, owner);
+         dialog->SetMonth(2);
+         return Made(dialog);
+     }},
+    {"permit_types",
+     [](TJQData&, QWidget* owner, const QString&) { return Made(new TKensetsuKyokaTypeDialog(owner)); }},
+    {"preview",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         static std::unique_ptr<TQuickRep> report;
+         report = ReportFor(job, {PrintForm::Estimate, 0, 0}, UserSettings());
+         report->Prepare();
+         auto* form = new TPreviewForm(owner);
+         form->SetQRPrinter(report->QRPrinter());
+         return Made(form);
+     }},
+    {"modal_preview",
+     [](TJQData& job, QWidget* owner, const QString&) {
+         static std::unique_ptr<TQuickRep> report;
+         report = ReportFor(job, {PrintForm::Estimate, 0, 0}, UserSettings());
+         report->Prepare();
+         auto* preview = new TMyQRPreview(owner, report->QRPrinter());
+         preview->PlaceOverOwner();
+         return Made(preview);
+     }},
+    {"message_long_title",
+     [](TJQData&, QWidget* owner, const QString&) {
+         return Made(new WholeLinesMessageBox(QMessageBox::Warning,
+                                              QStringLiteral("保留金の率の入力がおそらく不正です（確認してください）"),
+                                              QStringLiteral("入力値が不正です。"), QMessageBox::Ok, owner));
+     }},
+};
+
+// Mended on other branches at the same time; switched on once merged.
+const LayoutCase kMendedElsewhere[] = {
+    {"estimate_cover",
+     [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, owner)); }},
+    {"rich_text_cover",
+     [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, owner)); }},
+    // The export's question whether to write over an existing workbook.
+    {"export_overwrite_question", nullptr},
+};
+
+TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        SCOPED_TRACE(screen->name().toStdString());
+        OpenOwner(screen);
+        for (const LayoutCase& c : kDialogs)
+            Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
+    }
+}
+
+TEST_F(DialogLayout, DialogsMendedOnOtherBranches)
+{
+    if (!qEnvironmentVariableIsSet("JQ_LAYOUT_ALL"))
+        GTEST_SKIP() << "mended on another branch: the estimate cover and the rich-text cover (covers), the export's "
+                    "overwrite question (export)";
+    OpenOwner(QGuiApplication::primaryScreen());
+    for (const LayoutCase& c : kMendedElsewhere)
+        if (c.open)
+            Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
+}
+
+// The toolbar customiser and the three sheet windows live in the main
+// window, which fills the screen as the program opens it.
+class MainWindowLayout : public test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+        settings_.Load();
+    }
+    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
+
+    SettingsStore settings_;
+    TMainForm* form_ = nullptr;
+};
+
+TEST_F(MainWindowLayout, SheetWindowsAndToolbarCustomiserWhole)
+{
+    const struct {
+        const char* name;
+        DocumentWindowKind kind;
+    } windows[] = {
+        {"estimate_window", DocumentWindowKind::Estimate},
+        {"billing_window", DocumentWindowKind::Billing},
+        {"monthly_window", DocumentWindowKind::Monthly},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        windowFactory_ = [this, &w](int) { return CreateDocumentWindow(w.kind, Data()); };
+        auto form = MakeForm();
+        form_ = form.get();
+        form->SetSettings(&settings_, nullptr);
+        form->showMaximized();
+        form->Action(CommandId::FileNew)->trigger();
+        test::Settle();
+        QMdiArea* area = form->findChild<QMdiArea*>();
+        ASSERT_NE(area, nullptr);
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        test::KeepScreenshot(*form, QStringLiteral("layout_%1").arg(QString::fromLatin1(w.name)));
+        QStringList faults = test::LayoutFaults(*form);
+        for (const QString& fault : test::LayoutFaults(*sub->widget()))
+            faults << fault;
+        EXPECT_TRUE(faults.isEmpty()) << w.name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+
+        if (w.kind == DocumentWindowKind::Estimate) {
+            TToolBarCustomizeDlg customise(form->BarManager(), form.get());
+            customise.show();
+            test::Settle();
+            const QStringList found = test::LayoutFaultsOnEveryPage(customise);
+            EXPECT_TRUE(found.isEmpty()) << "toolbar customiser:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jq
