@@ -13,9 +13,6 @@ namespace jq {
 
 inline constexpr char kSettingsOrganization[] = "KELDORAN.CORP";
 inline constexpr char kSettingsApplication[] = "DIdorere vir urivuva 3.0";
-// The program's caption: the main window's, and that of a window with no
-// title of its own (the desktop would show the settings' name instead).
-inline constexpr char kProgramCaption[] = "RErazo";
 // "Software\KELDORAN.CORP\DIdorere vir urivuva 3.0": also the name of the
 // private clipboard format.
 QString RegistryRoot();

@@ -1,4 +1,5 @@
 #include "Dqrsetting.h"
+#include "WindowCaption.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -147,7 +148,7 @@ bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* erro
 
 QString ReportWindowTitle(const QString& reportTitle)
 {
-    return reportTitle.isEmpty() ? QString::fromUtf8(kProgramCaption) : reportTitle;
+    return CaptionOrProgram(reportTitle);
 }
 
 void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent)
