@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -15,11 +16,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
@@ -28,6 +32,7 @@
 #include "PreviewDlg.h"
 #include "PreviewOutputDlg.h"
 #include "QRPreview.h"
+#include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 
 namespace jq {
@@ -346,6 +351,41 @@ TEST(PreviewForm, PrintsARangeUpToTheLastPageAndThePageShown)
             EXPECT_TRUE(test::FindWord(words, static_cast<int>(i) + 1, c.pages[i])) << c.pages[i];
         EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
     }
+    form.Printer = &ApplicationPrinter();
+}
+
+TEST(PreviewForm, OnePrintsCopiesAndCollationAreNotTheNextPrints)
+{
+    test::EnsureApp();
+    PagesReport report(3);
+    report.Prepare();
+    TPreviewForm form;
+    form.Message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    form.SetQRPrinter(report.QRPrinter());
+    QTemporaryDir dir;
+    auto printer = test::PdfPrinter(dir.filePath("copies.pdf"));
+    form.Printer = printer.get();
+    // The copies each job runs with, seen as its pages go out.
+    std::vector<std::pair<int, bool>> jobs;
+    form.QRForcePrinter.ShowProgress = true;
+    form.QRForcePrinter.OnProgress = [&](TQRProgressDlg&, int page) {
+        if (page == form.QRForcePrinter.FromPage())
+            jobs.emplace_back(printer->copyCount(), printer->collateCopies());
+    };
+    test::AnswerModal(true, [](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("copies")->setValue(3);
+        dialog.findChild<QCheckBox*>("collate")->setChecked(true);
+    });
+    form.PrintBtnClick();
+    form.QRPreview->SetPageNumber(2);
+    form.ThisPrintBtnClick();
+    int offered = 0;
+    test::AnswerModal(false, [&](QDialog& dialog) { offered = dialog.findChild<QSpinBox*>("copies")->value(); });
+    form.PrintBtnClick();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0], std::make_pair(3, true)) << "the print dialog's choice";
+    EXPECT_EQ(jobs[1].first, 1) << "この頁 prints one copy";
+    EXPECT_EQ(offered, 1) << "the next print dialog starts at one copy";
     form.Printer = &ApplicationPrinter();
 }
 

@@ -25,20 +25,6 @@
 namespace jq {
 namespace {
 
-// Answers the next modal dialog once it is up.
-void AnswerDialog(bool accept, int tries = 100)
-{
-    QTimer::singleShot(50, [accept, tries] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                AnswerDialog(accept, tries - 1);
-            return;
-        }
-        accept ? dialog->accept() : dialog->reject();
-    });
-}
-
 TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
 {
     test::Job job;
@@ -52,7 +38,7 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(QPageLayout::Portrait);
-        AnswerDialog(accept);
+        test::AnswerModal(accept);
         PrintReportWithSetup(*report, printer, true);
         EXPECT_EQ(report->Tag, accept ? 0 : 1);
         EXPECT_EQ(QFile::exists(pdf), accept) << accept;
@@ -91,7 +77,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
         shot.save(kept + "/preview.png");
     EXPECT_FALSE(shot.isNull());
     preview.hide();
-    AnswerDialog(false);
+    test::AnswerModal(false);
     EXPECT_TRUE(preview.ShowModalPreview());
 }
 
@@ -172,15 +158,7 @@ TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
 namespace jq {
 namespace {
 
-// Runs act on the modal window once one is up and act takes it.
-void WhenModal(const std::function<bool(QWidget*)>& act, int tries = 200)
-{
-    QTimer::singleShot(25, [act, tries] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!(modal && act(modal)) && tries > 0)
-            WhenModal(act, tries - 1);
-    });
-}
+using test::WhenModal;
 
 TEST(ModalPreview, ItsPrintButtonPrintsOnTheRunsPrinterLikeThePrintCommand)
 {
@@ -198,7 +176,7 @@ TEST(ModalPreview, ItsPrintButtonPrintsOnTheRunsPrinterLikeThePrintCommand)
     };
     const QString menu = dir.filePath("menu.pdf");
     printTo(menu, [](TQuickRep& report) {
-        AnswerDialog(true);
+        test::AnswerModal(true);
         ReportOutputs().print(nullptr, report);
     });
     const QString preview = dir.filePath("preview.pdf");
@@ -211,7 +189,7 @@ TEST(ModalPreview, ItsPrintButtonPrintsOnTheRunsPrinterLikeThePrintCommand)
             for (QToolBar* bar : window->findChildren<QToolBar*>())
                 for (QAction* action : bar->actions())
                     if (action->text() == print) {
-                        AnswerDialog(true);
+                        test::AnswerModal(true);
                         action->trigger();
                     }
             window->reject();
