@@ -354,6 +354,49 @@ TEST(PreviewForm, PrintsARangeUpToTheLastPageAndThePageShown)
     form.Printer = &ApplicationPrinter();
 }
 
+TEST(PreviewForm, PagesPrintFittedWithinThePrintersMargins)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 3);
+    // The bill carries the contractor's name at the bottom right, its
+    // last character close to the sheet's edge.
+    auto report = ReportFor(job.doc, {PrintForm::Bill, 1, 0}, UserSettings());
+    report->Prepare();
+    TPreviewForm form;
+    form.Message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    form.SetQRPrinter(report->QRPrinter());
+    QTemporaryDir dir;
+    // Margins of a printer's own, and none: the whole sheet, as a print of
+    // a form leaves the run's printer.
+    for (const QMarginsF margins : {QMarginsF(20, 12, 15, 10), QMarginsF()}) {
+        for (bool thisPage : {true, false}) {
+            const QString what =
+                QStringLiteral("%1 with a left margin of %2").arg(thisPage ? "この頁" : "印刷").arg(margins.left());
+            const QString pdf = dir.filePath(what + ".pdf");
+            auto printer = test::PdfPrinter(pdf);
+            printer->setPageOrientation(QPageLayout::Landscape);
+            printer->setPageMargins(margins, QPageLayout::Millimeter);
+            form.Printer = printer.get();
+            form.QRForcePrinter.SetDefault();
+            form.QRPreview->SetPageNumber(2);
+            thisPage ? form.ThisPrintBtnClick() : (void)form.PrintPages(true, 0, 0);
+            const auto words = test::PdfWords(pdf);
+            ASSERT_FALSE(words.empty()) << what.toStdString();
+            bool name = false;
+            for (const auto& w : words) {
+                name = name || w.text.endsWith(QStringLiteral("組"));
+                const std::string where = w.text.toStdString() + ", " + what.toStdString();
+                EXPECT_GE(w.xMin, margins.left() - 0.1) << where;
+                EXPECT_LE(w.xMax, 297 - margins.right() + 0.1) << where;
+                EXPECT_GE(w.yMin, margins.top() - 0.1) << where;
+                EXPECT_LE(w.yMax, 210 - margins.bottom() + 0.1) << where;
+            }
+            EXPECT_TRUE(name) << "the contractor's name is printed whole, " << what.toStdString();
+        }
+    }
+    form.Printer = &ApplicationPrinter();
+}
+
 TEST(PreviewForm, OnePrintsCopiesAndCollationAreNotTheNextPrints)
 {
     test::EnsureApp();
