@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "DocumentReports.h"
+#include "Dqrsetting.h"
 #include "ReportTestSupport.h"
 #include "TKeihiNode.h"
 #include "TQuickRep.h"
@@ -161,6 +162,9 @@ TEST(FormLayout, TheWidestFiguresStayInsideTheirColumnsOnEveryForm)
         ASSERT_TRUE(report) << form.name;
         report->Prepare();
         const TQRPrinter& store = *report->QRPrinter();
+        // JQ_REPORT_PDF_DIR keeps the forms as PDF files for a look at them.
+        if (const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR"); !kept.isEmpty())
+            RenderToPdf(store, kept + "/widest " + form.name + ".pdf");
         for (int p = 1; p <= store.PageCount(); ++p)
             EXPECT_EQ(Crossings(store.Page(p)).join("\n").toStdString(), "") << form.name << ", page " << p;
     }
