@@ -1,8 +1,16 @@
 #include "BreakdownReport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "EstimateSheet.h"
 
 namespace jq {
+
+namespace {
+// A wrapped figure's lines start just below the row's top.
+constexpr double kWrappedFigureTop = 0.2;
+}  // namespace
 
 void SetSheetCaption(TQRLabel& caption, const TNodeBase* table)
 {
@@ -101,12 +109,36 @@ TQRDrawText* TBreakdownReport::Field(const QString& name, double x1, double x2, 
     return field;
 }
 
-TQRDrawText* TBreakdownReport::NumberField(const QString& name, double right, double y, double height, double size,
-                                           double width)
+TQRDrawText* TBreakdownReport::NumberField(const QString& name, double left, double right, double y, double height,
+                                           double size)
 {
-    TQRDrawText* field = Field(name, right - width, right, y, height, Qt::AlignRight, size);
+    TQRDrawText* field = Field(name, left, right, y, height, Qt::AlignRight, size);
     field->AutoSize = true;
+    KeepInRow(*field);
     return field;
+}
+
+void TBreakdownReport::KeepInRow(TQRLabel& figure)
+{
+    figure.RowTop = kWrappedFigureTop;
+    figure.RowHeight = FigureRoom();
+    rowFigures_.push_back(&figure);
+}
+
+double TBreakdownReport::FigureRoom() const
+{
+    double bottom = Detail.Height;
+    if (rulingTop_ >= 0) {
+        // The bands run a little longer than the ruled rows, so each row of a
+        // page sits a little lower under its rules: the last one has least
+        // room above the line under it.
+        const double firstBand = Page.TopMargin + PageHeader.Height;
+        const double bandsBottom = Page.PaperLength - Page.BottomMargin;
+        const int rows = std::max(1, static_cast<int>(std::floor((bandsBottom - firstBand) / Detail.Height + 1e-6)));
+        for (int k = 0; k < rows; ++k)
+            bottom = std::min(bottom, rulingTop_ + rulingStep_ * (k + 1) - (firstBand + Detail.Height * k));
+    }
+    return bottom - kWrappedFigureTop;
 }
 
 TQRLabel* TBreakdownReport::PageLabel(const QString& name, const QString& caption, double x1, double x2, double y,
@@ -143,6 +175,10 @@ void TBreakdownReport::RowRuling(double left, double top, double width, double h
     mesh->SetHdev(20);
     mesh->SetVdev(2);
     mesh->SetBounds(left, top, width, height);
+    rulingTop_ = top;
+    rulingStep_ = std::floor(height * 10 / mesh->Hdev() + 0.5) / 10;
+    for (TQRLabel* figure : rowFigures_)
+        figure->RowHeight = FigureRoom();
 }
 
 }  // namespace jq

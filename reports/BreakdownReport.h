@@ -80,9 +80,13 @@ protected:
     TQRShape* HeaderLine(double x1, double x2, double y);
     TQRDrawText* Field(const QString& name, double x1, double x2, double y, double height, Qt::Alignment align,
                        double size);
-    // A number cell that sizes itself to its text and keeps its right edge.
-    TQRDrawText* NumberField(const QString& name, double right, double y, double height, double size,
-                             double width = 20);
+    // A number cell that sizes itself to its text and keeps its right edge,
+    // within its column from left to right.
+    TQRDrawText* NumberField(const QString& name, double left, double right, double y, double height, double size);
+    // A figure too wide for its column wraps within it from the top of the
+    // row, so that it crosses neither the column's rules nor the ruled line
+    // under its row.
+    void KeepInRow(TQRLabel& figure);
     TQRLabel* PageLabel(const QString& name, const QString& caption, double x1, double x2, double y,
                         Qt::Alignment align, const QFont& font);
     void PageRule(double x, double y1, double y2);
@@ -93,7 +97,13 @@ protected:
     TQRDrawText* MeisyoDraw = nullptr;
 
 private:
+    // The room a wrapped figure has in every row of a page.
+    double FigureRoom() const;
+
     const TNodeBase* captionRow_ = nullptr;
+    std::vector<TQRLabel*> rowFigures_;
+    double rulingTop_ = -1;
+    double rulingStep_ = 0;
     const sheets::SheetDefinition* sheet_ = nullptr;
     sheets::SheetContext ctx_;
     std::vector<PrintedField> fields_;

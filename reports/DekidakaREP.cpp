@@ -58,18 +58,21 @@ TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内�
         label->Font = FormFont(9);
         label->Alignment = Qt::AlignRight;
         label->WordWrap = true;
+        KeepInRow(*label);
         return label;
     };
-    SuryoDraw = number("SuryoDraw", 68.3, 84.7, kContractQuantityTop, 4.3);
+    // A box that began on a double rule starts after it, so that a wrapped
+    // figure does not cross it.
+    SuryoDraw = number("SuryoDraw", 69.0, 84.7, kContractQuantityTop, 4.3);
     TankaDraw = number("TankaDraw", 85.5, 101.4, 3.5, 4.0);
     MoneyDraw = number("MoneyDraw", 102.7, 123.5, 3.5, 4.0);
-    DTotalSuryo1Draw = number("DTotalSuryo1Draw", 124.0, 138.6, kQuantityTop, 4.0);
+    DTotalSuryo1Draw = number("DTotalSuryo1Draw", 124.9, 138.6, kQuantityTop, 4.0);
     DTotalMoney1Draw = number("DTotalMoney1Draw", 139.7, 160.7, 3.5, 4.0);
     DSuryoDraw = number("DSuryoDraw", 161.7, 175.6, kQuantityTop, 4.0);
     DMoneyDraw = number("DMoneyDraw", 176.8, 197.6, 3.5, 4.0);
     DTotalSuryo2Draw = number("DTotalSuryo2Draw", 198.9, 212.8, kQuantityTop, 4.0);
     DTotalMoney2Draw = number("DTotalMoney2Draw", 213.8, 234.8, 3.5, 4.0);
-    DZanSuryoDraw = number("DZanSuryoDraw", 235.5, 249.9, kContractQuantityTop, 4.3);
+    DZanSuryoDraw = number("DZanSuryoDraw", 236.0, 249.9, kContractQuantityTop, 4.3);
     DZanMoneyDraw = number("DZanMoneyDraw", 250.4, 271.5, 3.5, 4.0);
     BikoDraw = Field("BikoDraw", 272.6, 287.4, 1.1, 5.8, Qt::AlignLeft, 7);
     BikoDraw->AlignmentV = TQRDrawText::avMultiline;

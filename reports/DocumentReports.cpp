@@ -96,7 +96,7 @@ ReportOutput& ReportOutputs()
     static ReportOutput output{
         [](QWidget* mainWindow, TQuickRep& report) {
             report.Prepare();
-            TMyQRPreview preview(mainWindow, report.QRPrinter());
+            TMyQRPreview preview(mainWindow, report.QRPrinter(), ApplicationPrinter(), report.ShowProgress);
             preview.ShowModalPreview();
         },
         [](QWidget* mainWindow, TQuickRep& report) {

@@ -40,11 +40,12 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer)
 namespace {
 
 constexpr char kNoPagesText[] = "印刷するページがありません。";
+constexpr int kLastPage = 9999;
 constexpr char kCancelledText[] = "印刷を中止しました。";
 constexpr char kPdfWriteFailedText[] = "PDFファイルを書き込むことができませんでした。";
 
-// Draws the pages onto a painter already begun on its device; false when
-// beforePage stopped the job.
+}  // namespace
+
 bool DrawPages(QPainter& painter, QPagedPaintDevice& device, const TQRPrinter& store, int from, int to,
                const std::function<bool(int page)>& beforePage)
 {
@@ -58,6 +59,8 @@ bool DrawPages(QPainter& painter, QPagedPaintDevice& device, const TQRPrinter& s
     }
     return true;
 }
+
+namespace {
 
 // A PDF file is written the way every other output is: into a temporary
 // file beside it, renamed into place only once complete, so a full disk or
@@ -151,52 +154,71 @@ QString ReportWindowTitle(const QString& reportTitle)
     return CaptionOrProgram(reportTitle);
 }
 
-void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent)
+void ResetPrintChoices(QPrinter& printer)
 {
-    int from = 1, to = 9999;
-    if (showSetup) {
-        // Prepared first, so the dialog can offer the range of real pages.
-        report.Prepare();
-        const int pages = report.QRPrinter()->PageCount();
-        ApplyReportPageLayout(*report.QRPrinter(), printer);
-        // The printer chosen stays for the run; the pages, copies and
-        // collation chosen belong to one print only.
-        printer.setPrintRange(QPrinter::AllPages);
-        printer.setFromTo(0, 0);
-        printer.setCopyCount(1);
-        printer.setCollateCopies(true);
-        report.Tag = 1;
-        QPrintDialog dialog(&printer, dialogParent);
-        dialog.setWindowTitle(ReportWindowTitle(report.ReportTitle));
-        dialog.setMinMax(1, std::max(pages, 1));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        if (dialog.exec() == QDialog::Accepted)
-            report.Tag = 0;
-        if (report.Tag != 0)
-            return;
-        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-            from = printer.fromPage();
-            to = printer.toPage();
-        }
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+}
+
+bool ChoosePrintPages(QPrinter& printer, const TQRPrinter& store, QWidget* parent, int* from, int* to)
+{
+    ApplyReportPageLayout(store, printer);
+    // The printer chosen stays for the run; the pages, copies and
+    // collation chosen belong to one print only.
+    ResetPrintChoices(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(ReportWindowTitle(store.Title));
+    dialog.setMinMax(1, std::max(store.PageCount(), 1));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *from = 1;
+    *to = kLastPage;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        *from = printer.fromPage();
+        *to = printer.toPage();
     }
-    // Generated again, as a print always does; the pages equal the preview.
-    report.Prepare();
+    return true;
+}
+
+void PrintPreparedPages(const TQRPrinter& store, QPrinter& printer, int from, int to, bool showProgress,
+                        QWidget* parent)
+{
     // The copies, duplex, colour and collation the dialog and the driver
     // chose stay on the printer object and reach the job as they are.
     std::unique_ptr<TQRProgressDlg> progress;
     std::function<bool(int)> beforePage;
-    const QString text = report.ReportTitle + QStringLiteral("印刷中");
-    if (report.ShowProgress) {
-        progress = std::make_unique<TQRProgressDlg>(dialogParent);
-        progress->Start(text, report.QRPrinter()->PageCount());
+    const QString text = store.Title + QStringLiteral("印刷中");
+    if (showProgress) {
+        progress = std::make_unique<TQRProgressDlg>(parent);
+        progress->Start(text, store.PageCount());
         beforePage = [&](int page) { return progress->Disp(text, page); };
     }
     QString error;
-    const bool printed = RenderToPrinter(*report.QRPrinter(), printer, from, to, &error, beforePage);
+    const bool printed = RenderToPrinter(store, printer, from, to, &error, beforePage);
     // Cancelled in the progress window: the user knows, nothing to report.
     if (!printed && !(progress && progress->Cancelled()))
         throw std::runtime_error(error.toStdString());
+}
+
+void PrintReportWithSetup(TQuickRep& report, QPrinter& printer, bool showSetup, QWidget* dialogParent)
+{
+    int from = 1, to = kLastPage;
+    if (showSetup) {
+        // Prepared first, so the dialog can offer the range of real pages.
+        report.Prepare();
+        report.Tag = 1;
+        if (ChoosePrintPages(printer, *report.QRPrinter(), dialogParent, &from, &to))
+            report.Tag = 0;
+        if (report.Tag != 0)
+            return;
+    }
+    // Generated again, as a print always does; the pages equal the preview.
+    report.Prepare();
+    PrintPreparedPages(*report.QRPrinter(), printer, from, to, report.ShowProgress, dialogParent);
 }
 
 bool RunPrinterSetupDialog(QPrinter& printer, QWidget* parent)

@@ -25,6 +25,11 @@ void ApplyReportPageLayout(const TQRPrinter& store, QPrinter& printer);
 // layout and resolution); false stops the job.
 using PrintJobPainter = std::function<bool(QPainter& painter, QPagedPaintDevice& device)>;
 
+// Draws pages from..to of the store, one sheet each, with a painter already
+// begun on its device; false when beforePage stopped the job.
+bool DrawPages(QPainter& painter, QPagedPaintDevice& device, const TQRPrinter& store, int from, int to,
+               const std::function<bool(int page)>& beforePage = {});
+
 // Runs one job on the printer: a PDF file is written through a temporary
 // file beside it and renamed into place only once complete (a link is
 // followed, a write-protected file refused); a printer's job stopped by
@@ -45,6 +50,21 @@ bool RenderToPdf(const TQRPrinter& store, const QString& fileName, QString* erro
 // The title of a report's preview and print dialog: the report's title, or
 // the program's caption for a report without one.
 QString ReportWindowTitle(const QString& reportTitle);
+
+// Puts the choices of one print back to their start: every page, one copy,
+// collated. The printer chosen and its driver settings stay.
+void ResetPrintChoices(QPrinter& printer);
+
+// The print dialog of one print of a prepared store on the printer (the
+// store's page shape; its choices start afresh). False on cancel; else the
+// range chosen (from 1; clamped when printed).
+bool ChoosePrintPages(QPrinter& printer, const TQRPrinter& store, QWidget* parent, int* from, int* to);
+
+// Prints pages from..to of a prepared store with the progress window when
+// asked. A printer that cannot be started raises std::runtime_error with the
+// reason; a job stopped in the progress window is no failure.
+void PrintPreparedPages(const TQRPrinter& store, QPrinter& printer, int from, int to, bool showProgress,
+                        QWidget* parent);
 
 // Prepares the report, shows the print dialog (printer, page range,
 // copies) when asked and prints, with the progress window when the report

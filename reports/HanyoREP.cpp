@@ -26,9 +26,9 @@ THanyoReport::THanyoReport() : TBreakdownReport(QStringLiteral("見積書"))
     MeisyoDraw = Field("MeisyoDraw", 35.7, 91.6, 0.5, 6.9, Qt::AlignLeft, 10);
     KikakuDraw = Field("KikakuDraw", 93.7, 132.0, 0.5, 6.9, Qt::AlignLeft, 10);
     TaniDraw = Field("TaniDraw", 134.2, 146.6, 0.5, 6.9, Qt::AlignHCenter, 10);
-    Suryo2Draw = NumberField("Suryo2Draw", 174.4, 2.1, 4.2, 10);
-    Tanka2Draw = NumberField("Tanka2Draw", 204.8, 2.1, 4.2, 10);
-    Money2Draw = NumberField("Money2Draw", 235.5, 2.1, 4.2, 10);
+    Suryo2Draw = NumberField("Suryo2Draw", 148.4, 174.4, 2.1, 4.2, 10);
+    Tanka2Draw = NumberField("Tanka2Draw", 178.3, 204.8, 2.1, 4.2, 10);
+    Money2Draw = NumberField("Money2Draw", 208.5, 235.5, 2.1, 4.2, 10);
     BikoDraw = Field("BikoDraw", 240.8, 279.7, 0.5, 6.9, Qt::AlignLeft, 8);
 
     UnderTitle = PageLabel("UnderTitle", QString(), 14.8, 200, 20.4, Qt::AlignLeft, FormFont(10));

@@ -35,14 +35,14 @@ THenkoReport::THenkoReport() : TBreakdownReport(QStringLiteral("変更契約書"
     MeisyoDraw = Field("MeisyoDraw", 23.5, 72.2, 0.3, 7.4, Qt::AlignLeft, 9);
     KikakuDraw = Field("KikakuDraw", 73.2, 100.2, 0.5, 6.9, Qt::AlignLeft, 8);
     TaniDraw = Field("TaniDraw", 102.3, 110.3, 0.5, 6.9, Qt::AlignHCenter, 10);
-    Suryo2Draw = NumberField("Suryo2Draw", 127.2, 2.1, 4.2, 9);
-    Tanka2Draw = NumberField("Tanka2Draw", 146.8, 2.1, 4.2, 9, 146.8 - 128.5);
-    Money2Draw = NumberField("Money2Draw", 170.1, 2.1, 4.2, 9, 170.1 - 149.7);
-    SuryoDraw = NumberField("SuryoDraw", 187.3, 2.1, 4.2, 9);
-    TankaDraw = NumberField("TankaDraw", 207.4, 2.1, 4.2, 9, 207.4 - 187.8);
-    MoneyDraw = NumberField("MoneyDraw", 230.4, 2.1, 4.2, 9, 230.4 - 209.0);
-    SuryoSaDraw = NumberField("SuryoSaDraw", 247.3, 2.1, 4.2, 9);
-    MoneySaDraw = NumberField("MoneySaDraw", 270.4, 2.1, 4.2, 9, 270.4 - 249.2);
+    Suryo2Draw = NumberField("Suryo2Draw", 111.9, 127.2, 2.1, 4.2, 9);
+    Tanka2Draw = NumberField("Tanka2Draw", 128.5, 146.8, 2.1, 4.2, 9);
+    Money2Draw = NumberField("Money2Draw", 149.7, 170.1, 2.1, 4.2, 9);
+    SuryoDraw = NumberField("SuryoDraw", 172.2, 187.3, 2.1, 4.2, 9);
+    TankaDraw = NumberField("TankaDraw", 188.4, 207.4, 2.1, 4.2, 9);
+    MoneyDraw = NumberField("MoneyDraw", 209.0, 230.4, 2.1, 4.2, 9);
+    SuryoSaDraw = NumberField("SuryoSaDraw", 232.3, 247.3, 2.1, 4.2, 9);
+    MoneySaDraw = NumberField("MoneySaDraw", 249.2, 270.4, 2.1, 4.2, 9);
     BikoDraw = Field("BikoDraw", 272.5, 286.5, 0.3, 6.9, Qt::AlignLeft, 8);
 
     PageLabel("Title", QStringLiteral("　変更契約内訳書　"), 132.3, 200, 19.6, Qt::AlignLeft, FormFont(12, true, true));

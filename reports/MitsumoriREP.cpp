@@ -33,12 +33,12 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
     MeisyoDraw = Field("MeisyoDraw", 30.2, 81.8, 0.3, 7.4, Qt::AlignLeft, 9);
     KikakuDraw = Field("KikakuDraw", 82.8, 121.5, 0.3, 7.4, Qt::AlignLeft, 9);
     TaniDraw = Field("TaniDraw", 122.8, 131.5, 0.5, 6.9, Qt::AlignHCenter, 10);
-    Suryo2Draw = NumberField("Suryo2Draw", 150.8, 2.1, 4.2, 10);
-    Tanka2Draw = NumberField("Tanka2Draw", 173.1, 2.1, 4.2, 10);
-    Money2Draw = NumberField("Money2Draw", 198.5, 2.1, 4.2, 10);
-    SuryoDraw = NumberField("SuryoDraw", 218.3, 2.1, 4.2, 10);
-    TankaDraw = NumberField("TankaDraw", 240.3, 2.1, 4.2, 10);
-    MoneyDraw = NumberField("MoneyDraw", 265.4, 2.1, 4.2, 10);
+    Suryo2Draw = NumberField("Suryo2Draw", 132.8, 150.8, 2.1, 4.2, 10);
+    Tanka2Draw = NumberField("Tanka2Draw", 152.5, 173.1, 2.1, 4.2, 10);
+    Money2Draw = NumberField("Money2Draw", 174.7, 198.5, 2.1, 4.2, 10);
+    SuryoDraw = NumberField("SuryoDraw", 201.2, 218.3, 2.1, 4.2, 10);
+    TankaDraw = NumberField("TankaDraw", 219.9, 240.3, 2.1, 4.2, 10);
+    MoneyDraw = NumberField("MoneyDraw", 241.9, 265.4, 2.1, 4.2, 10);
     BikoDraw = Field("BikoDraw", 267.5, 281.5, 0.3, 7.4, Qt::AlignLeft, 8);
 
     PageLabel("Title", QStringLiteral("見 積 内 訳 書 "), 14.8, 281.8, 15.9, Qt::AlignHCenter,

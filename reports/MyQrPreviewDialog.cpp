@@ -1,31 +1,61 @@
 #include "MyQrPreviewDialog.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QToolBar>
+#include <exception>
 
 #include "Dqrsetting.h"
 #include "TQRPrinter.h"
 
 namespace jq {
 
-TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store)
-    : QPrintPreviewDialog(owner), owner_(owner), store_(store)
+TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store, QPrinter& printer, bool showProgress)
+    : QPrintPreviewDialog(&printer, owner), owner_(owner), store_(store), printer_(printer), showProgress_(showProgress)
 {
     setWindowTitle(ReportWindowTitle(store ? store->Title : QString()));
     if (store_)
-        ApplyReportPageLayout(*store_, *printer());
+        ApplyReportPageLayout(*store_, printer_);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &TMyQRPreview::PaintPages);
+    // Qt's own print button would print through a dialog of its own; ours
+    // prints as the print command does.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (action->text() == printText)
+                printAction_ = action;
+    if (printAction_) {
+        disconnect(printAction_, &QAction::triggered, this, nullptr);
+        connect(printAction_, &QAction::triggered, this, &TMyQRPreview::PrintPages);
+    }
 }
 
 void TMyQRPreview::PaintPages(QPrinter* printer)
 {
+    if (!store_ || store_->PageCount() == 0)
+        return;
+    // Painted straight onto the preview's device: the printer's own output
+    // (a PDF file it may name) is for printing only.
+    ApplyReportPageLayout(*store_, *printer);
+    QPainter painter;
+    if (painter.begin(printer))
+        DrawPages(painter, *printer, *store_, 1, store_->PageCount());
+}
+
+void TMyQRPreview::PrintPages()
+{
     if (!store_)
         return;
-    const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
-    QString error;
-    if (!RenderToPrinter(*store_, *printer, range ? printer->fromPage() : 1,
-                         range ? printer->toPage() : store_->PageCount(), &error) &&
-        store_->PageCount() > 0)
-        QMessageBox::warning(this, windowTitle(), error);
+    int from = 1, to = 1;
+    if (!ChoosePrintPages(printer_, *store_, this, &from, &to))
+        return;
+    try {
+        PrintPreparedPages(*store_, printer_, from, to, showProgress_, this);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+    }
 }
 
 void TMyQRPreview::PlaceOverOwner()

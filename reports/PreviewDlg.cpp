@@ -210,7 +210,8 @@ void TPreviewForm::PrintBtnClick()
         return;
     QRForcePrinter.SetToPage(kAllPagesTo);
     QRForcePrinter.SetFromPage(1);
-    Printer->setPrintRange(QPrinter::AllPages);
+    // The last print's pages, copies and collation were its own.
+    ResetPrintChoices(*Printer);
     Printer->setFromTo(1, kAllPagesTo);
     QPrintDialog dialog(Printer, this);
     dialog.setMinMax(1, kAllPagesTo);
@@ -241,7 +242,9 @@ void TPreviewForm::ThisPrintBtnClick()
 {
     if (!HasPages())
         return;
-    // One page is the range of that page alone, scaled to the sheet.
+    // One page is the range of that page alone, scaled to the sheet, one
+    // copy: nothing asks for more.
+    ResetPrintChoices(*Printer);
     const int page = QRPreview->PageNumber();
     PrintPages(false, page, page);
 }

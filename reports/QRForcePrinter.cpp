@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -17,8 +18,26 @@
 namespace jq {
 
 namespace {
+
 constexpr double kMmPerInch = 25.4;
-constexpr double kBorderShareMm = 10;  // the page's border left off when fitting
+
+// The printable page in device pixels from the painter's origin (the
+// corner of the printer's page): the sheet less the printer's margins, and
+// never less than the margins the device cannot print in.
+QRectF PrintablePage(const QPrinter& printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF set = layout.margins(), least = layout.minimumMargins();
+    const QMarginsF margins(std::max(set.left(), least.left()), std::max(set.top(), least.top()),
+                            std::max(set.right(), least.right()), std::max(set.bottom(), least.bottom()));
+    const QRectF sheet = layout.fullRect();
+    const QRectF printable = sheet.marginsRemoved(margins);
+    const QPointF origin = printer.fullPage() ? sheet.topLeft() : sheet.topLeft() + QPointF(set.left(), set.top());
+    const double d = printer.resolution() / kMmPerInch;
+    return QRectF((printable.topLeft() - origin) * d, printable.size() * d);
+}
+
 }  // namespace
 
 void TQRForcePrinter::SetFromPage(int page)
@@ -124,15 +143,16 @@ bool TQRForcePrinter::PrintQRPrinter(const TQRPrinter& store, QPrinter& printer)
 void TQRForcePrinter::PrintMetaFileByScale(QPainter& painter, QPrinter& printer, const TQRPage* page,
                                            QSizeF paper) const
 {
-    if (!page)
+    if (!page || paper.isEmpty())
         return;
-    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    const double fit =
-        std::min(area.width() / (paper.width() - kBorderShareMm), area.height() / (paper.height() - kBorderShareMm));
-    const double d = printer.resolution() / kMmPerInch;
+    // The whole page fitted onto the printable page, keeping its
+    // proportions: whatever the form prints near the sheet's edge (the
+    // contractor's name at the bottom right) lands on paper.
+    const QRectF area = PrintablePage(printer);
+    const double fit = std::min(area.width() / paper.width(), area.height() / paper.height());
     PageMapping map;
     map.pxPerMmX = map.pxPerMmY = fit * scaling_ / 100.0;
-    map.origin = QPointF(-5 * d, -5 * d);
+    map.origin = area.topLeft();
     RenderPage(painter, *page, map);
 }
 

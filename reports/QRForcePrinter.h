@@ -43,7 +43,8 @@ public:
     // page, the printer fails or the job is cancelled (LastError says which).
     bool Print(QPrinter& printer);
     bool PrintQRPrinter(const TQRPrinter& store, QPrinter& printer);
-    // One page onto the printer page the painter is on.
+    // One page onto the printer page the painter is on: the whole page
+    // fitted onto the printable page at the scaling, or at true size.
     void PrintMetaFileByScale(QPainter& painter, QPrinter& printer, const TQRPage* page, QSizeF paper) const;
     void PrintMetaFile(QPainter& painter, QPrinter& printer, const TQRPage* page) const;
 

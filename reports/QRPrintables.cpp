@@ -1,5 +1,6 @@
 #include "QRPrintables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QTextDocument>
@@ -14,6 +15,11 @@ namespace {
 constexpr double kFormDpi = 96;
 constexpr double kMmPerInch = 25.4;
 constexpr double kAutoSizeRoomMm = 0.3;
+// A figure too wide for its column shrinks by half points: on one line
+// down to this share of its size, wrapped in its row down to the smallest.
+constexpr double kRowFontStepPt = 0.5;
+constexpr double kOneLineShrink = 0.8;
+constexpr double kSmallestRowFontPt = 6;
 
 // Report units are tenths of a millimetre; a mesh's step is rounded to one.
 int Units(double mm)
@@ -41,35 +47,70 @@ int TQRPrintable::FormWidth() const
     return static_cast<int>(std::lround(Width / kMmPerInch * kFormDpi));
 }
 
-QRectF TQRLabel::PrintBox(double ofsX, double ofsY) const
+TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
 {
+    Layout out;
+    out.font = Font;
+    double textWidth = TextWidthMm(Font, Caption);
+    const bool oneLine = !Caption.contains(u'\n');
+    if (RowTop >= 0 && (!oneLine || textWidth > Width)) {
+        // Too wide for its column: kept whole on its line when a slightly
+        // smaller size holds it, else wrapped in the row at the largest
+        // size whose lines fit there.
+        const double size = Font.pointSizeF();
+        QFont smaller = Font;
+        for (double s = size - kRowFontStepPt; oneLine && s >= size * kOneLineShrink; s -= kRowFontStepPt) {
+            smaller.setPointSizeF(s);
+            const double width = TextWidthMm(smaller, Caption);
+            if (width <= Width) {
+                out.font = smaller;
+                textWidth = width;
+                break;
+            }
+        }
+        out.wrapsInRow = textWidth > Width || !oneLine;
+        while (out.wrapsInRow && out.font.pointSizeF() - kRowFontStepPt >= kSmallestRowFontPt &&
+               WrappedTextHeightMm(out.font, Caption, Width) > RowHeight)
+            out.font.setPointSizeF(out.font.pointSizeF() - kRowFontStepPt);
+    }
+    if (out.wrapsInRow) {
+        out.box = QRectF(ofsX + Left, ofsY + RowTop, Width, RowHeight);
+        return out;
+    }
     double left = ofsX + Left;
     double width = Width;
     if (AutoSize) {
         // A little room over the measured width, so that a device whose
         // metrics round up does not wrap a number that fits.
-        width = TextWidthMm(Font, Caption) + kAutoSizeRoomMm;
+        width = textWidth + kAutoSizeRoomMm;
+        // A figure's box ends at its column.
+        if (RowTop >= 0)
+            width = std::min(width, Width);
         if (Alignment & Qt::AlignRight)
             left += Width - width;
         else if (Alignment & Qt::AlignHCenter)
             left += (Width - width) / 2;
     }
-    return QRectF(left, ofsY + Top, width, Height);
+    out.box = QRectF(left, ofsY + Top, width, Height);
+    return out;
 }
 
-PageItem TQRLabel::TextItem(double ofsX, double ofsY) const
+PageItem TQRLabel::TextItem(double ofsX, double ofsY, bool* wrapsInRow) const
 {
+    const Layout layout = LayOut(ofsX, ofsY);
     PageItem item;
     item.kind = PageItem::Text;
     item.name = Name;
-    item.rect = PrintBox(ofsX, ofsY);
+    item.rect = layout.box;
     item.text = Caption;
-    item.font = Font;
+    item.font = layout.font;
     item.align = Alignment;
-    item.wordWrap = WordWrap;
+    item.wordWrap = WordWrap || layout.wrapsInRow;
     item.color = Color;
     if (ClipToBox)
         item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
+    if (wrapsInRow)
+        *wrapsInRow = layout.wrapsInRow;
     return item;
 }
 
@@ -94,10 +135,13 @@ void TQRDrawText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
 {
     if (Caption.isEmpty())
         return;
-    PageItem item = TextItem(ofsX, ofsY);
+    bool wrapsInRow = false;
+    PageItem item = TextItem(ofsX, ofsY, &wrapsInRow);
     static constexpr TextPlacement kPlacement[] = {TextPlacement::Auto, TextPlacement::Multiline, TextPlacement::Center,
                                                    TextPlacement::Top, TextPlacement::Bottom};
-    item.placement = AlignmentV <= avBottom ? kPlacement[AlignmentV] : TextPlacement::Auto;
+    item.placement = wrapsInRow               ? TextPlacement::Multiline
+                     : AlignmentV <= avBottom ? kPlacement[AlignmentV]
+                                              : TextPlacement::Auto;
     item.pitchSpace = PitchSpace;
     item.inset = space_;
     item.leftInset = margin_;

@@ -50,10 +50,16 @@ public:
     using TQRPrintable::TQRPrintable;
     void Print(TQuickRep& report, TQRPage& page, double ofsX, double ofsY) override;
 
-    // The box the caption prints in: with AutoSize the width of the widest
-    // line, kept at the left edge, the right edge or the centre by the
-    // alignment.
-    QRectF PrintBox(double ofsX, double ofsY) const;
+    // How the caption prints: its box (with AutoSize the width of the
+    // widest line, kept at the left edge, the right edge or the centre by
+    // the alignment) and its font; a figure too wide for its column wraps
+    // in its row, in the row's whole width.
+    struct Layout {
+        QRectF box;
+        QFont font;
+        bool wrapsInRow = false;
+    };
+    Layout LayOut(double ofsX, double ofsY) const;
 
     QString Caption;
     QFont Font = FormFont(9);
@@ -62,9 +68,15 @@ public:
     bool WordWrap = false;
     bool ClipToBox = false;  // a caption longer than the box is cut at its edges
     QColor Color = Qt::black;
+    // A figure wider than its column never grows over the column's rule:
+    // its lines wrap within the column from RowTop (millimetres into the
+    // band) and fit in RowHeight, smaller when the row needs it, so that
+    // they stay in the row. Negative: the caption is no such figure.
+    double RowTop = -1;
+    double RowHeight = 0;
 
 protected:
-    PageItem TextItem(double ofsX, double ofsY) const;
+    PageItem TextItem(double ofsX, double ofsY, bool* wrapsInRow = nullptr) const;
 };
 
 // A text cell with its own vertical placement, insets and spacing between

@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -20,10 +21,10 @@ constexpr double kThinRuleMm = 0.1;
 
 // Point sizes on the form stay point sizes on paper whatever the mapping:
 // the font is scaled by the ratio of the mapping to the device's own dpi.
-QFont FontForDevice(const QFont& form, const QPainter& painter, const PageMapping& map)
+QFont FontForDevice(const QFont& form, const QPaintDevice& device, const PageMapping& map)
 {
     QFont font = form;
-    const double deviceDpi = painter.device()->logicalDpiY();
+    const double deviceDpi = device.logicalDpiY();
     const double scale = map.pxPerMmY * kMmPerInch / deviceDpi;
     font.setPointSizeF(form.pointSizeF() * scale);
     return font;
@@ -54,47 +55,128 @@ qreal LetterSpacingForPixels(QFont font, QPaintDevice* device, int pixels)
     return *found > 0 ? pixels / *found : pixels;
 }
 
-void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
+// Whether a line may break before position i: after a blank, or beside a
+// wide character (not before closing punctuation). Figures and Latin words
+// stay whole; a comma or point inside a figure is no break.
+bool MayBreakBefore(const QString& text, qsizetype i)
 {
-    QFont font = FontForDevice(item.font, painter, map);
-    if (item.pitchSpace != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, LetterSpacingForPixels(font, painter.device(), item.pitchSpace));
-    painter.setFont(font);
-    painter.setPen(item.color);
-    QRectF r = DeviceRect(item.rect, map);
-    r.adjust(item.leftInset + item.inset, item.inset, -item.inset, -item.inset);
+    const QChar before = text[i - 1], after = text[i];
+    if (before.isSpace())
+        return true;
+    if (after.isLowSurrogate())
+        return false;
+    static const QString kNoBreakBefore = QStringLiteral("、。，．）」』】〕〉》ー・：；？！ゃゅょっャュョッ");
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    return (wide(before) || wide(after)) && !kNoBreakBefore.contains(after);
+}
+
+// The lines of a text broken the way an edit control breaks them: at the
+// last place that may break and fits, and a word wider than the width
+// where it reaches the edge.
+QString EditControlLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width)
+{
+    const QFontMetricsF metrics(font, device);
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        qsizetype pos = 0;
+        const qsizetype n = paragraph.size();
+        if (n == 0)
+            lines << QString();
+        while (pos < n) {
+            qsizetype end = pos + 1;
+            if (end < n && paragraph[end].isLowSurrogate())
+                ++end;
+            while (end < n) {
+                qsizetype next = end + 1;
+                if (next < n && paragraph[next].isLowSurrogate())
+                    ++next;
+                if (metrics.horizontalAdvance(paragraph.mid(pos, next - pos)) > width)
+                    break;
+                end = next;
+            }
+            if (end < n && !paragraph[end].isSpace()) {
+                for (qsizetype b = end; b > pos; --b)
+                    if (MayBreakBefore(paragraph, b)) {
+                        end = b;
+                        break;
+                    }
+            }
+            QString piece = paragraph.mid(pos, end - pos);
+            while (piece.size() > 1 && piece.back().isSpace())
+                piece.chop(1);
+            lines << piece;
+            pos = end;
+            while (pos < n && paragraph[pos].isSpace())
+                ++pos;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+// A text item as drawn in its device rectangle: the vertical placement,
+// and the lines it breaks into when it wraps.
+struct LaidText {
+    int flags;
+    QString text;
+};
+
+LaidText LayOut(const PageItem& item, const QFont& font, QPaintDevice* device, const QRectF& r)
+{
     const int h = static_cast<int>(item.align & Qt::AlignHorizontal_Mask);
-    const int wrapped = h | Qt::AlignTop | Qt::TextWordWrap;
-    int flags = 0;
+    const auto wrapped = [&] {
+        return LaidText{h | Qt::AlignTop, EditControlLines(item.text, font, device, r.width())};
+    };
+    const auto line = [&](int vertical) { return LaidText{h | vertical, item.text}; };
     switch (item.placement) {
         case TextPlacement::Label:
-            flags = h | Qt::AlignTop | (item.wordWrap ? Qt::TextWordWrap : 0);
-            break;
+            return item.wordWrap ? wrapped() : line(Qt::AlignTop);
         case TextPlacement::Auto: {
             const bool fits =
-                !item.text.contains(u'\n') && painter.fontMetrics().horizontalAdvance(item.text) <= r.width();
-            flags = fits ? (h | Qt::AlignVCenter) : wrapped;
-            break;
+                !item.text.contains(u'\n') && QFontMetricsF(font, device).horizontalAdvance(item.text) <= r.width();
+            return fits ? line(Qt::AlignVCenter) : wrapped();
         }
         case TextPlacement::Multiline:
-            flags = wrapped;
-            break;
+            return wrapped();
         case TextPlacement::Center:
-            flags = h | Qt::AlignVCenter;
-            break;
+            return line(Qt::AlignVCenter);
         case TextPlacement::Top:
-            flags = h | Qt::AlignTop;
-            break;
+            return line(Qt::AlignTop);
         case TextPlacement::Bottom:
-            flags = h | Qt::AlignBottom;
-            break;
+            return line(Qt::AlignBottom);
     }
+    return wrapped();
+}
+
+// The item's font on a device drawn with a mapping, with its spacing
+// between characters.
+QFont DeviceFont(const PageItem& item, QPaintDevice* device, const PageMapping& map)
+{
+    QFont font = FontForDevice(item.font, *device, map);
+    if (item.pitchSpace != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, LetterSpacingForPixels(font, device, item.pitchSpace));
+    return font;
+}
+
+// The device rectangle the text is laid out in: the box less its insets.
+QRectF TextRect(const PageItem& item, const PageMapping& map)
+{
+    QRectF r = DeviceRect(item.rect, map);
+    r.adjust(item.leftInset + item.inset, item.inset, -item.inset, -item.inset);
+    return r;
+}
+
+void DrawText(QPainter& painter, const PageItem& item, const PageMapping& map)
+{
+    painter.setFont(DeviceFont(item, painter.device(), map));
+    painter.setPen(item.color);
+    const QRectF r = TextRect(item, map);
+    const LaidText laid = LayOut(item, painter.font(), painter.device(), r);
     // A text that does not fit runs over its box instead of being cut,
     // unless the form cuts it.
     painter.save();
     if (item.clip.isValid())
         painter.setClipRect(DeviceRect(item.clip, map));
-    painter.drawText(r, flags | Qt::TextDontClip, item.text);
+    painter.drawText(r, laid.flags | Qt::TextDontClip, laid.text);
     painter.restore();
 }
 
@@ -215,20 +297,50 @@ void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map)
     painter.restore();
 }
 
-double TextWidthMm(const QFont& font, const QString& text)
+namespace {
+
+// A 1200-dpi image gives printer-like metrics without a printer.
+QImage& PrintReference()
 {
-    // A 1200-dpi image gives printer-like metrics without a printer.
     static QImage reference = [] {
         QImage image(1, 1, QImage::Format_Mono);
         image.setDotsPerMeterX(static_cast<int>(std::lround(1200 / 0.0254)));
         image.setDotsPerMeterY(static_cast<int>(std::lround(1200 / 0.0254)));
         return image;
     }();
+    return reference;
+}
+
+}  // namespace
+
+double TextWidthMm(const QFont& font, const QString& text)
+{
+    QImage& reference = PrintReference();
     QFontMetricsF metrics(font, &reference);
     double widest = 0;
     for (const QString& line : text.split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest / reference.logicalDpiX() * kMmPerInch;
+}
+
+double WrappedTextHeightMm(const QFont& font, const QString& text, double widthMm)
+{
+    QImage& reference = PrintReference();
+    const double pxPerMm = reference.logicalDpiX() / kMmPerInch;
+    const QString lines = EditControlLines(text, font, &reference, widthMm * pxPerMm);
+    return (lines.count(u'\n') + 1) * QFontMetricsF(font, &reference).height() / pxPerMm;
+}
+
+QRectF DrawnTextBox(const PageItem& item)
+{
+    QImage& reference = PrintReference();
+    const PageMapping map = PageMapping::ForDevice(reference);
+    const QFont font = DeviceFont(item, &reference, map);
+    const QRectF r = TextRect(item, map);
+    const LaidText laid = LayOut(item, font, &reference, r);
+    const QRectF drawn = QFontMetricsF(font, &reference).boundingRect(r, laid.flags | Qt::TextDontClip, laid.text);
+    return QRectF(drawn.left() / map.pxPerMmX, drawn.top() / map.pxPerMmY, drawn.width() / map.pxPerMmX,
+                  drawn.height() / map.pxPerMmY);
 }
 
 }  // namespace jq

@@ -101,4 +101,13 @@ void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map);
 // Width of a text in millimetres in a font, measured at print resolution.
 double TextWidthMm(const QFont& font, const QString& text);
 
+// Height in millimetres of a text broken into lines of a width, as a
+// wrapped text item draws it.
+double WrappedTextHeightMm(const QFont& font, const QString& text, double widthMm);
+
+// The box in millimetres that a text item's lines cover when drawn,
+// measured at print resolution: wider or taller than the item's box when
+// the text runs over it.
+QRectF DrawnTextBox(const PageItem& item);
+
 }  // namespace jq

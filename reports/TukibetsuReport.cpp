@@ -48,12 +48,14 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
     CodeDraw = Field("CodeDraw", 10.6, 19.4, 0.6, 6.8, Qt::AlignHCenter, 8);
     MeisyoDraw = Field("MeisyoDraw", 20.6, 59.0, 0.3, 7.4, Qt::AlignLeft, 9);
     TaniDraw = Field("TaniDraw", 59.4, 68.3, 0.1, 7.5, Qt::AlignHCenter, 10);
-    SuryoDraw = NumberField("SuryoDraw", 83.8, 2.6, 4.0, 10);
-    TankaDraw = NumberField("TankaDraw", 101.3, 2.6, 4.0, 10);
-    MoneyDraw = NumberField("MoneyDraw", 123.5, 2.4, 4.0, 10);
+    SuryoDraw = NumberField("SuryoDraw", 69.0, 83.8, 2.6, 4.0, 10);
+    TankaDraw = NumberField("TankaDraw", 85.7, 101.3, 2.6, 4.0, 10);
+    MoneyDraw = NumberField("MoneyDraw", 102.7, 123.5, 2.4, 4.0, 10);
+    // Each month column runs from the rule before it.
+    const double columnLefts[6] = {124.9, 150.4, 174.7, 199.1, 223.4, 247.8};
     const double monthRights[6] = {148.9, 173.3, 197.6, 221.9, 246.3, 270.6};
     for (int k = 0; k < 6; ++k)
-        Draw[k] = NumberField(QStringLiteral("Draw%1").arg(k + 1), monthRights[k], 2.4, 4.0, 10);
+        Draw[k] = NumberField(QStringLiteral("Draw%1").arg(k + 1), columnLefts[k], monthRights[k], 2.4, 4.0, 10);
     BikoDraw = Field("BikoDraw", 273.3, 284.9, 1.1, 5.8, Qt::AlignLeft, 8);
     BikoDraw->AlignmentV = TQRDrawText::avMultiline;
     for (TQRDrawText* field : {CodeDraw, MeisyoDraw, TaniDraw, SuryoDraw, TankaDraw, MoneyDraw, BikoDraw})

@@ -96,7 +96,7 @@ TEST(ForcePrinter, TrueSizeIsTrueSizeAndFittingShrinksThePage)
     } cases[] = {
         {false, 100, 100},
         {false, 50, 50},
-        // Fitted: 277 mm of the page across the printable width, 5 mm up.
+        // Fitted: the whole page onto the printable page.
         {true, 100, -1},
     };
     for (const Case& c : cases) {
@@ -115,8 +115,8 @@ TEST(ForcePrinter, TrueSizeIsTrueSizeAndFittingShrinksThePage)
         } else {
             const QRectF area = printer->pageRect(QPrinter::Millimeter);
             const QRectF paper = printer->paperRect(QPrinter::Millimeter);
-            const double k = std::min(area.width() / 287, area.height() / 200);
-            EXPECT_NEAR(word->xMin, area.left() - paper.left() + (100 - 5) * k, 1.0);
+            const double k = std::min(area.width() / 297, area.height() / 210);
+            EXPECT_NEAR(word->xMin, area.left() - paper.left() + 100 * k, 1.0);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -15,11 +16,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
@@ -28,6 +32,7 @@
 #include "PreviewDlg.h"
 #include "PreviewOutputDlg.h"
 #include "QRPreview.h"
+#include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 
 namespace jq {
@@ -346,6 +351,84 @@ TEST(PreviewForm, PrintsARangeUpToTheLastPageAndThePageShown)
             EXPECT_TRUE(test::FindWord(words, static_cast<int>(i) + 1, c.pages[i])) << c.pages[i];
         EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
     }
+    form.Printer = &ApplicationPrinter();
+}
+
+TEST(PreviewForm, PagesPrintFittedWithinThePrintersMargins)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 3);
+    // The bill carries the contractor's name at the bottom right, its
+    // last character close to the sheet's edge.
+    auto report = ReportFor(job.doc, {PrintForm::Bill, 1, 0}, UserSettings());
+    report->Prepare();
+    TPreviewForm form;
+    form.Message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    form.SetQRPrinter(report->QRPrinter());
+    QTemporaryDir dir;
+    // Margins of a printer's own, and none: the whole sheet, as a print of
+    // a form leaves the run's printer.
+    for (const QMarginsF margins : {QMarginsF(20, 12, 15, 10), QMarginsF()}) {
+        for (bool thisPage : {true, false}) {
+            const QString what =
+                QStringLiteral("%1 with a left margin of %2").arg(thisPage ? "この頁" : "印刷").arg(margins.left());
+            const QString pdf = dir.filePath(what + ".pdf");
+            auto printer = test::PdfPrinter(pdf);
+            printer->setPageOrientation(QPageLayout::Landscape);
+            printer->setPageMargins(margins, QPageLayout::Millimeter);
+            form.Printer = printer.get();
+            form.QRForcePrinter.SetDefault();
+            form.QRPreview->SetPageNumber(2);
+            thisPage ? form.ThisPrintBtnClick() : (void)form.PrintPages(true, 0, 0);
+            const auto words = test::PdfWords(pdf);
+            ASSERT_FALSE(words.empty()) << what.toStdString();
+            bool name = false;
+            for (const auto& w : words) {
+                name = name || w.text.endsWith(QStringLiteral("組"));
+                const std::string where = w.text.toStdString() + ", " + what.toStdString();
+                EXPECT_GE(w.xMin, margins.left() - 0.1) << where;
+                EXPECT_LE(w.xMax, 297 - margins.right() + 0.1) << where;
+                EXPECT_GE(w.yMin, margins.top() - 0.1) << where;
+                EXPECT_LE(w.yMax, 210 - margins.bottom() + 0.1) << where;
+            }
+            EXPECT_TRUE(name) << "the contractor's name is printed whole, " << what.toStdString();
+        }
+    }
+    form.Printer = &ApplicationPrinter();
+}
+
+TEST(PreviewForm, OnePrintsCopiesAndCollationAreNotTheNextPrints)
+{
+    test::EnsureApp();
+    PagesReport report(3);
+    report.Prepare();
+    TPreviewForm form;
+    form.Message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    form.SetQRPrinter(report.QRPrinter());
+    QTemporaryDir dir;
+    auto printer = test::PdfPrinter(dir.filePath("copies.pdf"));
+    form.Printer = printer.get();
+    // The copies each job runs with, seen as its pages go out.
+    std::vector<std::pair<int, bool>> jobs;
+    form.QRForcePrinter.ShowProgress = true;
+    form.QRForcePrinter.OnProgress = [&](TQRProgressDlg&, int page) {
+        if (page == form.QRForcePrinter.FromPage())
+            jobs.emplace_back(printer->copyCount(), printer->collateCopies());
+    };
+    test::AnswerModal(true, [](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("copies")->setValue(3);
+        dialog.findChild<QCheckBox*>("collate")->setChecked(true);
+    });
+    form.PrintBtnClick();
+    form.QRPreview->SetPageNumber(2);
+    form.ThisPrintBtnClick();
+    int offered = 0;
+    test::AnswerModal(false, [&](QDialog& dialog) { offered = dialog.findChild<QSpinBox*>("copies")->value(); });
+    form.PrintBtnClick();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0], std::make_pair(3, true)) << "the print dialog's choice";
+    EXPECT_EQ(jobs[1].first, 1) << "この頁 prints one copy";
+    EXPECT_EQ(offered, 1) << "the next print dialog starts at one copy";
     form.Printer = &ApplicationPrinter();
 }
 

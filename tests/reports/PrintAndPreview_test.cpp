@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
@@ -20,20 +24,6 @@
 
 namespace jq {
 namespace {
-
-// Answers the next modal dialog once it is up.
-void AnswerDialog(bool accept, int tries = 100)
-{
-    QTimer::singleShot(50, [accept, tries] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                AnswerDialog(accept, tries - 1);
-            return;
-        }
-        accept ? dialog->accept() : dialog->reject();
-    });
-}
 
 TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
 {
@@ -48,7 +38,7 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(QPageLayout::Portrait);
-        AnswerDialog(accept);
+        test::AnswerModal(accept);
         PrintReportWithSetup(*report, printer, true);
         EXPECT_EQ(report->Tag, accept ? 0 : 1);
         EXPECT_EQ(QFile::exists(pdf), accept) << accept;
@@ -73,7 +63,8 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     main.show();
     auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
     report->Prepare();
-    TMyQRPreview preview(&main, report->QRPrinter());
+    QPrinter printer(QPrinter::HighResolution);
+    TMyQRPreview preview(&main, report->QRPrinter(), printer);
     preview.PlaceOverOwner();
     EXPECT_EQ(preview.size(), main.size());
     EXPECT_NEAR(preview.frameGeometry().center().x(), main.frameGeometry().center().x(), 2);
@@ -86,7 +77,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
         shot.save(kept + "/preview.png");
     EXPECT_FALSE(shot.isNull());
     preview.hide();
-    AnswerDialog(false);
+    test::AnswerModal(false);
     EXPECT_TRUE(preview.ShowModalPreview());
 }
 
@@ -158,6 +149,67 @@ TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
             EXPECT_EQ(test::PdfPageCount(pdf), report->QRPrinter()->PageCount());
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<TQRProgressDlg*>(w), nullptr) << "the progress window goes with its job";
+    }
+}
+
+}  // namespace
+}  // namespace jq
+
+namespace jq {
+namespace {
+
+using test::WhenModal;
+
+TEST(ModalPreview, ItsPrintButtonPrintsOnTheRunsPrinterLikeThePrintCommand)
+{
+    test::Job job;
+    job.AddItems(job.Table(0), 25);
+    job.Table(0).ChildNode(0)->SetCode("0201");
+    job.Table(0).ChildNode(0)->SetMonthQuantity(1, 2.5);
+    QTemporaryDir dir;
+    QPrinter& printer = ApplicationPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const auto printTo = [&](const QString& pdf, const std::function<void(TQuickRep&)>& output) {
+        printer.setOutputFileName(pdf);
+        auto report = ReportFor(job.doc, {PrintForm::Monthly, 0, 0}, UserSettings());
+        output(*report);
+    };
+    const QString menu = dir.filePath("menu.pdf");
+    printTo(menu, [](TQuickRep& report) {
+        test::AnswerModal(true);
+        ReportOutputs().print(nullptr, report);
+    });
+    const QString preview = dir.filePath("preview.pdf");
+    printTo(preview, [](TQuickRep& report) {
+        WhenModal([](QWidget* modal) {
+            auto* window = qobject_cast<QPrintPreviewDialog*>(modal);
+            if (!window)
+                return false;
+            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+            for (QToolBar* bar : window->findChildren<QToolBar*>())
+                for (QAction* action : bar->actions())
+                    if (action->text() == print) {
+                        test::AnswerModal(true);
+                        action->trigger();
+                    }
+            window->reject();
+            return true;
+        });
+        ReportOutputs().preview(nullptr, report);
+    });
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    ASSERT_TRUE(QFile::exists(preview)) << "printed on the run's printer";
+    EXPECT_EQ(test::PdfPageCount(preview), test::PdfPageCount(menu));
+    // Laid out at the printer's resolution, as the print command lays it
+    // out: every word where it is there.
+    const auto expected = test::PdfWords(menu);
+    const auto printed = test::PdfWords(preview);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].text, expected[i].text);
+        EXPECT_NEAR(printed[i].xMin, expected[i].xMin, 0.01) << expected[i].text.toStdString();
+        EXPECT_NEAR(printed[i].xMax, expected[i].xMax, 0.01) << expected[i].text.toStdString();
     }
 }
 

@@ -180,7 +180,7 @@ TEST(ReportEngine, AutoSizedLabelsKeepTheirAnchor)
     };
     for (const Case& c : cases) {
         label.Alignment = c.align;
-        const QRectF box = label.PrintBox(0, 10);
+        const QRectF box = label.LayOut(0, 10).box;
         EXPECT_NEAR(box.left(), c.left, 1e-9) << int(c.align);
         EXPECT_NEAR(box.width(), w, 1e-9);
         EXPECT_EQ(box.top(), 10);

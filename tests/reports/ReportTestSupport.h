@@ -3,6 +3,8 @@
 // and reading a page store back by component name.
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -50,6 +52,31 @@ inline std::vector<QString> ColumnOn(const TQRPrinter& store, int page, const ch
     for (const PageItem* item : store.Page(page).FindAll(QString::fromUtf8(name)))
         texts.push_back(item->text);
     return texts;
+}
+
+// Runs act on the modal window once one is up and act takes it (answers
+// true); tries again every 25 ms for five seconds.
+inline void WhenModal(const std::function<bool(QWidget*)>& act, int tries = 200)
+{
+    QTimer::singleShot(25, [act, tries] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!(modal && act(modal)) && tries > 0)
+            WhenModal(act, tries - 1);
+    });
+}
+
+// Answers the next modal dialog: fill may set its fields first.
+inline void AnswerModal(bool accept, const std::function<void(QDialog&)>& fill = {})
+{
+    WhenModal([accept, fill](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog)
+            return false;
+        if (fill)
+            fill(*dialog);
+        accept ? dialog->accept() : dialog->reject();
+        return true;
+    });
 }
 
 // Settings a test chooses, in force while it lives (stored in a folder of
