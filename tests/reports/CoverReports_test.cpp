@@ -275,7 +275,9 @@ TEST(CoverOutput, ThePreviewAndPrintDialogsCarryTheReportsTitleOrTheProgramsCapt
         auto report = ReportFor(job.doc, {c.form, 0, 0}, UserSettings());
         ASSERT_NE(report, nullptr);
         report->Prepare();
-        TMyQRPreview preview(nullptr, report->QRPrinter());
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        TMyQRPreview preview(nullptr, report->QRPrinter(), printer);
         EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.title));
 
         QString printTitle;
@@ -287,8 +289,6 @@ TEST(CoverOutput, ThePreviewAndPrintDialogsCarryTheReportsTitleOrTheProgramsCapt
                 dialog->close();
             }
         });
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
         PrintReportWithSetup(*report, printer, true);
         EXPECT_EQ(printTitle, QString::fromUtf8(c.title));
     }

@@ -208,7 +208,9 @@ const LayoutCase kDialogs[] = {
          static std::unique_ptr<TQuickRep> report;
          report = ReportFor(job, {PrintForm::Estimate, 0, 0}, UserSettings());
          report->Prepare();
-         auto* preview = new TMyQRPreview(owner, report->QRPrinter());
+         static QPrinter printer;
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         auto* preview = new TMyQRPreview(owner, report->QRPrinter(), printer);
          preview->PlaceOverOwner();
          return Made(preview);
      }},
