@@ -106,7 +106,6 @@ QWidget* NewBarWidget(BarWidget kind)
             auto* result = new QLineEdit;
             result->setFont(BarFont());
             result->setReadOnly(true);
-            result->setFixedWidth(120);
             return result;
         }
         case BarWidget::Button:
