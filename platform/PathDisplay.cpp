@@ -5,29 +5,36 @@
 
 namespace jq {
 
-QString ShortenPathForDisplay(const QString& path, const QFontMetrics& metrics, int width)
+QString ShortenFoldersForDisplay(const QString& path, const QFontMetrics& metrics, int width)
 {
-    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
-    if (fits(path))
+    if (metrics.horizontalAdvance(path) <= width)
         return path;
-
     QStringList parts = path.split(QLatin1Char('/'));
     const QString fileName = parts.takeLast();
     if (parts.isEmpty())
-        return metrics.elidedText(fileName, Qt::ElideRight, width);
+        return fileName;
     // parts[0] is the root ("" for an absolute path); drop the folders after
-    // it from the left until the rest fits.
+    // it from the left until the rest fits, or only the file name is left.
     const QString root = parts.takeFirst();
+    QString candidate = path;
     while (!parts.isEmpty()) {
         parts.removeFirst();
         QStringList shown{root, QStringLiteral("...")};
         shown += parts;
         shown.append(fileName);
-        const QString candidate = shown.join(QLatin1Char('/'));
-        if (fits(candidate))
-            return candidate;
+        candidate = shown.join(QLatin1Char('/'));
+        if (metrics.horizontalAdvance(candidate) <= width)
+            break;
     }
-    return metrics.elidedText(fileName, Qt::ElideRight, width);
+    return candidate;
+}
+
+QString ShortenPathForDisplay(const QString& path, const QFontMetrics& metrics, int width)
+{
+    const QString shown = ShortenFoldersForDisplay(path, metrics, width);
+    if (metrics.horizontalAdvance(shown) <= width)
+        return shown;
+    return metrics.elidedText(path.section(QLatin1Char('/'), -1), Qt::ElideRight, width);
 }
 
 }  // namespace jq

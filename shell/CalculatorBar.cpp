@@ -4,16 +4,44 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "Calc.h"
 #include "Values.h"
 
 namespace jq {
 
+namespace {
+
+// The widest text a result can be: sign, fifteen digits, the point and a
+// signed three-digit exponent, in the widest digit and sign.
+constexpr char kWidestResult[] = "-8.88888888888888E+888";
+
+// As wide as the edit must be to show the widest result whole, worked out
+// as the edit works out its own size hint.
+int WholeResultWidth(const QLineEdit& edit)
+{
+    constexpr int kTextMargin = 2;  // the edit's own gap at each end of the text
+    const QMargins margins = edit.textMargins() + edit.contentsMargins();
+    const int text = edit.fontMetrics().horizontalAdvance(QLatin1String(kWidestResult)) + 2 * kTextMargin +
+                     margins.left() + margins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.state |= QStyle::State_Sunken;
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit.sizeHint().height()), &edit)
+        .width();
+}
+
+}  // namespace
+
 CalculatorBar::CalculatorBar(QComboBox* expression, QLineEdit* result, QAction* resultItem, QObject* parent)
     : QObject(parent), expression_(expression), result_(result), resultItem_(resultItem)
 {
     resultCaption_ = resultItem_ ? resultItem_->text() : QString();
+    // A long result must not lose its leading digits off the box's edge.
+    result_->setFixedWidth(WholeResultWidth(*result_));
     // The history is kept here, newest first; the box must neither add
     // entries itself nor complete a typed expression from them.
     expression_->setInsertPolicy(QComboBox::NoInsert);

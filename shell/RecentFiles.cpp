@@ -1,6 +1,7 @@
 #include "RecentFiles.h"
 
 #include "AppSettings.h"
+#include "PathDisplay.h"
 
 namespace jq {
 
@@ -30,6 +31,13 @@ QStringList RecentFiles::AfterSaving(const QStringList& stored, const QString& p
             list << entry;
     }
     return list;
+}
+
+QString RecentFiles::MenuCaption(const QString& path, const QFontMetrics& metrics)
+{
+    constexpr int kMenuWidth = 170;
+    QString caption = ShortenFoldersForDisplay(path, metrics, kMenuWidth);
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 void RecentFiles::Add(const QString& path)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
+
 namespace jq {
 
 class RecentFiles {
@@ -21,6 +23,10 @@ public:
     // their order without path, without repeats and without gaps, at most
     // five in all.
     static QStringList AfterSaving(const QStringList& stored, const QString& path);
+    // The File menu's entry for a stored path: its folders shortened to the
+    // menu's width, the file name always whole and shown as it is (an "&"
+    // in it is no access key).
+    static QString MenuCaption(const QString& path, const QFontMetrics& metrics);
     // Writes AfterSaving(Stored(), path) as the values "1".."5"; values
     // past the end of the list are removed.
     static void Add(const QString& path);

@@ -43,35 +43,48 @@ TBarManager::TBarManager(QMainWindow* window, FillBar fill) : QObject(window), w
 
 void TBarManager::BuildBars()
 {
-    int lastRow = -1;
-    for (int row = 0; row <= 3; ++row) {
-        for (const BarLayout& layout : ToolBars()) {
-            if (layout.row != row)
-                continue;
-            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), window_);
-            bar->setObjectName(QString::fromLatin1(layout.name));
-            // The small bars across the top show their pictures alone (the
-            // caption is the tooltip), so that the standard bar fits in the
-            // window's width; the tall estimate bar has room for captions.
-            if (layout.large)
-                bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            else if (layout.area == Qt::LeftToolBarArea || layout.area == Qt::RightToolBarArea)
-                bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            else
-                bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            if (layout.area == Qt::TopToolBarArea && row != lastRow && lastRow >= 0)
-                window_->addToolBarBreak(Qt::TopToolBarArea);
-            if (layout.area == Qt::TopToolBarArea)
+    for (const BarLayout& layout : ToolBars()) {
+        auto* bar = new QToolBar(QString::fromUtf8(layout.caption), window_);
+        bar->setObjectName(QString::fromLatin1(layout.name));
+        // The small bars across the top show their pictures alone (the
+        // caption is the tooltip), so that the standard bar fits in the
+        // window's width; the tall estimate bar has room for captions.
+        if (layout.large)
+            bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        else if (layout.area == Qt::LeftToolBarArea || layout.area == Qt::RightToolBarArea)
+            bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        else
+            bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bars_.emplace_back(bar, &layout);
+        fill_(bar, QString::fromLatin1(layout.items));
+        bar->setVisible(layout.visible);
+    }
+    PlaceBars();
+    ApplyIconSizes();
+}
+
+void TBarManager::PlaceBars()
+{
+    // Row by row from the window's edge, in the table's order within a row;
+    // a bar added again leaves its old place, so the rows come out whole.
+    for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea,
+                                       Qt::BottomToolBarArea}) {
+        for (QToolBar* bar : window_->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (window_->toolBarArea(bar) == area && window_->toolBarBreak(bar))
+                window_->removeToolBarBreak(bar);
+        }
+        int lastRow = -1;
+        for (int row = 0; row <= 3; ++row) {
+            for (const auto& [bar, layout] : bars_) {
+                if (layout->area != area || layout->row != row)
+                    continue;
+                if (row != lastRow && lastRow >= 0)
+                    window_->addToolBarBreak(area);
                 lastRow = row;
-            window_->addToolBar(layout.area, bar);
-            bars_.emplace_back(bar, &layout);
-            fill_(bar, QString::fromLatin1(layout.items));
-            bar->setVisible(layout.visible);
+                window_->addToolBar(area, bar);
+            }
         }
     }
-    // The table's order, whatever the rows made of it.
-    std::stable_sort(bars_.begin(), bars_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    ApplyIconSizes();
 }
 
 QToolBar* TBarManager::Bar(const char* name) const
@@ -163,10 +176,8 @@ void TBarManager::Refill(QToolBar* bar)
 
 void TBarManager::ResetBar(QToolBar* bar)
 {
-    const BarLayout* layout = LayoutOf(bar);
     hidden_.erase(bar->objectName());
     Refill(bar);
-    window_->addToolBar(layout->area, bar);
 }
 
 // ---- options ----
@@ -207,6 +218,9 @@ void TBarManager::Arrange(std::initializer_list<const char*> names)
 {
     for (const auto& entry : bars_)
         entry.first->hide();
+    // Every bar back in its standard row and place, shown or not, so that
+    // a bar shown later takes its own row again.
+    PlaceBars();
     for (const char* name : names) {
         if (QToolBar* bar = Bar(name)) {
             ResetBar(bar);

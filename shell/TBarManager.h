@@ -81,6 +81,8 @@ private:
     const BarLayout* LayoutOf(const QToolBar* bar) const;
     void Refill(QToolBar* bar);
     void ResetBar(QToolBar* bar);
+    // Puts every bar in its standard area and row.
+    void PlaceBars();
     void Arrange(std::initializer_list<const char*> names);
     void ApplyIconSizes();
 

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@
 #include "CommandIcons.h"
 #include "DocumentFiles.h"
 #include "MainCommandTable.h"
+#include "OwnedDialog.h"
 #include "PathDisplay.h"
 #include "PrivateMessageEvent.h"
 #include "TAboutDialog.h"
@@ -107,7 +109,6 @@ QWidget* NewBarWidget(BarWidget kind)
             auto* result = new QLineEdit;
             result->setFont(BarFont());
             result->setReadOnly(true);
-            result->setFixedWidth(120);
             return result;
         }
         case BarWidget::Button:
@@ -682,8 +683,21 @@ void TMainForm::closeEvent(QCloseEvent* event)
         }
     }
     barManager_->Save(*OpenAppSettings());
+    // The program may be started again the moment this window is gone, so
+    // nothing that holds the document or a file waits for the destructor:
+    // the closed windows go now (they point into the document), then the
+    // document, then the dialogs kept for the run (the catalogue's
+    // database among them). A dialog still running modally stays.
     mdiArea_->closeAllSubWindows();
+    for (QMdiSubWindow* sub : mdiArea_->findChildren<QMdiSubWindow*>()) {
+        if (sub->isHidden())
+            delete sub;
+    }
     document_.reset();
+    for (QDialog* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (dialog->property(kOwnedDialogProperty).toBool() && !(dialog->isVisible() && dialog->isModal()))
+            delete dialog;
+    }
     event->accept();
 }
 

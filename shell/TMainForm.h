@@ -24,6 +24,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QToolBar;
@@ -206,6 +207,9 @@ private:
     void ShowZoomText();
     // Side by side (horizontal) or one above another (vertical).
     void TileDocumentWindows(Qt::Orientation orientation);
+    // The document windows an arrangement places: shown and not minimised,
+    // in the order they were opened.
+    QList<QMdiSubWindow*> ArrangeableWindows() const;
 
     Services services_;
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData

@@ -11,7 +11,6 @@
 
 #include "DocumentFiles.h"
 #include "FileDialogColumns.h"
-#include "PathDisplay.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "TFileNewDialog.h"
@@ -249,8 +248,7 @@ void TMainForm::FillHistoryList()
         if (stored.at(i).isEmpty())
             continue;
         // Each entry opens the value it shows, whatever gaps lie before it.
-        QAction* entry =
-            AddListEntry(CommandId::RecentFileList, ShortenPathForDisplay(stored.at(i), fontMetrics(), 170));
+        QAction* entry = AddListEntry(CommandId::RecentFileList, RecentFiles::MenuCaption(stored.at(i), fontMetrics()));
         entry->setToolTip(stored.at(i));
         const int valueName = i + 1;
         connect(entry, &QAction::triggered, this, [this, valueName] { OpenHistoryFile(valueName); });

@@ -10,8 +10,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <exception>
 
 #include "CalculatorBar.h"
@@ -193,7 +195,30 @@ void TMainForm::NewModeWindow(int mode)
 
 void TMainForm::dxBarWindowCascadeClick()
 {
-    mdiArea_->cascadeSubWindows();
+    // Each window a title bar lower and further right than the one behind
+    // it and the active one in front, so that no window hides another's
+    // title bar; all of one size, the front one reaching the far corner.
+    QList<QMdiSubWindow*> windows = ArrangeableWindows();
+    if (windows.isEmpty())
+        return;
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (windows.removeOne(active))
+        windows.append(active);
+    const QRect area = mdiArea_->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    const int titleBar = windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first());
+    // Many windows share half the height between their steps.
+    const int step = count > 1 ? std::clamp(area.height() / 2 / (count - 1), 1, titleBar) : 0;
+    const QSize size(std::max(area.width() - step * (count - 1), area.width() / 2),
+                     std::max(area.height() - step * (count - 1), area.height() / 2));
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* sub = windows.at(i);
+        sub->showNormal();
+        sub->setGeometry(QRect(QPoint(step * i, step * i), size));
+        sub->raise();
+    }
+    if (active)
+        mdiArea_->setActiveSubWindow(active);
 }
 
 void TMainForm::dxBarWindowTileHClick()
@@ -206,13 +231,19 @@ void TMainForm::dxBarWindowTileVClick()
     TileDocumentWindows(Qt::Vertical);
 }
 
-void TMainForm::TileDocumentWindows(Qt::Orientation orientation)
+QList<QMdiSubWindow*> TMainForm::ArrangeableWindows() const
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized())
             windows << sub;
     }
+    return windows;
+}
+
+void TMainForm::TileDocumentWindows(Qt::Orientation orientation)
+{
+    const QList<QMdiSubWindow*> windows = ArrangeableWindows();
     if (windows.isEmpty())
         return;
     const QRect area = mdiArea_->viewport()->rect();

@@ -9,6 +9,10 @@
 
 namespace jq {
 
+// Marks the dialogs made here on their owner, which may let them go early
+// (a closing main window frees what they hold); the next use makes anew.
+inline constexpr char kOwnedDialogProperty[] = "jqOwnedDialog";
+
 // The dialog of that class owned by the asker's top-level window, made by
 // make(parent) when there is none. Without an asker the dialog stands alone
 // and goes when the application quits.
@@ -19,7 +23,9 @@ Dialog& OwnedDialog(QWidget* asker, Make make)
     if (owner) {
         if (auto* dialog = owner->findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly))
             return *dialog;
-        return *make(owner);
+        Dialog* dialog = make(owner);
+        dialog->setProperty(kOwnedDialogProperty, true);
+        return *dialog;
     }
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<Dialog*>(top); dialog && !dialog->parentWidget())

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -52,6 +54,25 @@ protected:
         Box()->setEditText(QString());
         QTest::keyClicks(Box(), expression);
         QTest::keyClick(Box(), Qt::Key_Return);
+    }
+    QLineEdit* ResultBox() const
+    {
+        return qobject_cast<QLineEdit*>(
+            static_cast<QWidgetAction*>(form_->Action(CommandId::CalculatorResult))->defaultWidget());
+    }
+    // Whether the edit shows all of its text at once, nothing scrolled out.
+    static bool ShowsWhole(const QLineEdit& edit)
+    {
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.rect = edit.rect();
+        option.lineWidth =
+            edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        const QRect text = edit.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                               .marginsRemoved(edit.textMargins());
+        constexpr int kEdgeGap = 2;  // the edit keeps this much free at each end
+        return edit.fontMetrics().horizontalAdvance(edit.text()) + 2 * kEdgeGap <= text.width();
     }
     QString ResultCaption() const { return form_->Action(CommandId::CalculatorResult)->text(); }
 
@@ -106,6 +127,31 @@ TEST_F(CalculatorBarTest, ResultsShowFifteenDigitsAndTheRealPart)
         Enter(c.expression);
         EXPECT_EQ(Bar().Result(), QString::fromUtf8(c.result)) << c.expression;
     }
+}
+
+TEST_F(CalculatorBarTest, LongResultsShowWholeInTheResultBox)
+{
+    auto* bar = form_->findChild<QToolBar*>("dxBarManagerBar3");
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    QApplication::processEvents();
+    QLineEdit* box = ResultBox();
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"-1.23456789012345*10^100", "-1.23456789012345E100"},
+        {"-8.88888888888888/10^300", "-8.88888888888888E-300"},
+        {"-888888888888888", "-888888888888888"},
+    };
+    for (const auto& c : cases) {
+        Enter(c.expression);
+        ASSERT_EQ(Bar().Result(), QString::fromUtf8(c.result)) << c.expression;
+        EXPECT_TRUE(ShowsWhole(*box)) << c.result << " in " << box->width() << " px";
+    }
+    box->setText(QStringLiteral("-1.23456789012345E+100"));
+    EXPECT_TRUE(ShowsWhole(*box)) << "with the exponent's sign, in " << box->width() << " px";
 }
 
 TEST_F(CalculatorBarTest, AFailedExpressionKeepsTheResultAndSaysWhy)

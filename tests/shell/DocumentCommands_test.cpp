@@ -454,6 +454,48 @@ TEST_F(DocumentCommandsTest, SavingRewritesTheStoredListWithoutStrayValues)
     EXPECT_FALSE(settings->contains(QStringLiteral("History/6")));
 }
 
+TEST_F(DocumentCommandsTest, RecentFileEntriesShowTheFileNameWhole)
+{
+    // What a menu shows of an entry's text: "&&" is an "&", a lone "&"
+    // marks the access key and is not shown.
+    const auto shown = [](const QString& text) {
+        QString visible;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&') && ++i == text.size())
+                break;
+            visible += text.at(i);
+        }
+        return visible;
+    };
+    const QString longName = QStringLiteral("東京都千代田区丸の内二丁目東棟改修工事見積り第三回変更.jq6");
+    const struct {
+        const char* what;
+        QString path;
+        QString fileName;
+    } kCases[] = {
+        {"a short path as it is", "/j/a.jq6", "/j/a.jq6"},
+        {"long folders give way", "/home/user/工事/2024年度/見積り/横浜支店/東棟.jq6", "東棟.jq6"},
+        {"a long file name stays whole", "/home/user/工事/2024年度/" + longName, longName},
+        {"an ampersand is shown", "/j/R&D棟.jq6", "/j/R&D棟.jq6"},
+    };
+    QStringList paths;
+    for (const auto& c : kCases)
+        paths << c.path;
+    SetHistory(paths);
+    auto form = MakeForm();
+    form->findChild<QMenu*>("FileItem")->aboutToShow();
+    const QList<QAction*> entries = form->ListEntries(CommandId::RecentFileList);
+    ASSERT_EQ(entries.size(), std::size(kCases));
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const auto& c = kCases[i];
+        const QString text = shown(entries[i]->text());
+        EXPECT_TRUE(text == c.fileName || text.endsWith("/" + c.fileName)) << c.what << ": " << text.toStdString();
+        if (text != c.path) {
+            EXPECT_TRUE(text.startsWith("/.../")) << c.what << ": " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(DocumentCommandsTest, RecentFileEntriesOpenTheValueTheyShow)
 {
     const QString first = FilePath("first.jq6");

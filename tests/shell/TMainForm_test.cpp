@@ -6,7 +6,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSqlDatabase>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -16,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "AppSettings.h"
 #include "MainCommandTable.h"
+#include "OwnedDialog.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
 #include "SettingsStore.h"
+#include "TBarManager.h"
+#include "TDataBaseDialog.h"
 
 namespace jq {
 namespace {
@@ -268,6 +274,27 @@ TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
         EXPECT_EQ(form->isVisible(), !c.ends) << c.answer;
         EXPECT_EQ(form->Document() == nullptr, c.ends) << c.answer;
     }
+}
+
+TEST_F(TMainFormTest, ByTheTimeTheWindowHasClosedNothingIsLeftOpenOrUnwritten)
+{
+    // A second start may begin the moment the window is gone: the layout is
+    // on disk, and no window, document or catalogue is left holding on.
+    auto form = MakeForm();
+    const QPointer<FakeWindow> window = AddWindow(*form, DocumentWindowKind::Estimate, "A");
+    // The catalogue as the windows keep it, one for the run.
+    TDataBaseDialog& catalogue = OwnedDialog<TDataBaseDialog>(
+        form.get(), [this](QWidget* parent) { return new TDataBaseDialog(parent, FilePath("jq.db"), QString()); });
+    ASSERT_TRUE(catalogue.OpenCatalogue());
+    ASSERT_FALSE(QSqlDatabase::connectionNames().isEmpty());
+    form->BarManager().Bar("dxBarManagerBar3")->show();
+
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(form->Document(), nullptr);
+    EXPECT_TRUE(window.isNull()) << "the document windows are gone, not only hidden";
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty()) << "the catalogue is closed";
+    const QByteArray state = OpenAppSettings()->value(QStringLiteral("Env/Menu&ToolBar/State")).toByteArray();
+    EXPECT_EQ(state, form->saveState());
 }
 
 TEST_F(TMainFormTest, WindowKindsAreToldApartByClass)

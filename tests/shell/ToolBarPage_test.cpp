@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AppSettings.h"
 #include "ShellTestSupport.h"
 #include "TBarManager.h"
@@ -124,6 +126,69 @@ TEST_F(ToolBarPageTest, CustomisingIsKeptAcrossARestart)
     EXPECT_TRUE(bars.Bar("dxBarManagerBar7")->isHidden());
     EXPECT_TRUE(bars.Options().largeIcons);
     EXPECT_EQ(bars.Bar("dxBarManagerBar1")->iconSize(), QSize(32, 32));
+}
+
+TEST_F(ToolBarPageTest, BarsShownByCustomisingKeepTheirStandardRows)
+{
+    // Shows or hides bars through the customising dialog, as its user does.
+    const auto customise = [](TBarManager& bars, QWidget* parent, const QStringList& show, const QStringList& hide) {
+        TToolBarCustomizeDlg dialog(bars, parent);
+        for (int i = 0; i < dialog.BarList()->count(); ++i) {
+            QListWidgetItem* item = dialog.BarList()->item(i);
+            const QString name = static_cast<QToolBar*>(item->data(Qt::UserRole).value<void*>())->objectName();
+            if (show.contains(name))
+                item->setCheckState(Qt::Checked);
+            if (hide.contains(name))
+                item->setCheckState(Qt::Unchecked);
+        }
+        dialog.accept();
+    };
+    const struct {
+        const char* what;
+        std::function<void(TMainForm&)> before;
+    } kCases[] = {
+        {"the large bar hidden by customising", [&](TMainForm& form) {
+             customise(form.BarManager(), &form, {}, {"dxBarManagerBar10"});
+         }},
+        {"after the small buttons' arrangement", [](TMainForm& form) { form.BarManager().ArrangeSmallButtons(); }},
+        {"after the large buttons' arrangement", [](TMainForm& form) { form.BarManager().ArrangeLargeButtons(); }},
+        {"after a restart with the large bar hidden", [&](TMainForm& form) {
+             customise(form.BarManager(), &form, {}, {"dxBarManagerBar10"});
+             form.close();
+         }},
+    };
+    for (const QSize size : {QSize(1366, 738), QSize(1920, 1050)}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()));
+            std::unique_ptr<TMainForm> form = MakeForm();
+            form->resize(size);
+            c.before(*form);
+            if (!form->isVisible()) {
+                form = MakeForm();
+                form->resize(size);
+            }
+            TBarManager& bars = form->BarManager();
+            customise(bars, form.get(), {"dxBarManagerBar10", "dxBarManagerBar1", "dxBarManagerBar3", "dxBarManagerBar7"},
+                      {});
+            QApplication::processEvents();
+
+            QToolBar* large = bars.Bar("dxBarManagerBar10");
+            QToolBar* calculator = bars.Bar("dxBarManagerBar3");
+            ASSERT_TRUE(large->isVisible() && calculator->isVisible());
+            EXPECT_EQ(form->toolBarArea(large), Qt::TopToolBarArea);
+            // The large bar's row above one row of the standard, calculator
+            // and database bars.
+            for (const char* name : {"dxBarManagerBar1", "dxBarManagerBar3", "dxBarManagerBar7"}) {
+                QToolBar* bar = bars.Bar(name);
+                EXPECT_EQ(form->toolBarArea(bar), Qt::TopToolBarArea) << name;
+                EXPECT_EQ(bar->y(), bars.Bar("dxBarManagerBar1")->y()) << name;
+                EXPECT_GE(bar->y(), large->geometry().bottom()) << name;
+            }
+            // The calculator whole, nothing of it behind an overflow button.
+            EXPECT_GE(calculator->width(), calculator->sizeHint().width());
+            EXPECT_LE(calculator->geometry().right(), form->width());
+        }
+    }
 }
 
 TEST_F(ToolBarPageTest, StoredHiddenItemsOnlyHideWhatTheBarHas)
