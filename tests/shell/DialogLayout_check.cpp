@@ -215,6 +215,10 @@ const LayoutCase kDialogs[] = {
          preview->PlaceOverOwner();
          return Made(preview);
      }},
+    {"estimate_cover",
+     [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, owner)); }},
+    {"rich_text_cover",
+     [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, owner)); }},
     {"message_long_title",
      [](TJQData&, QWidget* owner, const QString&) {
          return Made(new WholeLinesMessageBox(QMessageBox::Warning,
@@ -225,10 +229,6 @@ const LayoutCase kDialogs[] = {
 
 // Mended on other branches at the same time; switched on once merged.
 const LayoutCase kMendedElsewhere[] = {
-    {"estimate_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, owner)); }},
-    {"rich_text_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, owner)); }},
     // The export's question whether to write over an existing workbook.
     {"export_overwrite_question", nullptr},
 };
@@ -246,8 +246,7 @@ TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
 TEST_F(DialogLayout, DialogsMendedOnOtherBranches)
 {
     if (!qEnvironmentVariableIsSet("JQ_LAYOUT_ALL"))
-        GTEST_SKIP() << "mended on another branch: the estimate cover and the rich-text cover (covers), the export's "
-                    "overwrite question (export)";
+        GTEST_SKIP() << "mended on another branch: the export's overwrite question (export)";
     OpenOwner(QGuiApplication::primaryScreen());
     for (const LayoutCase& c : kMendedElsewhere)
         if (c.open)
