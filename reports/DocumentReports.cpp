@@ -1,4 +1,5 @@
 #include "DocumentReports.h"
+#include "WindowCaption.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -102,7 +103,9 @@ ReportOutput& ReportOutputs()
         [](QWidget* mainWindow, TQuickRep& report) {
             PrintReportWithSetup(report, ApplicationPrinter(), true, mainWindow);
         },
-        [](QWidget* mainWindow, const QString& message) { QMessageBox::warning(mainWindow, QString(), message); },
+        [](QWidget* mainWindow, const QString& message) {
+            QMessageBox::warning(mainWindow, CaptionOrProgram(QString()), message);
+        },
         [](QWidget* mainWindow, TQuickRep& report) {
             TPreviewDialog dialog;
             dialog.QuickReport = &report;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <stdexcept>
 
 #include "DekidakaREP.h"
@@ -102,6 +106,25 @@ TEST(OutputRequestedReport, PreviewAndPrintHandTheReportOnAndShowAFailure)
     OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0, 0}, settings, ReportAction::Preview);
     OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0, 0}, settings, ReportAction::Preview);
     EXPECT_EQ(output.calls.size(), 3u) << "an unknown style and a window without a form print nothing";
+}
+
+// The failure box of a print carries the program's caption, never the
+// settings' application name that Qt puts on a box without one.
+TEST(OutputRequestedReport, AFailureBoxCarriesTheProgramsCaption)
+{
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        for (int tries = 0; tries < 200 && !QApplication::activeModalWidget(); ++tries)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->close();
+        }
+    });
+    ReportOutputs().failure(nullptr, QStringLiteral("プリンターを開始できませんでした。"));
+    EXPECT_EQ(caption, "RErazo");
+    EXPECT_EQ(text, "プリンターを開始できませんでした。");
 }
 
 }  // namespace
