@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QWidget>
@@ -29,6 +30,16 @@
 namespace jq::test {
 
 using Log = std::vector<std::string>;
+
+// The main window's menu that holds the command's item (the list it fills
+// as it opens, for a list command), or null.
+inline QMenu* MenuHolding(const TMainForm& form, CommandId id)
+{
+    for (QObject* holder : form.Action(id)->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            return menu;
+    return nullptr;
+}
 
 // Delivers what is posted, then what that posted in turn (the main
 // window's queued flush of the document messages).
