@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QToolBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,15 @@ inline QMenu* MenuHolding(const TMainForm& form, CommandId id)
     for (QObject* holder : form.Action(id)->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(holder))
             return menu;
+    return nullptr;
+}
+
+// The main window's toolbar that holds the command's item, or null.
+inline QToolBar* BarHolding(const TMainForm& form, CommandId id)
+{
+    for (QObject* holder : form.Action(id)->associatedObjects())
+        if (auto* bar = qobject_cast<QToolBar*>(holder))
+            return bar;
     return nullptr;
 }
 
