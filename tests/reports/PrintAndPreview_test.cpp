@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -13,6 +15,7 @@
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
+#include "ModalAnswer.h"
 #include "MyQrPreviewDialog.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
@@ -21,17 +24,15 @@
 namespace jq {
 namespace {
 
-// Answers the next modal dialog once it is up.
-void AnswerDialog(bool accept, int tries = 100)
+// Answers the next modal dialog once it is up, while the answer lives.
+std::unique_ptr<test::ModalAnswer> AnswerDialog(bool accept)
 {
-    QTimer::singleShot(50, [accept, tries] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (tries > 0)
-                AnswerDialog(accept, tries - 1);
-            return;
-        }
+    return std::make_unique<test::ModalAnswer>(50, [accept](QWidget& modal) {
+        auto* dialog = qobject_cast<QDialog*>(&modal);
+        if (!dialog)
+            return false;
         accept ? dialog->accept() : dialog->reject();
+        return true;
     });
 }
 
@@ -48,7 +49,7 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageOrientation(QPageLayout::Portrait);
-        AnswerDialog(accept);
+        const auto answer = AnswerDialog(accept);
         PrintReportWithSetup(*report, printer, true);
         EXPECT_EQ(report->Tag, accept ? 0 : 1);
         EXPECT_EQ(QFile::exists(pdf), accept) << accept;
@@ -86,7 +87,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
         shot.save(kept + "/preview.png");
     EXPECT_FALSE(shot.isNull());
     preview.hide();
-    AnswerDialog(false);
+    const auto answer = AnswerDialog(false);
     EXPECT_TRUE(preview.ShowModalPreview());
 }
 
