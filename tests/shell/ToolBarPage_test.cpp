@@ -57,10 +57,10 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << name;
         button->click();
     }
-    // Closes the message box the next action shows.
-    static void AnswerNextBox()
+    // Closes the message box the next action on the dialog shows.
+    static void AnswerNextBox(TOptionDlg& dialog)
     {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, &dialog, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 box->accept();
         });
@@ -159,7 +159,7 @@ TEST_F(ToolBarPageTest, FullResetForgetsTheLayoutAndEndsCustomisingForTheRun)
     ASSERT_TRUE(form->BarManager().Bar("dxBarManagerBar1")->isHidden());
     TOptionDlg dialog(form.get());
     dialog.SetBarManager(&form->BarManager());
-    AnswerNextBox();
+    AnswerNextBox(dialog);
     Click(dialog, "ToolBarDefaultBtn");
     EXPECT_FALSE(OpenAppSettings()->contains(QStringLiteral("Env/Menu&ToolBar/State")));
     for (const char* name : {"ToolBarBigBtn", "ToolBarSmallBtn", "ToolBarCustmuzeBtn", "ToolBarDefaultBtn"})
