@@ -8,16 +8,20 @@ bash tools/deps.sh
 jobs=$(nproc)
 
 # Every test program of a build once more as one whole process, side by
-# side: a test that passes on its own but not after the others in the same
-# process fails here. One line per program, the failing one's log after it.
+# side and in a shuffled order: a test that passes on its own but not after
+# the others in the same process fails here. One line per program with the
+# seed of its order, the failing one's log after it; JQ_TEST_SEED=N runs
+# every program in the order of seed N again.
 whole_runs() {
   find "$1/tests" -maxdepth 2 -type f -name '*_tests' -perm -u+x | sort |
     xargs -r -P "$jobs" -I{} bash -c '
+      seed=${JQ_TEST_SEED:-$((RANDOM % 99999 + 1))}
+      name="${1##*/} (seed $seed)"
       log=$(mktemp)
-      if "$1" >"$log" 2>&1; then
-        echo "whole ${1##*/}: passed"
+      if "$1" --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1; then
+        echo "whole $name: passed"
       else
-        echo "whole ${1##*/}: FAILED"
+        echo "whole $name: FAILED; again with: $1 --gtest_shuffle --gtest_random_seed=$seed"
         grep -E "^\[  FAILED  \]|: Failure$|ERROR: .*Sanitizer" "$log" | head -n 40
         rm -f "$log"
         exit 1

@@ -50,19 +50,38 @@ public:
     void SetUp() override { EnsureProgramApplication(); }
 };
 
-// A settings folder of its own for one test; removed with the object.
+// A settings folder of its own for one test; removed with the object, and
+// the folder in force before it is in force again (Qt's test-mode folder
+// for the first), so no later test writes into a folder that is gone.
 class ScopedSettingsFolder {
 public:
-    ScopedSettingsFolder()
+    ScopedSettingsFolder() : previous_(InForce())
     {
         EnsureQtApplication();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+        Use(folder_.path());
     }
+    ~ScopedSettingsFolder() { Use(previous_); }
+    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
+    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
     QString Path() const { return folder_.path(); }
 
 private:
+    static QString& InForce()
+    {
+        static QString path;
+        return path;
+    }
+    static void Use(const QString& path)
+    {
+        InForce() = path;
+        const QString folder =
+            path.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : path;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+
     QTemporaryDir folder_;
+    QString previous_;
 };
 
 inline QByteArray ReadAll(const QString& path)

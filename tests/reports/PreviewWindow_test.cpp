@@ -475,7 +475,8 @@ TEST(PreviewForm, AResolutionThatIsNoWholeNumberEndsTheSaveBeforeAnyFile)
     for (const auto& c : cases) {
         QTemporaryDir out;
         shown.clear();
-        QTimer::singleShot(0, [&] {
+        // Tied to the form, so it never fires after the test.
+        QTimer::singleShot(0, &form, [&] {
             auto* dialog = qobject_cast<TPreviewOutputDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "ﾃﾞｨﾚｸﾄﾘｰの選択");
@@ -507,7 +508,7 @@ TEST(PreviewDialog, ShowsThePreparedReportOverTheMainWindowAndLeavesThePagesWith
     QString line;
     QRect geometry;
     bool mainHidden = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &main, [&] {
         auto* form = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         line = form->DocPanel->text();

@@ -17,6 +17,7 @@
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
+#include "ModalAnswer.h"
 #include "MyQrPreviewDialog.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"

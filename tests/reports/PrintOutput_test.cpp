@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
+#include "ModalAnswer.h"
 #include "ReportTestSupport.h"
 #include "SmallFileSystem.h"
 #include "TQRPrinter.h"
@@ -172,18 +175,17 @@ TEST(PdfOutput, ATighterPitchTakesOneDevicePixelFromEachGap)
     }
 }
 
-// Answers the next print dialog once it is up: `choose` sets its widgets.
-void AnswerPrintDialog(const std::function<void(QPrintDialog&)>& choose, int tries = 200)
+// Answers the next print dialog once it is up, while the answer lives:
+// `choose` sets its widgets.
+std::unique_ptr<test::ModalAnswer> AnswerPrintDialog(std::function<void(QPrintDialog&)> choose)
 {
-    QTimer::singleShot(20, [choose, tries] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (tries > 0)
-                AnswerPrintDialog(choose, tries - 1);
-            return;
-        }
+    return std::make_unique<test::ModalAnswer>(20, [choose = std::move(choose)](QWidget& modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+        if (!dialog)
+            return false;
         choose(*dialog);
         dialog->accept();
+        return true;
     });
 }
 
@@ -202,7 +204,7 @@ TEST(PrintWithSetup, PagesAndCopiesChosenForOnePrintAreNotTheNextOnes)
     ASSERT_GE(pages, 3);
 
     printer.setOutputFileName(dir.filePath("first.pdf"));
-    AnswerPrintDialog([](QPrintDialog& dialog) {
+    auto answer = AnswerPrintDialog([](QPrintDialog& dialog) {
         dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
         dialog.findChild<QSpinBox*>("from")->setValue(2);
         dialog.findChild<QSpinBox*>("to")->setValue(2);
@@ -214,7 +216,7 @@ TEST(PrintWithSetup, PagesAndCopiesChosenForOnePrintAreNotTheNextOnes)
     printer.setOutputFileName(dir.filePath("second.pdf"));
     int copiesOffered = 0;
     bool allOffered = false;
-    AnswerPrintDialog([&](QPrintDialog& dialog) {
+    answer = AnswerPrintDialog([&](QPrintDialog& dialog) {
         copiesOffered = dialog.findChild<QSpinBox*>("copies")->value();
         allOffered = dialog.findChild<QRadioButton*>("printAll")->isChecked();
     });

@@ -188,7 +188,7 @@ TEST_F(CalculatorBarTest, NumbersSentFromAWindowAreAddedUpAndPastedBack)
 {
     auto* window = new NumberWindow(DocumentWindowKind::Estimate, "sheet", log_, {CommandId::EditPaste});
     form_->AddDocumentWindow(window);
-    auto* bar = form_->findChild<QToolBar*>("dxBarManagerBar3");
+    QToolBar* bar = test::BarHolding(*form_, CommandId::CalculatorClear);
     ASSERT_NE(bar, nullptr);
     bar->hide();
     form_->UpdateMenuState();

@@ -164,7 +164,7 @@ TEST_F(CommandRoutingTest, WindowListNamesTheWindowsAndActivatesTheChosenOne)
     auto form = MakeForm();
     AddWindow(*form, DocumentWindowKind::Estimate, "A")->setWindowTitle("見積り 工事費");
     AddWindow(*form, DocumentWindowKind::Estimate, "B")->setWindowTitle("見積り 東棟");
-    emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
+    emit test::MenuHolding(*form, CommandId::WindowList)->aboutToShow();
     const QList<QAction*> entries = form->ListEntries(CommandId::WindowList);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0]->text(), "見積り 工事費");
@@ -173,7 +173,7 @@ TEST_F(CommandRoutingTest, WindowListNamesTheWindowsAndActivatesTheChosenOne)
     entries[0]->trigger();
     EXPECT_EQ(form->MdiArea()->activeSubWindow()->windowTitle(), "見積り 工事費");
 
-    emit form->findChild<QMenu*>("WindowItem")->aboutToShow();
+    emit test::MenuHolding(*form, CommandId::WindowList)->aboutToShow();
     EXPECT_EQ(form->ListEntries(CommandId::WindowList).size(), 2) << "refilled, not added to";
     form->Action(CommandId::WindowCloseAll)->trigger();
     EXPECT_TRUE(form->MdiArea()->subWindowList().isEmpty());

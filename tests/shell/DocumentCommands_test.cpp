@@ -417,7 +417,7 @@ TEST_F(DocumentCommandsTest, SavedJobReopensFromTheRecentFilesWithTheSameTotals)
 
     form->Action(CommandId::FileNew)->trigger();
     ASSERT_NE(totals(*form), saved);
-    form->findChild<QMenu*>("FileItem")->aboutToShow();
+    emit test::MenuHolding(*form, CommandId::RecentFileList)->aboutToShow();
     const QList<QAction*> entries = form->ListEntries(CommandId::RecentFileList);
     ASSERT_FALSE(entries.isEmpty());
     entries[0]->trigger();
@@ -504,7 +504,7 @@ TEST_F(DocumentCommandsTest, RecentFileEntriesOpenTheValueTheyShow)
     Write(third, "3");
     SetHistory({first, "", third});
     auto form = MakeForm();
-    form->findChild<QMenu*>("FileItem")->aboutToShow();
+    emit test::MenuHolding(*form, CommandId::RecentFileList)->aboutToShow();
     const QList<QAction*> entries = form->ListEntries(CommandId::RecentFileList);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1]->toolTip(), third);

@@ -228,7 +228,7 @@ TEST_F(DocumentSavingTest, SaveAsAppendsTheExtensionThatMatchesTheFileBesideIt)
     SetUpSaveDialog(dialog);
     dialog.selectFile(QStringLiteral("job1"));
     QString asked;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &dialog, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             asked = box->text();
             box->done(QMessageBox::Yes);

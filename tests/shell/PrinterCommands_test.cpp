@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "ModalAnswer.h"
 #include "PrinterCommands.h"
 #include "QtTranslations.h"
 #include "ShellTestSupport.h"
@@ -18,20 +21,18 @@ namespace jq {
 namespace {
 
 // The confirm button's text of the next modal dialog once it is shown,
-// then the dialog is cancelled.
-void ReadConfirmButton(QString& text, int tries = 100)
+// then the dialog is cancelled; while the answer lives.
+std::unique_ptr<test::ModalAnswer> ReadConfirmButton(QString& text)
 {
-    QTimer::singleShot(20, [&text, tries] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (tries > 0)
-                ReadConfirmButton(text, tries - 1);
-            return;
-        }
+    return std::make_unique<test::ModalAnswer>(20, [&text](QWidget& modal) {
+        auto* dialog = qobject_cast<QDialog*>(&modal);
+        if (!dialog)
+            return false;
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
                 text = ok->text();
         dialog->reject();
+        return true;
     });
 }
 
@@ -48,7 +49,7 @@ TEST(PrinterCommands, SetUpConfirmsWithOkAndThePrintDialogWithPrint)
     };
     for (const auto& c : cases) {
         QString text;
-        ReadConfirmButton(text);
+        const auto answer = ReadConfirmButton(text);
         EXPECT_FALSE(c.run(nullptr)) << "cancelled";
         EXPECT_EQ(text, QString::fromUtf8(c.confirm));
     }

@@ -192,7 +192,7 @@ TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAn
     UserSettings general = settings_.Value();
     general.mitsumoriStyle = 0;
     settings_.Save(general);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, form.get(), [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->accept();
     });

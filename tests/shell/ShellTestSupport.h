@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QToolBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,25 @@
 namespace jq::test {
 
 using Log = std::vector<std::string>;
+
+// The main window's menu that holds the command's item (the list it fills
+// as it opens, for a list command), or null.
+inline QMenu* MenuHolding(const TMainForm& form, CommandId id)
+{
+    for (QObject* holder : form.Action(id)->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            return menu;
+    return nullptr;
+}
+
+// The main window's toolbar that holds the command's item, or null.
+inline QToolBar* BarHolding(const TMainForm& form, CommandId id)
+{
+    for (QObject* holder : form.Action(id)->associatedObjects())
+        if (auto* bar = qobject_cast<QToolBar*>(holder))
+            return bar;
+    return nullptr;
+}
 
 // Delivers what is posted, then what that posted in turn (the main
 // window's queued flush of the document messages).

@@ -73,8 +73,9 @@ TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
 std::vector<QWidget*> UseTwice(const std::function<void()>& open, const std::function<void(QWidget*)>& change)
 {
     std::vector<QWidget*> shown;
+    const QObject scope;  // what does not fire while open runs never fires
     for (int use = 0; use < 2; ++use) {
-        QTimer::singleShot(0, [&shown, &change, use] {
+        QTimer::singleShot(0, &scope, [&shown, &change, use] {
             QWidget* modal = QApplication::activeModalWidget();
             shown.push_back(modal);
             if (modal && use == 0 && change)

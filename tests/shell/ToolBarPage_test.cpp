@@ -46,6 +46,12 @@ protected:
         }
         return names;
     }
+    // The name a stored layout gives the command's item.
+    static QString ItemName(CommandId id) { return QString::fromLatin1(FindCommandItem(id).name); }
+    static bool Shows(const TMainForm& form, const QToolBar* bar, CommandId id)
+    {
+        return bar->actions().contains(form.Action(id));
+    }
     static void Click(TOptionDlg& dialog, const char* name)
     {
         auto* button = dialog.findChild<QAbstractButton*>(QLatin1String(name));
@@ -53,10 +59,10 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << name;
         button->click();
     }
-    // Closes the message box the next action shows.
-    static void AnswerNextBox()
+    // Closes the message box the next action on the dialog shows.
+    static void AnswerNextBox(TOptionDlg& dialog)
     {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, &dialog, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 box->accept();
         });
@@ -85,7 +91,7 @@ TEST_F(ToolBarPageTest, ArrangementsShowTheirBarsWithTheStandardItems)
     TBarManager& bars = form->BarManager();
     QToolBar* standard = bars.Bar("dxBarManagerBar1");
     const QStringList standardItems = BarActionNames(standard);
-    bars.SetHiddenItems(standard, {"dxBarFileNew", "dxBarEditCut"});
+    bars.SetHiddenItems(standard, {ItemName(CommandId::FileNew), ItemName(CommandId::EditCut)});
     ASSERT_EQ(BarActionNames(standard).size(), standardItems.size() - 2);
     bars.Bar("dxBarManagerBar2")->show();
 
@@ -115,14 +121,14 @@ TEST_F(ToolBarPageTest, CustomisingIsKeptAcrossARestart)
         }
         dialog.accept();
         bars.SetLargeIcons(true);
-        EXPECT_FALSE(BarActionNames(bars.Bar("dxBarManagerBar1")).contains("dxBarFileNew"));
+        EXPECT_FALSE(Shows(*form, bars.Bar("dxBarManagerBar1"), CommandId::FileNew));
         form->close();
     }
     auto again = MakeForm();
     TBarManager& bars = again->BarManager();
-    EXPECT_EQ(bars.HiddenItems(bars.Bar("dxBarManagerBar1")), QStringList{"dxBarFileNew"});
-    EXPECT_FALSE(BarActionNames(bars.Bar("dxBarManagerBar1")).contains("dxBarFileNew"));
-    EXPECT_TRUE(BarActionNames(bars.Bar("dxBarManagerBar1")).contains("dxBarFileOpen"));
+    EXPECT_EQ(bars.HiddenItems(bars.Bar("dxBarManagerBar1")), QStringList{ItemName(CommandId::FileNew)});
+    EXPECT_FALSE(Shows(*again, bars.Bar("dxBarManagerBar1"), CommandId::FileNew));
+    EXPECT_TRUE(Shows(*again, bars.Bar("dxBarManagerBar1"), CommandId::FileOpen));
     EXPECT_TRUE(bars.Bar("dxBarManagerBar7")->isHidden());
     EXPECT_TRUE(bars.Options().largeIcons);
     EXPECT_EQ(bars.Bar("dxBarManagerBar1")->iconSize(), QSize(32, 32));
@@ -218,7 +224,7 @@ TEST_F(ToolBarPageTest, FullResetForgetsTheLayoutAndEndsCustomisingForTheRun)
     ASSERT_TRUE(form->BarManager().Bar("dxBarManagerBar1")->isHidden());
     TOptionDlg dialog(form.get());
     dialog.SetBarManager(&form->BarManager());
-    AnswerNextBox();
+    AnswerNextBox(dialog);
     Click(dialog, "ToolBarDefaultBtn");
     EXPECT_FALSE(OpenAppSettings()->contains(QStringLiteral("Env/Menu&ToolBar/State")));
     for (const char* name : {"ToolBarBigBtn", "ToolBarSmallBtn", "ToolBarCustmuzeBtn", "ToolBarDefaultBtn"})

@@ -30,10 +30,11 @@ namespace {
 
 using test::App;
 
-// Runs action once the dialog's modal loop has started.
-void WhileShown(std::function<void()> action)
+// Runs action once the dialog's modal loop has started; never once the
+// dialog is gone.
+void WhileShown(const QObject& dialog, std::function<void()> action)
 {
-    QTimer::singleShot(0, std::move(action));
+    QTimer::singleShot(0, &dialog, std::move(action));
 }
 
 // ---- paste special ----
@@ -67,7 +68,7 @@ TEST(PasteSpecialDialogTest, AnswerOfEachWayOfClosing)
         TPasteSpecialDialog dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("形式を選択して貼付け"));
         EXPECT_TRUE(dialog.textRadio()->isChecked());
-        WhileShown([&] { c.close(dialog); });
+        WhileShown(dialog, [&] { c.close(dialog); });
         EXPECT_EQ(dialog.Execute(), c.result) << c.name;
     }
 }
@@ -79,7 +80,7 @@ TEST(MultiEditDialogTest, OkGivesCrLfLinesAndClosingKeepsTheValue)
     App();
     TMultiEditDialog dialog;
     QString value = QStringLiteral("上段\n下段");
-    WhileShown([&] {
+    WhileShown(dialog, [&] {
         EXPECT_EQ(dialog.memo()->toPlainText(), QStringLiteral("上段\n下段"));
         EXPECT_EQ(dialog.focusWidget(), dialog.memo());
         dialog.okButton()->click();
@@ -88,7 +89,7 @@ TEST(MultiEditDialogTest, OkGivesCrLfLinesAndClosingKeepsTheValue)
     EXPECT_EQ(value, QStringLiteral("上段\r\n下段"));
 
     // Enter in the memo starts a new line, it does not close the dialog.
-    WhileShown([&] {
+    WhileShown(dialog, [&] {
         dialog.memo()->moveCursor(QTextCursor::End);
         QTest::keyClick(dialog.memo(), Qt::Key_Return);
         QTest::keyClicks(dialog.memo(), "x");
@@ -147,7 +148,7 @@ TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
 {
     actions[CommandId::InsertTitleAndSubtotal]->setEnabled(false);
     actions[CommandId::ChangeToExpense]->setEnabled(false);
-    WhileShown([&] {
+    WhileShown(*dialog, [&] {
         EXPECT_TRUE(dialog->Button(kUtiwakeNode)->isVisible());
         EXPECT_FALSE(dialog->Button(kTytleNode)->isEnabled()) << "follows title and subtotal";
         EXPECT_TRUE(dialog->Button(kKeihiNode)->isEnabled());
@@ -156,7 +157,7 @@ TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
     dialog->ExecuteInsert();
     EXPECT_FALSE(dialog->ChangeMode());
 
-    WhileShown([&] {
+    WhileShown(*dialog, [&] {
         EXPECT_FALSE(dialog->Button(kUtiwakeNode)->isVisible());
         EXPECT_TRUE(dialog->Button(kTytleNode)->isEnabled());
         EXPECT_FALSE(dialog->Button(kKeihiNode)->isEnabled());
@@ -166,7 +167,7 @@ TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
     EXPECT_TRUE(dialog->ChangeMode());
 
     // Insert mode after change mode shows the breakdown table again.
-    WhileShown([&] {
+    WhileShown(*dialog, [&] {
         EXPECT_TRUE(dialog->Button(kUtiwakeNode)->isVisible());
         dialog->accept();
     });
@@ -175,7 +176,7 @@ TEST_F(NodeTypeDialogTest, ButtonsFollowTheCommandsOfTheMode)
 
 TEST_F(NodeTypeDialogTest, EachClickRunsTheCommandAndMovesTheCursorDown)
 {
-    WhileShown([&] {
+    WhileShown(*dialog, [&] {
         dialog->Button(kTytleNode)->click();
         dialog->Button(kNode)->click();
         dialog->Button(kSyokeiNode)->click();
@@ -189,7 +190,7 @@ TEST_F(NodeTypeDialogTest, EachClickRunsTheCommandAndMovesTheCursorDown)
     triggered.clear();
     activeWindow = false;
     actions[CommandId::ChangeToBlank]->setEnabled(false);
-    WhileShown([&] {
+    WhileShown(*dialog, [&] {
         dialog->Button(kVoidNode)->click();  // disabled: cannot be clicked
         dialog->Button(kIssikiNode)->click();
         actions[CommandId::ChangeToBlank]->setEnabled(true);

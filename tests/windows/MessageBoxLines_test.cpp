@@ -44,11 +44,12 @@ TEST(MessageBoxLines, EachWrittenLineShowsWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SeenBox seen;
+        const QObject scope;  // the looking ends with the case
         std::function<void()> look;
         look = [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) {
-                QTimer::singleShot(10, look);
+                QTimer::singleShot(10, &scope, look);
                 return;
             }
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -60,7 +61,7 @@ TEST(MessageBoxLines, EachWrittenLineShowsWhole)
             test::KeepScreenshot(*box, QString::fromUtf8(c.name));
             box->buttons().first()->click();
         };
-        QTimer::singleShot(0, look);
+        QTimer::singleShot(0, &scope, look);
         if (c.question)
             defaults.confirm(nullptr, c.text, QStringLiteral("削除の確認"));
         else

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <map>
 
 #include "GridCanvas.h"
@@ -453,19 +454,13 @@ TEST_F(MitsumoriFormTest, ActivatingAnotherSheetWindowEndsEditingWithTheTypedTex
     EXPECT_EQ(first->CellText(9, *direct->ChildNode(0), 0), QStringLiteral("7.0"));
 }
 
-// The main window's command items as the windows' popups reach them.
-// A stand-in for the main window's command items, each named after its id.
-QString NameOf(CommandId id)
-{
-    return QStringLiteral("command%1").arg(IndexOf(id));
-}
-
+// A stand-in for the main window's command items as the windows' popups
+// reach them, each known by its id.
 class MainCommands {
 public:
     QAction* Add(CommandId id, bool enabled = true)
     {
-        auto action = std::make_unique<QAction>(NameOf(id));
-        action->setObjectName(NameOf(id));
+        auto action = std::make_unique<QAction>(QStringLiteral("command %1").arg(IndexOf(id)));
         action->setEnabled(enabled);
         QObject::connect(action.get(), &QAction::triggered, [this, id] { triggered.push_back(id); });
         return (actions_[id] = std::move(action)).get();
@@ -486,26 +481,37 @@ public:
         services.mainAction = [this](CommandId id) { return Find(id); };
         return services;
     }
+    // The menu's items as the commands they are, kMenuSeparator for a
+    // separator; an item of the menu's own is a failure.
+    std::vector<MainMenuEntry> Layout(const QMenu* menu) const
+    {
+        std::vector<MainMenuEntry> entries;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                entries.push_back(kMenuSeparator);
+                continue;
+            }
+            const auto found = std::find_if(actions_.begin(), actions_.end(),
+                                            [action](const auto& item) { return item.second.get() == action; });
+            if (found == actions_.end())
+                ADD_FAILURE() << "the menu holds an item of its own: " << action->text().toStdString();
+            else
+                entries.push_back(found->first);
+        }
+        return entries;
+    }
     std::vector<CommandId> triggered;
 
 private:
     std::map<CommandId, std::unique_ptr<QAction>> actions_;
 };
 
-// The menu's items by name, "/" for a separator.
+// The grid's own menu items by name, "/" for a separator.
 QString MenuLayout(const QMenu* menu)
 {
     QStringList names;
     for (const QAction* action : menu->actions())
         names.append(action->isSeparator() ? QStringLiteral("/") : action->objectName());
-    return names.join(QLatin1Char(' '));
-}
-
-QString MenuLayout(std::initializer_list<MainMenuEntry> entries)
-{
-    QStringList names;
-    for (const MainMenuEntry& entry : entries)
-        names.append(entry ? NameOf(*entry) : QStringLiteral("/"));
     return names.join(QLatin1Char(' '));
 }
 
@@ -547,14 +553,14 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
     GoTo(1, 0);
     rightPress();
     EXPECT_TRUE(form->barPopup(true)->isVisible());
-    EXPECT_EQ(MenuLayout(form->barPopup(true)), MenuLayout(changeItems));
+    EXPECT_EQ(commands.Layout(form->barPopup(true)), std::vector<MainMenuEntry>(changeItems));
     EXPECT_EQ(Grid()->Col(), 1) << "a right press does not move the cursor";
     close(form->barPopup(true));
 
     GoTo(3, 0);
     rightPress();
     EXPECT_TRUE(form->barPopup(false)->isVisible());
-    EXPECT_EQ(MenuLayout(form->barPopup(false)), MenuLayout(editItems));
+    EXPECT_EQ(commands.Layout(form->barPopup(false)), std::vector<MainMenuEntry>(editItems));
     close(form->barPopup(false));
 
     // Without the main window's items the grid's own menu stands in.

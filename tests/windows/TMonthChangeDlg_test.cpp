@@ -38,7 +38,7 @@ struct MonthChooserTest : ::testing::Test {
     // Presses a button of the chooser once it is shown.
     void PressLater(bool ok, int selectRow = -2)
     {
-        QTimer::singleShot(0, [this, ok, selectRow] {
+        QTimer::singleShot(0, asker.get(), [this, ok, selectRow] {
             TMonthChangeDlg* dlg = Chooser();
             ASSERT_NE(dlg, nullptr);
             if (selectRow == -1)

@@ -17,6 +17,7 @@
 #include "TJQData.h"
 #include "TTukibetsuForm.h"
 #include "TVRGrid.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -192,9 +193,8 @@ TEST_F(TukibetsuFormTest, Picture)
 {
     form->typeCombo()->setCurrentIndex(3);
     Grid()->SetLeftCol(3);
-    const QImage picture = form->grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    picture.save(QString::fromStdString(::testing::TempDir() + "monthly_table.png"));
+    ASSERT_FALSE(form->grab().toImage().isNull());
+    test::KeepScreenshot(*form, QStringLiteral("monthly_table"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "TVRGrid.h"
 #include "TVRcopyDialog.h"
 #include "Values.h"
+#include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -158,15 +160,14 @@ TEST_F(VRcopyDialogTest, AReplacedDocumentTakesItsRowsAlong)
 TEST_F(VRcopyDialogTest, Picture)
 {
     dialog_->AddRows(doc_.get(), {row(0), row(1), row(2)}, 3);
-    const QImage picture = dialog_->grab().toImage();
-    ASSERT_FALSE(picture.isNull());
-    picture.save(QString::fromStdString(::testing::TempDir() + "extraction_list.png"));
+    ASSERT_FALSE(dialog_->grab().toImage().isNull());
+    test::KeepScreenshot(*dialog_, QStringLiteral("extraction_list"));
 }
 
 TEST_F(VRcopyDialogTest, LoadingOverTheDocumentEmptiesTheList)
 {
-    const std::string path = ::testing::TempDir() + "vrcopy.jq6";
-    doc_->SetFileName(path);
+    const QTemporaryDir folder;
+    doc_->SetFileName(folder.filePath(QStringLiteral("vrcopy.jq6")).toStdString());
     ASSERT_TRUE(doc_->Save());
     dialog_->AddRows(doc_.get(), {row(0)}, 3);
     ASSERT_TRUE(doc_->Load());
