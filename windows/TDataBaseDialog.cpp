@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputMethod>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -420,11 +419,6 @@ void TDataBaseDialog::SetupUi()
             [this](QPoint pos) { PopupMenu2->exec(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &QTableView::clicked, this, &TDataBaseDialog::GridCellClick);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowRecord(); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        Grid->setAttribute(Qt::WA_InputMethodEnabled, !CatalogueRecordModel::IsNumberColumn(current.column()));
-        if (Grid->hasFocus())
-            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-    });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
         FitNumberColumns();
         ShowRecord();
