@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,19 @@ void SwitchOff(QWidget* widget, bool tell)
         QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
+void AnswerOff(QWidget* widget, QInputMethodQueryEvent* query)
+{
+    // Answering must not ask the input method again.
+    SwitchOff(widget, false);
+    const Qt::InputMethodQueries queries = query->queries();
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const auto asked = static_cast<Qt::InputMethodQuery>(static_cast<int>(queries & (1u << bit)));
+        if (asked)
+            query->setValue(asked, asked == Qt::ImEnabled ? QVariant(false) : widget->inputMethodQuery(asked));
+    }
+    query->accept();
+}
+
 // Puts the attribute back to off wherever Qt may have turned it on: a line
 // edit does on becoming editable (and on an echo-mode change, caught when
 // the focus comes).
@@ -41,9 +55,11 @@ public:
                 SwitchOff(static_cast<QWidget*>(watched), true);
                 break;
             case QEvent::InputMethodQuery:
-                // The input method is asking: answering it must not ask it again.
-                SwitchOff(static_cast<QWidget*>(watched), false);
-                break;
+                // A line edit (and a spin box through its own) tells the
+                // input method it is on whatever its attribute says, and
+                // that answer is what fcitx goes by.
+                AnswerOff(static_cast<QWidget*>(watched), static_cast<QInputMethodQueryEvent*>(event));
+                return true;
             default:
                 break;
         }

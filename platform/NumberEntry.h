@@ -3,8 +3,9 @@
 // them however they are reached (a click, Enter, Escape, F2) or made
 // editable again: with Mozc on, a typed minus comes as the long-vowel mark
 // "ー" and the figure would lose its sign. Qt turns it back on by itself
-// (a line edit made editable, a spin box's own editor), so a marked widget
-// is watched and switched off again each time.
+// (a line edit made editable) and a line edit tells the input method it is
+// on whatever its attribute says, so a marked widget is watched: its
+// attribute is switched off again each time and it answers "off".
 
 class QWidget;
 

@@ -18,6 +18,7 @@
 #include "DateTime.h"
 #include "EstimateCover.h"
 #include "HelpFile.h"
+#include "NumberEntry.h"
 #include "RichTextEditor.h"
 #include "TJQData.h"
 #include "TKensetsuKyokaTypeDialog.h"
@@ -63,6 +64,7 @@ QDateEdit* DatePicker(QWidget* parent)
     picker->setSpecialValueText(QStringLiteral(" "));
     picker->setDate(kNoDate);
     picker->setMinimumWidth(130);
+    MarkNumberEntry(picker);
     return picker;
 }
 

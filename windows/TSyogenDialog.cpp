@@ -30,6 +30,7 @@
 #include "GridCanvas.h"
 #include "HelpFile.h"
 #include "IniFile.h"
+#include "NumberEntry.h"
 #include "RichTextEditor.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
@@ -386,6 +387,7 @@ QWidget* TSyogenDialog::BuildTaxPage()
     MainTaxEdit->setRange(0, 99);
     MainTaxEdit->setValue(10);
     MainTaxEdit->setSuffix(QStringLiteral(" %"));
+    MarkNumberEntry(MainTaxEdit);
     const QString hint = QStringLiteral("今月の出来高から自動的に計算します。");
     SyouhizeiButton = new QPushButton(QStringLiteral("当月の出来高から消費税を自動計算する"), page);
     SyouhizeiButton->setToolTip(hint);
@@ -475,6 +477,7 @@ QWidget* TSyogenDialog::BuildContractPage()
     DateTimePicker->setCalendarPopup(true);
     DateTimePicker->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     DateTimePicker->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    MarkNumberEntry(DateTimePicker);
     dateRow->addWidget(DateTimePicker);
     LbKeiyakuDate = new QLabel(page);
     LbKeiyakuDate->setMinimumWidth(140);
@@ -510,6 +513,7 @@ QWidget* TSyogenDialog::BuildCompanyPage()
     CSpinEdit->setRange(0, 9999);
     CSpinEdit->setPrefix(QStringLiteral("第 "));
     CSpinEdit->setSuffix(QStringLiteral(" 回"));
+    MarkNumberEntry(CSpinEdit);
     LbYear = new QLabel(page);
     LbSeikyu = new QLabel(page);
     QFont big = LbSeikyu->font();
@@ -686,6 +690,8 @@ void TSyogenDialog::SetupProgressGrid()
     grid->Columns()->GetItem(5)->SetColor(QColor(0xE6, 0xFF, 0xFF));
     grid->Columns()->GetItem(3)->SetColor(QColor(0xDF, 0xFF, 0xDF));
     grid->Columns()->GetItem(6)->SetColor(QColor(0xDF, 0xFF, 0xDF));
+    // Figures only: a figure is never typed through the input method.
+    grid->SetInputMethodOpen(false);
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
                                   unsigned&, bool&) {
         value = ProgressCellText(col, row);
@@ -716,6 +722,10 @@ void TSyogenDialog::SetupContractGrid()
     grid->SetFixedCols(0);
     grid->SetRowCount(11);
     grid->SetColor(QColor(0xE8, 0xE8, 0xE8));
+    // Its cells that take values take figures, typed with the input method
+    // off: Mozc's minus is a long-vowel mark that would turn a release of
+    // retention into more retention.
+    grid->SetInputMethodOpen(false);
     grid->OnEnter = [](TVRGrid* sender) { sender->SetColor(Qt::white); };
     grid->OnExit = [](TVRGrid* sender) { sender->SetColor(QColor(0xE8, 0xE8, 0xE8)); };
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -765,6 +775,8 @@ void TSyogenDialog::SetupAccountGrid()
     grid->SetFixedRows(kFixedRows);
     grid->SetFixedCols(1);
     grid->SetRowCount(kFixedRows + TKanjyoNode::kRows + 1);
+    // The amount is a figure: typed with the input method off.
+    grid->Columns()->GetItem(7)->SetDataType(dtDouble);
     grid->SetRowHeights(0, 36);
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState, QString& value,
                                   unsigned&, bool&) {

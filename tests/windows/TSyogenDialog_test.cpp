@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ComposingInputMethod.h"
 #include "Cp932.h"
 #include "DateTime.h"
 #include "RichTextEditor.h"
@@ -310,6 +311,112 @@ TEST_F(SyogenDialogTest, TaxAndRetentionAreWrittenAtOnceRoundedToTheYen)
     EXPECT_EQ(doc->Released[2], 0);
     EXPECT_EQ(doc->MonthTax[2], 0);
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+}
+
+// Every number entry of the wizard takes "-1000" typed with Mozc on as
+// -1000 (the input method stays off there), however it is reached: a
+// release of retention is typed with a minus.
+TEST_F(SyogenDialogTest, NumberEntriesKeepTheMinusHoweverReached)
+{
+    using Width = test::ComposingInputMethod::Width;
+    using Figure = std::function<double()>;
+    using Set = std::function<void(double)>;
+    TJQData& job = *doc;
+    struct Entry {
+        const char* name;
+        QWidget* widget;
+        QPoint cell;  // for a grid: the cell typed into
+        Set set;      // null: a box whose figure cannot be -1000
+        Figure stored;
+    };
+    const Entry entries[] = {
+        {"②消費税", dialog->taxEdit(), {}, [&](double v) { job.SetMonthTax(2, v); }, [&] { return job.MonthTax[2]; }},
+        {"③保留金", dialog->retentionEdit(), {}, [&](double v) { job.SetWithheld(2, v); },
+         [&] { return job.Withheld[2]; }},
+        {"保留金 今回", dialog->contractGrid(), {2, 6}, [&](double v) { job.SetWithheld(2, v); },
+         [&] { return job.Withheld[2]; }},
+        {"別解除", dialog->contractGrid(), {3, 6}, [&](double v) { job.SetReleased(2, v); },
+         [&] { return job.Released[2]; }},
+        {"請求額 今回 消費税", dialog->contractGrid(), {3, 9}, [&](double v) { job.SetMonthTax(2, v); },
+         [&] { return job.MonthTax[2]; }},
+        {"勘定科目 金額", dialog->accountGrid(), {7, 1}, [&](double v) { job.Kanjyos[2].Amount[0] = v; },
+         [&] { return job.Kanjyos[2].Amount[0]; }},
+        {"消費税率", dialog->taxRateEdit(), {}, nullptr, nullptr},
+        {"第 n 回", dialog->billSequenceEdit(), {}, nullptr, nullptr},
+        {"契約年月日", dialog->contractDatePicker(), {}, nullptr, nullptr},
+    };
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto focusOn = [this](const Entry& e) {
+        if (!dialog->isVisible()) {
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+        }
+        for (int page = 0; page < dialog->pageControl()->count(); ++page)
+            if (dialog->pageControl()->widget(page)->isAncestorOf(e.widget))
+                dialog->pageControl()->setCurrentIndex(page);
+        if (auto* grid = qobject_cast<TVRGrid*>(e.widget))
+            grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
+        e.widget->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    struct Way {
+        const char* name;
+        std::function<void(const Entry&)> reach;
+    };
+    const Way ways[] = {
+        {"a click",
+         [](const Entry& e) {
+             auto* grid = qobject_cast<TVRGrid*>(e.widget);
+             QWidget* target = grid ? grid->viewport() : e.widget;
+             const QPoint at = grid ? grid->CellRect(e.cell.x(), e.cell.y()).center() : e.widget->rect().center();
+             QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+         }},
+        {"Enter", [&](const Entry&) { key(Qt::Key_Return); }},
+        {"Escape (the wizard closes and opens again)",
+         [&](const Entry& e) {
+             key(Qt::Key_Escape);
+             focusOn(e);
+         }},
+        {"F2", [&](const Entry&) { key(Qt::Key_F2); }},
+        {"made editable again",
+         [&](const Entry& e) {
+             if (auto* edit = qobject_cast<QLineEdit*>(e.widget)) {
+                 edit->setReadOnly(true);
+                 edit->setReadOnly(false);
+             }
+             e.widget->setEnabled(false);
+             e.widget->setEnabled(true);
+             focusOn(e);
+         }},
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const Entry& e : entries) {
+        for (const Way& way : ways) {
+            for (const Width width : {Width::LongVowelMark, Width::FullWidth}) {
+                SCOPED_TRACE(std::string(e.name) + ", " + way.name + (width == Width::FullWidth ? ", full width" : ""));
+                if (e.set) {
+                    e.set(1);
+                    job.Recompute();
+                    dialog->LoadFromDocument();
+                }
+                focusOn(e);
+                test::ComposingInputMethod im;
+                way.reach(e);
+                QApplication::processEvents();
+                EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is on";
+                if (!e.set)
+                    continue;
+                // Typed over what the box or the open editor shows.
+                if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                    edit->selectAll();
+                im.TypeWithInputMethodOn(QStringLiteral("-1000"), width);
+                key(Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(e.stored(), -1000);
+            }
+        }
+    }
 }
 
 TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)
