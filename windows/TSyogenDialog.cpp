@@ -87,11 +87,10 @@ QString EraDateText(const QDate& date)
     const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                           std::chrono::month{static_cast<unsigned>(date.month())},
                                           std::chrono::day{static_cast<unsigned>(date.day())}};
-    const std::optional<JapaneseEraDate> era = JapaneseEraOf(day);
-    if (!era)
+    const std::string era = EraYearCaption(day);
+    if (era.empty())
         return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
-    return QString::fromUtf8(era->name.data(), static_cast<qsizetype>(era->name.size())) +
-           QStringLiteral("%1年%2月%3日").arg(era->year).arg(date.month()).arg(date.day());
+    return QString::fromStdString(era) + QStringLiteral("%1月%2日").arg(date.month()).arg(date.day());
 }
 
 double ContractDateOnOk(bool blank, double pickerDate)

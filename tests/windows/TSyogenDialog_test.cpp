@@ -157,8 +157,11 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         EXPECT_EQ(RetentionRateRefusal(QString::fromUtf8(r.text), rate), QString::fromUtf8(r.refusal)) << r.text;
         EXPECT_EQ(rate, r.rate) << r.text;
     }
-    EXPECT_EQ(EraDateText(QDate(2024, 5, 1)), "令和6年5月1日");
-    EXPECT_EQ(EraDateText(QDate(2019, 4, 30)), "平成31年4月30日");
+    // The era, a blank and the year, as the month button writes them.
+    EXPECT_EQ(EraDateText(QDate(2024, 3, 19)), "令和 6年3月19日");
+    EXPECT_EQ(EraDateText(QDate(2024, 5, 1)), "令和 6年5月1日");
+    EXPECT_EQ(EraDateText(QDate(2019, 4, 30)), "平成 31年4月30日");
+    EXPECT_EQ(EraDateText(QDate(1989, 1, 8)), "平成 1年1月8日") << "the era of the day, not of its month";
 }
 
 // ---- the code table ----
