@@ -283,20 +283,33 @@ CatalogueDatabase::~CatalogueDatabase()
 
 bool CatalogueDatabase::Fail(const QString& reason)
 {
-    lastError_ = reason;
+    lastError_ = errorText_ = reason;
+    errorDetail_.clear();
+    return false;
+}
+
+bool CatalogueDatabase::Fail(const QString& text, const QString& detail)
+{
+    Fail(Message(text, {}, detail));
+    errorText_ = text;
+    errorDetail_ = detail;
     return false;
 }
 
 bool CatalogueDatabase::Fail(bool writing, const QSqlError& error)
 {
-    return Fail(Message(writing ? kWriteFailed : kReadFailed, ReasonOf(error), DetailOf(error)));
+    return Fail(Message(writing ? kWriteFailed : kReadFailed, ReasonOf(error), {}), DetailOf(error));
 }
 
 bool CatalogueDatabase::FailOpen(const QString& reason, const QString& detail)
 {
     Close();
     const QString where = QDir::toNativeSeparators(path_);
-    return Fail(Message(kOpenFailed, reason, detail.isEmpty() ? where : where + QLatin1Char('\n') + detail));
+    Fail(Message(kOpenFailed, reason, detail.isEmpty() ? where : where + QLatin1Char('\n') + detail));
+    // The file's name is the user's to read; the driver's words are detail.
+    errorText_ = Message(kOpenFailed, reason, where);
+    errorDetail_ = detail;
+    return false;
 }
 
 std::optional<CatalogueDatabase::Problem> CatalogueDatabase::CheckWhole(QSqlDatabase& db)

@@ -87,6 +87,11 @@ public:
     // What the last failure was, for the user: what failed, why where that
     // is known, then the driver's own text.
     const QString& LastError() const { return lastError_; }
+    // The same in two parts, for a message box: the program's own words
+    // (what failed, why, which file), and the driver's text (SQLite's, in
+    // English) as the detail.
+    const QString& ErrorText() const { return errorText_; }
+    const QString& ErrorDetail() const { return errorDetail_; }
     bool FileDamaged() const { return fileDamaged_; }
 
     // The category table in its stored order; ok (when given) false when it
@@ -138,6 +143,7 @@ private:
     bool Exec(QSqlQuery& query);
     std::vector<CategoryPair> Pairs(const QString& sql, bool* ok);
     bool Fail(const QString& reason);
+    bool Fail(const QString& text, const QString& detail);
     bool Fail(bool writing, const QSqlError& error);
     bool FailOpen(const QString& reason, const QString& detail = {});
     struct Problem {
@@ -152,6 +158,8 @@ private:
     QString path_;
     QString connection_;
     QString lastError_;
+    QString errorText_;
+    QString errorDetail_;
     bool fileDamaged_ = false;
 };
 

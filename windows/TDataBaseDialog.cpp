@@ -121,7 +121,7 @@ void CatalogueRecordModel::Reload(const CatalogueFilter& filter)
     records_ = db_.IsOpen() ? db_.Records(filter, &read) : std::vector<CatalogueRecord>();
     endResetModel();
     if (!read)
-        emit postFailed(db_.LastError());
+        emit postFailed(db_.ErrorText(), db_.ErrorDetail());
 }
 
 const CatalogueRecord* CatalogueRecordModel::RecordAt(int row) const
@@ -232,7 +232,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             const std::string cleaned = NumericText(text.toStdString());
             double quantity = 0;
             if (!cleaned.empty() && !TextToDouble(cleaned, quantity)) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;
             }
             record.suryo = quantity;
@@ -241,7 +241,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
         case ColTanka: {
             const std::optional<PriceUnits> price = ParsePrice(text);
             if (!price) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;
             }
             record.tanka = *price;
@@ -251,7 +251,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             return false;
     }
     if (!db_.UpdateRecord(record)) {
-        emit postFailed(db_.LastError());
+        emit postFailed(db_.ErrorText(), db_.ErrorDetail());
         return false;
     }
     records_[index.row()] = db_.Record(record.id).value_or(record);
@@ -374,7 +374,7 @@ void TDataBaseDialog::SetupUi()
         auto* panelLayout = new QHBoxLayout(panel);
         panelLayout->setContentsMargins(0, 4, 0, 0);
         auto* help = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), panel);
-        help->setEnabled(false);  // no help file is shipped
+        connect(help, &QPushButton::clicked, this, [this] { WindowServices().showHelp(this, kHelpContext); });
         panelLayout->addWidget(help);
         layout->addWidget(panel);
         return panelLayout;
@@ -426,8 +426,8 @@ void TDataBaseDialog::SetupUi()
         if (const CatalogueRecord* record = model_->RecordAt(topLeft.row()))
             NoteCategory({record->type1, record->type2});
     });
-    connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason) {
-        WindowServices().messageBox(this, reason, QStringLiteral("データベースエラー"), QMessageBox::Warning);
+    connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason, const QString& detail) {
+        WindowServices().detailedMessageBox(this, reason, detail, kOpenErrorCaption, QMessageBox::Warning);
     });
     auto moveTo = [this](int row) {
         if (row >= 0 && row < model_->rowCount())
@@ -462,6 +462,12 @@ bool TDataBaseDialog::OpenCatalogue()
     return opened;
 }
 
+void TDataBaseDialog::ShowDatabaseError()
+{
+    WindowServices().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption,
+                                        QMessageBox::Warning);
+}
+
 bool TDataBaseDialog::OpenAndRead()
 {
     if (!db_->IsOpen()) {
@@ -469,8 +475,10 @@ bool TDataBaseDialog::OpenAndRead()
             SeedCatalogue(db_->Path(), seedPath_);
         if (!db_->Open()) {
             // An empty or damaged file is not in use elsewhere: say what it is.
-            WindowServices().messageBox(this, db_->FileDamaged() ? db_->LastError() : kOpenErrorText, kOpenErrorCaption,
-                                        QMessageBox::Warning);
+            if (db_->FileDamaged())
+                ShowDatabaseError();
+            else
+                WindowServices().messageBox(this, kOpenErrorText, kOpenErrorCaption, QMessageBox::Warning);
             return false;
         }
     }
@@ -483,7 +491,7 @@ bool TDataBaseDialog::OpenAndRead()
     loaded_ = true;
     ShowCategories(ChosenAgain());
     if (!read)
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
     return read;
 }
 
@@ -499,7 +507,7 @@ void TDataBaseDialog::hideEvent(QHideEvent* event)
     // A save reads the tree afresh: the view takes the new one.
     ShowCategories(ChosenAgain());
     if (!saved)
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
 }
 
 const TStringTree* TDataBaseDialog::ChosenAgain()
@@ -691,13 +699,13 @@ void TDataBaseDialog::ViewClick(QTreeWidgetItem* item)
     } else if (mode == 2 && node->Level() >= 1) {
         TStringTree* moved = categories_->MoveSecondLevel(const_cast<TStringTree*>(moving), node);
         if (!moved) {
-            WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+            ShowDatabaseError();
             return;
         }
         ShowCategories(moved);
     } else if (mode == 3 && node->Level() >= 1) {
         if (!categories_->MoveRecordTo(movingRecord, node))
-            WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+            ShowDatabaseError();
         ReloadRecords(movingRecord);
         LTopPanel->setText(QString::number(model_->rowCount()));
     }
@@ -712,7 +720,7 @@ void TDataBaseDialog::ViewEdited(QTreeWidgetItem* item)
         return;
     TStringTree* renamed = categories_->Rename(node, item->text(0));
     if (!renamed && !db_->LastError().isEmpty() && !item->text(0).isEmpty())
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
     // Rebuilt after the edit has ended: the item being edited goes away.
     const TStringTree* select = renamed ? renamed : node;
     QMetaObject::invokeMethod(
@@ -788,7 +796,7 @@ void TDataBaseDialog::DeleteBunruiItemClick()
         return;
     const TStringTree* parent = node->ParentTree();
     if (!categories_->Delete(node)) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ShowCategories(parent);
@@ -823,7 +831,7 @@ void TDataBaseDialog::GridCellClick(const QModelIndex& index)
         return;
     const std::optional<int64_t> moved = db_->MoveRecord(moving, clicked->id);
     if (!moved) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ReloadRecords(*moved);
@@ -858,7 +866,7 @@ void TDataBaseDialog::NavigatorInsert()
     record.type2 = FFilterType2;
     const std::optional<int64_t> id = db_->InsertRecord(record, CurrentRecordId());
     if (!id) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     NoteCategory({record.type1, record.type2});
@@ -877,7 +885,7 @@ void TDataBaseDialog::NavigatorDelete()
         return;
     const int row = Grid->currentIndex().row();
     if (!db_->DeleteRecord(record->id)) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ReloadRecords();
@@ -921,7 +929,7 @@ int TDataBaseDialog::DbInsertBtnClick()
     if (records.empty())
         return 0;
     if (!db_->InsertRecordsBefore(records, CurrentRecordId())) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return 0;
     }
     NoteCategory({FFilterType1, FFilterType2});

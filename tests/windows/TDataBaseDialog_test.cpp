@@ -432,7 +432,9 @@ TEST_F(DataBaseDialogTest, ALockedCatalogueTroublesOnlyThoseWhoChangedSomething)
         EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
         EXPECT_TRUE(recorded.boxes[0].text.startsWith("データベースに書き込めませんでした。\n他のプログラムが"))
             << recorded.boxes[0].text.toStdString();
-        EXPECT_TRUE(recorded.boxes[0].text.endsWith("\n\ndatabase is locked")) << recorded.boxes[0].text.toStdString();
+        // SQLite's English stays out of the main text, as the box's detail.
+        EXPECT_FALSE(recorded.boxes[0].text.contains("database is locked")) << recorded.boxes[0].text.toStdString();
+        EXPECT_EQ(recorded.boxes[0].detail, "database is locked");
         holder.rollback();
         holder.close();
     }
@@ -490,6 +492,9 @@ TEST_F(DataBaseDialogTest, OpeningMakesTheCatalogueAndSaysWhatItDoes)
     EXPECT_TRUE(recorded.boxes[0].text.startsWith(
         "データベースを開くことができません。\nデータベースのファイルが壊れています。"))
         << recorded.boxes[0].text.toStdString();
+    EXPECT_TRUE(recorded.boxes[0].text.contains(damaged)) << "says which file";
+    EXPECT_FALSE(recorded.boxes[0].detail.isEmpty()) << "what SQLite found";
+    EXPECT_FALSE(recorded.boxes[0].text.contains(recorded.boxes[0].detail)) << recorded.boxes[0].text.toStdString();
     EXPECT_EQ(QFileInfo(damaged).size(), 8192) << "left as it was";
 }
 
@@ -696,6 +701,20 @@ TEST_F(DataBaseDialogTest, NumberCellsTakeEveryKeyWithTheInputMethodOffHoweverRe
         }
     }
     dialog->hide();
+}
+
+TEST_F(DataBaseDialogTest, HelpButtonsOpenTheCataloguesHelp)
+{
+    for (QWidget* panel : {dialog->FromPanel, dialog->ToPanel}) {
+        QPushButton* help = nullptr;
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("ﾍﾙﾌﾟ"))
+                help = button;
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isEnabled());
+        help->click();
+    }
+    EXPECT_EQ(recorded.helpContexts, std::vector<int>({3600, 3600}));
 }
 
 TEST_F(DataBaseDialogTest, Screenshot)
