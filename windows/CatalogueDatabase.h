@@ -165,15 +165,25 @@ private:
 
 // The starter catalogue's text form: a header line, then one record a line,
 // fields separated by tabs in the order Type1, Type2, Name, Kikaku, Tani,
-// Suryo, Tanka, Sansyo. Malformed lines are skipped; a file larger than
-// kMaxSeedBytes gives nothing.
-inline constexpr qint64 kMaxSeedBytes = 1 << 20;
+// Suryo, Tanka, Sansyo. Malformed lines are skipped. It is read a line at
+// a time; a file larger than kMaxSeedBytes or with a line longer than
+// kMaxSeedLineBytes is no starter catalogue of ours and is refused.
+inline constexpr qint64 kMaxSeedBytes = qint64{32} << 20;
+inline constexpr qint64 kMaxSeedLineBytes = qint64{64} << 10;
+// Hands the records to take a batch at a time; false, with the reason for
+// the user in refusal, when the file is refused or cannot be read, or when
+// take gives false.
+using SeedBatch = std::function<bool(std::vector<CatalogueRecord>& batch)>;
+bool ReadSeedRecords(const QString& seedFile, const SeedBatch& take, QString* refusal = nullptr);
+// Every record at once; nothing when the file is refused.
 std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile);
 
 // The user's catalogue file. When it does not exist yet, or is empty (a
 // file SQLite would take for a new, empty catalogue), it is made, with the
 // records of the starter catalogue shipped in seedFile when that exists.
-bool SeedCatalogue(const QString& databaseFile, const QString& seedFile);
+// False, with the reason in refusal when the starter catalogue is refused,
+// and then no catalogue is made: an empty one would never be seeded again.
+bool SeedCatalogue(const QString& databaseFile, const QString& seedFile, QString* refusal = nullptr);
 
 // The catalogue in the per-user data folder and the starter catalogue
 // "DB/jq.tsv" beside the program it is made from.

@@ -471,8 +471,14 @@ void TDataBaseDialog::ShowDatabaseError()
 bool TDataBaseDialog::OpenAndRead()
 {
     if (!db_->IsOpen()) {
-        if (!seedPath_.isEmpty())
-            SeedCatalogue(db_->Path(), seedPath_);
+        // A starter catalogue that cannot be read makes no catalogue: an
+        // empty one would stay empty, never seeded again.
+        QString refusal;
+        if (!seedPath_.isEmpty() && !SeedCatalogue(db_->Path(), seedPath_, &refusal) && !refusal.isEmpty()) {
+            WindowServices().messageBox(this, QStringLiteral("データベースを作ることができません。\n") + refusal,
+                                        kOpenErrorCaption, QMessageBox::Warning);
+            return false;
+        }
         if (!db_->Open()) {
             // An empty or damaged file is not in use elsewhere: say what it is.
             if (db_->FileDamaged())

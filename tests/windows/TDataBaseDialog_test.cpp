@@ -498,6 +498,22 @@ TEST_F(DataBaseDialogTest, OpeningMakesTheCatalogueAndSaysWhatItDoes)
     EXPECT_EQ(QFileInfo(damaged).size(), 8192) << "left as it was";
 }
 
+TEST_F(DataBaseDialogTest, AStarterCatalogueThatCannotBeReadIsToldAndMakesNoCatalogue)
+{
+    const QString seed = dir.filePath(QStringLiteral("big.tsv"));
+    QFile seedFile(seed);
+    ASSERT_TRUE(seedFile.open(QIODevice::WriteOnly));
+    seedFile.write(QByteArray(kMaxSeedBytes + 1, '\n'));
+    seedFile.close();
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    TDataBaseDialog opening(nullptr, made, seed);
+    EXPECT_FALSE(opening.OpenCatalogue());
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
+    EXPECT_TRUE(recorded.boxes[0].text.contains(QDir::toNativeSeparators(seed))) << recorded.boxes[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(made));
+}
+
 TEST_F(DataBaseDialogTest, NumberColumnsShowWholeNumbersAndTakeThemWithoutTheInputMethod)
 {
     CatalogueRecord wide;
