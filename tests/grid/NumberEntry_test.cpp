@@ -12,8 +12,8 @@
 #include <functional>
 #include <map>
 
-#include "ComposingInputMethod.h"
 #include "GridTestSupport.h"
+#include "NumberBoxWays.h"
 #include "NumberEntry.h"
 #include "TCellGrid.h"
 #include "TColumnItem.h"
@@ -76,54 +76,26 @@ TEST_F(NumberEntryInput, AMinusTypedWithMozcOnStaysAMinusHoweverTheEntryIsReache
     };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     auto focusOn = [this](const Entry& e) {
-        if (e.grid) {
+        if (e.grid)
             e.grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
-            e.grid->setFocus();
-        } else {
-            numEdit->setFocus();
-        }
-        QApplication::processEvents();
-    };
-    struct Way {
-        const char* name;
-        std::function<void(const Entry&)> reach;
-    };
-    const Way ways[] = {
-        {"a click",
-         [this](const Entry& e) {
-             if (e.grid)
-                 QTest::mouseClick(e.grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                   e.grid->CellRect(e.cell.x(), e.cell.y()).center());
-             else
-                 QTest::mouseClick(numEdit, Qt::LeftButton);
-         }},
-        {"Enter", [&](const Entry&) { key(Qt::Key_Return); }},
-        {"Escape", [&](const Entry&) { key(Qt::Key_Escape); }},
-        {"F2", [&](const Entry&) { key(Qt::Key_F2); }},
-        {"F2 and Escape",
-         [&](const Entry&) {
-             key(Qt::Key_F2);
-             key(Qt::Key_Escape);
-         }},
-        {"made editable again",
-         [&](const Entry& e) {
-             numEdit->setReadOnly(true);
-             numEdit->setReadOnly(false);
-             QWidget* w = e.grid ? static_cast<QWidget*>(e.grid) : numEdit;
-             w->setEnabled(false);
-             w->setEnabled(true);
-             focusOn(e);
-         }},
+        test::FocusEntry(e.grid ? static_cast<QWidget*>(e.grid) : numEdit);
     };
     for (const Entry& e : entries) {
-        for (const Way& way : ways) {
+        QWidget* widget = e.grid ? static_cast<QWidget*>(e.grid) : numEdit;
+        auto click = [&e, widget] {
+            if (e.grid)
+                QTest::mouseClick(e.grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  e.grid->CellRect(e.cell.x(), e.cell.y()).center());
+            else
+                QTest::mouseClick(widget, Qt::LeftButton);
+        };
+        for (const test::EntryWay& way : test::NumberEntryWays(widget, click)) {
             for (const Width width : {Width::LongVowelMark, Width::FullWidth}) {
                 SCOPED_TRACE(std::string(e.name) + ", " + way.name + (width == Width::FullWidth ? ", full width" : ""));
                 numEdit->clear();
                 focusOn(e);
                 test::ComposingInputMethod im;
-                way.reach(e);
-                QApplication::processEvents();
+                test::Reach(way, widget, [&] { focusOn(e); });
                 EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is on";
                 if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
                     edit->selectAll();

@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ComposingInputMethod.h"
 #include "Cp932.h"
 #include "DateTime.h"
+#include "NumberBoxWays.h"
 #include "RichTextEditor.h"
 #include "TNumEdit.h"
 #include "TSyogenDialog.h"
@@ -349,53 +349,22 @@ TEST_F(SyogenDialogTest, NumberEntriesKeepTheMinusHoweverReached)
         {"契約年月日", dialog->contractDatePicker(), {}, nullptr, nullptr},
     };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
-    auto focusOn = [this](const Entry& e) {
-        if (!dialog->isVisible()) {
-            dialog->show();
-            QApplication::setActiveWindow(dialog.get());
-        }
-        for (int page = 0; page < dialog->pageControl()->count(); ++page)
-            if (dialog->pageControl()->widget(page)->isAncestorOf(e.widget))
-                dialog->pageControl()->setCurrentIndex(page);
+    auto focusOn = [](const Entry& e) {
         if (auto* grid = qobject_cast<TVRGrid*>(e.widget))
             grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
-        e.widget->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    };
-    struct Way {
-        const char* name;
-        std::function<void(const Entry&)> reach;
-    };
-    const Way ways[] = {
-        {"a click",
-         [](const Entry& e) {
-             auto* grid = qobject_cast<TVRGrid*>(e.widget);
-             QWidget* target = grid ? grid->viewport() : e.widget;
-             const QPoint at = grid ? grid->CellRect(e.cell.x(), e.cell.y()).center() : e.widget->rect().center();
-             QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-         }},
-        {"Enter", [&](const Entry&) { key(Qt::Key_Return); }},
-        {"Escape (the wizard closes and opens again)",
-         [&](const Entry& e) {
-             key(Qt::Key_Escape);
-             focusOn(e);
-         }},
-        {"F2", [&](const Entry&) { key(Qt::Key_F2); }},
-        {"made editable again",
-         [&](const Entry& e) {
-             if (auto* edit = qobject_cast<QLineEdit*>(e.widget)) {
-                 edit->setReadOnly(true);
-                 edit->setReadOnly(false);
-             }
-             e.widget->setEnabled(false);
-             e.widget->setEnabled(true);
-             focusOn(e);
-         }},
+        test::FocusEntry(e.widget);
     };
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     for (const Entry& e : entries) {
-        for (const Way& way : ways) {
+        auto click = [&e] {
+            auto* grid = qobject_cast<TVRGrid*>(e.widget);
+            QWidget* target = grid ? grid->viewport() : e.widget;
+            const QPoint at = grid ? grid->CellRect(e.cell.x(), e.cell.y()).center() : e.widget->rect().center();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        // Escape ends the wizard: the user opens it again.
+        for (const test::EntryWay& way : test::NumberEntryWays(e.widget, click)) {
             for (const Width width : {Width::LongVowelMark, Width::FullWidth}) {
                 SCOPED_TRACE(std::string(e.name) + ", " + way.name + (width == Width::FullWidth ? ", full width" : ""));
                 if (e.set) {
@@ -405,8 +374,7 @@ TEST_F(SyogenDialogTest, NumberEntriesKeepTheMinusHoweverReached)
                 }
                 focusOn(e);
                 test::ComposingInputMethod im;
-                way.reach(e);
-                QApplication::processEvents();
+                test::Reach(way, e.widget, [&] { focusOn(e); });
                 EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is on";
                 if (!e.set)
                     continue;
