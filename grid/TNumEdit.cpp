@@ -2,12 +2,14 @@
 
 #include <QKeyEvent>
 
+#include "NumberEntry.h"
+
 namespace jq {
 
 TNumEdit::TNumEdit(QWidget* owner) : QLineEdit(owner)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    MarkNumberEntry(this);
 }
 
 bool TNumEdit::Accepts(TNumEditType type, QChar c)

@@ -358,6 +358,9 @@ const std::unordered_map<char32_t, char32_t>& HalfWidthTable()
         // Full-width ASCII signs, digits and letters.
         for (char32_t c = 0xFF01; c <= 0xFF5E; ++c)
             t[c] = c - 0xFF01 + 0x21;
+        // The minus sign: code page 932's full-width minus as some
+        // converters and input methods give it.
+        t[U'\u2212'] = U'-';
         return t;
     }();
     return table;
@@ -453,14 +456,42 @@ std::string ToHankaku(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A mark that stands where a minus is typed but is none: the long-vowel
+// mark Mozc writes for "-" (half-width after ToHankaku) and the dashes.
+bool LooksLikeMinus(char32_t c)
+{
+    return c == U'\uFF70' || c == U'\u30FC' || (c >= U'\u2010' && c <= U'\u2015') || c == U'\uFE63';
+}
+
+}  // namespace
+
 std::string NumericText(std::string_view text)
 {
-    std::string cleaned = ToHankaku(text);
-    // Every kept character is ASCII, so dropping bytes drops whole
-    // multi-byte characters.
-    std::erase_if(cleaned, [](char c) {
-        return !((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-');
-    });
+    const std::string hankaku = ToHankaku(text);
+    std::string cleaned;
+    cleaned.reserve(hankaku.size());
+    bool digits = false;
+    std::size_t i = 0;
+    while (i < hankaku.size()) {
+        char32_t code = 0;
+        const int n = DecodeUtf8(hankaku, i, code);
+        if (n == 0) {
+            ++i;  // a broken byte is dropped
+            continue;
+        }
+        const char c = static_cast<char>(code);
+        if (n == 1 && ((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-')) {
+            digits = digits || (c >= '0' && c <= '9');
+            cleaned.push_back(c);
+        } else if (!digits && LooksLikeMinus(code)) {
+            // Dropped, it would turn a negative figure positive: kept, the
+            // text is no number and is refused.
+            cleaned.append(hankaku.substr(i, n));
+        }
+        i += n;
+    }
     return cleaned;
 }
 

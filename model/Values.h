@@ -42,7 +42,10 @@ bool AllFiguresInRange(const Figures& figures)
     return true;
 }
 
-// Typed number cleaned to digits and . E e + - (after ToHankaku).
+// Typed number cleaned to digits and . E e + - (after ToHankaku; the minus
+// sign U+2212 reads as "-"). A long-vowel mark or a dash before the digits
+// stands where a minus was meant and is kept, so the text is no number and
+// is refused rather than read as a positive figure.
 std::string NumericText(std::string_view text);
 
 // What a number text reads as: a value, no number, or a well-formed number

@@ -42,6 +42,14 @@ std::optional<JapaneseEraDate> JapaneseEraOf(const std::chrono::year_month_day& 
     return std::nullopt;
 }
 
+std::string EraYearCaption(const std::chrono::year_month_day& day)
+{
+    const std::optional<JapaneseEraDate> era = JapaneseEraOf(day);
+    if (!era)
+        return {};
+    return std::string(era->name) + " " + std::to_string(era->year) + "年";
+}
+
 TYearMonth& TYearMonth::PrevMonth()
 {
     if (--month_ <= 0) {
@@ -76,13 +84,15 @@ std::string EraCaption(const TYearMonth& m, bool full)
     auto day = FirstDay(m);
     if (!day)
         return {};
+    const std::string month = std::to_string(m.Month());
+    if (full) {
+        const std::string year = EraYearCaption(*day);
+        return year.empty() ? std::string() : year + month + "月";
+    }
     auto era = JapaneseEraOf(*day);
     if (!era)
         return {};
-    std::string year = std::to_string(era->year), month = std::to_string(m.Month());
-    if (full)
-        return std::string(era->name) + " " + year + "年" + month + "月";
-    return std::string(era->shortName) + " " + year + "/" + month;
+    return std::string(era->shortName) + " " + std::to_string(era->year) + "/" + month;
 }
 
 }  // namespace

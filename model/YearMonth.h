@@ -49,5 +49,9 @@ struct JapaneseEraDate {
 };
 // Nothing before Meiji (1868-09-08) and for an invalid date.
 std::optional<JapaneseEraDate> JapaneseEraOf(const std::chrono::year_month_day& day);
+// "令和 6年": the day's era name, a blank and its year in the era, as the
+// month captions and the dates of the forms begin; empty where
+// JapaneseEraOf gives nothing.
+std::string EraYearCaption(const std::chrono::year_month_day& day);
 
 }  // namespace jq

@@ -20,6 +20,7 @@
 #include "DocumentFiles.h"
 #include "FileDialogColumns.h"
 #include "HelpFile.h"
+#include "NumberEntry.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
@@ -97,6 +98,7 @@ QSpinBox* NewSpin(QWidget* parent, const char* name, int minimum, int maximum)
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setRange(minimum, maximum);
+    MarkNumberEntry(spin);
     return spin;
 }
 
@@ -182,6 +184,7 @@ TFileNewDialog::TFileNewDialog(QWidget* owner) : QDialog(owner)
     TaxEdit->setRange(0, 100);
     TaxEdit->setDecimals(1);
     TaxEdit->setValue(10);
+    MarkNumberEntry(TaxEdit);
     taxRow->addWidget(new QLabel(QStringLiteral("消費税率"), page));
     taxRow->addWidget(TaxEdit);
     taxRow->addWidget(new QLabel(QStringLiteral("％"), page));

@@ -26,6 +26,7 @@
 
 #include "AppSettings.h"
 #include "HelpFile.h"
+#include "NumberEntry.h"
 #include "GridColors.h"
 #include "SettingsStore.h"
 #include "TBarManager.h"
@@ -480,6 +481,7 @@ QWidget* TOptionDlg::BuildPrintPage()
     PrintScaleCheck = new QCheckBox(QStringLiteral("余白を大きくしたいので、縮小して印刷する。"), this);
     PrintScaleEdit = new QLineEdit(this);
     PrintScaleEdit->setToolTip(QStringLiteral("倍率(%)"));
+    MarkNumberEntry(PrintScaleEdit);
     for (QWidget* hidden : {static_cast<QWidget*>(UseStanderPrinterCheck), static_cast<QWidget*>(PrintScaleCheck),
                             static_cast<QWidget*>(PrintScaleEdit)})
         hidden->hide();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "AppPaths.h"
 #include "Values.h"
@@ -36,6 +37,9 @@ const char* const kCreateStatements[] = {
     // The catalogue order of the records, so a record moved stays where
     // it was put.
     "SortKey INTEGER NOT NULL DEFAULT 0)",
+    // Appending asks for the last place: without the index each record
+    // added reads the whole table.
+    "CREATE INDEX IF NOT EXISTS \"単価_SortKey\" ON \"単価\" (SortKey)",
     "CREATE TABLE IF NOT EXISTS \"単価分類\" ("
     "RowNo INTEGER PRIMARY KEY AUTOINCREMENT, "
     "Type1 TEXT NOT NULL DEFAULT '', Type2 TEXT NOT NULL DEFAULT '')",
@@ -283,20 +287,33 @@ CatalogueDatabase::~CatalogueDatabase()
 
 bool CatalogueDatabase::Fail(const QString& reason)
 {
-    lastError_ = reason;
+    lastError_ = errorText_ = reason;
+    errorDetail_.clear();
+    return false;
+}
+
+bool CatalogueDatabase::Fail(const QString& text, const QString& detail)
+{
+    Fail(Message(text, {}, detail));
+    errorText_ = text;
+    errorDetail_ = detail;
     return false;
 }
 
 bool CatalogueDatabase::Fail(bool writing, const QSqlError& error)
 {
-    return Fail(Message(writing ? kWriteFailed : kReadFailed, ReasonOf(error), DetailOf(error)));
+    return Fail(Message(writing ? kWriteFailed : kReadFailed, ReasonOf(error), {}), DetailOf(error));
 }
 
 bool CatalogueDatabase::FailOpen(const QString& reason, const QString& detail)
 {
     Close();
     const QString where = QDir::toNativeSeparators(path_);
-    return Fail(Message(kOpenFailed, reason, detail.isEmpty() ? where : where + QLatin1Char('\n') + detail));
+    Fail(Message(kOpenFailed, reason, detail.isEmpty() ? where : where + QLatin1Char('\n') + detail));
+    // The file's name is the user's to read; the driver's words are detail.
+    errorText_ = Message(kOpenFailed, reason, where);
+    errorDetail_ = detail;
+    return false;
 }
 
 std::optional<CatalogueDatabase::Problem> CatalogueDatabase::CheckWhole(QSqlDatabase& db)
@@ -672,43 +689,94 @@ int CatalogueDatabase::MoveSecondLevel(const QString& fromType1, const QString& 
 
 // ---- the starter catalogue ----
 
+namespace {
+
+// One line of the starter catalogue; none for a malformed one.
+std::optional<CatalogueRecord> SeedRecord(QString line)
+{
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != 8)
+        return std::nullopt;
+    bool quantityOk = false;
+    const double quantity = fields[5].trimmed().isEmpty() ? 0 : fields[5].trimmed().toDouble(&quantityOk);
+    const std::optional<PriceUnits> price = ParsePrice(fields[6]);
+    if ((!quantityOk && !fields[5].trimmed().isEmpty()) || !price || !CatalogueAmount(quantity, *price))
+        return std::nullopt;
+    CatalogueRecord record;
+    record.type1 = fields[0];
+    record.type2 = fields[1];
+    record.name = fields[2];
+    record.kikaku = fields[3];
+    record.tani = fields[4];
+    record.suryo = quantity;
+    record.tanka = *price;
+    record.sansyo = fields[7];
+    return record;
+}
+
+constexpr std::size_t kSeedBatch = 2000;
+
+}  // namespace
+
+bool ReadSeedRecords(const QString& seedFile, const SeedBatch& take, QString* refusal)
+{
+    const QString where = QDir::toNativeSeparators(seedFile);
+    auto refuse = [refusal](const QString& reason) {
+        if (refusal)
+            *refusal = reason;
+        return false;
+    };
+    const QFileInfo info(seedFile);
+    if (!info.isFile())
+        return true;  // none shipped: an empty catalogue
+    if (info.size() > kMaxSeedBytes)
+        return refuse(QStringLiteral("初期データのファイル「%1」が大きすぎます（%2 MB まで）。")
+                          .arg(where)
+                          .arg(kMaxSeedBytes >> 20));
+    QFile file(seedFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("初期データのファイル「%1」を読み込めません。").arg(where));
+    std::vector<CatalogueRecord> batch;
+    qint64 read = 0;
+    bool header = true;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(kMaxSeedLineBytes + 2);
+        read += line.size();
+        if (line.isEmpty() && file.error() != QFileDevice::NoError)
+            return refuse(QStringLiteral("初期データのファイル「%1」を読み込めません。").arg(where));
+        // The file may have grown since it was measured.
+        if (line.size() > kMaxSeedLineBytes || read > kMaxSeedBytes)
+            return refuse(QStringLiteral("初期データのファイル「%1」は単価データベースの初期データではありません。")
+                              .arg(where));
+        if (std::exchange(header, false))
+            continue;
+        QString text = QString::fromUtf8(line);
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        if (std::optional<CatalogueRecord> record = SeedRecord(text))
+            batch.push_back(std::move(*record));
+        if (batch.size() >= kSeedBatch) {
+            if (!take(batch))
+                return false;
+            batch.clear();
+        }
+    }
+    return batch.empty() || take(batch);
+}
+
 std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile)
 {
     std::vector<CatalogueRecord> records;
-    QFile file(seedFile);
-    if (!QFileInfo(seedFile).isFile() || QFileInfo(seedFile).size() > kMaxSeedBytes || !file.open(QIODevice::ReadOnly))
-        return records;
-    const QByteArray bytes = file.read(kMaxSeedBytes + 1);
-    if (bytes.size() > kMaxSeedBytes)
-        return records;
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 8)
-            continue;
-        bool quantityOk = false;
-        const double quantity = fields[5].trimmed().isEmpty() ? 0 : fields[5].trimmed().toDouble(&quantityOk);
-        const std::optional<PriceUnits> price = ParsePrice(fields[6]);
-        if ((!quantityOk && !fields[5].trimmed().isEmpty()) || !price || !CatalogueAmount(quantity, *price))
-            continue;
-        CatalogueRecord record;
-        record.type1 = fields[0];
-        record.type2 = fields[1];
-        record.name = fields[2];
-        record.kikaku = fields[3];
-        record.tani = fields[4];
-        record.suryo = quantity;
-        record.tanka = *price;
-        record.sansyo = fields[7];
-        records.push_back(record);
-    }
-    return records;
+    const bool read = ReadSeedRecords(seedFile, [&records](std::vector<CatalogueRecord>& batch) {
+        records.insert(records.end(), batch.begin(), batch.end());
+        return true;
+    });
+    return read ? records : std::vector<CatalogueRecord>();
 }
 
-bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
+bool SeedCatalogue(const QString& databaseFile, const QString& seedFile, QString* refusal)
 {
     if (QFileInfo::exists(databaseFile) && !IsEmptyFile(databaseFile))
         return true;
@@ -722,15 +790,17 @@ bool SeedCatalogue(const QString& databaseFile, const QString& seedFile)
     bool ok = false;
     {
         CatalogueDatabase db(building);
-        std::vector<CatalogueRecord> records = ReadSeedRecords(seedFile);
         // The categories in the order the starter catalogue gives them.
         std::vector<CategoryPair> categories;
-        for (const CatalogueRecord& record : records) {
-            const CategoryPair pair{record.type1, record.type2};
-            if (std::find(categories.begin(), categories.end(), pair) == categories.end())
-                categories.push_back(pair);
-        }
-        ok = db.Open() && db.AppendRecords(records) && db.ReplaceCategoryRows(categories);
+        auto append = [&db, &categories](std::vector<CatalogueRecord>& batch) {
+            for (const CatalogueRecord& record : batch) {
+                const CategoryPair pair{record.type1, record.type2};
+                if (std::find(categories.begin(), categories.end(), pair) == categories.end())
+                    categories.push_back(pair);
+            }
+            return db.AppendRecords(batch);
+        };
+        ok = db.Open() && ReadSeedRecords(seedFile, append, refusal) && db.ReplaceCategoryRows(categories);
     }
     // Replaces an empty file in one step, as it makes a missing one.
     if (ok)

@@ -87,6 +87,11 @@ public:
     // What the last failure was, for the user: what failed, why where that
     // is known, then the driver's own text.
     const QString& LastError() const { return lastError_; }
+    // The same in two parts, for a message box: the program's own words
+    // (what failed, why, which file), and the driver's text (SQLite's, in
+    // English) as the detail.
+    const QString& ErrorText() const { return errorText_; }
+    const QString& ErrorDetail() const { return errorDetail_; }
     bool FileDamaged() const { return fileDamaged_; }
 
     // The category table in its stored order; ok (when given) false when it
@@ -138,6 +143,7 @@ private:
     bool Exec(QSqlQuery& query);
     std::vector<CategoryPair> Pairs(const QString& sql, bool* ok);
     bool Fail(const QString& reason);
+    bool Fail(const QString& text, const QString& detail);
     bool Fail(bool writing, const QSqlError& error);
     bool FailOpen(const QString& reason, const QString& detail = {});
     struct Problem {
@@ -152,20 +158,32 @@ private:
     QString path_;
     QString connection_;
     QString lastError_;
+    QString errorText_;
+    QString errorDetail_;
     bool fileDamaged_ = false;
 };
 
 // The starter catalogue's text form: a header line, then one record a line,
 // fields separated by tabs in the order Type1, Type2, Name, Kikaku, Tani,
-// Suryo, Tanka, Sansyo. Malformed lines are skipped; a file larger than
-// kMaxSeedBytes gives nothing.
-inline constexpr qint64 kMaxSeedBytes = 1 << 20;
+// Suryo, Tanka, Sansyo. Malformed lines are skipped. It is read a line at
+// a time; a file larger than kMaxSeedBytes or with a line longer than
+// kMaxSeedLineBytes is no starter catalogue of ours and is refused.
+inline constexpr qint64 kMaxSeedBytes = qint64{32} << 20;
+inline constexpr qint64 kMaxSeedLineBytes = qint64{64} << 10;
+// Hands the records to take a batch at a time; false, with the reason for
+// the user in refusal, when the file is refused or cannot be read, or when
+// take gives false.
+using SeedBatch = std::function<bool(std::vector<CatalogueRecord>& batch)>;
+bool ReadSeedRecords(const QString& seedFile, const SeedBatch& take, QString* refusal = nullptr);
+// Every record at once; nothing when the file is refused.
 std::vector<CatalogueRecord> ReadSeedRecords(const QString& seedFile);
 
 // The user's catalogue file. When it does not exist yet, or is empty (a
 // file SQLite would take for a new, empty catalogue), it is made, with the
 // records of the starter catalogue shipped in seedFile when that exists.
-bool SeedCatalogue(const QString& databaseFile, const QString& seedFile);
+// False, with the reason in refusal when the starter catalogue is refused,
+// and then no catalogue is made: an empty one would never be seeded again.
+bool SeedCatalogue(const QString& databaseFile, const QString& seedFile, QString* refusal = nullptr);
 
 // The catalogue in the per-user data folder and the starter catalogue
 // "DB/jq.tsv" beside the program it is made from.

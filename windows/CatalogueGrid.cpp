@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CompositionEdit.h"
+#include "NumberEntry.h"
 
 namespace jq {
 
@@ -22,8 +23,10 @@ public:
         auto* editor = new CompositionEdit(parent, grid_);
         editor->setFrame(false);
         // Numbers are typed with the input method off, as in the sheets: a
-        // composition would hold digits back from the cell.
-        editor->setAttribute(Qt::WA_InputMethodEnabled, !numberColumn_(index.column()));
+        // composition would hold digits back from the cell, and Mozc's minus
+        // is a long-vowel mark.
+        if (numberColumn_(index.column()))
+            MarkNumberEntry(editor);
         // The view focuses a new editor; the grid keeps the focus instead.
         if (grid_->opening_)
             editor->setFocusProxy(grid_);
@@ -36,9 +39,24 @@ private:
     std::function<bool(int)> numberColumn_;
 };
 
-CatalogueGrid::CatalogueGrid(QWidget* parent, std::function<bool(int column)> numberColumn) : QTableView(parent)
+CatalogueGrid::CatalogueGrid(QWidget* parent, std::function<bool(int column)> numberColumn)
+    : QTableView(parent), numberColumn_(std::move(numberColumn))
 {
-    setItemDelegate(new CellDelegate(this, std::move(numberColumn)));
+    setItemDelegate(new CellDelegate(this, numberColumn_));
+}
+
+void CatalogueGrid::SyncInputMethod()
+{
+    // The view turns its input method back on by itself (after an editor
+    // closes, on coming back); it follows the current column instead.
+    if (!hosted_)
+        SetInputMethodOn(this, !currentIndex().isValid() || !numberColumn_(currentIndex().column()));
+}
+
+void CatalogueGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    SyncInputMethod();
 }
 
 QVariant CatalogueGrid::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -50,6 +68,16 @@ QVariant CatalogueGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 
 bool CatalogueGrid::event(QEvent* event)
 {
+    switch (event->type()) {
+        case QEvent::InputMethodQuery:
+        case QEvent::FocusIn:
+        case QEvent::EnabledChange:
+        case QEvent::Show:
+            SyncInputMethod();
+            break;
+        default:
+            break;
+    }
     if (hosted_) {
         switch (event->type()) {
             case QEvent::ShortcutOverride:

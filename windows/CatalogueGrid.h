@@ -31,12 +31,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     class CellDelegate;
     // A key for the hosted editor: the delegate's Enter, Tab and Escape
     // first, then the editor, then the grid's own moves for what it leaves.
     bool ForwardKey(QEvent* event);
+    // The input method on in text columns, off in number columns.
+    void SyncInputMethod();
+
+    std::function<bool(int column)> numberColumn_;
 
     // The editor being opened for a composition keeps the focus here.
     bool opening_ = false;

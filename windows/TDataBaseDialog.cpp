@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputMethod>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -122,7 +121,7 @@ void CatalogueRecordModel::Reload(const CatalogueFilter& filter)
     records_ = db_.IsOpen() ? db_.Records(filter, &read) : std::vector<CatalogueRecord>();
     endResetModel();
     if (!read)
-        emit postFailed(db_.LastError());
+        emit postFailed(db_.ErrorText(), db_.ErrorDetail());
 }
 
 const CatalogueRecord* CatalogueRecordModel::RecordAt(int row) const
@@ -233,7 +232,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             const std::string cleaned = NumericText(text.toStdString());
             double quantity = 0;
             if (!cleaned.empty() && !TextToDouble(cleaned, quantity)) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;
             }
             record.suryo = quantity;
@@ -242,7 +241,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
         case ColTanka: {
             const std::optional<PriceUnits> price = ParsePrice(text);
             if (!price) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage));
+                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;
             }
             record.tanka = *price;
@@ -252,7 +251,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             return false;
     }
     if (!db_.UpdateRecord(record)) {
-        emit postFailed(db_.LastError());
+        emit postFailed(db_.ErrorText(), db_.ErrorDetail());
         return false;
     }
     records_[index.row()] = db_.Record(record.id).value_or(record);
@@ -375,7 +374,7 @@ void TDataBaseDialog::SetupUi()
         auto* panelLayout = new QHBoxLayout(panel);
         panelLayout->setContentsMargins(0, 4, 0, 0);
         auto* help = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), panel);
-        help->setEnabled(false);  // no help file is shipped
+        connect(help, &QPushButton::clicked, this, [this] { WindowServices().showHelp(this, kHelpContext); });
         panelLayout->addWidget(help);
         layout->addWidget(panel);
         return panelLayout;
@@ -420,11 +419,6 @@ void TDataBaseDialog::SetupUi()
             [this](QPoint pos) { PopupMenu2->exec(Grid->viewport()->mapToGlobal(pos)); });
     connect(Grid, &QTableView::clicked, this, &TDataBaseDialog::GridCellClick);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowRecord(); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        Grid->setAttribute(Qt::WA_InputMethodEnabled, !CatalogueRecordModel::IsNumberColumn(current.column()));
-        if (Grid->hasFocus())
-            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-    });
     connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
         FitNumberColumns();
         ShowRecord();
@@ -432,8 +426,8 @@ void TDataBaseDialog::SetupUi()
         if (const CatalogueRecord* record = model_->RecordAt(topLeft.row()))
             NoteCategory({record->type1, record->type2});
     });
-    connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason) {
-        WindowServices().messageBox(this, reason, QStringLiteral("データベースエラー"), QMessageBox::Warning);
+    connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason, const QString& detail) {
+        WindowServices().detailedMessageBox(this, reason, detail, kOpenErrorCaption, QMessageBox::Warning);
     });
     auto moveTo = [this](int row) {
         if (row >= 0 && row < model_->rowCount())
@@ -468,15 +462,29 @@ bool TDataBaseDialog::OpenCatalogue()
     return opened;
 }
 
+void TDataBaseDialog::ShowDatabaseError()
+{
+    WindowServices().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption,
+                                        QMessageBox::Warning);
+}
+
 bool TDataBaseDialog::OpenAndRead()
 {
     if (!db_->IsOpen()) {
-        if (!seedPath_.isEmpty())
-            SeedCatalogue(db_->Path(), seedPath_);
+        // A starter catalogue that cannot be read makes no catalogue: an
+        // empty one would stay empty, never seeded again.
+        QString refusal;
+        if (!seedPath_.isEmpty() && !SeedCatalogue(db_->Path(), seedPath_, &refusal) && !refusal.isEmpty()) {
+            WindowServices().messageBox(this, QStringLiteral("データベースを作ることができません。\n") + refusal,
+                                        kOpenErrorCaption, QMessageBox::Warning);
+            return false;
+        }
         if (!db_->Open()) {
             // An empty or damaged file is not in use elsewhere: say what it is.
-            WindowServices().messageBox(this, db_->FileDamaged() ? db_->LastError() : kOpenErrorText, kOpenErrorCaption,
-                                        QMessageBox::Warning);
+            if (db_->FileDamaged())
+                ShowDatabaseError();
+            else
+                WindowServices().messageBox(this, kOpenErrorText, kOpenErrorCaption, QMessageBox::Warning);
             return false;
         }
     }
@@ -489,7 +497,7 @@ bool TDataBaseDialog::OpenAndRead()
     loaded_ = true;
     ShowCategories(ChosenAgain());
     if (!read)
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
     return read;
 }
 
@@ -505,7 +513,7 @@ void TDataBaseDialog::hideEvent(QHideEvent* event)
     // A save reads the tree afresh: the view takes the new one.
     ShowCategories(ChosenAgain());
     if (!saved)
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
 }
 
 const TStringTree* TDataBaseDialog::ChosenAgain()
@@ -697,13 +705,13 @@ void TDataBaseDialog::ViewClick(QTreeWidgetItem* item)
     } else if (mode == 2 && node->Level() >= 1) {
         TStringTree* moved = categories_->MoveSecondLevel(const_cast<TStringTree*>(moving), node);
         if (!moved) {
-            WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+            ShowDatabaseError();
             return;
         }
         ShowCategories(moved);
     } else if (mode == 3 && node->Level() >= 1) {
         if (!categories_->MoveRecordTo(movingRecord, node))
-            WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+            ShowDatabaseError();
         ReloadRecords(movingRecord);
         LTopPanel->setText(QString::number(model_->rowCount()));
     }
@@ -718,7 +726,7 @@ void TDataBaseDialog::ViewEdited(QTreeWidgetItem* item)
         return;
     TStringTree* renamed = categories_->Rename(node, item->text(0));
     if (!renamed && !db_->LastError().isEmpty() && !item->text(0).isEmpty())
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
     // Rebuilt after the edit has ended: the item being edited goes away.
     const TStringTree* select = renamed ? renamed : node;
     QMetaObject::invokeMethod(
@@ -794,7 +802,7 @@ void TDataBaseDialog::DeleteBunruiItemClick()
         return;
     const TStringTree* parent = node->ParentTree();
     if (!categories_->Delete(node)) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ShowCategories(parent);
@@ -829,7 +837,7 @@ void TDataBaseDialog::GridCellClick(const QModelIndex& index)
         return;
     const std::optional<int64_t> moved = db_->MoveRecord(moving, clicked->id);
     if (!moved) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ReloadRecords(*moved);
@@ -864,7 +872,7 @@ void TDataBaseDialog::NavigatorInsert()
     record.type2 = FFilterType2;
     const std::optional<int64_t> id = db_->InsertRecord(record, CurrentRecordId());
     if (!id) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     NoteCategory({record.type1, record.type2});
@@ -883,7 +891,7 @@ void TDataBaseDialog::NavigatorDelete()
         return;
     const int row = Grid->currentIndex().row();
     if (!db_->DeleteRecord(record->id)) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return;
     }
     ReloadRecords();
@@ -927,7 +935,7 @@ int TDataBaseDialog::DbInsertBtnClick()
     if (records.empty())
         return 0;
     if (!db_->InsertRecordsBefore(records, CurrentRecordId())) {
-        WindowServices().messageBox(this, db_->LastError(), kOpenErrorCaption, QMessageBox::Warning);
+        ShowDatabaseError();
         return 0;
     }
     NoteCategory({FFilterType1, FFilterType2});

@@ -68,8 +68,8 @@ public:
     static bool IsNumberColumn(int column);
 
 signals:
-    // A post was refused; the text says why.
-    void postFailed(const QString& reason);
+    // A post was refused; the text says why, the detail is the database's.
+    void postFailed(const QString& reason, const QString& detail);
 
 private:
     CatalogueDatabase& db_;
@@ -155,6 +155,9 @@ protected:
 private:
     void SetupUi();
     bool OpenAndRead();
+    // The box of a failed database operation: the program's words, the
+    // database's own text as the detail.
+    void ShowDatabaseError();
     // Rebuilds the tree selecting the category, and shows its records.
     void ShowCategories(const TStringTree* select);
     // The category chosen now, found again in a tree read afresh.

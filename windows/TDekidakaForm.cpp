@@ -30,6 +30,7 @@
 #include "BillingSheet.h"
 #include "GridCanvas.h"
 #include "MitsumoriCommands.h"
+#include "NumberEntry.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TFindDialog.h"
@@ -180,6 +181,7 @@ void TDekidakaForm::SetupMonthBar()
     SpinEdit = new QSpinBox(PanelCTop);
     SpinEdit->setObjectName(QStringLiteral("SpinEdit"));
     SpinEdit->setRange(0, kLargestBillNumber);
+    MarkNumberEntry(SpinEdit);
     // As wide as a four-digit bill number needs, not the range's ten digits.
     const QFontMetrics digits(SpinEdit->font());
     SpinEdit->setMaximumWidth(SpinEdit->sizeHint().width() -

@@ -18,6 +18,7 @@
 #include "DateTime.h"
 #include "EstimateCover.h"
 #include "HelpFile.h"
+#include "NumberEntry.h"
 #include "OpeningSize.h"
 #include "RichTextEditor.h"
 #include "TJQData.h"
@@ -64,6 +65,7 @@ QDateEdit* DatePicker(QWidget* parent)
     picker->setSpecialValueText(QStringLiteral(" "));
     picker->setDate(kNoDate);
     picker->setMinimumWidth(130);
+    MarkNumberEntry(picker);
     return picker;
 }
 

@@ -25,6 +25,7 @@
 #include "AppPaths.h"
 #include "FileIO.h"
 #include "HelpFile.h"
+#include "NumberEntry.h"
 #include "RichTextEditor.h"
 #include "RtfReader.h"
 #include "TJQData.h"
@@ -138,6 +139,7 @@ void TRitchEditDialog::BuildForm()
     FontSize = new QSpinBox(bar);
     FontSize->setRange(kMinFontSize, kMaxFontSize);
     FontSize->setValue(11);
+    MarkNumberEntry(FontSize);
     FontSize->setKeyboardTracking(true);
     bar->addWidget(FontSize);
     bar->addSeparator();

@@ -30,6 +30,7 @@
 #include "GridCanvas.h"
 #include "HelpFile.h"
 #include "IniFile.h"
+#include "NumberEntry.h"
 #include "RichTextEditor.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
@@ -86,11 +87,10 @@ QString EraDateText(const QDate& date)
     const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                           std::chrono::month{static_cast<unsigned>(date.month())},
                                           std::chrono::day{static_cast<unsigned>(date.day())}};
-    const std::optional<JapaneseEraDate> era = JapaneseEraOf(day);
-    if (!era)
+    const std::string era = EraYearCaption(day);
+    if (era.empty())
         return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
-    return QString::fromUtf8(era->name.data(), static_cast<qsizetype>(era->name.size())) +
-           QStringLiteral("%1年%2月%3日").arg(era->year).arg(date.month()).arg(date.day());
+    return QString::fromStdString(era) + QStringLiteral("%1月%2日").arg(date.month()).arg(date.day());
 }
 
 double ContractDateOnOk(bool blank, double pickerDate)
@@ -388,6 +388,7 @@ QWidget* TSyogenDialog::BuildTaxPage()
     MainTaxEdit->setRange(0, 99);
     MainTaxEdit->setValue(10);
     MainTaxEdit->setSuffix(QStringLiteral(" %"));
+    MarkNumberEntry(MainTaxEdit);
     const QString hint = QStringLiteral("今月の出来高から自動的に計算します。");
     SyouhizeiButton = new QPushButton(QStringLiteral("当月の出来高から消費税を自動計算する"), page);
     SyouhizeiButton->setToolTip(hint);
@@ -477,6 +478,7 @@ QWidget* TSyogenDialog::BuildContractPage()
     DateTimePicker->setCalendarPopup(true);
     DateTimePicker->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     DateTimePicker->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    MarkNumberEntry(DateTimePicker);
     dateRow->addWidget(DateTimePicker);
     LbKeiyakuDate = new QLabel(page);
     LbKeiyakuDate->setMinimumWidth(140);
@@ -512,6 +514,7 @@ QWidget* TSyogenDialog::BuildCompanyPage()
     CSpinEdit->setRange(0, 9999);
     CSpinEdit->setPrefix(QStringLiteral("第 "));
     CSpinEdit->setSuffix(QStringLiteral(" 回"));
+    MarkNumberEntry(CSpinEdit);
     LbYear = new QLabel(page);
     LbSeikyu = new QLabel(page);
     QFont big = LbSeikyu->font();
@@ -688,6 +691,8 @@ void TSyogenDialog::SetupProgressGrid()
     grid->Columns()->GetItem(5)->SetColor(QColor(0xE6, 0xFF, 0xFF));
     grid->Columns()->GetItem(3)->SetColor(QColor(0xDF, 0xFF, 0xDF));
     grid->Columns()->GetItem(6)->SetColor(QColor(0xDF, 0xFF, 0xDF));
+    // Figures only: a figure is never typed through the input method.
+    grid->SetInputMethodOpen(false);
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
                                   unsigned&, bool&) {
         value = ProgressCellText(col, row);
@@ -718,6 +723,10 @@ void TSyogenDialog::SetupContractGrid()
     grid->SetFixedCols(0);
     grid->SetRowCount(11);
     grid->SetColor(QColor(0xE8, 0xE8, 0xE8));
+    // Its cells that take values take figures, typed with the input method
+    // off: Mozc's minus is a long-vowel mark that would turn a release of
+    // retention into more retention.
+    grid->SetInputMethodOpen(false);
     grid->OnEnter = [](TVRGrid* sender) { sender->SetColor(Qt::white); };
     grid->OnExit = [](TVRGrid* sender) { sender->SetColor(QColor(0xE8, 0xE8, 0xE8)); };
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -767,6 +776,8 @@ void TSyogenDialog::SetupAccountGrid()
     grid->SetFixedRows(kFixedRows);
     grid->SetFixedCols(1);
     grid->SetRowCount(kFixedRows + TKanjyoNode::kRows + 1);
+    // The amount is a figure: typed with the input method off.
+    grid->Columns()->GetItem(7)->SetDataType(dtDouble);
     grid->SetRowHeights(0, 36);
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState, QString& value,
                                   unsigned&, bool&) {

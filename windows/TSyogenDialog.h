@@ -53,7 +53,8 @@ SyogenCoverFields LoadCoverFields(const TJQData& job, int32_t month);
 // What OK writes back. The construction start date is the estimate's and
 // stays as it is; typed texts keep only what code page 932 holds.
 void StoreCoverFields(TJQData& job, int32_t month, const SyogenCoverFields& fields);
-// The contract date as the wizard's label shows it: "令和6年5月1日".
+// The contract date as the wizard's label shows it: "令和 6年5月1日", the
+// era and year as the month captions write them.
 QString EraDateText(const QDate& date);
 // The contract date OK stores: blank (0) when the box says so, else the
 // picker's date.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "GridColors.h"
+#include "HelpFile.h"
 #include "OwnedDialog.h"
 #include "PrivateMessageEvent.h"
 #include "TDataBaseDialog.h"
@@ -70,6 +71,15 @@ QPixmap DefaultClassIcon(int index)
     return pixmap;
 }
 
+void ShowMessageBox(QWidget* parent, const QString& text, const QString& detail, const QString& caption,
+                    QMessageBox::Icon icon)
+{
+    WholeLinesMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
+}
+
 }  // namespace
 
 TWindowServices::TWindowServices()
@@ -78,9 +88,10 @@ TWindowServices::TWindowServices()
       postRowsMoved([] { PostPrivateMessage(UM_RECALC_MOVED); }),
       postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
       messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
-          WholeLinesMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-          box.exec();
+          ShowMessageBox(parent, text, {}, caption, icon);
       }),
+      detailedMessageBox(ShowMessageBox),
+      showHelp(OpenHelp),
       enterMove([] { return CurrentSettings().enterMove; }),
       gridColorEnabled([] { return GridColorEnabled; }),
       gridInputColor([] { return GridInputColor; }),

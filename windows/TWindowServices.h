@@ -47,6 +47,13 @@ struct TWindowServices {
     // Critical for "入力エラー".
     std::function<void(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon)>
         messageBox;
+    // The same with a detail kept behind the box's details button (a
+    // database's own text, in English), out of the main text.
+    std::function<void(QWidget* parent, const QString& text, const QString& detail, const QString& caption,
+                       QMessageBox::Icon icon)>
+        detailedMessageBox;
+    // The program's help at a help context.
+    std::function<void(QWidget* asker, int context)> showHelp;
 
     std::function<bool()> enterMove;         // Enter moves the current cell
     std::function<bool()> gridColorEnabled;  // editable cells get the input colour

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Cp932.h"
 
 using namespace jq;
@@ -298,6 +300,39 @@ TEST(Values, NumericTextKeepsOnlyNumberCharacters)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumericText(c.in), c.out) << c.in;
+}
+
+// A minus typed in any of its forms stays a minus; a mark that only stands
+// where a minus was meant (Mozc's long-vowel mark, a dash) is refused,
+// never read as the positive figure.
+TEST(Values, TypedMinusIsReadOrTheTextRefusedNeverDropped)
+{
+    struct Case {
+        const char* typed;
+        std::optional<double> read;  // none: refused
+    } cases[] = {
+        {"-1000", -1000},
+        {"－１０００", -1000},   // full-width hyphen-minus
+        {"\u22121000", -1000},  // minus sign
+        {"\u2212500", -500},
+        {"−５００", -500},
+        {"ー1000", std::nullopt},  // long-vowel mark
+        {"ｰ1000", std::nullopt},
+        {"ー１０００", std::nullopt},
+        {"\u20101000", std::nullopt},  // hyphen
+        {"\u20151000", std::nullopt},  // horizontal bar
+        {"1000ー", 1000},              // after the digits it is no sign
+        {"１，０００円", 1000},
+    };
+    for (const Case& c : cases) {
+        const std::string cleaned = NumericText(c.typed);
+        double value = 0;
+        const bool read = TextToDouble(cleaned, value);
+        EXPECT_EQ(read, c.read.has_value()) << c.typed << " -> " << cleaned;
+        if (read && c.read)
+            EXPECT_EQ(value, *c.read) << c.typed;
+    }
+    EXPECT_EQ(ToHankaku("\u2212"), "-");
 }
 
 TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers)

@@ -567,6 +567,47 @@ TEST(CatalogueSeed, StarterCatalogueSeedsTheUsersFileOnce)
     EXPECT_TRUE(ReadSeedRecords(seed).empty());
 }
 
+// A starter catalogue beyond a mebibyte is read whole, a line at a time;
+// one beyond the bounds makes no catalogue and says why, never an empty
+// catalogue without a word.
+TEST(CatalogueSeed, LargeStarterCataloguesAreReadOrRefusedWithAReason)
+{
+    test::App();
+    QTemporaryDir dir;
+    const QByteArray line = "仮設\t足場\t" + QByteArray(200, 'n') + "\t\tm2\t1\t1200\t標準\n";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        int records;  // -1: refused
+    };
+    const Case cases[] = {
+        {"over a mebibyte", line.repeated(int((qint64{5} << 18) / line.size())), int((qint64{5} << 18) / line.size())},
+        {"a line beyond its bound", "仮設\t足場\t" + QByteArray(kMaxSeedLineBytes, 'n') + "\t\tm2\t1\t1\t\n", -1},
+        {"beyond the file bound", QByteArray(kMaxSeedBytes + 1, '\n'), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString seed = dir.filePath(QStringLiteral("seed.tsv"));
+        QFile file(seed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Type1\tType2\tName\tKikaku\tTani\tSuryo\tTanka\tSansyo\n" + c.body);
+        file.close();
+        const QString path = dir.filePath(QString::fromUtf8(c.what) + QStringLiteral(".db"));
+        QString refusal;
+        const bool seeded = SeedCatalogue(path, seed, &refusal);
+        EXPECT_EQ(seeded, c.records >= 0);
+        if (c.records < 0) {
+            EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(seed))) << refusal.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path)) << "no empty catalogue is made";
+            continue;
+        }
+        CatalogueDatabase db(path);
+        ASSERT_TRUE(db.Open());
+        EXPECT_EQ(db.CountRecords({}), c.records);
+        EXPECT_EQ(db.CategoryRows(), (std::vector<CategoryPair>{{"仮設", "足場"}}));
+    }
+}
+
 TEST(CatalogueSeed, ShippedStarterCatalogueIsWhole)
 {
     const QString shipped = QStringLiteral(JQ_SOURCE_DIR "/DB/jq.tsv");

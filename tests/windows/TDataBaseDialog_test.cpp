@@ -432,7 +432,9 @@ TEST_F(DataBaseDialogTest, ALockedCatalogueTroublesOnlyThoseWhoChangedSomething)
         EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
         EXPECT_TRUE(recorded.boxes[0].text.startsWith("データベースに書き込めませんでした。\n他のプログラムが"))
             << recorded.boxes[0].text.toStdString();
-        EXPECT_TRUE(recorded.boxes[0].text.endsWith("\n\ndatabase is locked")) << recorded.boxes[0].text.toStdString();
+        // SQLite's English stays out of the main text, as the box's detail.
+        EXPECT_FALSE(recorded.boxes[0].text.contains("database is locked")) << recorded.boxes[0].text.toStdString();
+        EXPECT_EQ(recorded.boxes[0].detail, "database is locked");
         holder.rollback();
         holder.close();
     }
@@ -490,7 +492,26 @@ TEST_F(DataBaseDialogTest, OpeningMakesTheCatalogueAndSaysWhatItDoes)
     EXPECT_TRUE(recorded.boxes[0].text.startsWith(
         "データベースを開くことができません。\nデータベースのファイルが壊れています。"))
         << recorded.boxes[0].text.toStdString();
+    EXPECT_TRUE(recorded.boxes[0].text.contains(damaged)) << "says which file";
+    EXPECT_FALSE(recorded.boxes[0].detail.isEmpty()) << "what SQLite found";
+    EXPECT_FALSE(recorded.boxes[0].text.contains(recorded.boxes[0].detail)) << recorded.boxes[0].text.toStdString();
     EXPECT_EQ(QFileInfo(damaged).size(), 8192) << "left as it was";
+}
+
+TEST_F(DataBaseDialogTest, AStarterCatalogueThatCannotBeReadIsToldAndMakesNoCatalogue)
+{
+    const QString seed = dir.filePath(QStringLiteral("big.tsv"));
+    QFile seedFile(seed);
+    ASSERT_TRUE(seedFile.open(QIODevice::WriteOnly));
+    seedFile.write(QByteArray(kMaxSeedBytes + 1, '\n'));
+    seedFile.close();
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    TDataBaseDialog opening(nullptr, made, seed);
+    EXPECT_FALSE(opening.OpenCatalogue());
+    ASSERT_EQ(recorded.boxes.size(), 1u);
+    EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
+    EXPECT_TRUE(recorded.boxes[0].text.contains(QDir::toNativeSeparators(seed))) << recorded.boxes[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(made));
 }
 
 TEST_F(DataBaseDialogTest, NumberColumnsShowWholeNumbersAndTakeThemWithoutTheInputMethod)
@@ -608,6 +629,108 @@ TEST_F(DataBaseDialogTest, ACompositionEndsInTheCellWhereItBegan)
         EXPECT_EQ(model->RecordAt(1)->suryo, 1);
     }
     dialog->hide();
+}
+
+// However a number cell is reached, the input method stays off and every
+// key typed reaches the cell: the minus stays a minus, the first digit is
+// kept. Keys are typed as Mozc sends them where it is on.
+TEST_F(DataBaseDialogTest, NumberCellsTakeEveryKeyWithTheInputMethodOffHoweverReached)
+{
+    using M = CatalogueRecordModel;
+    using Width = test::ComposingInputMethod::Width;
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Choose(Item("仮設", "足場"));
+    CatalogueRecordModel* model = dialog->RecordModel();
+    QTableView* grid = dialog->Grid;
+    auto focusKey = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    auto clickCell = [grid](const QModelIndex& index) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+    };
+    struct Way {
+        const char* name;
+        std::function<void(const QModelIndex&)> reach;
+    };
+    const Way ways[] = {
+        {"a click", [&](const QModelIndex& index) { clickCell(index); }},
+        {"Enter after a value",
+         [&](const QModelIndex&) {
+             QTest::keyClicks(QApplication::focusWidget(), "5");
+             focusKey(Qt::Key_Return);
+         }},
+        {"Escape after a value",
+         [&](const QModelIndex&) {
+             QTest::keyClicks(QApplication::focusWidget(), "5");
+             focusKey(Qt::Key_Escape);
+         }},
+        {"F2", [&](const QModelIndex&) { focusKey(Qt::Key_F2); }},
+        {"F2 and Escape",
+         [&](const QModelIndex&) {
+             focusKey(Qt::Key_F2);
+             focusKey(Qt::Key_Escape);
+         }},
+        {"the record panel and back",
+         [&](const QModelIndex& index) {
+             QTreeWidget* panel = dialog->cxDBVerticalGrid1;
+             QTest::mouseClick(panel->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               panel->visualItemRect(panel->topLevelItem(0)).center());
+             clickCell(index);
+         }},
+        {"the grid made editable again",
+         [&](const QModelIndex&) {
+             grid->setEnabled(false);
+             grid->setEnabled(true);
+             grid->setFocus();
+         }},
+    };
+    struct Typed {
+        const char* keys;
+        Width width;
+        double quantity;  // what the cell keeps (a price in yen)
+    };
+    const Typed typings[] = {{"34", Width::LongVowelMark, 34},
+                             {"-1000", Width::LongVowelMark, -1000},
+                             {"-1000", Width::FullWidth, -1000}};
+    for (const int col : {M::ColSuryo, M::ColTanka}) {
+        for (const Way& way : ways) {
+            for (const Typed& typed : typings) {
+                SCOPED_TRACE(std::string(way.name) + ", column " + std::to_string(col) + ", " + typed.keys);
+                const QModelIndex index = model->index(0, col);
+                model->setData(index, QStringLiteral("1"), Qt::EditRole);
+                grid->setCurrentIndex(index);
+                grid->setFocus();
+                QApplication::processEvents();
+                test::ComposingInputMethod im;
+                way.reach(index);
+                QApplication::processEvents();
+                EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is on";
+                EXPECT_EQ(grid->currentIndex(), index);
+                im.TypeWithInputMethodOn(QString::fromUtf8(typed.keys), typed.width);
+                focusKey(Qt::Key_Return);
+                QApplication::processEvents();
+                const CatalogueRecord* record = model->RecordAt(0);
+                const double kept = col == M::ColSuryo ? record->suryo : PriceToDouble(record->tanka);
+                EXPECT_EQ(kept, typed.quantity);
+            }
+        }
+    }
+    dialog->hide();
+}
+
+TEST_F(DataBaseDialogTest, HelpButtonsOpenTheCataloguesHelp)
+{
+    for (QWidget* panel : {dialog->FromPanel, dialog->ToPanel}) {
+        QPushButton* help = nullptr;
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("ﾍﾙﾌﾟ"))
+                help = button;
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isEnabled());
+        help->click();
+    }
+    EXPECT_EQ(recorded.helpContexts, std::vector<int>({3600, 3600}));
 }
 
 TEST_F(DataBaseDialogTest, Screenshot)

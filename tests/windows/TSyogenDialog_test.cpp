@@ -25,6 +25,7 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "NumberBoxWays.h"
 #include "RichTextEditor.h"
 #include "TNumEdit.h"
 #include "TSyogenDialog.h"
@@ -162,8 +163,11 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         EXPECT_EQ(RetentionRateRefusal(QString::fromUtf8(r.text), rate), QString::fromUtf8(r.refusal)) << r.text;
         EXPECT_EQ(rate, r.rate) << r.text;
     }
-    EXPECT_EQ(EraDateText(QDate(2024, 5, 1)), "令和6年5月1日");
-    EXPECT_EQ(EraDateText(QDate(2019, 4, 30)), "平成31年4月30日");
+    // The era, a blank and the year, as the month button writes them.
+    EXPECT_EQ(EraDateText(QDate(2024, 3, 19)), "令和 6年3月19日");
+    EXPECT_EQ(EraDateText(QDate(2024, 5, 1)), "令和 6年5月1日");
+    EXPECT_EQ(EraDateText(QDate(2019, 4, 30)), "平成 31年4月30日");
+    EXPECT_EQ(EraDateText(QDate(1989, 1, 8)), "平成 1年1月8日") << "the era of the day, not of its month";
 }
 
 // ---- the code table ----
@@ -316,6 +320,80 @@ TEST_F(SyogenDialogTest, TaxAndRetentionAreWrittenAtOnceRoundedToTheYen)
     EXPECT_EQ(doc->Released[2], 0);
     EXPECT_EQ(doc->MonthTax[2], 0);
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+}
+
+// Every number entry of the wizard takes "-1000" typed with Mozc on as
+// -1000 (the input method stays off there), however it is reached: a
+// release of retention is typed with a minus.
+TEST_F(SyogenDialogTest, NumberEntriesKeepTheMinusHoweverReached)
+{
+    using Width = test::ComposingInputMethod::Width;
+    using Figure = std::function<double()>;
+    using Set = std::function<void(double)>;
+    TJQData& job = *doc;
+    struct Entry {
+        const char* name;
+        QWidget* widget;
+        QPoint cell;  // for a grid: the cell typed into
+        Set set;      // null: a box whose figure cannot be -1000
+        Figure stored;
+    };
+    const Entry entries[] = {
+        {"②消費税", dialog->taxEdit(), {}, [&](double v) { job.SetMonthTax(2, v); }, [&] { return job.MonthTax[2]; }},
+        {"③保留金", dialog->retentionEdit(), {}, [&](double v) { job.SetWithheld(2, v); },
+         [&] { return job.Withheld[2]; }},
+        {"保留金 今回", dialog->contractGrid(), {2, 6}, [&](double v) { job.SetWithheld(2, v); },
+         [&] { return job.Withheld[2]; }},
+        {"別解除", dialog->contractGrid(), {3, 6}, [&](double v) { job.SetReleased(2, v); },
+         [&] { return job.Released[2]; }},
+        {"請求額 今回 消費税", dialog->contractGrid(), {3, 9}, [&](double v) { job.SetMonthTax(2, v); },
+         [&] { return job.MonthTax[2]; }},
+        {"勘定科目 金額", dialog->accountGrid(), {7, 1}, [&](double v) { job.Kanjyos[2].Amount[0] = v; },
+         [&] { return job.Kanjyos[2].Amount[0]; }},
+        {"消費税率", dialog->taxRateEdit(), {}, nullptr, nullptr},
+        {"第 n 回", dialog->billSequenceEdit(), {}, nullptr, nullptr},
+        {"契約年月日", dialog->contractDatePicker(), {}, nullptr, nullptr},
+    };
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto focusOn = [](const Entry& e) {
+        if (auto* grid = qobject_cast<TVRGrid*>(e.widget))
+            grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
+        test::FocusEntry(e.widget);
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const Entry& e : entries) {
+        auto click = [&e] {
+            auto* grid = qobject_cast<TVRGrid*>(e.widget);
+            QWidget* target = grid ? grid->viewport() : e.widget;
+            const QPoint at = grid ? grid->CellRect(e.cell.x(), e.cell.y()).center() : e.widget->rect().center();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        // Escape ends the wizard: the user opens it again.
+        for (const test::EntryWay& way : test::NumberEntryWays(e.widget, click)) {
+            for (const Width width : {Width::LongVowelMark, Width::FullWidth}) {
+                SCOPED_TRACE(std::string(e.name) + ", " + way.name + (width == Width::FullWidth ? ", full width" : ""));
+                if (e.set) {
+                    e.set(1);
+                    job.Recompute();
+                    dialog->LoadFromDocument();
+                }
+                focusOn(e);
+                test::ComposingInputMethod im;
+                test::Reach(way, e.widget, [&] { focusOn(e); });
+                EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is on";
+                if (!e.set)
+                    continue;
+                // Typed over what the box or the open editor shows.
+                if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                    edit->selectAll();
+                im.TypeWithInputMethodOn(QStringLiteral("-1000"), width);
+                key(Qt::Key_Return);
+                QApplication::processEvents();
+                EXPECT_EQ(e.stored(), -1000);
+            }
+        }
+    }
 }
 
 TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)

@@ -29,6 +29,7 @@ struct ShownBox {
     QString text;
     QString caption;
     QMessageBox::Icon icon;
+    QString detail;  // behind the details button
 };
 
 // What the windows posted and showed since the last Reset.
@@ -41,9 +42,11 @@ struct RecordedServices {
     std::vector<TNodeBase*> recalcRows;
     bool enterMove = false;
     std::vector<ShownBox> boxes;
+    std::vector<int> helpContexts;
 
     void Reset()
     {
+        helpContexts.clear();
         recalcPosts = modifiedPosts = treePosts = movedPosts = 0;
         recalcRows.clear();
         boxes.clear();
@@ -62,6 +65,11 @@ struct RecordedServices {
         services.messageBox = [this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) {
             boxes.push_back({text, caption, icon});
         };
+        services.detailedMessageBox = [this](QWidget*, const QString& text, const QString& detail,
+                                             const QString& caption, QMessageBox::Icon icon) {
+            boxes.push_back({text, caption, icon, detail});
+        };
+        services.showHelp = [this](QWidget*, int context) { helpContexts.push_back(context); };
         services.enterMove = [this] { return enterMove; };
         return services;
     }
