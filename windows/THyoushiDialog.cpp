@@ -365,8 +365,9 @@ void THyoushiDialog::BuildForm()
     PrintBtn = new QPushButton(QStringLiteral("印刷"), this);
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     Button2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    // Enter belongs to the rich-text boxes.
-    for (QPushButton* b : {HelpBtn, PreViewBtn, PrintBtn, OkBtn, Button2})
+    // Enter belongs to the fields and the rich-text boxes: no button of the
+    // cover, on its pages or in its bar, is pressed by it.
+    for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     auto* bar = new QHBoxLayout;
     bar->addWidget(HelpBtn);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -370,6 +372,33 @@ TEST(HyoushiDialog, AClickOnTheConditionsCaptionWritesNoFile)
     QTest::mouseClick(dialog.conditionsLabel(), Qt::LeftButton);
     QDir::setCurrent(was);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Enter in a field of the cover commits it; it never presses one of the
+// dialog's buttons, which would open a window over the half-typed cover.
+TEST(HyoushiDialog, EnterInADateBoxPressesNoButton)
+{
+    HyoushiFixture f;
+    CoverServices services;
+    THyoushiDialog dialog(*f.job);
+    dialog.show();
+    for (QDateEdit* box : {dialog.estimateDatePicker(), dialog.startPicker(), dialog.completionPicker()}) {
+        QString opened;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) {
+                opened = modal->windowTitle().isEmpty() ? modal->metaObject()->className() : modal->windowTitle();
+                modal->close();
+            }
+        });
+        watch.start(10);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_TRUE(opened.isEmpty()) << "Enter opened " << opened.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(services.outputs.empty());
+    }
 }
 
 // ---- the free rich-text cover ----
