@@ -1,6 +1,5 @@
 #include "HelpFile.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -25,7 +24,7 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setFragment(QStringLiteral("c%1").arg(context));
-    if (!QDesktopServices::openUrl(url)) {
+    if (!ShellOpenUrl(url)) {
         message = ShellOpenFailureText(file);
         return false;
     }

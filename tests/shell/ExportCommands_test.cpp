@@ -17,6 +17,8 @@
 
 #include "ExportCommands.h"
 #include "ExcelConv.h"
+#include "FakeDesktopOpener.h"
+#include "ShellOpen.h"
 #include "PrivateMessageEvent.h"
 #include "EstimateSheet.h"
 #include "QtTestEnvironment.h"
@@ -136,6 +138,28 @@ TEST_F(ExportCommandsTest, AWorkbookNothingOpensIsReported)
     ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
     EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(shown_[1].text.contains(answerPath_)) << shown_[1].text.toStdString();
+}
+
+// Yes to the question hands the workbook to the desktop; when nothing there
+// opens it, the user is told so, with the file's name.
+TEST_F(ExportCommandsTest, YesWithNothingOnTheDesktopToOpenItIsReported)
+{
+    openAnswer_ = QMessageBox::Yes;
+    environment_.openFile = nullptr;
+    answerPath_ = folder_.filePath(QStringLiteral("見積 書.xlsx"));
+    for (int status : {0, 3}) {
+        test::FakeDesktopOpener desktop(status);
+        shown_.clear();
+        ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+        EXPECT_EQ(desktop.Opened(), QStringList{answerPath_});
+        if (status == 0) {
+            EXPECT_EQ(shown_.size(), 1u) << "only the question";
+            continue;
+        }
+        ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
+        EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown_[1].text, ShellOpenFailureText(answerPath_));
+    }
 }
 
 TEST_F(ExportCommandsTest, OutputsFollowLinksAndKeepProtectedOrUnwritableFiles)
