@@ -1,10 +1,113 @@
 #include "FileDialogColumns.h"
 
-#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "WholeLinesMessageBox.h"
+
 namespace jq {
+
+namespace {
+
+// Qt 6 asks its file-icon provider for the type texts under a context that
+// Qt's Japanese translation does not know, so they would stay English.
+// Called from the model's gathering thread: it keeps no state.
+class JapaneseTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override { return FileTypeText(info); }
+};
+
+JapaneseTypes& TypesProvider()
+{
+    static JapaneseTypes provider;
+    return provider;
+}
+
+}  // namespace
+
+QString FileTypeText(const QFileInfo& info)
+{
+    if (info.isRoot())
+        return QStringLiteral("ドライブ");
+    if (info.isDir())
+        return QStringLiteral("フォルダー");
+    const QString suffix = info.suffix();
+    // As a file manager of the office desktop names it: "XLSX ファイル".
+    return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix.toUpper() + QStringLiteral(" ファイル");
+}
+
+ProgramFileDialog::ProgramFileDialog(QWidget* parent, FileDialogKind kind, const QString& title, const QString& start)
+    : QFileDialog(parent, title, start)
+{
+    // Qt's own dialog everywhere, so every one shows the same texts.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setIconProvider(&TypesProvider());
+    switch (kind) {
+        case FileDialogKind::Open:
+            setAcceptMode(QFileDialog::AcceptOpen);
+            setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FileDialogKind::Save:
+            setAcceptMode(QFileDialog::AcceptSave);
+            setFileMode(QFileDialog::AnyFile);
+            setOption(QFileDialog::DontConfirmOverwrite, false);
+            break;
+        case FileDialogKind::Folder:
+            setAcceptMode(QFileDialog::AcceptOpen);
+            setFileMode(QFileDialog::Directory);
+            setOption(QFileDialog::ShowDirsOnly);
+            break;
+    }
+    FitFileDialogColumns(*this);
+}
+
+QString ChooseWith(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString ProgramFileDialog::Choose()
+{
+    return ChooseWith(*this);
+}
+
+// Qt's own question before replacing a file is a plain box narrower than
+// a short Japanese title; this one is asked in a box the title fits.
+void ProgramFileDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    const bool asks = acceptMode() == QFileDialog::AcceptSave && !testOption(QFileDialog::DontConfirmOverwrite);
+    const QFileInfo chosen(files.isEmpty() ? QString() : files.front());
+    if (!asks || files.isEmpty() || !chosen.exists() || chosen.isDir()) {
+        QFileDialog::accept();
+        return;
+    }
+    WholeLinesMessageBox box(QMessageBox::Warning, windowTitle(),
+                             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName()),
+                             QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+    QFileDialog::accept();
+    setOption(QFileDialog::DontConfirmOverwrite, false);
+}
+
+std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
+                                                  const QString& start, const QStringList& filters,
+                                                  const QString& suffix)
+{
+    auto dialog = std::make_unique<ProgramFileDialog>(parent, kind, title, start);
+    if (!filters.isEmpty())
+        dialog->setNameFilters(filters);
+    if (!suffix.isEmpty())
+        dialog->setDefaultSuffix(suffix);
+    return dialog;
+}
 
 void FitFileDialogColumns(QFileDialog& dialog)
 {

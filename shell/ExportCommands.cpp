@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
 
 #include "DocumentWindow.h"
+#include "FileDialogColumns.h"
 #include "KentikuConvert.h"
 #include "PrivateMessageEvent.h"
 #include "ShellOpen.h"
@@ -83,14 +83,9 @@ QString AskFileName(ExportEnvironment& environment, const QString& filter, const
 {
     if (environment.saveFileName)
         return environment.saveFileName(filter, suffix, LastExportName());
-    QFileDialog dialog(environment.window, QString::fromUtf8(kExportDialogTitle), LastExportName(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return MakeFileDialog(environment.window, FileDialogKind::Save, QString::fromUtf8(kExportDialogTitle),
+                          LastExportName(), {filter}, suffix)
+        ->Choose();
 }
 
 constexpr char kWorkbookFilter[] = "EXCELﾜｰｸｼｰﾄ (*.xlsx)";

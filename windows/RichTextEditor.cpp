@@ -187,20 +187,13 @@ bool SaveRichTextFile(const RichTextEditor& editor, const QString& path, QString
 std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, const QString& title,
                                                 const QString& startPath, const QString& filter, const QString& suffix)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
-    dialog->setDefaultSuffix(suffix);
-    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    FitFileDialogColumns(*dialog);
-    return dialog;
+    return MakeFileDialog(parent, saving ? FileDialogKind::Save : FileDialogKind::Open, title, startPath, {filter},
+                          suffix);
 }
 
 QString ChooseFile(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return ChooseWith(dialog);
 }
 
 namespace {

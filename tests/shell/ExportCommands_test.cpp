@@ -3,7 +3,10 @@
 // held still while the export lets the window repaint, and an export
 // registered from outside run the same way.
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,6 +21,8 @@
 #include "ExportCommands.h"
 #include "ExcelConv.h"
 #include "FakeDesktopOpener.h"
+#include "FileDialogChecks.h"
+#include "QtTranslations.h"
 #include "ShellOpen.h"
 #include "PrivateMessageEvent.h"
 #include "EstimateSheet.h"
@@ -138,6 +143,26 @@ TEST_F(ExportCommandsTest, AWorkbookNothingOpensIsReported)
     ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
     EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(shown_[1].text.contains(answerPath_)) << shown_[1].text.toStdString();
+}
+
+// The export's own file dialog, as the command shows it.
+TEST_F(ExportCommandsTest, TheFileDialogShowsJapaneseTypesAndWholeColumns)
+{
+    InstallQtTranslations(*qApp);
+    environment_.saveFileName = nullptr;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(kExportDialogTitle));
+        test::ExpectWholeJapaneseColumns(*dialog);
+        checked = true;
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+    EXPECT_TRUE(checked) << "no file dialog";
+    EXPECT_TRUE(shown_.empty());
 }
 
 // Yes to the question hands the workbook to the desktop; when nothing there

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "DateTime.h"
+#include "FileDialogChecks.h"
 #include "RichTextEditor.h"
 #include "THyoushiDialog.h"
 #include "TKensetsuKyokaTypeDialog.h"
@@ -416,6 +417,7 @@ TEST(RitchEditDialog, SavingAsksBeforeReplacingAndLoadingNeedsAFile)
         EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         EXPECT_EQ(dialog->defaultSuffix(), "RTF");
+        test::ExpectWholeJapaneseColumns(*dialog);
     }
 }
 
