@@ -3,16 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include "FakeDesktopOpener.h"
 #include "HelpFile.h"
+#include "MainCommandTable.h"
 #include "ShellOpen.h"
 #include "ShellTestSupport.h"
 
@@ -45,6 +50,42 @@ TEST(HelpFile, EveryContextHasItsSectionAndOpensThere)
     EXPECT_FALSE(ShowHelpContext(1, message, missing));
     EXPECT_EQ(message, QStringLiteral("ヘルプファイル「%1」が見つかりません。").arg(missing));
     EXPECT_EQ(desktop.Opened().size(), 1) << "nothing is opened without the file";
+}
+
+// What the help tells to choose ("ファイル &gt; 新規作成") is in the menus
+// under the captions the program shows.
+TEST(HelpFile, MenuPathsNameTheProgramsMenus)
+{
+    QFile shipped(QStringLiteral(JQ_SHIPPED_HELP));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << JQ_SHIPPED_HELP;
+    const QString html = QString::fromUtf8(shipped.readAll());
+    auto plain = [](QString caption) {
+        caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
+        return caption;
+    };
+    // Each menu's caption and the captions of what it lists.
+    std::map<QString, QStringList> menus;
+    for (const MenuLayout& menu : MainMenus()) {
+        QStringList& entries = menus[plain(QString::fromUtf8(menu.caption))];
+        for (const QString& name : QString::fromUtf8(menu.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (const CommandItem* item = FindCommandItem(name.toUtf8().constData()))
+                entries << plain(QString::fromUtf8(item->caption));
+            for (const MenuLayout& sub : SubMenus())
+                if (name == QString::fromUtf8(sub.name))
+                    entries << plain(QString::fromUtf8(sub.caption));
+        }
+    }
+    const QRegularExpression path(QStringLiteral("([^\\s>;（、。]+) &gt; "));
+    int paths = 0;
+    for (auto match = path.globalMatch(html); match.hasNext(); ++paths) {
+        const auto found = match.next();
+        const QString menu = found.captured(1), rest = html.mid(found.capturedEnd(), 60);
+        ASSERT_TRUE(menus.contains(menu)) << "no menu " << menu.toStdString();
+        const QStringList& entries = menus[menu];
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const QString& e) { return rest.startsWith(e); }))
+            << menu.toStdString() << " has nothing the help names in " << rest.toStdString();
+    }
+    EXPECT_GE(paths, 5);
 }
 
 // F1 when nothing on the desktop can show the help file: the user is told
