@@ -1,15 +1,23 @@
 #include "FileDialogColumns.h"
 
+#include <QDateTime>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
 
 #include "WholeLinesMessageBox.h"
 
+#include <algorithm>
+
 namespace jq {
 
 namespace {
+
+constexpr int kOpeningWidth = 780;
 
 // Qt 6 asks its file-icon provider for the type texts under a context that
 // Qt's Japanese translation does not know, so they would stay English.
@@ -25,7 +33,35 @@ JapaneseTypes& TypesProvider()
     return provider;
 }
 
+// Sizes and dates as the office's desktop writes them ("12 KB",
+// "2026/12/17 9:05"), not Qt's "12.3 KiB" and English month names.
+class JapaneseColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 3)
+            return FileDateText(files->lastModified(source));
+        return files->isDir(source) ? QString() : FileSizeText(files->size(source));
+    }
+};
+
 }  // namespace
+
+QString FileSizeText(qint64 bytes)
+{
+    const qint64 kilobytes = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(kilobytes) + QStringLiteral(" KB");
+}
+
+QString FileDateText(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy/MM/dd H:mm")) : QString();
+}
 
 QString FileTypeText(const QFileInfo& info)
 {
@@ -44,6 +80,7 @@ ProgramFileDialog::ProgramFileDialog(QWidget* parent, FileDialogKind kind, const
     // Qt's own dialog everywhere, so every one shows the same texts.
     setOption(QFileDialog::DontUseNativeDialog);
     setIconProvider(&TypesProvider());
+    setProxyModel(new JapaneseColumns(this));
     switch (kind) {
         case FileDialogKind::Open:
             setAcceptMode(QFileDialog::AcceptOpen);
@@ -61,6 +98,8 @@ ProgramFileDialog::ProgramFileDialog(QWidget* parent, FileDialogKind kind, const
             break;
     }
     FitFileDialogColumns(*this);
+    // Room for a name beside the whole size, type and date columns.
+    resize(std::max(width(), kOpeningWidth), height());
 }
 
 QString ChooseWith(QFileDialog& dialog)
@@ -114,8 +153,11 @@ void FitFileDialogColumns(QFileDialog& dialog)
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         return;
-    // The name column keeps the room that is left; the others fit their texts.
+    // The name column takes the room that is left, so the others, fitted to
+    // their texts, never run past the view's edge.
     QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }

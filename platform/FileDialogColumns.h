@@ -1,9 +1,10 @@
 #pragma once
 // The program's open, save and folder dialogs, all made in one place: Qt's
-// own widget dialog, its type column in Japanese ("フォルダー", not Qt's
-// untranslated "Folder"), its size, type and date columns as wide as their
-// texts, and a save dialog's question before replacing a file in a box
-// wide enough for its title.
+// own widget dialog, its columns in Japanese ("フォルダー", not Qt's
+// untranslated "Folder"; "12 KB", "2026/12/17 9:05"), its size, type and
+// date columns as wide as their texts and the name taking the rest, and a
+// save dialog's question before replacing a file in a box wide enough for
+// its title.
 
 #include <QFileDialog>
 #include <QStringList>
@@ -37,7 +38,10 @@ std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKin
 // cancelled.
 QString ChooseWith(QFileDialog& dialog);
 
-// The type column's text of a directory entry, as the program shows it.
+// The size, type and date columns' texts of a directory entry, as the
+// program's dialogs show them.
+QString FileSizeText(qint64 bytes);
+QString FileDateText(const QDateTime& time);
 QString FileTypeText(const QFileInfo& info);
 
 // Sizes the detail view's size, type and date columns to their contents as

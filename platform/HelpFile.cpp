@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 #include "AppPaths.h"
@@ -15,7 +16,8 @@ QString HelpFilePath()
     return QDir(ExecutableFolder()).filePath(ProgramFileName(QStringLiteral(".html")));
 }
 
-bool ShowHelpContext(int context, QString& message, const QString& file)
+bool ShowHelpContext(int context, QString& message, const QString& file,
+                     std::function<void(const QString& message)> lateFailure)
 {
     const QFileInfo info(file);
     if (!info.isFile()) {
@@ -24,7 +26,10 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setFragment(QStringLiteral("c%1").arg(context));
-    if (!ShellOpenUrl(url)) {
+    LateOpenFailure late;
+    if (lateFailure)
+        late = [lateFailure = std::move(lateFailure), file] { lateFailure(ShellOpenFailureText(file)); };
+    if (!ShellOpenUrl(url, std::move(late))) {
         message = ShellOpenFailureText(file);
         return false;
     }
@@ -33,9 +38,12 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
 
 void OpenHelp(QWidget* parent, int context)
 {
+    auto tell = [parent = QPointer<QWidget>(parent)](const QString& message) {
+        QMessageBox::warning(parent.data(), QStringLiteral("ヘルプ"), message);
+    };
     QString message;
-    if (!ShowHelpContext(context, message))
-        QMessageBox::warning(parent, QStringLiteral("ヘルプ"), message);
+    if (!ShowHelpContext(context, message, HelpFilePath(), tell))
+        tell(message);
 }
 
 }  // namespace jq

@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the desktop's opener (xdg-open) while it lives: a script
 // found first on PATH that notes each target it is given and exits with
-// the status asked (0 opened; xdg-open gives 3 when nothing can open it).
+// the status asked (0 opened; xdg-open gives 3 when nothing can open it),
+// after the seconds asked.
 
 #include <QByteArray>
 #include <QFile>
@@ -12,12 +13,12 @@ namespace jq::test {
 
 class FakeDesktopOpener {
 public:
-    explicit FakeDesktopOpener(int exitStatus = 0) : path_(qgetenv("PATH"))
+    explicit FakeDesktopOpener(int exitStatus = 0, double seconds = 0) : path_(qgetenv("PATH"))
     {
         QFile script(dir_.filePath(QStringLiteral("xdg-open")));
         if (script.open(QIODevice::WriteOnly)) {
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Log().toUtf8() + "'\nexit " +
-                         QByteArray::number(exitStatus) + "\n");
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Log().toUtf8() + "'\nsleep " +
+                         QByteArray::number(seconds) + "\nexit " + QByteArray::number(exitStatus) + "\n");
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }

@@ -4,6 +4,7 @@
 // what each entry is in Japanese and its size, type and date columns show
 // their texts whole.
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -36,42 +37,52 @@ inline void ExpectWholeJapaneseColumns(QFileDialog& dialog)
     dialog.setDirectory(folder.path());
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr) << "Qt's own dialog, with its detail view";
-    auto* model = qobject_cast<QFileSystemModel*>(view->model());
-    ASSERT_NE(model, nullptr);
-    const QModelIndex root = model->index(folder.path());
+    // The dialog's files, and what its view shows of them.
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    auto* proxy = dialog.proxyModel();
+    auto shown = [&](const QModelIndex& source) { return proxy ? proxy->mapFromSource(source) : source; };
+    const QModelIndex root = files->index(folder.path());
     // Where the dialog's remembered state left its view.
-    if (view->rootIndex() != root)
-        view->setRootIndex(root);
+    if (view->rootIndex() != shown(root))
+        view->setRootIndex(shown(root));
     // Entries and their types arrive from the model's own thread.
     const bool loaded = QTest::qWaitFor([&] {
-        if (model->canFetchMore(root))
-            model->fetchMore(root);
+        if (files->canFetchMore(root))
+            files->fetchMore(root);
         // Files the dialog's filter leaves out are not listed.
-        if (!model->index(folder.filePath(QStringLiteral("図面"))).isValid() || model->rowCount(root) < 1)
+        if (!files->index(folder.filePath(QStringLiteral("図面"))).isValid() || files->rowCount(root) < 1)
             return false;
-        for (int row = 0; row < model->rowCount(root); ++row)
-            if (model->index(row, 2, root).data().toString().isEmpty())
+        for (int row = 0; row < files->rowCount(root); ++row)
+            if (files->index(row, 2, root).data().toString().isEmpty())
                 return false;
         return true;
     });
     ASSERT_TRUE(loaded) << "the folder's entries never showed";
     QApplication::processEvents();
     QHeaderView* header = view->header();
-    for (int row = 0; row < model->rowCount(root); ++row) {
-        const QString name = model->index(row, 0, root).data().toString();
-        const QString type = model->index(row, 2, root).data().toString();
+    const int right = view->viewport()->width();
+    for (int row = 0; row < files->rowCount(root); ++row) {
+        const QString name = shown(files->index(row, 0, root)).data().toString();
+        const QString type = shown(files->index(row, 2, root)).data().toString();
         if (name == QStringLiteral("図面"))
             EXPECT_EQ(type, QStringLiteral("フォルダー"));
         else
             EXPECT_TRUE(type.endsWith(QStringLiteral("ファイル"))) << name.toStdString() << ": " << type.toStdString();
-        for (int column = 1; column <= 3; ++column) {
-            const QModelIndex cell = model->index(row, column, root);
-            const QString text = cell.data().toString();
-            // The item's text between the margins its delegate keeps.
+        for (int column = 0; column <= 3; ++column) {
+            const QString text = shown(files->index(row, column, root)).data().toString();
+            for (QChar c : text)
+                EXPECT_FALSE(c.isLetter() && c.unicode() < 0x80 && column == 3) << "English in " << text.toStdString();
+            // The item's text between the margins its delegate keeps, and
+            // the icon before a name.
             const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-            const int needed = view->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            const int needed = view->fontMetrics().horizontalAdvance(text) + 2 * margin +
+                               (column == 0 ? view->iconSize().width() + 2 * margin : 0);
             EXPECT_GE(header->sectionSize(column), needed)
                 << "column " << column << " cuts " << text.toStdString() << " of " << name.toStdString();
+            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), right)
+                << "column " << column << " runs past the view's edge";
+            EXPECT_GE(header->sectionViewportPosition(column), 0) << "column " << column;
         }
     }
 }

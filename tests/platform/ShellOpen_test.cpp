@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -70,6 +71,32 @@ TEST(ShellOpen, AFileAtASectionGoesAsItsUrl)
     test::FakeDesktopOpener opener;
     EXPECT_FALSE(ShellOpenUrl(QUrl::fromLocalFile(dir.filePath("none.html"))));
     EXPECT_TRUE(opener.Opened().isEmpty());
+}
+
+// An opener that takes longer than the command waits: the command goes on
+// as if opened, and a failure it reports later is still told.
+TEST(ShellOpen, ASlowOpenersLateFailureIsStillTold)
+{
+    test::EnsureQtApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("見積.xlsx");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (int status : {3, 0}) {
+        test::FakeDesktopOpener opener(status, 2.5);
+        int told = 0;
+        EXPECT_TRUE(ShellOpen(file, [&told] { ++told; })) << status;
+        EXPECT_EQ(told, 0);
+        if (status != 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 8000)) << "the late failure was not told";
+        } else {
+            QTest::qWait(3000);
+            EXPECT_EQ(told, 0);
+        }
+        EXPECT_EQ(opener.Opened(), QStringList{file});
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QTest>
 #include <QTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -185,6 +186,13 @@ TEST_F(ExportCommandsTest, YesWithNothingOnTheDesktopToOpenItIsReported)
         EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
         EXPECT_EQ(shown_[1].text, ShellOpenFailureText(answerPath_));
     }
+    // A desktop slow to find nothing: the failure comes when it does.
+    test::FakeDesktopOpener slow(3, 2.5);
+    shown_.clear();
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+    EXPECT_EQ(shown_.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_.size() == 2u; }, 8000)) << "the late failure was not told";
+    EXPECT_EQ(shown_[1].text, ShellOpenFailureText(answerPath_));
 }
 
 TEST_F(ExportCommandsTest, OutputsFollowLinksAndKeepProtectedOrUnwritableFiles)
