@@ -8,6 +8,7 @@
 
 #include "AppPaths.h"
 #include "ShellOpen.h"
+#include "WholeLinesMessageBox.h"
 
 namespace jq {
 
@@ -39,7 +40,8 @@ bool ShowHelpContext(int context, QString& message, const QString& file,
 void OpenHelp(QWidget* parent, int context)
 {
     auto tell = [parent = QPointer<QWidget>(parent)](const QString& message) {
-        QMessageBox::warning(parent.data(), QStringLiteral("ヘルプ"), message);
+        WholeLinesMessageBox(QMessageBox::Warning, QStringLiteral("ヘルプ"), message, QMessageBox::Ok, parent.data())
+            .exec();
     };
     QString message;
     if (!ShowHelpContext(context, message, HelpFilePath(), tell))

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
@@ -37,33 +38,59 @@ int WholeTitleWidth(const QWidget& window)
 
 void WholeLinesMessageBox::showEvent(QShowEvent* event)
 {
+    // Room for the title and the unwrapped lines in the box's own layout:
+    // Qt sizes the box by it again each time it lays the box out, after the
+    // widening below, so without it a box would shrink back on the desktop.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        auto* room = findChild<QWidget*>(QStringLiteral("jq_title_room"), Qt::FindDirectChildrenOnly);
+        if (!room) {
+            room = new QWidget(this);
+            room->setObjectName(QStringLiteral("jq_title_room"));
+            room->setFixedHeight(0);
+            room->show();  // made while the box shows, so not shown with it
+        }
+        if (grid->indexOf(room) < 0)
+            grid->addWidget(room, grid->rowCount() - 1, 0, 1, grid->columnCount());
+        room->setFixedWidth(0);
+        int width = WholeTitleWidth(*this);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const bool wraps = label->wordWrap();
+            label->setWordWrap(false);
+            grid->activate();
+            width = std::max(width, grid->totalMinimumSize().width());
+            label->setWordWrap(wraps);
+        }
+        // No wider than Qt ever makes a message box.
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : INT_MAX;
+        const int most = std::min(screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000),
+                                  screenWidth - 40);
+        const QMargins margins = grid->contentsMargins();
+        room->setFixedWidth(std::max(0, std::min(width, most) - margins.left() - margins.right()));
+    }
     // Qt sizes the box here, wrapping the label when its text is wide.
     QMessageBox::showEvent(event);
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().width() - 40 : INT_MAX;
-    QSize size = this->size();
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (label && label->wordWrap() && layout()) {
-        label->setWordWrap(false);
-        layout()->activate();
-        const QSize needed = layout()->totalMinimumSize();
-        if (needed.width() > room) {
-            label->setWordWrap(true);
-            layout()->activate();
-        } else {
-            size = {std::max(needed.width(), size.width()), needed.height()};
-        }
-    }
-    size.setWidth(std::max(size.width(), std::min(WholeTitleWidth(*this), room)));
-    if (size == this->size())
+    if (!label || !label->wordWrap() || !layout())
         return;
+    label->setWordWrap(false);
+    layout()->activate();
+    const QSize needed = layout()->totalMinimumSize();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : needed.width();
+    if (needed.width() > room) {
+        label->setWordWrap(true);
+        layout()->activate();
+        return;
+    }
+    const int width = std::max(needed.width(), this->width());
     // Widened about its middle, where Qt placed it, and kept on the screen.
-    int left = x() - (size.width() - this->width()) / 2;
+    int left = x() - (width - this->width()) / 2;
     if (screen) {
         const QRect area = screen->availableGeometry();
-        left = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+        left = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - width));
     }
-    setFixedSize(size);
+    setFixedSize(width, needed.height());
     move(left, y());
 }
 

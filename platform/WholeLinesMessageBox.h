@@ -3,6 +3,7 @@
 // text wider than half the screen at any character when it is Japanese
 // ("削除しま" / "す。"); this box widens itself instead, as far as the
 // screen allows, and keeps Qt's wrapping only for a line wider than that.
+// It is also as wide as its title needs, which Qt underestimates.
 
 #include <QMessageBox>
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -56,7 +58,11 @@ TEST(FileDialogs, TheQuestionBeforeReplacingShowsItsTitleWhole)
                 box->done(answer);
             }
         });
-        dialog->accept();  // as its save button does
+        // As the user does: the name typed, then Enter.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(existing);
+        QTest::keyClick(name, Qt::Key_Return);
         EXPECT_EQ(asked, title);
         // The title in the bar's bold face, besides the window's icon and
         // buttons, each about as wide as the bar is high.
