@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 
 #include "WholeLinesMessageBox.h"
@@ -160,6 +161,15 @@ void FitFileDialogColumns(QFileDialog& dialog)
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // Types, sizes and dates arrive after their rows, from the model's own
+    // thread; the header fits its columns to them only when told.
+    if (QAbstractItemModel* model = view->model()) {
+        auto* refit = new QTimer(header);
+        refit->setSingleShot(true);
+        refit->setInterval(50);  // once for a burst of arrivals
+        QObject::connect(refit, &QTimer::timeout, header, [header] { QMetaObject::invokeMethod(header, "resizeSections"); });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, refit, qOverload<>(&QTimer::start));
+    }
 }
 
 }  // namespace jq

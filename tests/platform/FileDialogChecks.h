@@ -59,18 +59,20 @@ inline void ExpectWholeJapaneseColumns(QFileDialog& dialog)
         return true;
     });
     ASSERT_TRUE(loaded) << "the folder's entries never showed";
-    QApplication::processEvents();
+    QTest::qWait(100);  // the view lays its columns out again
+    // The model may have moved its nodes meanwhile.
+    const QModelIndex shownRoot = files->index(folder.path());
     QHeaderView* header = view->header();
     const int right = view->viewport()->width();
-    for (int row = 0; row < files->rowCount(root); ++row) {
-        const QString name = shown(files->index(row, 0, root)).data().toString();
-        const QString type = shown(files->index(row, 2, root)).data().toString();
+    for (int row = 0; row < files->rowCount(shownRoot); ++row) {
+        const QString name = shown(files->index(row, 0, shownRoot)).data().toString();
+        const QString type = shown(files->index(row, 2, shownRoot)).data().toString();
         if (name == QStringLiteral("図面"))
             EXPECT_EQ(type, QStringLiteral("フォルダー"));
         else
             EXPECT_TRUE(type.endsWith(QStringLiteral("ファイル"))) << name.toStdString() << ": " << type.toStdString();
         for (int column = 0; column <= 3; ++column) {
-            const QString text = shown(files->index(row, column, root)).data().toString();
+            const QString text = shown(files->index(row, column, shownRoot)).data().toString();
             for (QChar c : text)
                 EXPECT_FALSE(c.isLetter() && c.unicode() < 0x80 && column == 3) << "English in " << text.toStdString();
             // The item's text between the margins its delegate keeps, and
