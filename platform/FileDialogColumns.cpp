@@ -149,27 +149,54 @@ std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKin
     return dialog;
 }
 
+namespace {
+
+// Sizes the size, type and date columns to the widest of their texts in the
+// folder shown (the first thousands of entries) and their headings.
+void FitColumns(QTreeView& view)
+{
+    QAbstractItemModel* model = view.model();
+    QHeaderView* header = view.header();
+    if (!model)
+        return;
+    const QModelIndex root = view.rootIndex();
+    const int rows = std::min(model->rowCount(root), 5000);
+    for (int column = 1; column < header->count(); ++column) {
+        int width = header->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, view.sizeHintForIndex(model->index(row, column, root)).width());
+        header->resizeSection(column, width);
+    }
+}
+
+}  // namespace
+
 void FitFileDialogColumns(QFileDialog& dialog)
 {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!view)
+    if (!view || !view->model())
         return;
-    // The name column takes the room that is left, so the others, fitted to
-    // their texts, never run past the view's edge.
+    // The name column takes the room that is left, so the others never run
+    // past the view's edge.
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    // Types, sizes and dates arrive after their rows, from the model's own
-    // thread; the header fits its columns to them only when told.
-    if (QAbstractItemModel* model = view->model()) {
-        auto* refit = new QTimer(header);
-        refit->setSingleShot(true);
-        refit->setInterval(50);  // once for a burst of arrivals
-        QObject::connect(refit, &QTimer::timeout, header, [header] { QMetaObject::invokeMethod(header, "resizeSections"); });
-        QObject::connect(model, &QAbstractItemModel::dataChanged, refit, qOverload<>(&QTimer::start));
-    }
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    // Entries, then their types, sizes and dates, arrive from the model's
+    // own thread; the columns are fitted again once a burst has come.
+    auto* refit = new QTimer(view);
+    refit->setSingleShot(true);
+    refit->setInterval(50);
+    QObject::connect(refit, &QTimer::timeout, view, [view] { FitColumns(*view); });
+    auto again = [refit] { refit->start(); };
+    QAbstractItemModel* model = view->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, refit, again);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, refit, again);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, refit, again);
+    QObject::connect(model, &QAbstractItemModel::modelReset, refit, again);
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, refit, again);
+    refit->start();
 }
 
 }  // namespace jq

@@ -48,44 +48,57 @@ inline void ExpectWholeJapaneseColumns(QFileDialog& dialog)
         view->setRootIndex(shown(root));
     // Entries and their types arrive from the model's own thread.
     const bool loaded = QTest::qWaitFor([&] {
-        if (files->canFetchMore(root))
-            files->fetchMore(root);
+        const QModelIndex now = files->index(folder.path());
+        if (files->canFetchMore(now))
+            files->fetchMore(now);
         // Files the dialog's filter leaves out are not listed.
-        if (!files->index(folder.filePath(QStringLiteral("図面"))).isValid() || files->rowCount(root) < 1)
+        if (!files->index(folder.filePath(QStringLiteral("図面"))).isValid() || files->rowCount(now) < 1)
             return false;
-        for (int row = 0; row < files->rowCount(root); ++row)
-            if (files->index(row, 2, root).data().toString().isEmpty())
+        for (int row = 0; row < files->rowCount(now); ++row)
+            if (files->index(row, 2, now).data().toString().isEmpty())
                 return false;
         return true;
     });
     ASSERT_TRUE(loaded) << "the folder's entries never showed";
-    QTest::qWait(100);  // the view lays its columns out again
-    // The model may have moved its nodes meanwhile.
-    const QModelIndex shownRoot = files->index(folder.path());
+    // The folder's index afresh each time: the model moves its nodes while
+    // events are handled.
+    auto at = [&](int row, int column) { return shown(files->index(row, column, files->index(folder.path()))); };
+    auto rows = [&] { return files->rowCount(files->index(folder.path())); };
     QHeaderView* header = view->header();
     const int right = view->viewport()->width();
-    for (int row = 0; row < files->rowCount(shownRoot); ++row) {
-        const QString name = shown(files->index(row, 0, shownRoot)).data().toString();
-        const QString type = shown(files->index(row, 2, shownRoot)).data().toString();
+    // A cell's text as its delegate needs it shown; an empty text when it
+    // shows whole.
+    auto cut = [&](int row, int column) {
+        const QModelIndex cell = at(row, column);
+        const QString text = cell.data().toString();
+        const int needed = view->sizeHintForIndex(cell).width();
+        const int left = header->sectionViewportPosition(column);
+        return header->sectionSize(column) < needed || left < 0 || left + header->sectionSize(column) > right
+                   ? text
+                   : QString();
+    };
+    // The view fits its columns again as their texts arrive.
+    QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < rows(); ++row)
+                for (int column = 0; column <= 3; ++column)
+                    if (!cut(row, column).isEmpty())
+                        return false;
+            return true;
+        },
+        2000);
+    for (int row = 0; row < rows(); ++row) {
+        const QString name = at(row, 0).data().toString();
+        const QString type = at(row, 2).data().toString();
         if (name == QStringLiteral("図面"))
             EXPECT_EQ(type, QStringLiteral("フォルダー"));
         else
             EXPECT_TRUE(type.endsWith(QStringLiteral("ファイル"))) << name.toStdString() << ": " << type.toStdString();
-        for (int column = 0; column <= 3; ++column) {
-            const QString text = shown(files->index(row, column, shownRoot)).data().toString();
-            for (QChar c : text)
-                EXPECT_FALSE(c.isLetter() && c.unicode() < 0x80 && column == 3) << "English in " << text.toStdString();
-            // The item's text between the margins its delegate keeps, and
-            // the icon before a name.
-            const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-            const int needed = view->fontMetrics().horizontalAdvance(text) + 2 * margin +
-                               (column == 0 ? view->iconSize().width() + 2 * margin : 0);
-            EXPECT_GE(header->sectionSize(column), needed)
-                << "column " << column << " cuts " << text.toStdString() << " of " << name.toStdString();
-            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), right)
-                << "column " << column << " runs past the view's edge";
-            EXPECT_GE(header->sectionViewportPosition(column), 0) << "column " << column;
-        }
+        const QString date = at(row, 3).data().toString();
+        for (QChar c : date)
+            EXPECT_FALSE(c.isLetter() && c.unicode() < 0x80) << "English in " << date.toStdString();
+        for (int column = 0; column <= 3; ++column)
+            EXPECT_EQ(cut(row, column), QString()) << "column " << column << " of " << name.toStdString();
     }
 }
 

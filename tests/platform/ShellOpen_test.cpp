@@ -16,15 +16,20 @@
 namespace jq {
 namespace {
 
-TEST(ShellOpen, FilesThatExistAndAddressesGoToTheDesktopsOpener)
+// An empty file of that name in the folder.
+QString EmptyFile(const QTemporaryDir& dir, const char* name)
 {
     test::EnsureQtApplication();
+    const QString file = dir.filePath(QString::fromUtf8(name));
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    return file;
+}
+
+TEST(ShellOpen, FilesThatExistAndAddressesGoToTheDesktopsOpener)
+{
     QTemporaryDir dir;
-    const QString file = dir.filePath("見積 1.xlsx");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString file = EmptyFile(dir, "見積 1.xlsx");
     const struct {
         QString target;
         int openerStatus;
@@ -51,13 +56,8 @@ TEST(ShellOpen, FilesThatExistAndAddressesGoToTheDesktopsOpener)
 
 TEST(ShellOpen, AFileAtASectionGoesAsItsUrl)
 {
-    test::EnsureQtApplication();
     QTemporaryDir dir;
-    const QString file = dir.filePath("help.html");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString file = EmptyFile(dir, "help.html");
     QUrl url = QUrl::fromLocalFile(file);
     url.setFragment(QStringLiteral("c2000"));
     for (int status : {0, 3}) {
@@ -77,13 +77,8 @@ TEST(ShellOpen, AFileAtASectionGoesAsItsUrl)
 // as if opened, and a failure it reports later is still told.
 TEST(ShellOpen, ASlowOpenersLateFailureIsStillTold)
 {
-    test::EnsureQtApplication();
     QTemporaryDir dir;
-    const QString file = dir.filePath("見積.xlsx");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString file = EmptyFile(dir, "見積.xlsx");
     for (int status : {3, 0}) {
         test::FakeDesktopOpener opener(status, 2.5);
         int told = 0;
