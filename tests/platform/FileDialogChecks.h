@@ -42,10 +42,15 @@ inline void ExpectWholeJapaneseColumns(QFileDialog& dialog)
     ASSERT_NE(files, nullptr);
     auto* proxy = dialog.proxyModel();
     auto shown = [&](const QModelIndex& source) { return proxy ? proxy->mapFromSource(source) : source; };
-    const QModelIndex root = files->index(folder.path());
-    // Where the dialog's remembered state left its view.
-    if (view->rootIndex() != shown(root))
-        view->setRootIndex(shown(root));
+    // Where the dialog's remembered state left its view (offscreen, Qt does
+    // not always move it): put there, as entering the folder does.
+    auto place = [&] {
+        if (view->rootIndex() != shown(files->index(folder.path()))) {
+            view->setRootIndex(shown(files->index(folder.path())));
+            emit dialog.directoryEntered(folder.path());
+        }
+    };
+    place();
     // Entries and their types arrive from the model's own thread.
     const bool loaded = QTest::qWaitFor([&] {
         const QModelIndex now = files->index(folder.path());
@@ -80,6 +85,7 @@ inline void ExpectWholeJapaneseColumns(QFileDialog& dialog)
     // The view fits its columns again as their texts arrive.
     QTest::qWaitFor(
         [&] {
+            place();
             for (int row = 0; row < rows(); ++row)
                 for (int column = 0; column <= 3; ++column)
                     if (!cut(row, column).isEmpty())
