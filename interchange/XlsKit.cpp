@@ -231,14 +231,19 @@ struct Sheet {
     int32_t drawnRows = 0;
     int32_t printRows = 0;  // rows of the print area set
     std::string breakMax;
+    // The repeated page as the template draws it, kept apart: what is
+    // written on its own rows belongs to that page, not to those after it.
+    std::map<int32_t, StoredRow> repeatedPage;
 
     std::string_view Text(const StoredCell& cell) const { return {texts.data() + cell.text, cell.length}; }
-    // The row a row past the drawn pages repeats; the row itself otherwise.
-    int32_t BlockRow(int32_t row) const
+    // The template's row that a row past the drawn pages repeats; nullptr
+    // for a drawn row or a row the repeated page lacks.
+    const StoredRow* RepeatedRow(int32_t row) const
     {
         if (pageRows <= 0 || row < drawnRows)
-            return row;
-        return drawnRows - pageRows + (row - drawnRows) % pageRows;
+            return nullptr;
+        auto found = repeatedPage.find(drawnRows - pageRows + (row - drawnRows) % pageRows);
+        return found == repeatedPage.end() ? nullptr : &found->second;
     }
     // Rows the written sheet holds: the drawn ones, or whole pages past them.
     int32_t OutputRows() const
@@ -254,7 +259,8 @@ struct Sheet {
     }
 };
 
-StoredCell* FindStored(StoredRow& row, int32_t column)
+template <class Row>
+auto FindStored(Row& row, int32_t column) -> decltype(&row.cells.front())
 {
     auto at = std::lower_bound(row.cells.begin(), row.cells.end(), column,
                                [](const StoredCell& cell, int32_t c) { return cell.column < c; });
@@ -520,6 +526,7 @@ bool Book::Impl::LoadSheet(Sheet& sheet, std::string& reason)
     const std::size_t usedBefore = used;
     auto refuse = [&](const char* why) {
         sheet.rows.clear();
+        sheet.repeatedPage.clear();
         sheet.texts.clear();
         sheet.texts.shrink_to_fit();
         sheet.columnStyles.clear();
@@ -642,6 +649,11 @@ bool Book::Impl::LoadSheet(Sheet& sheet, std::string& reason)
         if (regular && lastRow < drawn && drawn <= kMaxRows) {
             sheet.pageRows = page;
             sheet.drawnRows = static_cast<int32_t>(drawn);
+            for (auto at = sheet.rows.lower_bound(sheet.drawnRows - page); at != sheet.rows.end(); ++at) {
+                if (!Charge(kRowCost + at->second.cells.size() * kCellCost))
+                    return refuse("ブックの内容が壊れているか大きすぎます。");
+                sheet.repeatedPage.insert(*at);
+            }
         }
     }
     return true;
@@ -1017,25 +1029,18 @@ namespace {
 // pages of a repeating template, the repeated page's cell.
 const StoredCell* PeekCell(Sheet& sheet, CellPos pos)
 {
-    for (int32_t row : {pos.Row, sheet.BlockRow(pos.Row)}) {
-        auto found = sheet.rows.find(row);
-        if (found != sheet.rows.end())
-            if (const StoredCell* cell = FindStored(found->second, pos.Column))
-                return cell;
-    }
-    return nullptr;
+    if (auto found = sheet.rows.find(pos.Row); found != sheet.rows.end())
+        if (const StoredCell* cell = FindStored(found->second, pos.Column))
+            return cell;
+    const StoredRow* repeated = sheet.RepeatedRow(pos.Row);
+    return repeated ? FindStored(*repeated, pos.Column) : nullptr;
 }
 
 // The cell at pos, made (with its row) when missing; the caller changes it.
 StoredCell& MakeCell(Sheet& sheet, CellPos pos)
 {
     sheet.changed = true;
-    const int32_t block = sheet.BlockRow(pos.Row);
-    StoredRow* blockRow = nullptr;
-    if (block != pos.Row) {
-        auto found = sheet.rows.find(block);
-        blockRow = found == sheet.rows.end() ? nullptr : &found->second;
-    }
+    const StoredRow* blockRow = sheet.RepeatedRow(pos.Row);
     auto [at, added] = sheet.rows.try_emplace(pos.Row);
     StoredRow& row = at->second;
     if (added && blockRow) {
@@ -1587,8 +1592,7 @@ private:
     {
         while (pending_ != sheet_.rows.end() && (pending_->second.drawn || pending_->first <= lastAdded_))
             ++pending_;
-        while (nextVirtual_ < outputRows_ && !sheet_.rows.contains(sheet_.BlockRow(nextVirtual_)) &&
-               !sheet_.rows.contains(nextVirtual_))
+        while (nextVirtual_ < outputRows_ && !sheet_.RepeatedRow(nextVirtual_) && !sheet_.rows.contains(nextVirtual_))
             ++nextVirtual_;
         int32_t row = pending_ == sheet_.rows.end() ? INT32_MAX : pending_->first;
         if (nextVirtual_ < outputRows_)
@@ -1600,10 +1604,7 @@ private:
         const StoredRow* own = nullptr;
         if (auto found = sheet_.rows.find(row); found != sheet_.rows.end())
             own = &found->second;
-        const StoredRow* block = nullptr;
-        if (row >= sheet_.drawnRows && sheet_.pageRows > 0)
-            if (auto found = sheet_.rows.find(sheet_.BlockRow(row)); found != sheet_.rows.end())
-                block = &found->second;
+        const StoredRow* block = sheet_.RepeatedRow(row);
         const StoredRow& attributes = own ? *own : *block;
         CloseStart();
         out_ += "<row r=\"" + std::to_string(row + 1) + '"';

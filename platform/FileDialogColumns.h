@@ -1,14 +1,52 @@
 #pragma once
-// Qt's own open and save dialogs list sizes and dates in columns of a fixed
-// width that cut them short ("32.…KiB"); they are widened to their texts.
+// The program's open, save and folder dialogs, all made in one place: Qt's
+// own widget dialog, its columns in Japanese ("フォルダー", not Qt's
+// untranslated "Folder"; "12 KB", "2026/12/17 9:05"), its size, type and
+// date columns as wide as their texts and the name taking the rest, and a
+// save dialog's question before replacing a file in a box wide enough for
+// its title.
 
-class QFileDialog;
+#include <QFileDialog>
+#include <QStringList>
+
+#include <memory>
 
 namespace jq {
 
+enum class FileDialogKind { Open, Save, Folder };
+
+class ProgramFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    ProgramFileDialog(QWidget* parent, FileDialogKind kind, const QString& title, const QString& start);
+
+    // The chosen file or folder; empty when cancelled.
+    QString Choose();
+
+public slots:
+    void accept() override;
+};
+
+// A dialog of the kind, titled (empty: Qt's "開く"/"名前を付けて保存"),
+// starting at a folder or a proposed file, with its filters and the suffix
+// a typed name without one gets.
+std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
+                                                  const QString& start, const QStringList& filters = {},
+                                                  const QString& suffix = {});
+
+// Shows any file dialog modally: the chosen file or folder, empty when
+// cancelled.
+QString ChooseWith(QFileDialog& dialog);
+
+// The size, type and date columns' texts of a directory entry, as the
+// program's dialogs show them.
+QString FileSizeText(qint64 bytes);
+QString FileDateText(const QDateTime& time);
+QString FileTypeText(const QFileInfo& info);
+
 // Sizes the detail view's size, type and date columns to their contents as
-// the folder's entries arrive. Call before showing the dialog; a dialog
-// without Qt's own detail view (a desktop's native one) is left alone.
+// the folder's entries arrive. A dialog without Qt's own detail view (a
+// desktop's native one) is left alone.
 void FitFileDialogColumns(QFileDialog& dialog);
 
 }  // namespace jq

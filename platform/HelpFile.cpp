@@ -1,13 +1,14 @@
 #include "HelpFile.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 #include "AppPaths.h"
 #include "ShellOpen.h"
+#include "WholeLinesMessageBox.h"
 
 namespace jq {
 
@@ -16,7 +17,8 @@ QString HelpFilePath()
     return QDir(ExecutableFolder()).filePath(ProgramFileName(QStringLiteral(".html")));
 }
 
-bool ShowHelpContext(int context, QString& message, const QString& file)
+bool ShowHelpContext(int context, QString& message, const QString& file,
+                     std::function<void(const QString& message)> lateFailure)
 {
     const QFileInfo info(file);
     if (!info.isFile()) {
@@ -25,7 +27,10 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
     }
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setFragment(QStringLiteral("c%1").arg(context));
-    if (!QDesktopServices::openUrl(url)) {
+    LateOpenFailure late;
+    if (lateFailure)
+        late = [lateFailure = std::move(lateFailure), file] { lateFailure(ShellOpenFailureText(file)); };
+    if (!ShellOpenUrl(url, std::move(late))) {
         message = ShellOpenFailureText(file);
         return false;
     }
@@ -34,9 +39,13 @@ bool ShowHelpContext(int context, QString& message, const QString& file)
 
 void OpenHelp(QWidget* parent, int context)
 {
+    auto tell = [parent = QPointer<QWidget>(parent)](const QString& message) {
+        WholeLinesMessageBox(QMessageBox::Warning, QStringLiteral("ヘルプ"), message, QMessageBox::Ok, parent.data())
+            .exec();
+    };
     QString message;
-    if (!ShowHelpContext(context, message))
-        QMessageBox::warning(parent, QStringLiteral("ヘルプ"), message);
+    if (!ShowHelpContext(context, message, HelpFilePath(), tell))
+        tell(message);
 }
 
 }  // namespace jq

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace jq {
@@ -15,8 +17,11 @@ inline constexpr int kHelpContents = 1;
 QString HelpFilePath();
 
 // Opens the help file at the context's section ("c" and the number). False
-// with the message to show when the file is missing or nothing opened it.
-bool ShowHelpContext(int context, QString& message, const QString& file = HelpFilePath());
+// with the message to show when the file is missing or nothing opened it;
+// a failure the desktop finds only later is handed to lateFailure with
+// that message.
+bool ShowHelpContext(int context, QString& message, const QString& file = HelpFilePath(),
+                     std::function<void(const QString& message)> lateFailure = {});
 
 // Opens the help at the context; what went wrong is told in a message box
 // over parent.

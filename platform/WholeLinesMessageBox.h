@@ -4,6 +4,7 @@
 // ("削除しま" / "す。"); this box widens itself instead, as far as the
 // screen allows, and keeps Qt's wrapping only for a line wider than that.
 // Without a caption of its own it shows the program's.
+// It is also as wide as its title needs, which Qt underestimates.
 
 #include <QMessageBox>
 

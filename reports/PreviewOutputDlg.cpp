@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "FileDialogColumns.h"
 #include "QRPrintables.h"
 
 namespace jq {
@@ -98,7 +98,7 @@ QString TPreviewOutputDialog::DpiConversionError(const QString& text)
 void TPreviewOutputDialog::SelectBtnClick()
 {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("フォルダーの選択"), FolderEdit->text());
+        MakeFileDialog(this, FileDialogKind::Folder, QStringLiteral("フォルダーの選択"), FolderEdit->text())->Choose();
     if (!folder.isEmpty())
         FolderEdit->setText(folder);
 }

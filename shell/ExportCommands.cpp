@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
 
 #include "DocumentWindow.h"
+#include "FileDialogColumns.h"
 #include "KentikuConvert.h"
 #include "PrivateMessageEvent.h"
 #include "ShellOpen.h"
@@ -70,27 +71,29 @@ void ShowProgress(int position, int maximum)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+QMessageBox::StandardButton Ask(const decltype(ExportEnvironment::messageBox)& messageBox, QWidget* window,
+                                QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                QMessageBox::StandardButtons buttons)
+{
+    if (messageBox)
+        return messageBox(icon, caption, text, buttons);
+    WholeLinesMessageBox box(icon, caption, text, buttons, window);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 QMessageBox::StandardButton Ask(ExportEnvironment& environment, QMessageBox::Icon icon, const QString& caption,
                                 const QString& text, QMessageBox::StandardButtons buttons)
 {
-    if (environment.messageBox)
-        return environment.messageBox(icon, caption, text, buttons);
-    WholeLinesMessageBox box(icon, caption, text, buttons, environment.window);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return Ask(environment.messageBox, environment.window, icon, caption, text, buttons);
 }
 
 QString AskFileName(ExportEnvironment& environment, const QString& filter, const QString& suffix)
 {
     if (environment.saveFileName)
         return environment.saveFileName(filter, suffix, LastExportName());
-    QFileDialog dialog(environment.window, QString::fromUtf8(kExportDialogTitle), LastExportName(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return MakeFileDialog(environment.window, FileDialogKind::Save, QString::fromUtf8(kExportDialogTitle),
+                          LastExportName(), {filter}, suffix)
+        ->Choose();
 }
 
 constexpr char kWorkbookFilter[] = "EXCELﾜｰｸｼｰﾄ (*.xlsx)";
@@ -166,11 +169,14 @@ bool RunExport(const ExportFormat& format, ExportEnvironment& environment)
     }
     if (Ask(environment, QMessageBox::Question, QString::fromUtf8(kExportDoneCaption),
             QString::fromUtf8(kExportDoneText), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        const bool opened = environment.openFile ? environment.openFile(path) : ShellOpen(path);
-        // A workbook nothing would open is said, not silently left.
-        if (!opened)
-            Ask(environment, QMessageBox::Warning, QString::fromUtf8(kExportDoneCaption), ShellOpenFailureText(path),
-                QMessageBox::Ok);
+        // A workbook nothing would open is said, not silently left, also
+        // when the desktop takes its time to find that out.
+        auto tell = [messageBox = environment.messageBox, window = QPointer<QWidget>(environment.window), path] {
+            Ask(messageBox, window.data(), QMessageBox::Warning, QString::fromUtf8(kExportDoneCaption),
+                ShellOpenFailureText(path), QMessageBox::Ok);
+        };
+        if (!(environment.openFile ? environment.openFile(path) : ShellOpen(path, tell)))
+            tell();
     }
     return true;
 }

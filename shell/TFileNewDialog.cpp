@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -224,14 +223,11 @@ TFileNewDialog::TFileNewDialog(QWidget* owner) : QDialog(owner)
     BeforBtn->setEnabled(false);
 
     chooseTemplate = [this] {
-        QFileDialog dialog(this);
-        dialog.setNameFilters({QStringLiteral("RUrezeRazivad uza3(*.JQ6 *.jq6)"),
-                               QStringLiteral("Excel 建築積算仕様 (*.xls *.XLS *.xlsx *.XLSX)")});
-        dialog.setDefaultSuffix(QStringLiteral("JQ6"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        FitFileDialogColumns(dialog);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                       : QString();
+        return MakeFileDialog(this, FileDialogKind::Open, QString(), QString(),
+                              {QStringLiteral("RUrezeRazivad uza3(*.JQ6 *.jq6)"),
+                               QStringLiteral("Excel 建築積算仕様 (*.xls *.XLS *.xlsx *.XLSX)")},
+                              QStringLiteral("JQ6"))
+            ->Choose();
     };
     TypeRadioClick();
     ShowPage(kStartMonthPage);

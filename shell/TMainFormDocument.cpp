@@ -2,7 +2,6 @@
 // with the backup, Save As, the recent files and the command-line open.
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -189,14 +188,10 @@ void TMainForm::dxBarFileOpenClick()
     if (services_.openFileName) {
         path = services_.openFileName(proposed);
     } else {
-        QFileDialog dialog(this, QString(), proposed.isEmpty() ? QString() : QFileInfo(proposed).path());
-        dialog.setNameFilters(OpenDialogFilters());
-        FitFileDialogColumns(dialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setDefaultSuffix(QStringLiteral("JQ6"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+        path = MakeFileDialog(this, FileDialogKind::Open, QString(),
+                              proposed.isEmpty() ? QString() : QFileInfo(proposed).path(), OpenDialogFilters(),
+                              QStringLiteral("JQ6"))
+                   ->Choose();
     }
     if (path.isEmpty()) {
         UpdateStatusBar();
@@ -297,11 +292,9 @@ bool TMainForm::SaveDocumentAs(const QString& proposed)
     if (services_.saveFileName) {
         path = services_.saveFileName(proposed);
     } else {
-        QFileDialog dialog(this, QString(), proposed);
-        SetUpSaveDialog(dialog);
-        FitFileDialogColumns(dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+        const auto dialog = MakeFileDialog(this, FileDialogKind::Save, QString(), proposed);
+        SetUpSaveDialog(*dialog);
+        path = dialog->Choose();
     }
     bool written = false;
     if (!path.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 #include <QWidgetAction>
 
@@ -338,8 +339,12 @@ void TMainForm::OpenHomePage()
             QStringLiteral("ホームページのアドレスが設定されていません。"), QMessageBox::Ok);
         return;
     }
-    if (!ShellOpen(address))
-        Ask(QMessageBox::Warning, QStringLiteral("JQ"), ShellOpenFailureText(address), QMessageBox::Ok);
+    auto tell = [form = QPointer<TMainForm>(this), address] {
+        if (form)
+            form->Ask(QMessageBox::Warning, QStringLiteral("JQ"), ShellOpenFailureText(address), QMessageBox::Ok);
+    };
+    if (!ShellOpen(address, tell))
+        tell();
 }
 
 }  // namespace jq

@@ -166,20 +166,13 @@ std::unique_ptr<QFileDialog> RichTextFileDialog(QWidget* parent, bool saving, co
     // The user's data folder may not exist yet; the dialog would then start
     // elsewhere and propose the folder's own name as the file's.
     QDir().mkpath(QFileInfo(startPath).absolutePath());
-    auto dialog = std::make_unique<QFileDialog>(parent, title, startPath, filter);
-    dialog->setDefaultSuffix(suffix);
-    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    FitFileDialogColumns(*dialog);
-    return dialog;
+    return MakeFileDialog(parent, saving ? FileDialogKind::Save : FileDialogKind::Open, title, startPath, {filter},
+                          suffix);
 }
 
 QString ChooseFile(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    return ChooseWith(dialog);
 }
 
 namespace {

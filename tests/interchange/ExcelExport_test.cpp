@@ -155,6 +155,45 @@ TEST_F(ExcelExportTest, PagesPastTheTemplatesRepeatItsPage)
               std::string::npos);
 }
 
+TEST_F(ExcelExportTest, PagesPastTheTemplatesTakeTheTemplatesLookNotTheWrittenOne)
+{
+    // One table of 6,000 items from page 1 on, 19 rows a page: a subtotal
+    // on the fifth row of page 300, the template's last, and on the eighth
+    // row of page 302.
+    TNodeBase* table = AddRow(*root_, kUtiwakeNode, "躯体工事");
+    constexpr int32_t kLastDrawn = 299, kPast = 301;
+    const std::set<int32_t> subtotals = {(kLastDrawn - 1) * 19 + 4, (kPast - 1) * 19 + 7};
+    int32_t rows = 0;
+    for (int i = 1; i <= 6000; ++rows) {
+        if (subtotals.contains(rows))
+            AddRow(*table, kSyokeiNode);
+        else
+            Item(*table, "項目" + std::to_string(i++));
+    }
+    doc_.Recompute();
+    ReadBack back(Export([](auto& e) { e.ExportMitsumori(); }));
+    for (int32_t page = kLastDrawn - 1; page <= kPast; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        for (int32_t line = 0; line < 19; ++line) {
+            const int32_t row = page * kExportPageRows + 5 + line;
+            const bool subtotal = subtotals.contains((page - 1) * 19 + line);
+            EXPECT_EQ(back.Look(Cell("E", row)).Horizontal, subtotal ? "center" : "left") << row;
+            for (const char* column : {"E", "J", "M"})
+                EXPECT_EQ(back.Look(Cell(column, row)).Bold, subtotal) << column << row;
+            EXPECT_EQ(back.Look(Cell("H", row)).Bold, false) << row;
+        }
+    }
+    // Rows the last page leaves empty show nothing of the pages before.
+    const int32_t last = rows;  // the table's total row, counted from 0
+    const int32_t lastPage = 1 + last / 19, lastLine = last % 19;
+    ASSERT_LT(lastLine, 18);
+    const int32_t empty = lastPage * kExportPageRows + 5 + lastLine + 1;
+    for (const char* column : {"C", "E", "H", "J", "M", "N", "BW"}) {
+        EXPECT_EQ(back.Text(Cell(column, empty)), "") << column << empty;
+        EXPECT_FALSE(back.Look(Cell(column, empty)).Bold) << column << empty;
+    }
+}
+
 TEST_F(ExcelExportTest, PageBreakMarkStartsAPageOnlyInsideOne)
 {
     PagingDocument();

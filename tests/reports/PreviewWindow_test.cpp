@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -26,6 +27,8 @@
 #include <functional>
 
 #include "DocumentReports.h"
+#include "FileDialogChecks.h"
+#include "FileDialogColumns.h"
 #include "Dqrsetting.h"
 #include "PagePictures.h"
 #include "PagesReport.h"
@@ -489,6 +492,28 @@ TEST(PreviewForm, AResolutionThatIsNoWholeNumberEndsTheSaveBeforeAnyFile)
         EXPECT_EQ(FilesIn(out.path()).size(), c.files) << c.dpi;
         EXPECT_EQ(shown, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.dpi;
     }
+}
+
+// 参照 picks the folder in the program's own folder dialog.
+TEST(PreviewOutputDialog, TheFolderIsChosenInTheProgramsFolderDialog)
+{
+    test::EnsureApp();
+    QTemporaryDir start, chosen;
+    TPreviewOutputDialog dialog;
+    dialog.FolderEdit->setText(start.path());
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* folders = qobject_cast<ProgramFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(folders, nullptr) << "not the program's file dialog";
+        EXPECT_EQ(folders->fileMode(), QFileDialog::Directory);
+        test::ExpectWholeJapaneseColumns(*folders);
+        folders->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen.path());
+        checked = true;
+        folders->accept();
+    });
+    dialog.SelectBtn->click();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QDir(dialog.FolderEdit->text()).canonicalPath(), QDir(chosen.path()).canonicalPath());
 }
 
 TEST(PreviewDialog, ShowsThePreparedReportOverTheMainWindowAndLeavesThePagesWithIt)

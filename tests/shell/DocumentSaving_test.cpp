@@ -23,7 +23,10 @@
 #include <thread>
 
 #include "DocumentFiles.h"
+#include "FileDialogChecks.h"
+#include "FileDialogColumns.h"
 #include "FileIO.h"
+#include "QtTranslations.h"
 #include "ShellTestSupport.h"
 #include "TJQDataDocument.h"
 #include "TMainForm.h"
@@ -324,6 +327,36 @@ TEST_F(DocumentSavingTest, APathThatIsNoFileIsRefusedAtOnceWithItsReason)
     struct stat info {};
     ASSERT_EQ(::lstat(Native(fifo).c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+}  // namespace
+}  // namespace jq
+
+namespace jq {
+namespace {
+
+using FileDialogsTest = test::MainFormFixture;
+
+// Open and Save As show the program's own dialogs, each as the shared
+// builder makes them.
+TEST_F(FileDialogsTest, OpenAndSaveAsUseTheProgramsDialogs)
+{
+    InstallQtTranslations(*qApp);
+    realFileDialogs_ = true;
+    auto form = MakeForm({FilePath(QStringLiteral("job.jq6"))});
+    for (CommandId command : {CommandId::FileOpen, CommandId::FileSaveAs}) {
+        SCOPED_TRACE(FindCommandItem(command).name);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ProgramFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "not the program's file dialog";
+            test::ExpectWholeJapaneseColumns(*dialog);
+            checked = true;
+            dialog->reject();
+        });
+        form->Action(command)->trigger();
+        EXPECT_TRUE(checked);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // held still while the export lets the window repaint, and an export
 // registered from outside run the same way.
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -17,6 +21,10 @@
 
 #include "ExportCommands.h"
 #include "ExcelConv.h"
+#include "FakeDesktopOpener.h"
+#include "FileDialogChecks.h"
+#include "QtTranslations.h"
+#include "ShellOpen.h"
 #include "PrivateMessageEvent.h"
 #include "EstimateSheet.h"
 #include "QtTestEnvironment.h"
@@ -136,6 +144,55 @@ TEST_F(ExportCommandsTest, AWorkbookNothingOpensIsReported)
     ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
     EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(shown_[1].text.contains(answerPath_)) << shown_[1].text.toStdString();
+}
+
+// The export's own file dialog, as the command shows it.
+TEST_F(ExportCommandsTest, TheFileDialogShowsJapaneseTypesAndWholeColumns)
+{
+    InstallQtTranslations(*qApp);
+    environment_.saveFileName = nullptr;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(kExportDialogTitle));
+        test::ExpectWholeJapaneseColumns(*dialog);
+        checked = true;
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+    EXPECT_TRUE(checked) << "no file dialog";
+    EXPECT_TRUE(shown_.empty());
+}
+
+// Yes to the question hands the workbook to the desktop; when nothing there
+// opens it, the user is told so, with the file's name.
+TEST_F(ExportCommandsTest, YesWithNothingOnTheDesktopToOpenItIsReported)
+{
+    openAnswer_ = QMessageBox::Yes;
+    environment_.openFile = nullptr;
+    answerPath_ = folder_.filePath(QStringLiteral("見積 書.xlsx"));
+    for (int status : {0, 3}) {
+        test::FakeDesktopOpener desktop(status);
+        shown_.clear();
+        ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+        EXPECT_EQ(desktop.Opened(), QStringList{answerPath_});
+        if (status == 0) {
+            EXPECT_EQ(shown_.size(), 1u) << "only the question";
+            continue;
+        }
+        ASSERT_EQ(shown_.size(), 2u) << "the question, then the failure";
+        EXPECT_EQ(shown_[1].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown_[1].text, ShellOpenFailureText(answerPath_));
+    }
+    // A desktop slow to find nothing: the failure comes when it does.
+    test::FakeDesktopOpener slow(3, 2.5);
+    shown_.clear();
+    ASSERT_TRUE(RunExportCommand(CommandId::ExportEstimateWorkbook, environment_));
+    EXPECT_EQ(shown_.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_.size() == 2u; }, 8000)) << "the late failure was not told";
+    EXPECT_EQ(shown_[1].text, ShellOpenFailureText(answerPath_));
 }
 
 TEST_F(ExportCommandsTest, OutputsFollowLinksAndKeepProtectedOrUnwritableFiles)

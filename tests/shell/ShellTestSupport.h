@@ -241,6 +241,8 @@ protected:
     }
     // What the file dialogs answer ("" cancels) and what they were offered.
     QString openAnswer_, saveAnswer_;
+    // The program's own open and save dialogs instead of the answers above.
+    bool realFileDialogs_ = false;
     std::vector<QString> savesProposed_;
     // Makes the documents instead of FakeDocument when set.
     DocumentFactory documentFactory_;
@@ -274,11 +276,13 @@ protected:
             questions_.push_back({icon, caption, text});
             return answer_;
         };
-        services.openFileName = [this](const QString&) { return openAnswer_; };
-        services.saveFileName = [this](const QString& proposed) {
-            savesProposed_.push_back(proposed);
-            return saveAnswer_;
-        };
+        if (!realFileDialogs_) {
+            services.openFileName = [this](const QString&) { return openAnswer_; };
+            services.saveFileName = [this](const QString& proposed) {
+                savesProposed_.push_back(proposed);
+                return saveAnswer_;
+            };
+        }
         if (dialogRunner_)
             services.runDialog = [this](QDialog& dialog) { return dialogRunner_(dialog); };
         services.runFileNewWizard = [this](QDialog& wizard) {

@@ -35,6 +35,7 @@
 #include "AppPaths.h"
 #include "OpeningSize.h"
 #include "DateTime.h"
+#include "FileDialogChecks.h"
 #include "RichTextEditor.h"
 #include "THyoushiDialog.h"
 #include "TKensetsuKyokaTypeDialog.h"
@@ -509,6 +510,7 @@ TEST(RitchEditDialog, SavingAsksBeforeReplacingAndLoadingNeedsAFile)
         EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         EXPECT_EQ(dialog->defaultSuffix(), "RTF");
+        test::ExpectWholeJapaneseColumns(*dialog);
     }
 }
 
