@@ -142,8 +142,13 @@ std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKin
                                                   const QString& suffix)
 {
     auto dialog = std::make_unique<ProgramFileDialog>(parent, kind, title, start);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
+        // Qt gives a proposed name the filter's suffix in its own case
+        // ("….RTF" became "….rtf"); the name proposed stays as it is.
+        if (kind == FileDialogKind::Save && !start.isEmpty() && !QFileInfo(start).isDir())
+            dialog->selectFile(QFileInfo(start).fileName());
+    }
     if (!suffix.isEmpty())
         dialog->setDefaultSuffix(suffix);
     return dialog;

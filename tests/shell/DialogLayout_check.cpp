@@ -10,6 +10,7 @@
 // platform's default screen.
 
 #include <QDir>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -219,18 +220,20 @@ const LayoutCase kDialogs[] = {
      [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, owner)); }},
     {"rich_text_cover",
      [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, owner)); }},
+    // The question before a file is replaced, as the export asks it.
+    {"export_overwrite_question",
+     [](TJQData&, QWidget* owner, const QString&) {
+         return Made(new WholeLinesMessageBox(
+             QMessageBox::Warning, QStringLiteral("エクスポートするファイル"),
+             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("見積書.xlsx")),
+             QMessageBox::Yes | QMessageBox::No, owner));
+     }},
     {"message_long_title",
      [](TJQData&, QWidget* owner, const QString&) {
          return Made(new WholeLinesMessageBox(QMessageBox::Warning,
                                               QStringLiteral("保留金の率の入力がおそらく不正です（確認してください）"),
                                               QStringLiteral("入力値が不正です。"), QMessageBox::Ok, owner));
      }},
-};
-
-// Mended on other branches at the same time; switched on once merged.
-const LayoutCase kMendedElsewhere[] = {
-    // The export's question whether to write over an existing workbook.
-    {"export_overwrite_question", nullptr},
 };
 
 TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
@@ -241,16 +244,6 @@ TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
         for (const LayoutCase& c : kDialogs)
             Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
     }
-}
-
-TEST_F(DialogLayout, DialogsMendedOnOtherBranches)
-{
-    if (!qEnvironmentVariableIsSet("JQ_LAYOUT_ALL"))
-        GTEST_SKIP() << "mended on another branch: the export's overwrite question (export)";
-    OpenOwner(QGuiApplication::primaryScreen());
-    for (const LayoutCase& c : kMendedElsewhere)
-        if (c.open)
-            Check(c.name, [&] { return c.open(*job, owner.get(), folder.path()); });
 }
 
 // The toolbar customiser and the three sheet windows live in the main

@@ -204,6 +204,9 @@ inline void WalkFaults(const QWidget* root, const QWidget* w, QStringList& fault
         }
         if (Floating(child))
             continue;
+        // A widget without area (a box's spacer of zero height) shows nothing.
+        if (child->geometry().isEmpty())
+            continue;
         shown.push_back(child);
     }
     const auto* scrolled = qobject_cast<const QScrollArea*>(w->parentWidget());
