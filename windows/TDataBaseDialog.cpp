@@ -286,7 +286,19 @@ void TDataBaseDialog::SetupUi()
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(splitter, 1);
 
-    // Left: expand and collapse, the record count, the tree, the record.
+    QWidget* left = BuildCategorySide(splitter);
+    QWidget* right = BuildRecordSide(splitter);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setSizes({250, 830});
+    BuildBottomPanels(layout);
+    BuildPopupMenus();
+    ConnectViews();
+}
+
+// Left: expand and collapse, the record count, the tree, the record.
+QWidget* TDataBaseDialog::BuildCategorySide(QSplitter* splitter)
+{
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -321,7 +333,14 @@ void TDataBaseDialog::SetupUi()
     leftSplitter->setStretchFactor(1, 2);
     leftLayout->addWidget(leftSplitter, 1);
 
-    // Right: the category path and the navigator over the records.
+    connect(expand, &QToolButton::clicked, View, &QTreeWidget::expandAll);
+    connect(collapse, &QToolButton::clicked, View, &QTreeWidget::collapseAll);
+    return left;
+}
+
+// Right: the category path and the navigator over the records.
+QWidget* TDataBaseDialog::BuildRecordSide(QSplitter* splitter)
+{
     auto* right = new QWidget(splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -364,11 +383,28 @@ void TDataBaseDialog::SetupUi()
         Grid->setColumnWidth(col, CatalogueRecordModel::ColumnWidth(col));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     rightLayout->addWidget(Grid, 1);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setSizes({250, 830});
 
-    // Bottom: one panel for each use of the dialog.
+    auto moveTo = [this](int row) {
+        if (row >= 0 && row < model_->rowCount())
+            Grid->setCurrentIndex(model_->index(row, std::max(0, Grid->currentIndex().column())));
+    };
+    connect(nav[0], &QToolButton::clicked, this, [moveTo] { moveTo(0); });
+    connect(nav[1], &QToolButton::clicked, this, [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
+    connect(nav[2], &QToolButton::clicked, this, [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
+    connect(nav[3], &QToolButton::clicked, this, [this, moveTo] { moveTo(model_->rowCount() - 1); });
+    connect(nav[4], &QToolButton::clicked, this, &TDataBaseDialog::NavigatorInsert);
+    connect(nav[5], &QToolButton::clicked, this, &TDataBaseDialog::NavigatorDelete);
+    connect(nav[6], &QToolButton::clicked, this, [this] {
+        if (Grid->currentIndex().isValid())
+            Grid->edit(Grid->currentIndex());
+    });
+    connect(nav[7], &QToolButton::clicked, grid, &CatalogueGrid::PostEditor);
+    return right;
+}
+
+// Bottom: one panel for each use of the dialog.
+void TDataBaseDialog::BuildBottomPanels(QVBoxLayout* layout)
+{
     auto bottomPanel = [this, layout](QWidget*& panel) {
         panel = new QWidget(this);
         auto* panelLayout = new QHBoxLayout(panel);
@@ -393,6 +429,14 @@ void TDataBaseDialog::SetupUi()
     toLayout->addWidget(DbInsertBtn);
     toLayout->addWidget(close);
 
+    connect(InsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::InsertBtnClick);
+    connect(DbInsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::DbInsertBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDataBaseDialog::BuildPopupMenus()
+{
     PopupMenu1 = new QMenu(View);
     PopupMenu1->addAction(QStringLiteral("挿入(&I)"), this, &TDataBaseDialog::InsertBunruiItemClick);
     AppendChildItem =
@@ -403,9 +447,10 @@ void TDataBaseDialog::SetupUi()
     PopupMenu1->addAction(QStringLiteral("名前の変更(&N)"), this, &TDataBaseDialog::ChageNameItemClick);
     PopupMenu2 = new QMenu(Grid);
     PopupMenu2->addAction(QStringLiteral("移動(M)"), this, &TDataBaseDialog::DataMoveItemClick);
+}
 
-    connect(expand, &QToolButton::clicked, View, &QTreeWidget::expandAll);
-    connect(collapse, &QToolButton::clicked, View, &QTreeWidget::collapseAll);
+void TDataBaseDialog::ConnectViews()
+{
     connect(View, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { ViewChange(current); });
     connect(View, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ViewClick(item); });
@@ -429,25 +474,6 @@ void TDataBaseDialog::SetupUi()
     connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason, const QString& detail) {
         WindowServices().detailedMessageBox(this, reason, detail, kOpenErrorCaption, QMessageBox::Warning);
     });
-    auto moveTo = [this](int row) {
-        if (row >= 0 && row < model_->rowCount())
-            Grid->setCurrentIndex(model_->index(row, std::max(0, Grid->currentIndex().column())));
-    };
-    connect(nav[0], &QToolButton::clicked, this, [moveTo] { moveTo(0); });
-    connect(nav[1], &QToolButton::clicked, this, [this, moveTo] { moveTo(Grid->currentIndex().row() - 1); });
-    connect(nav[2], &QToolButton::clicked, this, [this, moveTo] { moveTo(Grid->currentIndex().row() + 1); });
-    connect(nav[3], &QToolButton::clicked, this, [this, moveTo] { moveTo(model_->rowCount() - 1); });
-    connect(nav[4], &QToolButton::clicked, this, &TDataBaseDialog::NavigatorInsert);
-    connect(nav[5], &QToolButton::clicked, this, &TDataBaseDialog::NavigatorDelete);
-    connect(nav[6], &QToolButton::clicked, this, [this] {
-        if (Grid->currentIndex().isValid())
-            Grid->edit(Grid->currentIndex());
-    });
-    connect(nav[7], &QToolButton::clicked, grid, &CatalogueGrid::PostEditor);
-    connect(InsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::InsertBtnClick);
-    connect(DbInsertBtn, &QPushButton::clicked, this, &TDataBaseDialog::DbInsertBtnClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---- showing and hiding ----

@@ -19,10 +19,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace jq {
@@ -154,6 +156,11 @@ protected:
 
 private:
     void SetupUi();
+    QWidget* BuildCategorySide(QSplitter* splitter);
+    QWidget* BuildRecordSide(QSplitter* splitter);
+    void BuildBottomPanels(QVBoxLayout* layout);
+    void BuildPopupMenus();
+    void ConnectViews();
     bool OpenAndRead();
     // The box of a failed database operation: the program's words, the
     // database's own text as the detail.

@@ -81,6 +81,30 @@ void SetListText(QComboBox* box, const QStringList& entries, const QString& text
     box->setCurrentIndex(box->findText(text));
 }
 
+// A row of fields side by side, optionally pushed to the left.
+QHBoxLayout* Fields(std::initializer_list<QWidget*> widgets, bool stretch = false)
+{
+    auto* box = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        box->addWidget(w);
+    if (stretch)
+        box->addStretch(1);
+    return box;
+}
+
+// One half of the cover's page, filled row by row: a caption, its fields.
+struct FormHalf {
+    QWidget* page;
+    QGridLayout* grid;
+    int row = 0;
+
+    void Line(const char* caption, QLayout* fields)
+    {
+        grid->addWidget(Caption(caption, page), row, 0);
+        grid->addLayout(fields, row++, 1);
+    }
+};
+
 QDate CurrentDate()
 {
     return QDate::currentDate();
@@ -203,8 +227,30 @@ void THyoushiDialog::BuildForm()
     auto* page = new QWidget(scroll);
     scroll->setWidget(page);
     auto* pageLayout = new QVBoxLayout(page);
+    BuildHeading(page, pageLayout);
 
-    // The addressee, the date and the greeting.
+    // Two halves as on the printed cover: the job, its dates, the estimate
+    // and its terms on the left; the claimant, the permit and the revision
+    // on the right.
+    auto* halves = new QHBoxLayout;
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    left->setColumnStretch(1, 1);
+    right->setColumnStretch(1, 1);
+    halves->addLayout(left, 1);
+    halves->addSpacing(16);
+    halves->addLayout(right, 1);
+    pageLayout->addLayout(halves, 1);
+    QGridLayout* revisionAmounts = BuildLeftHalf(page, left);
+    BuildRightHalf(page, right, revisionAmounts);
+
+    BuildBar(scroll);
+    ConnectControls();
+}
+
+// The addressee, the date and the greeting.
+void THyoushiDialog::BuildHeading(QWidget* page, QVBoxLayout* pageLayout)
+{
     auto* addressee = new QLabel(QStringLiteral("(株)ケルドラン組殿"), page);
     QFont large = addressee->font();
     large.setPointSize(14);
@@ -220,39 +266,20 @@ void THyoushiDialog::BuildForm()
     top->addWidget(cbMitsumoriDateWhite);
     pageLayout->addLayout(top);
     pageLayout->addWidget(Caption("下記の通り見積り申し上げます。", page));
+}
 
-    // Two halves as on the printed cover: the job, its dates, the estimate
-    // and its terms on the left; the claimant, the permit and the revision
-    // on the right.
-    auto* halves = new QHBoxLayout;
-    auto* left = new QGridLayout;
-    auto* right = new QGridLayout;
-    left->setColumnStretch(1, 1);
-    right->setColumnStretch(1, 1);
-    halves->addLayout(left, 1);
-    halves->addSpacing(16);
-    halves->addLayout(right, 1);
-    pageLayout->addLayout(halves, 1);
-    int row = 0;
-
-    const auto line = [&](QGridLayout* grid, const char* caption, QLayout* fields) {
-        grid->addWidget(Caption(caption, page), row, 0);
-        grid->addLayout(fields, row++, 1);
-    };
-    const auto fields = [](std::initializer_list<QWidget*> widgets, bool stretch = false) {
-        auto* box = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            box->addWidget(w);
-        if (stretch)
-            box->addStretch(1);
-        return box;
-    };
+// The job, its dates, the estimate's amounts and its terms. Both amount
+// boxes are made here, next to each other in the focus order; the
+// revision's is handed back for the right half.
+QGridLayout* THyoushiDialog::BuildLeftHalf(QWidget* page, QGridLayout* grid)
+{
+    FormHalf left{page, grid};
     edCode = new QLineEdit(page);
-    line(left, "弊社コードNo", fields({edCode}));
+    left.Line("弊社コードNo", Fields({edCode}));
     edKojimei = new QLineEdit(page);
-    line(left, "工事名", fields({edKojimei}));
+    left.Line("工事名", Fields({edKojimei}));
     edSaGyosyo = new QLineEdit(page);
-    line(left, "作業所名", fields({edSaGyosyo, Caption("作業所", page)}));
+    left.Line("作業所名", Fields({edSaGyosyo, Caption("作業所", page)}));
 
     dpTykko = DatePicker(page);
     dtpSyunko = DatePicker(page);
@@ -262,9 +289,9 @@ void THyoushiDialog::BuildForm()
     for (QLabel* era : {Label14, Label15})
         era->setMinimumWidth(era->fontMetrics().horizontalAdvance(QStringLiteral("令和 88年88月88日")));
     cbYearWhite = new QCheckBox(QStringLiteral("日付を白紙にする"), page);
-    line(left, "着工年月日", fields({dpTykko, Label14}, true));
-    line(left, "竣工年月日", fields({dtpSyunko, Label15}, true));
-    left->addWidget(cbYearWhite, row++, 1);
+    left.Line("着工年月日", Fields({dpTykko, Label14}, true));
+    left.Line("竣工年月日", Fields({dtpSyunko, Label15}, true));
+    grid->addWidget(cbYearWhite, left.row++, 1);
 
     // Amounts: the estimate on the left, the revision on the right.
     const char* boxCaptions[2][3] = {{"見積金額", "消費税", "合計"}, {"改定金額", "消費税", "合計"}};
@@ -281,21 +308,26 @@ void THyoushiDialog::BuildForm()
         }
         amountGrids[box]->setColumnStretch(3, 1);
     }
-    left->addLayout(amountGrids[0], row++, 0, 1, 2);
+    grid->addLayout(amountGrids[0], left.row++, 0, 1, 2);
 
     const auto richLine = [&](QLabel* caption, RichTextEditor*& editor) {
         editor = new RichTextEditor(page);
         editor->setMinimumHeight(56);
-        left->addWidget(caption, row, 0, Qt::AlignTop);
-        left->addWidget(editor, row, 1);
-        left->setRowStretch(row++, 1);
+        grid->addWidget(caption, left.row, 0, Qt::AlignTop);
+        grid->addWidget(editor, left.row, 1);
+        grid->setRowStretch(left.row++, 1);
     };
     Label13 = Caption("支払い条件", page);
     richLine(Label13, reMitsumoriJyoken);
     richLine(Caption("見積り内容\n見積り条件", page), reMitsumoriNaiyo);
+    return amountGrids[1];
+}
 
-    // The company block and its buttons.
-    row = 0;
+// The company block and its buttons, the contact, the building permit,
+// the invoice registration, the insurance and the revision's amounts.
+void THyoushiDialog::BuildRightHalf(QWidget* page, QGridLayout* grid, QGridLayout* revisionAmounts)
+{
+    FormHalf right{page, grid};
     reAddress = new RichTextEditor(page);
     reAddress->setMinimumHeight(96);
     FontButton = new QPushButton(QStringLiteral("Ａ"), page);
@@ -311,16 +343,16 @@ void THyoushiDialog::BuildForm()
     company->addWidget(CompanySaveBtn, 1, 1);
     company->addWidget(CampanyOpenBtn, 1, 2);
     company->addWidget(dxfColorButton1, 2, 0, 1, 3);
-    right->addWidget(Caption("住所会社名", page), row, 0, Qt::AlignTop);
-    right->addLayout(company, row, 1);
-    right->setRowStretch(row++, 1);
+    grid->addWidget(Caption("住所会社名", page), right.row, 0, Qt::AlignTop);
+    grid->addLayout(company, right.row, 1);
+    grid->setRowStretch(right.row++, 1);
 
     edTel = new QLineEdit(page);
     edTanto = new QLineEdit(page);
-    auto* contact = fields({edTel, Caption("担当者", page), edTanto});
+    auto* contact = Fields({edTel, Caption("担当者", page), edTanto});
     contact->setStretch(0, 1);
     contact->setStretch(2, 1);
-    line(right, "電話", contact);
+    right.Line("電話", contact);
 
     // The building permit.
     cbKyoka1 = new QComboBox(page);
@@ -330,34 +362,37 @@ void THyoushiDialog::BuildForm()
     cbKyokaWhite = new QCheckBox(QStringLiteral("白紙"), page);
     EdKyoka3->setFixedWidth(48);
     EdKyoka4->setMinimumWidth(80);
-    auto* permit = fields({cbKyoka1, Caption("許可", page), cbKyoka2, EdKyoka3, Caption("第", page), EdKyoka4,
+    auto* permit = Fields({cbKyoka1, Caption("許可", page), cbKyoka2, EdKyoka3, Caption("第", page), EdKyoka4,
                            Caption("号", page), cbKyokaWhite});
     permit->setStretch(5, 1);
-    line(right, "建設業許可番号", permit);
+    right.Line("建設業許可番号", permit);
 
     dtKyokaFrom = DatePicker(page);
     dtKyokaTo = DatePicker(page);
-    line(right, "許可の有効期間", fields({dtKyokaFrom, Caption("～", page), dtKyokaTo}, true));
+    right.Line("許可の有効期間", Fields({dtKyokaFrom, Caption("～", page), dtKyokaTo}, true));
 
     mmKyokaType = new QPlainTextEdit(page);
     mmKyokaType->setFixedHeight(48);
     mmKyokaType->setTabChangesFocus(true);
     KyokaSelectBtn = new QPushButton(QStringLiteral("選択"), page);
-    auto* types = fields({mmKyokaType, KyokaSelectBtn});
+    auto* types = Fields({mmKyokaType, KyokaSelectBtn});
     types->setAlignment(KyokaSelectBtn, Qt::AlignTop);
-    right->addWidget(Caption("建設業の種類", page), row, 0, Qt::AlignTop);
-    right->addLayout(types, row++, 1);
+    grid->addWidget(Caption("建設業の種類", page), right.row, 0, Qt::AlignTop);
+    grid->addLayout(types, right.row++, 1);
 
     EdTorokuNo = new QLineEdit(page);
-    line(right, "適格請求書発行\n事業者登録番号", fields({Caption("T", page), EdTorokuNo}));
+    right.Line("適格請求書発行\n事業者登録番号", Fields({Caption("T", page), EdTorokuNo}));
 
     SyakaiHokenComboBox = new QComboBox(page);
     SyakaiHokenComboBox->setEditable(true);
     SyakaiHokenComboBox->addItems({QString(), QStringLiteral("あり"), QStringLiteral("なし")});
-    line(right, "労働保険・社会保険加入", fields({SyakaiHokenComboBox}, true));
-    right->addLayout(amountGrids[1], row++, 0, 1, 2);
+    right.Line("労働保険・社会保険加入", Fields({SyakaiHokenComboBox}, true));
+    grid->addLayout(revisionAmounts, right.row++, 0, 1, 2);
+}
 
-    // The bottom bar.
+// The bottom bar under the scrolled page.
+void THyoushiDialog::BuildBar(QScrollArea* scroll)
+{
     HelpBtn = new QPushButton(QStringLiteral("？"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     HakushiCheck = new QCheckBox(QStringLiteral("白紙"), this);
@@ -378,7 +413,10 @@ void THyoushiDialog::BuildForm()
     layout->addWidget(scroll, 1);
     layout->addLayout(bar);
     scroll_ = scroll;
+}
 
+void THyoushiDialog::ConnectControls()
+{
     for (QDateEdit* picker : {dpTykko, dtpSyunko, dtKyokaFrom, dtKyokaTo})
         connect(picker, &QDateEdit::dateChanged, this, &THyoushiDialog::UpdateEraLabels);
     connect(cbYearWhite, &QCheckBox::clicked, this, &THyoushiDialog::cbYearWhiteClick);

@@ -15,11 +15,13 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace jq {
 
@@ -97,6 +99,11 @@ public:
 
 private:
     void BuildForm();
+    void BuildHeading(QWidget* page, QVBoxLayout* pageLayout);
+    QGridLayout* BuildLeftHalf(QWidget* page, QGridLayout* grid);
+    void BuildRightHalf(QWidget* page, QGridLayout* grid, QGridLayout* revisionAmounts);
+    void BuildBar(QScrollArea* scroll);
+    void ConnectControls();
     void UpdateEraLabels();
     void cbYearWhiteClick();
     void cbMitsumoriDateWhiteClick();
