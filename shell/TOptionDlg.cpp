@@ -110,7 +110,12 @@ TOptionDlg::TOptionDlg(QWidget* parent) : QDialog(parent)
     RefreshToolBarControls();
 }
 
-TOptionDlg::~TOptionDlg() = default;
+TOptionDlg::~TOptionDlg()
+{
+    // Hidden while still whole: hiding moves the focus, and a field losing
+    // it reports its edit to this dialog's handlers.
+    hide();
+}
 
 bool TOptionDlg::Execute(UserSettings& value)
 {
