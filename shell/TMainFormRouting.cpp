@@ -132,7 +132,7 @@ QAction* TMainForm::AddListEntry(CommandId list, const QString& caption)
     // The entries stand where the list's item stands in its menu.
     QAction* anchor = Action(list);
     auto* entry = new QAction(caption, this);
-    for (const auto& [name, menu] : menus_) {
+    for (QMenu* menu : menus_) {
         if (menu->actions().contains(anchor))
             menu->insertAction(anchor, entry);
     }
