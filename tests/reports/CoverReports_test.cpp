@@ -59,7 +59,8 @@ struct CoverJob : test::Job {
     }
     const TQRPrinter& Print(bool noMoney = false, bool estimate = true, bool revised = true, bool blank = false)
     {
-        report.SetPrintData(doc, noMoney, estimate, revised, blank);
+        report.SetPrintData(
+            doc, {.figures = {.noMoney = noMoney, .printEstimate = estimate, .printRevision = revised}, .blankForm = blank});
         report.Prepare();
         return *report.QRPrinter();
     }
