@@ -67,7 +67,7 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         }
         case PrintForm::Monthly: {
             auto report = std::make_unique<TTukibetsuRep>();
-            report->SetPrintData(JobRows(job), request.month, static_cast<uint8_t>(request.valueKind), job, settings);
+            report->SetPrintData(JobRows(job), request.month, request.valueKind, job, settings);
             return report;
         }
         case PrintForm::InvoiceCover: {
