@@ -525,15 +525,15 @@ constexpr MenuLayout kSubMenus[] = {
 };
 
 constexpr BarLayout kBars[] = {
-    {"dxBarManagerBar1", "標準", Qt::TopToolBarArea, 2, true, false, kManagerBar1},
-    {"dxBarManagerBar2", "表示", Qt::TopToolBarArea, 3, false, false, kManagerBar2},
-    {"dxBarManagerBar3", "電卓", Qt::TopToolBarArea, 2, false, false, kManagerBar3},
-    {"dxBarManagerBar4", "見積り用", Qt::LeftToolBarArea, 0, true, false, kManagerBar4},
-    {"dxBarManagerBar6", "行の属性変更", Qt::TopToolBarArea, 3, false, false, kManagerBar6},
-    {"dxBarManagerBar7", "ﾃﾞｰﾀﾍﾞｰｽ&単位", Qt::TopToolBarArea, 2, true, false, kManagerBar7},
-    {"dxBarManagerBar8", "ｳｲﾝﾄﾞｳ", Qt::TopToolBarArea, 3, false, false, kManagerBar8},
-    {"dxBarManagerBar9", "ｵﾌﾟｼｮﾝ", Qt::TopToolBarArea, 3, false, false, kManagerBar9},
-    {"dxBarManagerBar10", "大きなﾂｰﾙﾊﾞｰ", Qt::TopToolBarArea, 1, true, true, kManagerBar10},
+    {BarId::Standard, "dxBarManagerBar1", "標準", Qt::TopToolBarArea, 2, true, false, kManagerBar1},
+    {BarId::View, "dxBarManagerBar2", "表示", Qt::TopToolBarArea, 3, false, false, kManagerBar2},
+    {BarId::Calculator, "dxBarManagerBar3", "電卓", Qt::TopToolBarArea, 2, false, false, kManagerBar3},
+    {BarId::Estimate, "dxBarManagerBar4", "見積り用", Qt::LeftToolBarArea, 0, true, false, kManagerBar4},
+    {BarId::RowKind, "dxBarManagerBar6", "行の属性変更", Qt::TopToolBarArea, 3, false, false, kManagerBar6},
+    {BarId::CatalogueAndUnits, "dxBarManagerBar7", "ﾃﾞｰﾀﾍﾞｰｽ&単位", Qt::TopToolBarArea, 2, true, false, kManagerBar7},
+    {BarId::Window, "dxBarManagerBar8", "ｳｲﾝﾄﾞｳ", Qt::TopToolBarArea, 3, false, false, kManagerBar8},
+    {BarId::Option, "dxBarManagerBar9", "ｵﾌﾟｼｮﾝ", Qt::TopToolBarArea, 3, false, false, kManagerBar9},
+    {BarId::Large, "dxBarManagerBar10", "大きなﾂｰﾙﾊﾞｰ", Qt::TopToolBarArea, 1, true, true, kManagerBar10},
 };
 
 // Every menu is made once: each id has one layout.
@@ -574,7 +574,17 @@ constexpr bool NoLayoutNamesAMenuCommand()
     }
     return true;
 }
+// Row i of the bars has bar id i.
+constexpr bool BarsFollowIds()
+{
+    for (std::size_t i = 0; i < std::size(kBars); ++i) {
+        if (static_cast<std::size_t>(kBars[i].id) != i)
+            return false;
+    }
+    return std::size(kBars) == static_cast<std::size_t>(BarId::Large) + 1;
+}
 static_assert(EveryMenuLaidOutOnce(), "every menu id has one layout");
+static_assert(BarsFollowIds(), "one bar per bar id, in the ids' order");
 static_assert(NoLayoutNamesAMenuCommand(), "a layout lists a menu by its MenuId, not by its command");
 
 }  // namespace

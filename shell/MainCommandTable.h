@@ -126,7 +126,21 @@ struct MenuLayout {
     std::span<const LayoutEntry> items;
 };
 
+// The toolbars by identity.
+enum class BarId {
+    Standard,
+    View,
+    Calculator,
+    Estimate,
+    RowKind,
+    CatalogueAndUnits,
+    Window,
+    Option,
+    Large,
+};
+
 struct BarLayout {
+    BarId id;
     const char* name;  // stored layouts refer to it
     const char* caption;
     Qt::ToolBarArea area;

@@ -87,6 +87,15 @@ void TBarManager::PlaceBars()
     }
 }
 
+QToolBar* TBarManager::Bar(BarId id) const
+{
+    for (const auto& [bar, layout] : bars_) {
+        if (layout->id == id)
+            return bar;
+    }
+    return nullptr;
+}
+
 QToolBar* TBarManager::Bar(const char* name) const
 {
     for (const auto& [bar, layout] : bars_) {
@@ -219,15 +228,15 @@ void TBarManager::SetMenuAnimation(int animation)
 
 // ---- arrangements ----
 
-void TBarManager::Arrange(std::initializer_list<const char*> names)
+void TBarManager::Arrange(std::initializer_list<BarId> ids)
 {
     for (const auto& entry : bars_)
         entry.first->hide();
     // Every bar back in its standard row and place, shown or not, so that
     // a bar shown later takes its own row again.
     PlaceBars();
-    for (const char* name : names) {
-        if (QToolBar* bar = Bar(name)) {
+    for (const BarId id : ids) {
+        if (QToolBar* bar = Bar(id)) {
             ResetBar(bar);
             bar->show();
         }
@@ -237,12 +246,12 @@ void TBarManager::Arrange(std::initializer_list<const char*> names)
 
 void TBarManager::ArrangeLargeButtons()
 {
-    Arrange({"dxBarManagerBar10"});
+    Arrange({BarId::Large});
 }
 
 void TBarManager::ArrangeSmallButtons()
 {
-    Arrange({"dxBarManagerBar1", "dxBarManagerBar3", "dxBarManagerBar4", "dxBarManagerBar7"});
+    Arrange({BarId::Standard, BarId::Calculator, BarId::Estimate, BarId::CatalogueAndUnits});
 }
 
 void TBarManager::Customize(QWidget* parent)

@@ -43,6 +43,8 @@ public:
     // Makes the bars of the command table in their standard places.
     void BuildBars();
     QMainWindow* Window() const { return window_; }
+    QToolBar* Bar(BarId id) const;
+    // The bar of the object name (as the stored layout names it), or null.
     QToolBar* Bar(const char* name) const;
     // The bars in the order of the command table.
     std::vector<QToolBar*> Bars() const;
@@ -85,7 +87,7 @@ private:
     void ResetBar(QToolBar* bar);
     // Puts every bar in its standard area and row.
     void PlaceBars();
-    void Arrange(std::initializer_list<const char*> names);
+    void Arrange(std::initializer_list<BarId> ids);
     void ApplyIconSizes();
 
     QMainWindow* window_;

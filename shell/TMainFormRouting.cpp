@@ -309,7 +309,7 @@ void TMainForm::dxBarDentakuToValueClick()
     const TBaseFormInterface* window = ActiveDocumentWindow();
     if (!window)
         return;
-    if (auto* bar = findChild<QToolBar*>(QStringLiteral("dxBarManagerBar3")))
+    if (QToolBar* bar = barManager_->Bar(BarId::Calculator))
         bar->show();
     calculator_->TakeNumber(window->GetCellNumberText());
 }

@@ -404,8 +404,10 @@ TEST_F(TMainFormTest, EveryLayoutEntryStandsInItsMenuOrBarInOrder)
     for (const MenuLayout& layout : SubMenus())
         checkMenu(layout);
     for (const BarLayout& layout : ToolBars()) {
-        const QToolBar* bar = form->BarManager().Bar(layout.name);
+        const QToolBar* bar = form->BarManager().Bar(layout.id);
         ASSERT_NE(bar, nullptr) << layout.name;
+        EXPECT_EQ(bar->objectName(), QString::fromLatin1(layout.name)) << "stored layouts name the bar so";
+        EXPECT_EQ(form->BarManager().Bar(layout.name), bar);
         EXPECT_EQ(Built(*bar), LaidOut(*form, layout.items)) << layout.name;
     }
     // A large button's drop-down and the insert menu's own item are the menus made.
