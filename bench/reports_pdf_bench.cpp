@@ -95,7 +95,7 @@ void EstimateToPdf(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         jq::TMitaumoriReport report;
-        report.SetPrintData(job.rows, false, true, true);
+        report.SetPrintData(job.rows, {.noMoney = false, .printEstimate = true, .printRevision = true});
         report.Prepare();
         jq::RenderToPdf(*report.QRPrinter(), dir.filePath("engine.pdf"));
         engine += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

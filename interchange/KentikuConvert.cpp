@@ -134,7 +134,8 @@ const TExportKeldoranEXCEL::Form kTsukibetsu = {
     .fields = EstimateFields({{"M5", est::kAmount, kEmphasis}, {"BV5", est::kReferencedRemarks, kPlain}}),
     .monthly = true};
 
-constexpr int kMonthlySheetKinds[] = {sheets::monthly::kMonthQuantity, sheets::monthly::kMonthAmount};
+constexpr sheets::monthly::ValueKind kMonthlySheetKinds[] = {sheets::monthly::ValueKind::MonthQuantity,
+                                                              sheets::monthly::ValueKind::MonthAmount};
 
 const TExportKeldoranEXCEL::Form* const kForms[] = {&kMitsumori, &kMitsumoriHanyo, &kHenko, &kSeikyu, &kTsukibetsu};
 

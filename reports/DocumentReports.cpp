@@ -40,7 +40,7 @@ std::unique_ptr<TQuickRep> EstimateReport(const TJQData& job, const UserSettings
     switch (settings.mitsumoriStyle) {
         case 1: {
             auto report = std::make_unique<TMitaumoriReport>();
-            report->SetPrintData(JobRows(job), settings.noMoneyPrint, settings.mitsumoriPrint, settings.kaiteiPrint);
+            report->SetPrintData(JobRows(job), EstimatePrintOptionsOf(settings));
             return report;
         }
         case 0: {
@@ -67,7 +67,7 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         }
         case PrintForm::Monthly: {
             auto report = std::make_unique<TTukibetsuRep>();
-            report->SetPrintData(JobRows(job), request.month, static_cast<uint8_t>(request.valueKind), job, settings);
+            report->SetPrintData(JobRows(job), request.month, request.valueKind, job, settings);
             return report;
         }
         case PrintForm::InvoiceCover: {
@@ -77,8 +77,7 @@ std::unique_ptr<TQuickRep> ReportFor(const TJQData& job, const PrintRequest& req
         }
         case PrintForm::EstimateCover: {
             auto report = std::make_unique<THyoshiReport>();
-            report->SetPrintData(job, settings.noMoneyPrint, settings.mitsumoriPrint, settings.kaiteiPrint,
-                                 request.blank);
+            report->SetPrintData(job, {.figures = EstimatePrintOptionsOf(settings), .blankForm = request.blank});
             return report;
         }
         case PrintForm::FreeCover: {

@@ -246,14 +246,13 @@ THyoshiReport::THyoshiReport() : TQuickRep(QStringLiteral("見積書表紙"))
     LbSyakaiHoken = label("LbSyakaiHoken", 222.2, 135.5, mincho);
 }
 
-void THyoshiReport::SetPrintData(const TJQData& job, bool noMoney, bool printEstimate, bool printRevised,
-                                 bool blankForm)
+void THyoshiReport::SetPrintData(const TJQData& job, const CoverPrintOptions& options)
 {
     job_ = &job;
-    noMoney_ = noMoney;
-    printEstimate_ = printEstimate;
-    printRevised_ = printRevised;
-    blankForm_ = blankForm;
+    noMoney_ = options.figures.noMoney;
+    printEstimate_ = options.figures.printEstimate;
+    printRevised_ = options.figures.printRevision;
+    blankForm_ = options.blankForm;
 }
 
 void THyoshiReport::NeedData(bool& moreData)

@@ -6,11 +6,18 @@
 
 #include <QByteArray>
 
+#include "EstimatePrintOptions.h"
 #include "TQuickRep.h"
 
 namespace jq {
 
 class TJQData;
+
+// The cover prints the estimate forms' figures, or only the blank form.
+struct CoverPrintOptions {
+    EstimatePrintOptions figures;
+    bool blankForm = false;
+};
 
 class THyoshiReport : public TQuickRep {
 public:
@@ -19,7 +26,7 @@ public:
     // The job is read when the report is prepared and must outlive it.
     // noMoney (the setting to print without amounts) empties every amount;
     // a blank form prints only the form and its empty patterns.
-    void SetPrintData(const TJQData& job, bool noMoney, bool printEstimate, bool printRevised, bool blankForm);
+    void SetPrintData(const TJQData& job, const CoverPrintOptions& options);
 
 protected:
     void NeedData(bool& moreData) override;

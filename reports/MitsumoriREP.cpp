@@ -63,14 +63,15 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
         PageRule(x, 31.0, 195.0);
 }
 
-void TMitaumoriReport::SetPrintData(TPNodeBaseArray rows, bool noMoney, bool printEstimate, bool printRevision)
+void TMitaumoriReport::SetPrintData(TPNodeBaseArray rows, const EstimatePrintOptions& options)
 {
     Rows = std::move(rows);
-    NoMoney = noMoney;
-    PrintEstimate = printEstimate;
-    PrintRevision = noMoney ? false : printRevision;
+    NoMoney = options.noMoney;
+    PrintEstimate = options.printEstimate;
+    PrintRevision = options.noMoney ? false : options.printRevision;
     using namespace sheets::estimate;
-    const bool estimateMoney = printEstimate && !noMoney;
+    const bool printEstimate = options.printEstimate;
+    const bool estimateMoney = printEstimate && !options.noMoney;
     PrintEstimateColumns(CodeDraw, KikakuDraw, TaniDraw, BikoDraw,
                          {
                              {Suryo2Draw, ColumnIf(printEstimate, kPrevQuantity)},

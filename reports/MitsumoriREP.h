@@ -4,6 +4,7 @@
 // side, one detail row per row of every table.
 
 #include "BreakdownReport.h"
+#include "EstimatePrintOptions.h"
 
 namespace jq {
 
@@ -14,7 +15,7 @@ public:
     // The estimate columns print when printEstimate is set, their money
     // only without noMoney; the revised columns print when printRevision is
     // set and noMoney is not.
-    void SetPrintData(TPNodeBaseArray rows, bool noMoney, bool printEstimate, bool printRevision);
+    void SetPrintData(TPNodeBaseArray rows, const EstimatePrintOptions& options);
 
     bool NoMoney = false;
     bool PrintEstimate = true;

@@ -11,13 +11,12 @@ const char* const kTitles[sheets::monthly::kValueKindCount] = {
     "出来高 数量　月別表", "出来高 累計数量　月別表", "出来高 金額　月別表",     "出来高 累計金額　月別表",
     "残数量　月別表",      "残金額　月別表",          "出来高（累計％） 月別表",
 };
-constexpr int kKindCount = sheets::monthly::kValueKindCount;
 }  // namespace
 
-QString MonthlyTitle(int valueKind)
+QString MonthlyTitle(sheets::monthly::ValueKind valueKind)
 {
-    return valueKind >= 0 && valueKind < kKindCount ? QString::fromUtf8(kTitles[valueKind])
-                                                    : QStringLiteral("　月別表　");
+    using namespace sheets::monthly;
+    return IsKnown(valueKind) ? QString::fromUtf8(kTitles[IndexOf(valueKind)]) : QStringLiteral("　月別表　");
 }
 
 TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
@@ -84,8 +83,8 @@ TTukibetsuRep::TTukibetsuRep() : TBreakdownReport(QStringLiteral("月別表"))
         PageRule(x, 31.0, 195.0);
 }
 
-void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job,
-                                 const UserSettings& settings)
+void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, sheets::monthly::ValueKind valueKind,
+                                 const TJQData& job, const UserSettings& settings)
 {
     Rows = std::move(rows);
     FirstMonth = firstMonth;
@@ -104,14 +103,14 @@ void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, uint8
     // Months past the last print nothing.
     for (int k = 0; k < 6; ++k) {
         const int32_t m = firstMonth + k;
-        fields.push_back({Draw[k], ColumnIf(valueKind < kValueKindCount && m < kMonthCount, kFirstMonth + m)});
+        fields.push_back({Draw[k], ColumnIf(IsKnown(valueKind) && m < kMonthCount, kFirstMonth + m)});
     }
     PrintColumns(sheets::MonthlySheet(valueKind), {}, std::move(fields));
 }
 
 void TTukibetsuRep::StartPage()
 {
-    if (ValueKind < kKindCount)
+    if (sheets::monthly::IsKnown(ValueKind))
         MainTitleLabel->Caption = MonthlyTitle(ValueKind);
     for (int k = 0; k < 6; ++k)
         MonthLabel[k]->Caption = job_ ? Q(job_->MonthCaption(FirstMonth + k)) : QString();

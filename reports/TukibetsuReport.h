@@ -3,26 +3,27 @@
 // six month columns, one chosen kind of progress value for six months.
 
 #include "BreakdownReport.h"
+#include "MonthlyValueKind.h"
 
 namespace jq {
 
 class TJQData;
 struct UserSettings;
 
-// The titles of the value kinds 0..6; an unknown kind keeps the form's.
-QString MonthlyTitle(int valueKind);
+// The titles of the value kinds; a kind no chooser offers keeps the form's.
+QString MonthlyTitle(sheets::monthly::ValueKind valueKind);
 
 class TTukibetsuRep : public TBreakdownReport {
 public:
     TTukibetsuRep();
-    // firstMonth 0..59, valueKind 0..6 (any other kind prints no month
-    // values); the job gives the month captions. Of the settings: the 規格
+    // firstMonth 0..59; a value kind no chooser offers prints no month
+    // values. The job gives the month captions. Of the settings: the 規格
     // text joins the name.
-    void SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, uint8_t valueKind, const TJQData& job,
-                      const UserSettings& settings);
+    void SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, sheets::monthly::ValueKind valueKind,
+                      const TJQData& job, const UserSettings& settings);
 
     int32_t FirstMonth = 0;
-    uint8_t ValueKind = 0;
+    sheets::monthly::ValueKind ValueKind = sheets::monthly::ValueKind::MonthQuantity;
 
 protected:
     void StartPage() override;

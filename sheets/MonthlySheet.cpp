@@ -23,7 +23,7 @@ Column ItemColumn(const char* title, int width, Align align, bool wrap, Getter g
     return c;
 }
 
-std::vector<Column> MonthlyColumns(int valueKind)
+std::vector<Column> MonthlyColumns(monthly::ValueKind valueKind)
 {
     using namespace monthly;
     std::vector<Column> columns(kColumnCount);
@@ -68,42 +68,41 @@ std::vector<Column> MonthlyColumns(int valueKind)
 
 }  // namespace
 
-const char* monthly::ValueKindName(int kind)
+const char* monthly::ValueKindName(ValueKind kind)
 {
     static const char* const kNames[kValueKindCount] = {"数量",   "累計数量", "金額",    "累計金額",
                                                         "残数量", "残金額",   "出来高％"};
-    return kind >= 0 && kind < kValueKindCount ? kNames[kind] : "";
+    return IsKnown(kind) ? kNames[IndexOf(kind)] : "";
 }
 
-const SheetDefinition& MonthlySheet(int valueKind)
+const SheetDefinition& MonthlySheet(monthly::ValueKind valueKind)
 {
     static const std::array<SheetDefinition, monthly::kValueKindCount> kSheets = [] {
         auto make = [](int kind) {
-            return SheetDefinition(MonthlyColumns(kind), {{0, monthly::kColumnCount - 1, nullptr}});
+            return SheetDefinition(MonthlyColumns(static_cast<monthly::ValueKind>(kind)),
+                                   {{0, monthly::kColumnCount - 1, nullptr}});
         };
         return std::array<SheetDefinition, monthly::kValueKindCount>{make(0), make(1), make(2), make(3),
                                                                      make(4), make(5), make(6)};
     }();
-    if (valueKind < 0 || valueKind >= monthly::kValueKindCount)
-        valueKind = 0;
-    return kSheets[static_cast<std::size_t>(valueKind)];
+    return kSheets[static_cast<std::size_t>(monthly::IsKnown(valueKind) ? monthly::IndexOf(valueKind) : 0)];
 }
 
-std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind)
+std::string MonthlyValueText(const TNodeBase& row, int month, monthly::ValueKind valueKind)
 {
-    using namespace monthly;
+    using enum monthly::ValueKind;
     switch (valueKind) {
-        case kCumulativeQuantity:
+        case CumulativeQuantity:
             return row.CumulativeQuantityText(month);
-        case kMonthAmount:
+        case MonthAmount:
             return row.MonthAmountText(month);
-        case kCumulativeAmount:
+        case CumulativeAmount:
             return row.CumulativeAmountText(month);
-        case kRemainingQuantity:
+        case RemainingQuantity:
             return row.RemainingQuantityText(month);
-        case kRemainingAmount:
+        case RemainingAmount:
             return row.RemainingAmountText(month);
-        case kProgressPercent: {
+        case ProgressPercent: {
             const double amount = row.Amount(0);
             if (amount == 0)
                 return {};

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "MonthlyValueKind.h"
 #include "SheetDefinition.h"
 
 namespace jq::sheets {
@@ -29,33 +30,22 @@ enum Col : int {
     kAllColumnCount = 71,
 };
 
-enum ValueKind : int {
-    kMonthQuantity = 0,
-    kCumulativeQuantity = 1,
-    kMonthAmount = 2,
-    kCumulativeAmount = 3,
-    kRemainingQuantity = 4,
-    kRemainingAmount = 5,
-    kProgressPercent = 6,
-    kValueKindCount = 7,
-};
-
 // The chooser's entry of a value kind ("数量" ... "出来高％").
-const char* ValueKindName(int kind);
+const char* ValueKindName(ValueKind kind);
 // Rows drawn with a line on their top edge come every this many rows after
 // a page-break mark.
 inline constexpr int kRowsPerPage = 20;
 inline constexpr const char* kPageBreakMark = "改";
 }  // namespace monthly
 
-// The sheet showing the value kind (0..6) in its month columns; any other
-// kind shows the month quantities.
-const SheetDefinition& MonthlySheet(int valueKind);
+// The sheet showing the value kind in its month columns; a kind no
+// chooser offers shows the month quantities.
+const SheetDefinition& MonthlySheet(monthly::ValueKind valueKind);
 
 // The month cell of a row: the kind's figure for month m (0..59). The
 // progress percentage is the cumulative amount over the current amount,
 // "0.00%", empty for a row without amount.
-std::string MonthlyValueText(const TNodeBase& row, int month, int valueKind);
+std::string MonthlyValueText(const TNodeBase& row, int month, monthly::ValueKind valueKind);
 // Progress beyond the contract: |cumulative amount of m| > |amount|.
 bool MonthlyOverContract(const TNodeBase& row, int month);
 // The name, with " (規格)" after it when asked for and the 規格 text is not empty.

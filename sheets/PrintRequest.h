@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "MonthlyValueKind.h"
+
 namespace jq {
 
 enum class PrintForm {
@@ -25,8 +27,8 @@ struct PrintRequest {
     // Bill: the month (0..59, 0 the carry-over column); monthly table: the
     // first month printed.
     int32_t month = 0;
-    // Monthly table: which figure it shows (0..6).
-    int valueKind = 0;
+    // Monthly table: which figure it shows.
+    sheets::monthly::ValueKind valueKind = sheets::monthly::ValueKind::MonthQuantity;
     // Covers: the blank form (白紙), the pictures and captions only.
     bool blank = false;
     // Every form prints the whole job from its root.

@@ -47,7 +47,7 @@ struct ExportEnvironment {
     TJQData* document = nullptr;
     UserSettings settings;  // the settings in force
     // What the active window would print (the bill's month).
-    PrintRequest request{PrintForm::None, 1, 0};
+    PrintRequest request{PrintForm::None, 1};
     QString templateFolder;  // "DB" beside the program
     // The save dialog given its filter, default suffix and proposed name;
     // empty when cancelled. The default shows QFileDialog.

@@ -381,13 +381,13 @@ constexpr CommandItem kItems[] = {
      .caption = "ズーム",
      .rule = R::AsTwin,
      .twin = C::ZoomDefault,
-     .dropDown = "dxBarPopupMenuZoom",
+     .dropDown = MenuId::ZoomPopup,
      .glyph = {"ズ", kViewTile}},
     {.id = C::LargeInsertDelete,
      .name = "dxBarBigInsert",
      .caption = "行の挿入と削除",
      .rule = R::EstimateWindow,
-     .dropDown = "dxBarPopupMenuInsertDelete",
+     .dropDown = MenuId::InsertDeletePopup,
      .glyph = {"挿", kInsertTile}},
     {.id = C::LargeZoomIn,
      .name = "dxBarLargeZoomIn",
@@ -423,7 +423,7 @@ constexpr CommandItem kItems[] = {
      .twin = C::ChangeMode,
      .glyph = {"替", kOptionTile}},
     // Menus
-    {.id = C::InsertMenu, .name = "dxBarSubItem1", .caption = nullptr, .widget = W::Menu},
+    {.id = C::InsertMenu, .name = "dxBarSubItem1", .caption = nullptr, .widget = W::Menu, .menu = MenuId::Insert},
 };
 
 // A new command needs its row where its id says.
@@ -444,9 +444,148 @@ constexpr bool NeverRowsSayWhy()
     }
     return true;
 }
+// A menu's command stands for its menu, and only such a command names one.
+constexpr bool MenuRowsNameTheirMenu()
+{
+    for (const CommandItem& item : kItems) {
+        if ((item.widget == BarWidget::Menu) != item.menu.has_value())
+            return false;
+    }
+    return true;
+}
 static_assert(std::size(kItems) == kCommandCount, "one row per command id");
+static_assert(MenuRowsNameTheirMenu(), "a command of the Menu widget names its menu, and only such a command");
 static_assert(NeverRowsSayWhy(), "a command never enabled says why, and only such a command");
 static_assert(RowsFollowIds(), "row i of the command table has id i");
+
+// The layouts. The export menu lists what is registered, so an export is
+// one row of the export table and no entry here.
+// clang-format off
+using M = MenuId;
+constexpr LayoutEntry S = LayoutEntry::Separator();
+
+constexpr LayoutEntry kFileMenu[] = {C::FileNew, C::FileNewChangeContract, C::FileOpen, S, C::FileSave, C::FileSaveAs,
+    S, M::Export, S, C::FilePreview, C::FilePreviewOutput, C::FilePrint, C::FilePrinterSetup, S, C::RecentFileList, S,
+    C::FileExit};
+constexpr LayoutEntry kEditMenu[] = {C::EditUndo, S, C::EditCut, C::EditCopy, C::EditPaste, C::EditPasteSpecial,
+    C::EditClear, C::EditTwoLines, S, C::DeleteRows, C::ChangeKindByDialog, S, C::CopyToLeft, C::CopyToRight, S,
+    C::EditSelectAll, C::EditFind};
+constexpr LayoutEntry kInsertMenu[] = {C::InsertRow, C::InsertByDialog, S, C::InsertBreakdown,
+    C::InsertTitleAndSubtotal, C::InsertItem, C::InsertLumpSum, C::InsertExpense, C::InsertSubtotal,
+    C::InsertRunningTotal, C::InsertBlank, S, C::TogglePageBreak, S, C::InsertFromCatalogue, C::SaveToCatalogue};
+constexpr LayoutEntry kViewMenu[] = {C::ZoomIn, C::ZoomOut, C::ZoomDefault, S, C::FixColumns, S, C::EditCover,
+    C::NewMonthlyWindow, C::ShowChart, S, C::Units};
+constexpr LayoutEntry kOptionMenu[] = {C::ChangeMode, C::ChangeOnlyEstimate, S, C::Settings, C::CustomizeToolBars};
+constexpr LayoutEntry kWindowMenu[] = {M::NewWindow, S, C::WindowCascade, C::WindowTileSideBySide,
+    C::WindowTileStacked, S, C::WindowCloseAll, S, C::WindowList};
+constexpr LayoutEntry kHelpMenu[] = {C::HelpContents, C::HelpSearch, S, C::HomePage, S, C::HelpAbout};
+constexpr LayoutEntry kExportMenu[] = {LayoutEntry::Exports()};
+constexpr LayoutEntry kNewWindowMenu[] = {C::NewEstimateWindow, C::NewBillingWindow, C::NewMonthlyWindow};
+constexpr LayoutEntry kZoomPopup[] = {C::ZoomIn, C::ZoomOut, C::ZoomDefault};
+constexpr LayoutEntry kInsertDeletePopup[] = {C::InsertRow, C::DeleteRows, S, C::InsertByDialog, C::InsertBreakdown,
+    C::InsertTitleAndSubtotal, C::InsertTitle, C::InsertItem, C::InsertLumpSum, C::InsertExpense, C::InsertSubtotal,
+    C::InsertRunningTotal, C::InsertBlank, S, C::InsertFromCatalogue, S, C::TogglePageBreak};
+constexpr std::span<const LayoutEntry> kImportMenu;
+constexpr LayoutEntry kManagerBar1[] = {C::FileNew, C::FileOpen, C::FileSave, S, C::FilePrint, C::FilePreview, S,
+    C::EditCut, C::EditCopy, C::EditPaste, C::EditUndo, S, C::ZoomBox, S, C::EditCover, C::FixColumns,
+    C::NewMonthlyWindow, C::ChangeMode};
+constexpr LayoutEntry kManagerBar2[] = {C::ZoomIn, C::ZoomOut, C::ZoomDefault, S, C::FixColumns, S, C::EditCover, S,
+    C::ShowChart};
+constexpr LayoutEntry kManagerBar3[] = {C::CalculatorClear, C::CalculatorExpression, S, C::CalculatorResult,
+    C::CalculatorPaste};
+constexpr LayoutEntry kManagerBar4[] = {C::InsertByDialog, C::InsertRow, C::DeleteRows, S, C::InsertBreakdown,
+    C::InsertTitleAndSubtotal, C::InsertItem, C::InsertLumpSum, C::InsertExpense, C::InsertSubtotal,
+    C::InsertRunningTotal, C::InsertBlank, S, C::ChangeKindByDialog, S, C::CopyToLeft, C::CopyToRight, S,
+    C::TogglePageBreak};
+constexpr LayoutEntry kManagerBar6[] = {C::ChangeKindByDialog, S, C::ChangeToItem, C::ChangeToTitle,
+    C::ChangeToLumpSum, C::ChangeToExpense, C::ChangeToSubtotal, C::ChangeToRunningTotal, C::ChangeToBlank};
+constexpr LayoutEntry kManagerBar7[] = {C::Units, S, C::SaveToCatalogue, C::InsertFromCatalogue};
+constexpr LayoutEntry kManagerBar8[] = {C::NewEstimateWindow, C::NewBillingWindow, C::NewMonthlyWindow, S,
+    C::WindowCascade, C::WindowTileSideBySide, C::WindowTileStacked};
+constexpr LayoutEntry kManagerBar9[] = {C::Settings, C::ChangeMode, C::CustomizeToolBars};
+constexpr LayoutEntry kManagerBar10[] = {C::LargeFileOpen, C::LargeFileSave, C::LargeFilePreview, S, C::LargeEditCopy,
+    C::LargeEditPaste, C::LargeEditCut, S, C::LargeInsertDelete, S, C::LargeZoomIn, C::LargeZoomOut,
+    C::LargeZoomDefault, S, C::LargeEditCover, C::LargeNewMonthlyWindow, S, C::LargeChangeMode};
+
+// clang-format on
+
+constexpr MenuLayout kMainMenus[] = {
+    {M::File, "FileItem", "ファイル(&F)", kFileMenu},      {M::Edit, "Edit1", "編集(&E)", kEditMenu},
+    {M::Insert, "dxBarSubItem1", "挿入(&I)", kInsertMenu}, {M::View, "ShowItem", "表示(&V)", kViewMenu},
+    {M::Option, "Option1", "オプション(&O)", kOptionMenu}, {M::Window, "WindowItem", "ウィンドウ(&W)", kWindowMenu},
+    {M::Help, "HelpItem", "ヘルプ(&H)", kHelpMenu},
+};
+
+constexpr MenuLayout kSubMenus[] = {
+    {M::Export, "dxBarSubItem2", "書き出し...", kExportMenu},
+    {M::NewWindow, "dxBarCreateWindow", "新規画面(&N)", kNewWindowMenu},
+    {M::ZoomPopup, "dxBarPopupMenuZoom", "ズーム", kZoomPopup},
+    {M::InsertDeletePopup, "dxBarPopupMenuInsertDelete", "行の挿入と削除", kInsertDeletePopup},
+    {M::Import, "dxBarInportMenu", "取り込み...", kImportMenu},
+};
+
+constexpr BarLayout kBars[] = {
+    {BarId::Standard, "dxBarManagerBar1", "標準", Qt::TopToolBarArea, 2, true, false, kManagerBar1},
+    {BarId::View, "dxBarManagerBar2", "表示", Qt::TopToolBarArea, 3, false, false, kManagerBar2},
+    {BarId::Calculator, "dxBarManagerBar3", "電卓", Qt::TopToolBarArea, 2, false, false, kManagerBar3},
+    {BarId::Estimate, "dxBarManagerBar4", "見積り用", Qt::LeftToolBarArea, 0, true, false, kManagerBar4},
+    {BarId::RowKind, "dxBarManagerBar6", "行の属性変更", Qt::TopToolBarArea, 3, false, false, kManagerBar6},
+    {BarId::CatalogueAndUnits, "dxBarManagerBar7", "ﾃﾞｰﾀﾍﾞｰｽ&単位", Qt::TopToolBarArea, 2, true, false, kManagerBar7},
+    {BarId::Window, "dxBarManagerBar8", "ｳｲﾝﾄﾞｳ", Qt::TopToolBarArea, 3, false, false, kManagerBar8},
+    {BarId::Option, "dxBarManagerBar9", "ｵﾌﾟｼｮﾝ", Qt::TopToolBarArea, 3, false, false, kManagerBar9},
+    {BarId::Large, "dxBarManagerBar10", "大きなﾂｰﾙﾊﾞｰ", Qt::TopToolBarArea, 1, true, true, kManagerBar10},
+};
+
+// Every menu is made once: each id has one layout.
+constexpr bool EveryMenuLaidOutOnce()
+{
+    std::size_t count[kMenuCount] = {};
+    for (const MenuLayout& layout : kMainMenus)
+        ++count[IndexOf(layout.id)];
+    for (const MenuLayout& layout : kSubMenus)
+        ++count[IndexOf(layout.id)];
+    for (const std::size_t n : count) {
+        if (n != 1)
+            return false;
+    }
+    return true;
+}
+// A layout names a menu's command nowhere: it names the menu itself.
+constexpr bool NoLayoutNamesAMenuCommand()
+{
+    const auto names = [](std::span<const LayoutEntry> items) {
+        for (const LayoutEntry& entry : items) {
+            if (entry.kind() == LayoutEntry::Kind::Command && kItems[IndexOf(entry.command())].menu)
+                return true;
+        }
+        return false;
+    };
+    for (const MenuLayout& layout : kMainMenus) {
+        if (names(layout.items))
+            return false;
+    }
+    for (const MenuLayout& layout : kSubMenus) {
+        if (names(layout.items))
+            return false;
+    }
+    for (const BarLayout& layout : kBars) {
+        if (names(layout.items))
+            return false;
+    }
+    return true;
+}
+// Row i of the bars has bar id i.
+constexpr bool BarsFollowIds()
+{
+    for (std::size_t i = 0; i < std::size(kBars); ++i) {
+        if (static_cast<std::size_t>(kBars[i].id) != i)
+            return false;
+    }
+    return std::size(kBars) == static_cast<std::size_t>(BarId::Large) + 1;
+}
+static_assert(EveryMenuLaidOutOnce(), "every menu id has one layout");
+static_assert(BarsFollowIds(), "one bar per bar id, in the ids' order");
+static_assert(NoLayoutNamesAMenuCommand(), "a layout lists a menu by its MenuId, not by its command");
 
 }  // namespace
 
@@ -477,79 +616,30 @@ const CommandItem& RunsItem(CommandId id)
 
 std::span<const MenuLayout> MainMenus()
 {
-    static const MenuLayout kMenus[] = {
-        {"FileItem", "ファイル(&F)",
-         "dxBarFileNew dxBarFileNewHenko dxBarFileOpen / dxBarFileSave dxBarFileSaveAs / dxBarSubItem2 / "
-         "dxBarFilePreview dxBarFilePreviewOutput dxBarFilePrint dxBarFilePrinterSetup / dxBarListHisrty / "
-         "dxBarFileExit"},
-        {"Edit1", "編集(&E)",
-         "dxBarEditUndo / dxBarEditCut dxBarEditCopy dxBarEditPaste dxBarEditPasteAs dxBarEditClear "
-         "dxBarMultiLineEdit / dxBarEditDeleteLine dxBarEditChangeNode / dxBarMoveLeft dxBarMoveRight / "
-         "dxBarEditSelectAll dxBarEditFind"},
-        {"dxBarSubItem1", "挿入(&I)",
-         "dxBarInsertLine dxBarInsSelect / dxBarInsertUtiwake dxBarInsertTytle dxBarInsertNode dxBarInsertIssiki "
-         "dxBarInsertKeihi dxBarInsertSyokei dxBarInsertRuikei dxBarInsertVoid / dxBarInsertNewPage / "
-         "dxBarLoadFromDB dxBarAppendDB"},
-        {"ShowItem", "表示(&V)",
-         "dxBarZoomZoomIn dxBarZoomout dxBarZoomDefault / dxBarWindowKotei / dxBarViewHyoshi "
-         "dxBarWindowTukibetsuCreate dxBarDispGraph / dxBarTani"},
-        {"Option1", "オプション(&O)",
-         "dxBarOptionChangeMode dxBarOptionCreateHenkoMitsumori / dxBarOptionKankyo dxBarOptionToolBar"},
-        {"WindowItem", "ウィンドウ(&W)",
-         "dxBarCreateWindow / dxBarWindowCascade dxBarWindowTileH dxBarWindowTileV / dxBarWindowAllClose / "
-         "dxBarListWindows"},
-        {"HelpItem", "ヘルプ(&H)", "dxBarHelpIndex dxBarHelpFind / dxBarHomePage / dxBarHelpAbout"},
-    };
-    return kMenus;
+    return kMainMenus;
 }
 
 std::span<const MenuLayout> SubMenus()
 {
-    static const MenuLayout kMenus[] = {
-        {"dxBarSubItem2", "書き出し...",
-         "dxBarExportExcelMitsumori dxBarExportExcelSeikyu dxBarExportExcelTsukibetsu dxBarExportCSV"},
-        {"dxBarCreateWindow", "新規画面(&N)",
-         "dxBarWindowMitsumoriCreate dxBarWindowSeikyuCreate dxBarWindowTukibetsuCreate"},
-        {"dxBarPopupMenuZoom", "ズーム", "dxBarZoomZoomIn dxBarZoomout dxBarZoomDefault"},
-        {"dxBarPopupMenuInsertDelete", "行の挿入と削除",
-         "dxBarInsertLine dxBarEditDeleteLine / dxBarInsSelect dxBarInsertUtiwake dxBarInsertTytle "
-         "dxBarInsertTytleOnly dxBarInsertNode dxBarInsertIssiki dxBarInsertKeihi dxBarInsertSyokei "
-         "dxBarInsertRuikei dxBarInsertVoid / dxBarLoadFromDB / dxBarInsertNewPage"},
-        {"dxBarInportMenu", "取り込み...", ""},
-    };
-    return kMenus;
+    return kSubMenus;
+}
+
+const MenuLayout& FindMenuLayout(MenuId id)
+{
+    for (const MenuLayout& layout : kMainMenus) {
+        if (layout.id == id)
+            return layout;
+    }
+    for (const MenuLayout& layout : kSubMenus) {
+        if (layout.id == id)
+            return layout;
+    }
+    // Every id has its layout (checked when this compiles).
+    __builtin_unreachable();
 }
 
 std::span<const BarLayout> ToolBars()
 {
-    static const BarLayout kBars[] = {
-        {"dxBarManagerBar1", "標準", Qt::TopToolBarArea, 2, true, false,
-         "dxBarFileNew dxBarFileOpen dxBarFileSave / dxBarFilePrint dxBarFilePreview / dxBarEditCut "
-         "dxBarEditCopy dxBarEditPaste dxBarEditUndo / dxBarZoomPercentCombo / dxBarViewHyoshi dxBarWindowKotei "
-         "dxBarWindowTukibetsuCreate dxBarOptionChangeMode"},
-        {"dxBarManagerBar2", "表示", Qt::TopToolBarArea, 3, false, false,
-         "dxBarZoomZoomIn dxBarZoomout dxBarZoomDefault / dxBarWindowKotei / dxBarViewHyoshi / dxBarDispGraph"},
-        {"dxBarManagerBar3", "電卓", Qt::TopToolBarArea, 2, false, false,
-         "dxBarDentakuClear dxDentakuCombo / dxDentakuAfterEdit dxBarDentakuPaste"},
-        {"dxBarManagerBar4", "見積り用", Qt::LeftToolBarArea, 0, true, false,
-         "dxBarInsSelect dxBarInsertLine dxBarEditDeleteLine / dxBarInsertUtiwake dxBarInsertTytle "
-         "dxBarInsertNode dxBarInsertIssiki dxBarInsertKeihi dxBarInsertSyokei dxBarInsertRuikei dxBarInsertVoid / "
-         "dxBarEditChangeNode / dxBarMoveLeft dxBarMoveRight / dxBarInsertNewPage"},
-        {"dxBarManagerBar6", "行の属性変更", Qt::TopToolBarArea, 3, false, false,
-         "dxBarEditChangeNode / dxBarChangeToNode dxBarChangeToTytle dxBarChangeToIssiki dxBarChangeToKeihi "
-         "dxBarChangeToSyokei dxBarChangeToRuikei dxBarChangeToVoid"},
-        {"dxBarManagerBar7", "ﾃﾞｰﾀﾍﾞｰｽ&単位", Qt::TopToolBarArea, 2, true, false,
-         "dxBarTani / dxBarAppendDB dxBarLoadFromDB"},
-        {"dxBarManagerBar8", "ｳｲﾝﾄﾞｳ", Qt::TopToolBarArea, 3, false, false,
-         "dxBarWindowMitsumoriCreate dxBarWindowSeikyuCreate dxBarWindowTukibetsuCreate / dxBarWindowCascade "
-         "dxBarWindowTileH dxBarWindowTileV"},
-        {"dxBarManagerBar9", "ｵﾌﾟｼｮﾝ", Qt::TopToolBarArea, 3, false, false,
-         "dxBarOptionKankyo dxBarOptionChangeMode dxBarOptionToolBar"},
-        {"dxBarManagerBar10", "大きなﾂｰﾙﾊﾞｰ", Qt::TopToolBarArea, 1, true, true,
-         "dxBarFileOpen2 dxBarFileSave2 dxBarFilePreview2 / dxBarEditCopy2 dxBarEditPaste2 dxBarEditCut2 / "
-         "dxBarBigInsert / dxBarLargeZoomIn dxBarLargeZoomOut dxBarLargeZoomDefault / dxBarViewHyoshi2 "
-         "dxBarlargeTsukibetsu / dxBarOptionChangeMode2"},
-    };
     return kBars;
 }
 

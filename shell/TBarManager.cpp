@@ -56,7 +56,7 @@ void TBarManager::BuildBars()
         else
             bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bars_.emplace_back(bar, &layout);
-        fill_(bar, QString::fromLatin1(layout.items));
+        fill_(bar, layout.items);
         bar->setVisible(layout.visible);
     }
     PlaceBars();
@@ -67,8 +67,8 @@ void TBarManager::PlaceBars()
 {
     // Row by row from the window's edge, in the table's order within a row;
     // a bar added again leaves its old place, so the rows come out whole.
-    for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea,
-                                       Qt::BottomToolBarArea}) {
+    for (const Qt::ToolBarArea area :
+         {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea}) {
         for (QToolBar* bar : window_->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (window_->toolBarArea(bar) == area && window_->toolBarBreak(bar))
                 window_->removeToolBarBreak(bar);
@@ -85,6 +85,15 @@ void TBarManager::PlaceBars()
             }
         }
     }
+}
+
+QToolBar* TBarManager::Bar(BarId id) const
+{
+    for (const auto& [bar, layout] : bars_) {
+        if (layout->id == id)
+            return bar;
+    }
+    return nullptr;
 }
 
 QToolBar* TBarManager::Bar(const char* name) const
@@ -118,8 +127,11 @@ QStringList TBarManager::BarItems(const QToolBar* bar) const
     const BarLayout* layout = LayoutOf(bar);
     if (!layout)
         return {};
-    QStringList items = QString::fromLatin1(layout->items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    items.removeAll(QStringLiteral("/"));
+    QStringList items;
+    for (const LayoutEntry& entry : layout->items) {
+        if (entry.kind() == LayoutEntry::Kind::Command)
+            items << QString::fromLatin1(FindCommandItem(entry.command()).name);
+    }
     return items;
 }
 
@@ -154,24 +166,26 @@ void TBarManager::Refill(QToolBar* bar)
     const QStringList hidden = HiddenItems(bar);
     // The items in the table's order, separators kept where an item stays
     // on each side.
-    QStringList shown;
-    for (const QString& name : QString::fromLatin1(layout->items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (name == QLatin1String("/")) {
-            if (!shown.isEmpty() && shown.last() != name)
-                shown << name;
-        } else if (!hidden.contains(name)) {
-            shown << name;
+    std::vector<LayoutEntry> shown;
+    const auto isSeparator = [](const LayoutEntry& entry) { return entry.kind() == LayoutEntry::Kind::Separator; };
+    for (const LayoutEntry& entry : layout->items) {
+        if (isSeparator(entry)) {
+            if (!shown.empty() && !isSeparator(shown.back()))
+                shown.push_back(entry);
+        } else if (entry.kind() != LayoutEntry::Kind::Command ||
+                   !hidden.contains(QString::fromLatin1(FindCommandItem(entry.command()).name))) {
+            shown.push_back(entry);
         }
     }
-    if (!shown.isEmpty() && shown.last() == QLatin1String("/"))
-        shown.removeLast();
+    if (!shown.empty() && isSeparator(shown.back()))
+        shown.pop_back();
     const QList<QAction*> old = bar->actions();
     bar->clear();
     for (QAction* action : old) {
         if (action->isSeparator() && action->parent() == bar)
             delete action;
     }
-    fill_(bar, shown.join(QLatin1Char(' ')));
+    fill_(bar, shown);
 }
 
 void TBarManager::ResetBar(QToolBar* bar)
@@ -214,15 +228,15 @@ void TBarManager::SetMenuAnimation(int animation)
 
 // ---- arrangements ----
 
-void TBarManager::Arrange(std::initializer_list<const char*> names)
+void TBarManager::Arrange(std::initializer_list<BarId> ids)
 {
     for (const auto& entry : bars_)
         entry.first->hide();
     // Every bar back in its standard row and place, shown or not, so that
     // a bar shown later takes its own row again.
     PlaceBars();
-    for (const char* name : names) {
-        if (QToolBar* bar = Bar(name)) {
+    for (const BarId id : ids) {
+        if (QToolBar* bar = Bar(id)) {
             ResetBar(bar);
             bar->show();
         }
@@ -232,12 +246,12 @@ void TBarManager::Arrange(std::initializer_list<const char*> names)
 
 void TBarManager::ArrangeLargeButtons()
 {
-    Arrange({"dxBarManagerBar10"});
+    Arrange({BarId::Large});
 }
 
 void TBarManager::ArrangeSmallButtons()
 {
-    Arrange({"dxBarManagerBar1", "dxBarManagerBar3", "dxBarManagerBar4", "dxBarManagerBar7"});
+    Arrange({BarId::Standard, BarId::Calculator, BarId::Estimate, BarId::CatalogueAndUnits});
 }
 
 void TBarManager::Customize(QWidget* parent)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "MainCommandTable.h"
@@ -34,18 +35,21 @@ class TBarManager : public QObject {
     Q_OBJECT
 
 public:
-    // Fills a bar with the command names of an items list.
-    using FillBar = std::function<void(QToolBar* bar, const QString& items)>;
+    // Fills a bar with the entries of a layout.
+    using FillBar = std::function<void(QToolBar* bar, std::span<const LayoutEntry> items)>;
 
     TBarManager(QMainWindow* window, FillBar fill);
 
     // Makes the bars of the command table in their standard places.
     void BuildBars();
     QMainWindow* Window() const { return window_; }
+    QToolBar* Bar(BarId id) const;
+    // The bar of the object name (as the stored layout names it), or null.
     QToolBar* Bar(const char* name) const;
     // The bars in the order of the command table.
     std::vector<QToolBar*> Bars() const;
-    // The command names a bar stands for, in order, without separators.
+    // The object names of the commands a bar stands for, in order, without
+    // separators: what the stored layout names.
     QStringList BarItems(const QToolBar* bar) const;
     QStringList HiddenItems(const QToolBar* bar) const;
     // The bar shows its items except these; unknown names are dropped.
@@ -83,7 +87,7 @@ private:
     void ResetBar(QToolBar* bar);
     // Puts every bar in its standard area and row.
     void PlaceBars();
-    void Arrange(std::initializer_list<const char*> names);
+    void Arrange(std::initializer_list<BarId> ids);
     void ApplyIconSizes();
 
     QMainWindow* window_;

@@ -33,6 +33,7 @@
 #include "CalculatorBar.h"
 #include "CommandIcons.h"
 #include "DocumentFiles.h"
+#include "ExportCommands.h"
 #include "MainCommandTable.h"
 #include "OwnedDialog.h"
 #include "PathDisplay.h"
@@ -217,62 +218,71 @@ void TMainForm::BuildCommands()
     }
 }
 
-void TMainForm::FillContainer(QWidget* container, const char* items)
+void TMainForm::FillContainer(QWidget* container, std::span<const LayoutEntry> items)
 {
-    const QStringList names = QString::fromLatin1(items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& name : names) {
-        if (name == QLatin1String("/")) {
-            auto* separator = new QAction(container);
-            separator->setSeparator(true);
-            container->addAction(separator);
-        } else if (const auto menu = menus_.find(name); menu != menus_.end()) {
-            container->addAction(menu->second->menuAction());
-        } else if (const CommandItem* item = FindCommandItem(name.toLatin1().constData())) {
-            container->addAction(Action(item->id));
+    for (const LayoutEntry& entry : items) {
+        switch (entry.kind()) {
+            case LayoutEntry::Kind::Separator: {
+                auto* separator = new QAction(container);
+                separator->setSeparator(true);
+                container->addAction(separator);
+                break;
+            }
+            case LayoutEntry::Kind::Menu:
+                container->addAction(Menu(entry.menu())->menuAction());
+                break;
+            case LayoutEntry::Kind::Command:
+                container->addAction(Action(entry.command()));
+                break;
+            case LayoutEntry::Kind::Exports:
+                for (const ExportFormat& format : ExportFormats())
+                    container->addAction(Action(format.command));
+                break;
         }
     }
 }
 
 void TMainForm::BuildMenus()
 {
-    // Sub-menus first: the menus and bars refer to them by name.
+    // Sub-menus first: the menus and bars hold them.
     for (const MenuLayout& layout : SubMenus()) {
         auto* menu = new QMenu(QString::fromUtf8(layout.caption), this);
         menu->setObjectName(QString::fromLatin1(layout.name));
-        menus_[menu->objectName()] = menu;
+        menus_[IndexOf(layout.id)] = menu;
     }
     for (const MenuLayout& layout : SubMenus())
-        FillContainer(menus_.at(QString::fromLatin1(layout.name)), layout.items);
+        FillContainer(Menu(layout.id), layout.items);
     for (const CommandItem& item : CommandItems()) {
         if (item.dropDown)
-            Action(item.id)->setMenu(menus_.at(QString::fromLatin1(item.dropDown)));
+            Action(item.id)->setMenu(Menu(*item.dropDown));
     }
     for (const MenuLayout& layout : MainMenus()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(layout.caption));
         menu->setObjectName(QString::fromLatin1(layout.name));
-        menus_[menu->objectName()] = menu;
+        menus_[IndexOf(layout.id)] = menu;
         FillContainer(menu, layout.items);
         connect(menu, &QMenu::aboutToShow, this, &TMainForm::UpdateMenuState);
     }
     for (const CommandItem& item : CommandItems()) {
-        if (item.widget == BarWidget::Menu)
-            actions_[IndexOf(item.id)] = menus_.at(QString::fromLatin1(item.name))->menuAction();
+        if (item.menu)
+            actions_[IndexOf(item.id)] = Menu(*item.menu)->menuAction();
     }
-    connect(menus_.at(QStringLiteral("FileItem")), &QMenu::aboutToShow, this, &TMainForm::FillHistoryList);
-    connect(menus_.at(QStringLiteral("WindowItem")), &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
+    connect(Menu(MenuId::File), &QMenu::aboutToShow, this, &TMainForm::FillHistoryList);
+    connect(Menu(MenuId::Window), &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
 }
 
 void TMainForm::BuildToolBars()
 {
-    barManager_ = new TBarManager(this, [this](QToolBar* bar, const QString& items) { FillToolBar(bar, items); });
+    barManager_ =
+        new TBarManager(this, [this](QToolBar* bar, std::span<const LayoutEntry> items) { FillToolBar(bar, items); });
     barManager_->BuildBars();
     connect(barManager_, &TBarManager::CustomizingChanged, this, &TMainForm::UpdateMenuState);
 }
 
-void TMainForm::FillToolBar(QToolBar* bar, const QString& items)
+void TMainForm::FillToolBar(QToolBar* bar, std::span<const LayoutEntry> items)
 {
     bar->setFont(BarFont());
-    FillContainer(bar, items.toLatin1().constData());
+    FillContainer(bar, items);
     QList<QToolButton*> buttons;
     for (QAction* action : bar->actions()) {
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
@@ -371,7 +381,7 @@ void TMainForm::UpdateMenuState()
     for (const CommandItem& item : CommandItems()) {
         const CommandItem& runs = RunsItem(item.id);
         const bool runnable = handlers_[IndexOf(runs.id)] || runs.rule == EnableRule::ActiveWindow ||
-                              item.dropDown != nullptr || item.widget == BarWidget::List ||
+                              item.dropDown.has_value() || item.widget == BarWidget::List ||
                               item.widget == BarWidget::Menu;
         // After a full reset of the bars nothing more is customised this run.
         const bool offered =

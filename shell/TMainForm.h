@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
@@ -82,6 +83,8 @@ public:
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The action of the command (the insert menu's item for its id).
     QAction* Action(CommandId id) const { return actions_[IndexOf(id)]; }
+    // The menu of the id, as its layout made it.
+    QMenu* Menu(MenuId id) const { return menus_[IndexOf(id)]; }
     // The toolbars, their options and their stored layout.
     TBarManager& BarManager() const { return *barManager_; }
     // Whether the command's condition holds now (the active window's kind
@@ -141,9 +144,9 @@ private:
     void BuildCommands();
     void BuildMenus();
     void BuildToolBars();
-    void FillToolBar(QToolBar* bar, const QString& items);
+    void FillToolBar(QToolBar* bar, std::span<const LayoutEntry> items);
     void BuildStatusArea();
-    void FillContainer(QWidget* container, const char* items);
+    void FillContainer(QWidget* container, std::span<const LayoutEntry> items);
     void RunCommand(CommandId id);
     void FillHistoryList();
     void FillWindowList();
@@ -219,7 +222,7 @@ private:
 
     std::array<QAction*, kCommandCount> actions_{};
     std::array<Handler, kCommandCount> handlers_;  // the main window's own commands
-    std::map<QString, QMenu*> menus_;
+    std::array<QMenu*, kMenuCount> menus_{};
     std::map<CommandId, QList<QAction*>> listEntries_;
     // A converted older file carries a ".JQ6" name it was not read from; it
     // must not replace a file of that name unasked.

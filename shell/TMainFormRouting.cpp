@@ -133,7 +133,7 @@ QAction* TMainForm::AddListEntry(CommandId list, const QString& caption)
     // The entries stand where the list's item stands in its menu.
     QAction* anchor = Action(list);
     auto* entry = new QAction(caption, this);
-    for (const auto& [name, menu] : menus_) {
+    for (QMenu* menu : menus_) {
         if (menu->actions().contains(anchor))
             menu->insertAction(anchor, entry);
     }
@@ -310,7 +310,7 @@ void TMainForm::dxBarDentakuToValueClick()
     const TBaseFormInterface* window = ActiveDocumentWindow();
     if (!window)
         return;
-    if (auto* bar = findChild<QToolBar*>(QStringLiteral("dxBarManagerBar3")))
+    if (QToolBar* bar = barManager_->Bar(BarId::Calculator))
         bar->show();
     calculator_->TakeNumber(window->GetCellNumberText());
 }

@@ -62,7 +62,7 @@ public:
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     // The bill of the window's month.
-    PrintRequest RequestedPrint() const override { return {PrintForm::Bill, GetMonth(), 0}; }
+    PrintRequest RequestedPrint() const override { return {PrintForm::Bill, GetMonth()}; }
     // Whether a selected row takes its month quantity or amount.
     bool CanEditSelection() const override;
     void UpdateInfoPanel() override

@@ -46,7 +46,7 @@ public:
     void RefreshFigures() override;
     void SelectNode(TNodeBase* node) override;
     // Prints the estimate form of the whole job.
-    PrintRequest RequestedPrint() const override { return {PrintForm::Estimate, 0, 0}; }
+    PrintRequest RequestedPrint() const override { return {PrintForm::Estimate, 0}; }
     void Paste() override;
     void PasteSpecial() override;
     void MultiLineEdit() override;

@@ -62,7 +62,7 @@ TTukibetsuForm::TTukibetsuForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     TypeCombo->setFont(comboFont);
     TypeCombo->setFixedWidth(189);
     for (int kind = 0; kind < cols::kValueKindCount; ++kind)
-        TypeCombo->addItem(QString::fromUtf8(cols::ValueKindName(kind)));
+        TypeCombo->addItem(QString::fromUtf8(cols::ValueKindName(static_cast<cols::ValueKind>(kind))));
     TopBar->addWidget(TypeCombo, 0, WrappingBarLayout::NewRunRight);
     connect(TypeCombo, &QComboBox::currentIndexChanged, this, [this] { RefreshView(); });
 
@@ -195,14 +195,15 @@ bool TTukibetsuForm::Answers(CommandId id) const
     return IsMonthlyCommand(id) && TBaseForm::Answers(id);
 }
 
-int TTukibetsuForm::ValueKind() const
+sheets::monthly::ValueKind TTukibetsuForm::ValueKind() const
 {
-    return std::max(0, TypeCombo->currentIndex());
+    // The chooser lists the kinds in their order.
+    return static_cast<sheets::monthly::ValueKind>(std::max(0, TypeCombo->currentIndex()));
 }
 
-void TTukibetsuForm::SetValueKind(int kind)
+void TTukibetsuForm::SetValueKind(sheets::monthly::ValueKind kind)
 {
-    TypeCombo->setCurrentIndex(kind);
+    TypeCombo->setCurrentIndex(sheets::monthly::IndexOf(kind));
 }
 
 void TTukibetsuForm::RefreshView()

@@ -44,8 +44,8 @@ public:
     void UpdateInfoPanel() override {}
 
     // The chosen value kind (0..6) and choosing one.
-    int ValueKind() const;
-    void SetValueKind(int kind);
+    sheets::monthly::ValueKind ValueKind() const;
+    void SetValueKind(sheets::monthly::ValueKind kind);
     // The text a cell shows, exactly as copied; empty beyond the rows.
     QString CellText(int col, int row) const;
     // The copy text of the grid's selection: TAB between cells, LF between

@@ -144,7 +144,7 @@ TEST(BillReport, TheSettingsHandedOverWinOverThoseInForce)
 
 const TQRPrinter& PrepareMonthly(TTukibetsuRep& report, Job& job, int first, int kind, const UserSettings& settings)
 {
-    report.SetPrintData(job.Number(), first, static_cast<uint8_t>(kind), job.doc, settings);
+    report.SetPrintData(job.Number(), first, static_cast<sheets::monthly::ValueKind>(kind), job.doc, settings);
     report.Prepare();
     return *report.QRPrinter();
 }
@@ -210,7 +210,7 @@ TEST(MonthlyReport, CaptionsFirstMonthPercentagesAndAnEmptyList)
     EXPECT_EQ(TextOn(store, 2, "PageNumber"), "2");
 
     TTukibetsuRep empty;
-    empty.SetPrintData({}, 0, 0, job.doc, options.store.Value());
+    empty.SetPrintData({}, 0, sheets::monthly::ValueKind::MonthQuantity, job.doc, options.store.Value());
     empty.Prepare();
     ASSERT_EQ(empty.QRPrinter()->PageCount(), 1) << "an empty list still prints its form";
     EXPECT_EQ(TextOn(*empty.QRPrinter(), 1, "LbCode"), "コード");

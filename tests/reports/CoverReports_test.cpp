@@ -59,7 +59,8 @@ struct CoverJob : test::Job {
     }
     const TQRPrinter& Print(bool noMoney = false, bool estimate = true, bool revised = true, bool blank = false)
     {
-        report.SetPrintData(doc, noMoney, estimate, revised, blank);
+        report.SetPrintData(
+            doc, {.figures = {.noMoney = noMoney, .printEstimate = estimate, .printRevision = revised}, .blankForm = blank});
         report.Prepare();
         return *report.QRPrinter();
     }
@@ -272,7 +273,7 @@ TEST(CoverOutput, ThePreviewAndPrintDialogsCarryTheReportsTitleOrTheProgramsCapt
     } cases[] = {{PrintForm::FreeCover, "RErazo"}, {PrintForm::EstimateCover, "見積書表紙"}};
     for (const auto& c : cases) {
         CoverJob job;
-        auto report = ReportFor(job.doc, {c.form, 0, 0}, UserSettings());
+        auto report = ReportFor(job.doc, {c.form, 0}, UserSettings());
         ASSERT_NE(report, nullptr);
         report->Prepare();
         QPrinter printer;
@@ -299,15 +300,15 @@ TEST(ReportForRequest, TheCoverRequestsGiveTheCovers)
     CoverJob job;
     UserSettings settings;
     settings.noMoneyPrint = true;
-    auto cover = ReportFor(job.doc, {PrintForm::EstimateCover, 0, 0, true}, settings);
+    auto cover = ReportFor(job.doc, {PrintForm::EstimateCover, 0, {}, true}, settings);
     ASSERT_NE(dynamic_cast<THyoshiReport*>(cover.get()), nullptr);
     cover->Prepare();
     EXPECT_EQ(TextOn(*cover->QRPrinter(), 1, "LbCode"), "") << "the request's blank form";
-    auto blankless = ReportFor(job.doc, {PrintForm::EstimateCover, 0, 0, false}, settings);
+    auto blankless = ReportFor(job.doc, {PrintForm::EstimateCover, 0, {}, false}, settings);
     blankless->Prepare();
     EXPECT_EQ(TextOn(*blankless->QRPrinter(), 1, "LbCode"), "A-123");
     EXPECT_EQ(TextOn(*blankless->QRPrinter(), 1, "LbMoney"), "") << "the settings' no-money print";
-    auto free = ReportFor(job.doc, {PrintForm::FreeCover, 0, 0}, settings);
+    auto free = ReportFor(job.doc, {PrintForm::FreeCover, 0}, settings);
     EXPECT_NE(dynamic_cast<TRitchEditREP*>(free.get()), nullptr);
 }
 

@@ -143,15 +143,15 @@ TEST(FormLayout, TheWidestFiguresStayInsideTheirColumnsOnEveryForm)
         int style = 1;
         int changeNumber = 0;
     } forms[] = {
-        {"estimate", {PrintForm::Estimate, 0, 0}},
-        {"general estimate", {PrintForm::Estimate, 0, 0}, 0},
-        {"change contract", {PrintForm::Estimate, 0, 0}, 1, 2},
-        {"bill of month 0", {PrintForm::Bill, 0, 0}},
-        {"bill of month 1", {PrintForm::Bill, 1, 0}},
-        {"bill of month 2", {PrintForm::Bill, 2, 0}},
-        {"monthly quantities", {PrintForm::Monthly, 0, 1}},
-        {"monthly amounts", {PrintForm::Monthly, 0, 3}},
-        {"monthly remaining amounts", {PrintForm::Monthly, 0, 5}},
+        {"estimate", {PrintForm::Estimate, 0}},
+        {"general estimate", {PrintForm::Estimate, 0}, 0},
+        {"change contract", {PrintForm::Estimate, 0}, 1, 2},
+        {"bill of month 0", {PrintForm::Bill, 0}},
+        {"bill of month 1", {PrintForm::Bill, 1}},
+        {"bill of month 2", {PrintForm::Bill, 2}},
+        {"monthly quantities", {PrintForm::Monthly, 0, sheets::monthly::ValueKind::CumulativeQuantity}},
+        {"monthly amounts", {PrintForm::Monthly, 0, sheets::monthly::ValueKind::CumulativeAmount}},
+        {"monthly remaining amounts", {PrintForm::Monthly, 0, sheets::monthly::ValueKind::RemainingAmount}},
     };
     for (const Form& form : forms) {
         WidestJob job;

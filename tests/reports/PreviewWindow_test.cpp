@@ -363,7 +363,7 @@ TEST(PreviewForm, PagesPrintFittedWithinThePrintersMargins)
     job.AddItems(job.Table(0), 3);
     // The bill carries the contractor's name at the bottom right, its
     // last character close to the sheet's edge.
-    auto report = ReportFor(job.doc, {PrintForm::Bill, 1, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::Bill, 1}, UserSettings());
     report->Prepare();
     TPreviewForm form;
     form.Message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
@@ -557,8 +557,8 @@ TEST(PreviewDialog, TheRequestedFormReachesThePreviewAndOutputWindow)
     const ReportOutput saved = ReportOutputs();
     std::vector<QString> reached;
     ReportOutputs().previewAndOutput = [&](QWidget*, TQuickRep& report) { reached.push_back(report.ReportTitle); };
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::Bill, 1, 0}, UserSettings(), ReportAction::PreviewAndOutput);
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0, 0}, UserSettings(), ReportAction::PreviewAndOutput);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Bill, 1}, UserSettings(), ReportAction::PreviewAndOutput);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0}, UserSettings(), ReportAction::PreviewAndOutput);
     ReportOutputs() = saved;
     EXPECT_EQ(reached, (std::vector<QString>{"請求内訳書"}));
 }

@@ -34,7 +34,7 @@ TEST(PrintWithSetup, CancelPrintsNothingAndOkPrintsThePreviewedPages)
     for (bool accept : {false, true}) {
         const QString pdf = dir.filePath(accept ? "ok.pdf" : "cancel.pdf");
         job.doc.Recompute();
-        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -62,7 +62,7 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     QMainWindow main;
     main.setGeometry(100, 80, 900, 640);
     main.show();
-    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
     report->Prepare();
     QPrinter printer(QPrinter::HighResolution);
     TMyQRPreview preview(&main, report->QRPrinter(), printer);
@@ -92,7 +92,7 @@ TEST(PrintWithSetup, TheDriversCopiesDuplexColourAndCollationReachTheJob)
 {
     test::Job job;
     QTemporaryDir dir;
-    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("copies.pdf"));
@@ -126,7 +126,7 @@ TEST(PrintWithSetup, TheMonthlyTablePrintsWithItsProgressWindowWhichCanStopIt)
     QTemporaryDir dir;
     for (bool cancel : {false, true}) {
         const QString pdf = dir.filePath(cancel ? "cancel.pdf" : "monthly.pdf");
-        auto report = ReportFor(job.doc, {PrintForm::Monthly, 1, 0}, UserSettings());
+        auto report = ReportFor(job.doc, {PrintForm::Monthly, 1}, UserSettings());
         ASSERT_TRUE(report->ShowProgress);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -172,7 +172,7 @@ TEST(ModalPreview, ItsPrintButtonPrintsOnTheRunsPrinterLikeThePrintCommand)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const auto printTo = [&](const QString& pdf, const std::function<void(TQuickRep&)>& output) {
         printer.setOutputFileName(pdf);
-        auto report = ReportFor(job.doc, {PrintForm::Monthly, 0, 0}, UserSettings());
+        auto report = ReportFor(job.doc, {PrintForm::Monthly, 0}, UserSettings());
         output(*report);
     };
     const QString menu = dir.filePath("menu.pdf");

@@ -198,7 +198,7 @@ TEST(PrintWithSetup, PagesAndCopiesChosenForOnePrintAreNotTheNextOnes)
     printer.setOutputFormat(QPrinter::PdfFormat);
 
     job.doc.Recompute();
-    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
     report->Prepare();
     const int pages = report->QRPrinter()->PageCount();
     ASSERT_GE(pages, 3);

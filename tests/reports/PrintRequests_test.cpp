@@ -57,7 +57,7 @@ TEST(ReportForRequest, TheChangeNumberAndTheStyleChooseTheEstimateForm)
         UserSettings settings;
         settings.mitsumoriStyle = c.style;
         settings.noMoneyPrint = true;
-        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, settings);
+        auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, settings);
         ASSERT_EQ(report != nullptr, c.title != nullptr) << c.style;
         if (!report)
             continue;
@@ -75,16 +75,16 @@ TEST(ReportForRequest, TheChangeNumberAndTheStyleChooseTheEstimateForm)
 TEST(ReportForRequest, BillAndMonthlyTableTakeTheRequestsMonthAndKind)
 {
     test::Job job;
-    auto bill = ReportFor(job.doc, {PrintForm::Bill, 2, 0}, UserSettings());
+    auto bill = ReportFor(job.doc, {PrintForm::Bill, 2}, UserSettings());
     ASSERT_NE(dynamic_cast<TDekidakaReport*>(bill.get()), nullptr);
     EXPECT_EQ(dynamic_cast<TDekidakaReport&>(*bill).Month, 2);
-    auto monthly = ReportFor(job.doc, {PrintForm::Monthly, 4, 5}, UserSettings());
+    auto monthly = ReportFor(job.doc, {PrintForm::Monthly, 4, sheets::monthly::ValueKind::RemainingAmount}, UserSettings());
     const auto* table = dynamic_cast<TTukibetsuRep*>(monthly.get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->FirstMonth, 4);
-    EXPECT_EQ(table->ValueKind, 5);
+    EXPECT_EQ(table->ValueKind, sheets::monthly::ValueKind::RemainingAmount);
     EXPECT_EQ(table->Rows.size(), 8u);
-    EXPECT_EQ(ReportFor(job.doc, {PrintForm::None, 0, 0}, UserSettings()), nullptr);
+    EXPECT_EQ(ReportFor(job.doc, {PrintForm::None, 0}, UserSettings()), nullptr);
 }
 
 TEST(OutputRequestedReport, PreviewAndPrintHandTheReportOnAndShowAFailure)
@@ -93,18 +93,18 @@ TEST(OutputRequestedReport, PreviewAndPrintHandTheReportOnAndShowAFailure)
     UserSettings settings;
     settings.noMoneyPrint = true;
     RecordedOutput output;
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0, 0}, settings, ReportAction::Preview);
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::Bill, 1, 0}, settings, ReportAction::Print);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0}, settings, ReportAction::Preview);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Bill, 1}, settings, ReportAction::Print);
     ASSERT_EQ(output.calls.size(), 2u);
     EXPECT_EQ(output.calls[0], "preview 見積書 3");
     EXPECT_EQ(output.calls[1], "print 請求内訳書 3");
     EXPECT_TRUE(output.failure.isEmpty());
     output.fail = true;
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::Monthly, 0, 0}, settings, ReportAction::Print);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Monthly, 0}, settings, ReportAction::Print);
     EXPECT_EQ(output.failure, "プリンターを開始できませんでした。");
     settings.mitsumoriStyle = 5;
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0, 0}, settings, ReportAction::Preview);
-    OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0, 0}, settings, ReportAction::Preview);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::Estimate, 0}, settings, ReportAction::Preview);
+    OutputRequestedReport(nullptr, job.doc, {PrintForm::None, 0}, settings, ReportAction::Preview);
     EXPECT_EQ(output.calls.size(), 3u) << "an unknown style and a window without a form print nothing";
 }
 

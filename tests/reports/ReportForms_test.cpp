@@ -21,7 +21,7 @@ using test::TextOn;
 const TQRPrinter& PrepareEstimate(TMitaumoriReport& report, Job& job, bool noMoney = false, bool est = true,
                                   bool rev = true)
 {
-    report.SetPrintData(job.Number(), noMoney, est, rev);
+    report.SetPrintData(job.Number(), {.noMoney = noMoney, .printEstimate = est, .printRevision = rev});
     report.Prepare();
     return *report.QRPrinter();
 }

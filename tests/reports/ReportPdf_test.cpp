@@ -49,7 +49,7 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
     const FormCase forms[] = {
         {"estimate",
          [](Job& job) {
-             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+             return ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
          },
          {{"内訳1号", 2, 'l', 15.9, 20.4}, {"2", 2, 'r', 281.8, 20.4}, {"No.", 2, 'l', 260.4, 21.2}},
          // The title ends in a space, which moves its words a little left.
@@ -57,24 +57,24 @@ TEST(ReportPdf, TitleCaptionAndPageNumberSitWhereTheFormPutsThem)
         {"general",
          [](Job& job) {
              test::Options style(0);
-             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, style.store.Value());
+             return ReportFor(job.doc, {PrintForm::Estimate, 0}, style.store.Value());
          },
          {{"内訳1号", 2, 'l', 14.8, 20.4}, {"2", 2, 'r', 281.8, 196.1}}},
         {"change",
          [](Job& job) {
              job.doc.SetChangeNumber(2);
-             return ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+             return ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
          },
          {{"変更契約内訳書", 1, 'l', 132.3 + 4.2, 19.6}, {"内訳1号", 2, 'l', 10.6, 20.4}, {"2", 2, 'r', 287.1, 20.4}}},
         {"bill",
          [](Job& job) {
-             return ReportFor(job.doc, {PrintForm::Bill, 1, 0}, UserSettings());
+             return ReportFor(job.doc, {PrintForm::Bill, 1}, UserSettings());
          },
          {{"内訳1号", 2, 'l', 10.4, 21.3}, {"2", 2, 'r', 284.9, 19.8}},
          {{"請", "書", (128.6 + 167.5) / 2, 19.6}}},
         {"monthly",
          [](Job& job) {
-             return ReportFor(job.doc, {PrintForm::Monthly, 0, 0}, UserSettings());
+             return ReportFor(job.doc, {PrintForm::Monthly, 0}, UserSettings());
          },
          {{"直接工事費", 2, 'l', 10.3, 197.1}, {"2", 2, 'r', 286.6, 197.1}, {"内訳1号", 2, 'r', 286.3, 21.2}},
          {{"出来高", "月別表", (10.6 + 286.5) / 2, 20.1}}},
@@ -138,7 +138,7 @@ TEST(ReportPdf, ALandscapeFormStaysLandscapeOnAPortraitPrinter)
 {
     QTemporaryDir dir;
     Job job;
-    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::Estimate, 0}, UserSettings());
     report->Prepare();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -220,7 +220,7 @@ TEST(InvoiceCoverReport, FieldsStayInsideTheirBoxesClearOfTheFormsCaptions)
         table.BearerCode[r] = "123456";
         table.Amount[r] = 99999999;
     }
-    auto request = PrintRequest{PrintForm::InvoiceCover, 2, 0};
+    auto request = PrintRequest{PrintForm::InvoiceCover, 2};
     auto built = ReportFor(job.doc, request, UserSettings());
     ASSERT_TRUE(built);
     built->Prepare();
@@ -254,7 +254,7 @@ TEST(InvoiceCoverReport, FieldsStayInsideTheirBoxesClearOfTheFormsCaptions)
 TEST(InvoiceCoverReport, InAPdfTheFiguresStandWhereTheFormPlacesThem)
 {
     CoverJob job;
-    auto report = ReportFor(job.doc, {PrintForm::InvoiceCover, 2, 0}, UserSettings());
+    auto report = ReportFor(job.doc, {PrintForm::InvoiceCover, 2}, UserSettings());
     ASSERT_TRUE(report);
     report->Prepare();
     QTemporaryDir dir;

@@ -28,7 +28,7 @@ TEST(HiddenColumns, FollowTheColumnsTheWindowsShow)
     const Case cases[] = {
         {"estimate", EstimateSheet(), estimate::kColumnCount, estimate::kAllColumnCount},
         {"billing", BillingSheet(), billing::kColumnCount, billing::kAllColumnCount},
-        {"monthly", MonthlySheet(0), monthly::kColumnCount, monthly::kAllColumnCount},
+        {"monthly", MonthlySheet(monthly::ValueKind::MonthQuantity), monthly::kColumnCount, monthly::kAllColumnCount},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.definition.ShownColumnCount(), c.shown) << c.sheet;

@@ -43,19 +43,19 @@ TEST(MonthlySheet, EveryValueKindOfARowForMonthsOneToThree)
 {
     Job job;
     struct Case {
-        int kind;
+        monthly::ValueKind kind;
         const char* month1;
         const char* month2;
         const char* month3;
     };
     const Case cases[] = {
-        {monthly::kMonthQuantity, "2.000", "0.000", "3.000"},
-        {monthly::kCumulativeQuantity, "2.000", "2.000", "5.000"},
-        {monthly::kMonthAmount, "2,000.0", "0.0", "3,000.0"},
-        {monthly::kCumulativeAmount, "2,000.0", "2,000.0", "5,000.0"},
-        {monthly::kRemainingQuantity, "8.000", "8.000", "5.000"},
-        {monthly::kRemainingAmount, "8,000.0", "8,000.0", "5,000.0"},
-        {monthly::kProgressPercent, "20.00%", "20.00%", "50.00%"},
+        {monthly::ValueKind::MonthQuantity, "2.000", "0.000", "3.000"},
+        {monthly::ValueKind::CumulativeQuantity, "2.000", "2.000", "5.000"},
+        {monthly::ValueKind::MonthAmount, "2,000.0", "0.0", "3,000.0"},
+        {monthly::ValueKind::CumulativeAmount, "2,000.0", "2,000.0", "5,000.0"},
+        {monthly::ValueKind::RemainingQuantity, "8.000", "8.000", "5.000"},
+        {monthly::ValueKind::RemainingAmount, "8,000.0", "8,000.0", "5,000.0"},
+        {monthly::ValueKind::ProgressPercent, "20.00%", "20.00%", "50.00%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(monthly::ValueKindName(c.kind));
@@ -73,8 +73,8 @@ TEST(MonthlySheet, ChooserEntriesInOrder)
 {
     const std::vector<std::string> names = {"数量", "累計数量", "金額", "累計金額", "残数量", "残金額", "出来高％"};
     for (int kind = 0; kind < monthly::kValueKindCount; ++kind)
-        EXPECT_EQ(monthly::ValueKindName(kind), names[static_cast<std::size_t>(kind)]);
-    EXPECT_STREQ(monthly::ValueKindName(7), "");
+        EXPECT_EQ(monthly::ValueKindName(static_cast<monthly::ValueKind>(kind)), names[static_cast<std::size_t>(kind)]);
+    EXPECT_STREQ(monthly::ValueKindName(static_cast<monthly::ValueKind>(7)), "") << "a kind no chooser offers";
 }
 
 TEST(MonthlySheet, PercentageAndOverContract)
@@ -83,7 +83,7 @@ TEST(MonthlySheet, PercentageAndOverContract)
     // A row without amount has no percentage, and is never over it.
     TNodeBase* empty = job.table->InsertChild(CreateNodeByType(kNode), 1);
     job.doc->Recompute();
-    EXPECT_EQ(MonthlyValueText(*empty, 3, monthly::kProgressPercent), "");
+    EXPECT_EQ(MonthlyValueText(*empty, 3, monthly::ValueKind::ProgressPercent), "");
     EXPECT_FALSE(MonthlyOverContract(*empty, 3));
 
     // 1,000 contract, 250 cumulative by month 3: 25.00%.
@@ -93,7 +93,7 @@ TEST(MonthlySheet, PercentageAndOverContract)
     job.doc->Recompute();
     ASSERT_TRUE(lump->SetCumulativeAmount(3, 250.0));
     job.doc->Recompute();
-    EXPECT_EQ(MonthlyValueText(*lump, 3, monthly::kProgressPercent), "25.00%");
+    EXPECT_EQ(MonthlyValueText(*lump, 3, monthly::ValueKind::ProgressPercent), "25.00%");
     EXPECT_FALSE(MonthlyOverContract(*lump, 3));
 
     // Beyond the contract either way is red; the contract itself is not.

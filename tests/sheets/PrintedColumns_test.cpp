@@ -56,7 +56,7 @@ TEST(PrintedColumns, HiddenColumnsFollowTheShownOnesAndGiveTheFormsTexts)
          {billing::kKindName, billing::kCode, billing::kReferencedRemarks, billing::kNameWithSpec,
           billing::kRemarksWithSheet}},
         {"monthly",
-         MonthlySheet(3),
+         MonthlySheet(monthly::ValueKind::CumulativeAmount),
          monthly::kColumnCount,
          monthly::kCode,
          monthly::kNameWithSpec,

@@ -199,7 +199,7 @@ const LayoutCase kDialogs[] = {
     {"preview",
      [](TJQData& job, QWidget* owner, const QString&) {
          static std::unique_ptr<TQuickRep> report;
-         report = ReportFor(job, {PrintForm::Estimate, 0, 0}, UserSettings());
+         report = ReportFor(job, {PrintForm::Estimate, 0}, UserSettings());
          report->Prepare();
          auto* form = new TPreviewForm(owner);
          form->SetQRPrinter(report->QRPrinter());
@@ -208,7 +208,7 @@ const LayoutCase kDialogs[] = {
     {"modal_preview",
      [](TJQData& job, QWidget* owner, const QString&) {
          static std::unique_ptr<TQuickRep> report;
-         report = ReportFor(job, {PrintForm::Estimate, 0, 0}, UserSettings());
+         report = ReportFor(job, {PrintForm::Estimate, 0}, UserSettings());
          report->Prepare();
          static QPrinter printer;
          printer.setOutputFormat(QPrinter::PdfFormat);

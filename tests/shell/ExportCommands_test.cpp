@@ -118,7 +118,7 @@ TEST_F(ExportCommandsTest, EstimateFormFollowsChangeNumberAndPrintStyle)
 
 TEST_F(ExportCommandsTest, BillUsesTheActiveMonthAndYesOpensTheFile)
 {
-    environment_.request = {PrintForm::Bill, 3, 0};
+    environment_.request = {PrintForm::Bill, 3};
     openAnswer_ = QMessageBox::Yes;
     answerPath_ = folder_.filePath(QStringLiteral("bill.xlsx"));
     ASSERT_TRUE(RunExportCommand(CommandId::ExportBillWorkbook, environment_));
@@ -345,7 +345,7 @@ TEST_F(ExportCommandsTest, RegisteredExportRunsThroughTheCommandPath)
         doc_.SetChangeNumber(2);
         environment_.settings.mitsumoriStyle = 0;
         environment_.settings.moneyFormat = "#,##0.00";
-        environment_.request = {PrintForm::Bill, 7, 0};
+        environment_.request = {PrintForm::Bill, 7};
         answerPath_ = folder_.filePath(QStringLiteral("out.txt"));
         ASSERT_TRUE(RunExportCommand(CommandId::Export, environment_));
         EXPECT_EQ(filters_.back(), QStringLiteral("テキスト (*.txt)|txt"));

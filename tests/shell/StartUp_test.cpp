@@ -62,8 +62,8 @@ TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
         reached.push_back("print " + report.ReportTitle);
     };
     TJQData job("cover.jq6");
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, 0}, true);
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, 0, true}, false);
+    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2}, true);
+    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, {}, true}, false);
     ReportOutputs() = kept;
     EXPECT_EQ(reached, (std::vector<QString>{"preview 請求書表紙", "print 請求書表紙"}));
 }

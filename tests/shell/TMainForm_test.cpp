@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AppSettings.h"
+#include "ExportCommands.h"
 #include "MainCommandTable.h"
 #include "OwnedDialog.h"
 #include "PrivateMessageEvent.h"
@@ -345,17 +347,113 @@ TEST_F(TMainFormTest, CommandsWithoutHandlersAreShownDisabled)
     EXPECT_FALSE(form->findChild<QToolBar*>("dxBarManagerBar3")->isVisible());
 }
 
+// What a layout should have made, in order: an entry's action, null for a
+// separator.
+std::vector<const QAction*> LaidOut(const TMainForm& form, std::span<const LayoutEntry> items)
+{
+    std::vector<const QAction*> actions;
+    for (const LayoutEntry& entry : items) {
+        switch (entry.kind()) {
+            case LayoutEntry::Kind::Command:
+                actions.push_back(form.Action(entry.command()));
+                break;
+            case LayoutEntry::Kind::Separator:
+                actions.push_back(nullptr);
+                break;
+            case LayoutEntry::Kind::Menu:
+                actions.push_back(form.Menu(entry.menu())->menuAction());
+                break;
+            case LayoutEntry::Kind::Exports:
+                for (const ExportFormat& format : ExportFormats())
+                    actions.push_back(form.Action(format.command));
+                break;
+        }
+    }
+    return actions;
+}
+
+std::vector<const QAction*> Built(const QWidget& container)
+{
+    std::vector<const QAction*> actions;
+    for (const QAction* action : container.actions())
+        actions.push_back(action->isSeparator() ? nullptr : action);
+    return actions;
+}
+
+TEST_F(TMainFormTest, EveryLayoutEntryStandsInItsMenuOrBarInOrder)
+{
+    auto form = MakeForm();
+    std::vector<const QAction*> mainMenus;
+    for (const MenuLayout& layout : MainMenus())
+        mainMenus.push_back(form->Menu(layout.id)->menuAction());
+    EXPECT_EQ(Built(*form->menuBar()), mainMenus) << "the main menu holds its menus in the layouts' order";
+    const auto checkMenu = [&](const MenuLayout& layout) {
+        const QMenu* menu = form->Menu(layout.id);
+        ASSERT_NE(menu, nullptr) << layout.name;
+        EXPECT_EQ(menu->objectName(), QString::fromLatin1(layout.name));
+        EXPECT_EQ(menu->title(), QString::fromUtf8(layout.caption));
+        const std::vector<const QAction*> expected = LaidOut(*form, layout.items);
+        for (const LayoutEntry& entry : layout.items) {
+            if (entry.kind() == LayoutEntry::Kind::Command)
+                EXPECT_NE(form->Action(entry.command()), nullptr) << layout.name;
+        }
+        EXPECT_EQ(Built(*menu), expected) << layout.name;
+    };
+    for (const MenuLayout& layout : MainMenus())
+        checkMenu(layout);
+    for (const MenuLayout& layout : SubMenus())
+        checkMenu(layout);
+    for (const BarLayout& layout : ToolBars()) {
+        const QToolBar* bar = form->BarManager().Bar(layout.id);
+        ASSERT_NE(bar, nullptr) << layout.name;
+        EXPECT_EQ(bar->objectName(), QString::fromLatin1(layout.name)) << "stored layouts name the bar so";
+        EXPECT_EQ(form->BarManager().Bar(layout.name), bar);
+        EXPECT_EQ(Built(*bar), LaidOut(*form, layout.items)) << layout.name;
+    }
+    // A large button's drop-down and the insert menu's own item are the menus made.
+    EXPECT_EQ(form->Action(CommandId::LargeZoom)->menu(), form->Menu(MenuId::ZoomPopup));
+    EXPECT_EQ(form->Action(CommandId::LargeInsertDelete)->menu(), form->Menu(MenuId::InsertDeletePopup));
+    EXPECT_EQ(form->Action(CommandId::InsertMenu), form->Menu(MenuId::Insert)->menuAction());
+}
+
+TEST_F(TMainFormTest, ExportMenuListsTheRegisteredExports)
+{
+    struct Registration {
+        Registration() { RegisterExportFormat({CommandId::Export, "テキスト (*.txt)", "txt", nullptr, Write}); }
+        ~Registration() { UnregisterExportFormat(CommandId::Export); }
+        static void Write(const ExportJob&) {}
+    };
+    const auto exportMenu = [](const TMainForm& form) {
+        std::vector<CommandId> ids;
+        for (const QAction* action : form.Menu(MenuId::Export)->actions()) {
+            for (const CommandItem& item : CommandItems()) {
+                if (form.Action(item.id) == action)
+                    ids.push_back(item.id);
+            }
+        }
+        return ids;
+    };
+    using C = CommandId;
+    EXPECT_EQ(exportMenu(*MakeForm()), (std::vector<C>{C::ExportEstimateWorkbook, C::ExportBillWorkbook,
+                                                       C::ExportMonthlyWorkbook, C::ExportBcsCsv}));
+    Registration registration;
+    EXPECT_EQ(exportMenu(*MakeForm()), (std::vector<C>{C::ExportEstimateWorkbook, C::ExportBillWorkbook,
+                                                       C::ExportMonthlyWorkbook, C::ExportBcsCsv, C::Export}))
+        << "an export registered is in the menu with no entry of its own";
+}
+
 TEST_F(TMainFormTest, EveryBarButtonHasAPictureAndTheStandardBarFits)
 {
     auto form = MakeForm();
     form->show();
     for (const BarLayout& bar : ToolBars()) {
-        for (const QString& name : QString::fromLatin1(bar.items).split(' ', Qt::SkipEmptyParts)) {
-            const CommandItem* item = FindCommandItem(name.toLatin1().constData());
-            const QAction* action = item ? form->Action(item->id) : nullptr;
-            if (name == "/" || !action || qobject_cast<const QWidgetAction*>(action))
+        for (const LayoutEntry& entry : bar.items) {
+            if (entry.kind() != LayoutEntry::Kind::Command)
                 continue;
-            EXPECT_FALSE(action->icon().isNull()) << bar.name << " " << name.toStdString();
+            const QAction* action = form->Action(entry.command());
+            if (!action || qobject_cast<const QWidgetAction*>(action))
+                continue;
+            EXPECT_FALSE(action->icon().isNull()) << bar.name << " " << FindCommandItem(entry.command()).name;
         }
     }
     // Nothing of the standard bar hides behind its overflow button.

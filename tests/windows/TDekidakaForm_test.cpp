@@ -140,7 +140,7 @@ TEST_F(DekidakaFormTest, MonthButtonsStopAtTheEnds)
     form->SetMonth(60);
     form->SetMonth(-1);
     EXPECT_EQ(form->GetMonth(), 58) << "months outside 0..59 are ignored";
-    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Bill, 58, 0})) << "the bill of the month shown";
+    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Bill, 58})) << "the bill of the month shown";
 }
 
 TEST_F(DekidakaFormTest, ViewingNeverRewritesAStoredBillNumber)

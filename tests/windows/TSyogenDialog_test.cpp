@@ -502,10 +502,10 @@ TEST_F(SyogenDialogTest, OkPreviewAndPrintWriteTheTextsFirstLabelsWriteNoFile)
     dialog->blankFormCheck()->setChecked(false);
     dialog->printButton()->click();
     ASSERT_EQ(outputs.size(), 2u);
-    EXPECT_EQ(outputs[0].request, (PrintRequest{PrintForm::InvoiceCover, 2, 0, true}));
+    EXPECT_EQ(outputs[0].request, (PrintRequest{PrintForm::InvoiceCover, 2, {}, true}));
     EXPECT_TRUE(outputs[0].preview);
     EXPECT_EQ(outputs[0].nameThen, "倉庫新築工事") << "the texts are written before the report is made";
-    EXPECT_EQ(outputs[1].request, (PrintRequest{PrintForm::InvoiceCover, 2, 0, false}));
+    EXPECT_EQ(outputs[1].request, (PrintRequest{PrintForm::InvoiceCover, 2, {}, false}));
     EXPECT_FALSE(outputs[1].preview);
     EXPECT_EQ(doc->BillNumberTexts[2], "No.2");
     EXPECT_EQ(doc->ContractDate, 0);

@@ -184,9 +184,9 @@ TEST_F(TukibetsuFormTest, PrintsTheWholeJobFromTheMonthShownLeftmost)
 {
     form->typeCombo()->setCurrentIndex(5);
     Grid()->SetLeftCol(M(4));
-    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 4, 5}));
+    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 4, sheets::monthly::ValueKind::RemainingAmount}));
     Grid()->SetLeftCol(3);  // the item columns in view: from month 0
-    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 0, 5}));
+    EXPECT_EQ(form->RequestedPrint(), (PrintRequest{PrintForm::Monthly, 0, sheets::monthly::ValueKind::RemainingAmount}));
 }
 
 TEST_F(TukibetsuFormTest, Picture)
