@@ -67,12 +67,11 @@ TEST(HelpFile, MenuPathsNameTheProgramsMenus)
     std::map<QString, QStringList> menus;
     for (const MenuLayout& menu : MainMenus()) {
         QStringList& entries = menus[plain(QString::fromUtf8(menu.caption))];
-        for (const QString& name : QString::fromUtf8(menu.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (const CommandItem* item = FindCommandItem(name.toUtf8().constData()))
-                entries << plain(QString::fromUtf8(item->caption));
-            for (const MenuLayout& sub : SubMenus())
-                if (name == QString::fromUtf8(sub.name))
-                    entries << plain(QString::fromUtf8(sub.caption));
+        for (const LayoutEntry& entry : menu.items) {
+            if (entry.kind() == LayoutEntry::Kind::Command)
+                entries << plain(QString::fromUtf8(FindCommandItem(entry.command()).caption));
+            else if (entry.kind() == LayoutEntry::Kind::Menu)
+                entries << plain(QString::fromUtf8(FindMenuLayout(entry.menu()).caption));
         }
     }
     const QRegularExpression path(QStringLiteral("([^\\s>;（、。]+) &gt; "));
