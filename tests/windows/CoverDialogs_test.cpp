@@ -405,7 +405,7 @@ TEST(HyoushiDialog, EnterInADateBoxPressesNoButton)
 
 QString SourceFolder()
 {
-    return QStringLiteral(JQ_SOURCE_DIR "/shell");
+    return QStringLiteral(JQ_SOURCE_DIR "/resources");
 }
 
 QStringList Lines(RichTextEditor& editor)
