@@ -406,7 +406,7 @@ TEST(HyoushiDialog, EnterInADateBoxPressesNoButton)
 
 QString SourceFolder()
 {
-    return QStringLiteral(JQ_SOURCE_DIR "/shell");
+    return QStringLiteral(JQ_SOURCE_DIR "/resources");
 }
 
 QStringList Lines(RichTextEditor& editor)

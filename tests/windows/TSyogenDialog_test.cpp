@@ -213,7 +213,7 @@ TEST_F(CodeTableTest, NamesComeFromTheirSectionsOrStayAsTheyWere)
     EXPECT_EQ(TSyogenDialog::ReadKamokuName("5100", "前"), "前");
 
     // The table the program ships names the common accounts.
-    TSyogenDialog::SetCodeTablePath(QStringLiteral(JQ_SOURCE_DIR "/shell/") + TSyogenDialog::kCodeTableName);
+    TSyogenDialog::SetCodeTablePath(QStringLiteral(JQ_SOURCE_DIR "/resources/") + TSyogenDialog::kCodeTableName);
     EXPECT_EQ(TSyogenDialog::ReadKamokuName("5100", ""), "外注費");
     EXPECT_EQ(TSyogenDialog::ReadFutansakiName("10", ""), "作業所");
 }

@@ -15,7 +15,7 @@
 
 #include "CatalogueCategories.h"
 #include "CatalogueDatabase.h"
-#include "WindowTestSupport.h"
+#include "CatalogueTestSupport.h"
 
 namespace jq {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "CatalogueHandOver.h"
 #include "TJQData.h"
-#include "WindowTestSupport.h"
+#include "CatalogueTestSupport.h"
 
 namespace jq {
 namespace {
