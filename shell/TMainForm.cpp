@@ -669,7 +669,8 @@ int TMainForm::RunDialog(QDialog& dialog)
 
 QMessageBox::StandardButton TMainForm::AskSave()
 {
-    const QString path = document_ ? ShortenPathForDisplay(document_->FileName(), fontMetrics(), 170) : QString();
+    // Only the folders give way: the file name tells which job is meant.
+    const QString path = document_ ? ShortenFoldersForDisplay(document_->FileName(), fontMetrics(), 170) : QString();
     return Ask(QMessageBox::Information, QStringLiteral("ZOvazozi"),
                QStringLiteral("ファイル ") + path + QStringLiteral("の内容は変更されています。\n\r保存しますか？"),
                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -254,6 +254,21 @@ TEST_F(TMainFormTest, ClosingAModifiedDocumentAsksFirst)
     EXPECT_TRUE(questions_.empty());
 }
 
+// The save question may shorten the folders of a long path, never the file
+// name: it is how the user knows which job is meant.
+TEST_F(TMainFormTest, TheSaveQuestionNamesTheFileWhole)
+{
+    const QString name = QStringLiteral("令和八年度 ケルドラン組 第二期 外構工事 変更契約の契約変更.jq6");
+    answer_ = QMessageBox::No;
+    auto form = MakeForm();
+    form->Document()->SetFileName(QStringLiteral("/home/jimu/共有/工事/2026年度/見積り/") + name);
+    PostPrivateMessage(UM_MODIFIED);
+    test::DeliverPosted();
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_TRUE(questions_[0].text.contains(name)) << questions_[0].text.toStdString();
+}
+
 TEST_F(TMainFormTest, ExitClosesTheWindowsThenAsksOnce)
 {
     const struct {
