@@ -135,14 +135,10 @@ QString CoverEraDate(const QDate& date)
     const std::chrono::year_month_day day{std::chrono::year{date.year()},
                                           std::chrono::month{static_cast<unsigned>(date.month())},
                                           std::chrono::day{static_cast<unsigned>(date.day())}};
-    const auto era = JapaneseEraOf(day);
-    if (!era)
+    const std::string year = EraYearCaption(day);
+    if (year.empty())
         return {};
-    return QStringLiteral("%1 %2年%3月%4日")
-        .arg(QString::fromUtf8(era->name.data(), static_cast<qsizetype>(era->name.size())))
-        .arg(era->year)
-        .arg(date.month())
-        .arg(date.day());
+    return QString::fromStdString(year) + QStringLiteral("%1月%2日").arg(date.month()).arg(date.day());
 }
 
 QStringList ListEntriesWith(const QStringList& entries, const QString& text)
