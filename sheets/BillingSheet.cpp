@@ -84,8 +84,12 @@ Column ProgressFigure(const char* title, int group, int width, Which which, Mont
     return c;
 }
 
-Column EditableProgress(Column c, Flag canEdit, MonthSetter set)
+// An editable progress figure; a quantity's editor opens on its unrounded
+// figure (editText), an amount's on the figure shown (null).
+Column EditableProgress(Column c, Flag canEdit, MonthSetter set, MonthGetter editText = nullptr)
 {
+    if (editText)
+        c.editText = [editText](const TNodeBase& row, const SheetContext& ctx) { return (row.*editText)(ctx.month); };
     c.canEdit = [canEdit](const TNodeBase& row, const SheetContext&) { return (row.*canEdit)(); };
     c.set = [set](TNodeBase& row, std::string_view typed, const SheetContext& ctx) {
         return (row.*set)(ctx.month, typed);
@@ -118,12 +122,10 @@ std::vector<Column> BillingColumns()
     number.align = Align::Center;
     number.rowNumber = true;
 
-    Column& kind = columns[kKind];
-    kind.width = 40;
-    kind.align = Align::Right;
-    kind.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
+    columns[kKind] = KindColumn(0, 40);
 
     columns[kName] = TextColumn("名称", 0, 213, Align::Left, &TNodeBase::NameText);
+    columns[kName].text = NameMaybeWithSpec();
     columns[kSpec] = TextColumn("仕様", 1, 136, Align::Left, &TNodeBase::SpecText);
     columns[kUnit] = TextColumn("単位", 1, 36, Align::Center, &TNodeBase::UnitText);
     columns[kUnit].wrap = false;
@@ -145,7 +147,8 @@ std::vector<Column> BillingColumns()
     columns[kMonthQuantity] =
         EditableProgress(ProgressFigure("数量", 4, 73, Which::Month, &TNodeBase::MonthQuantityText,
                                         &TNodeBase::MonthQuantityEditText, false),
-                         &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity);
+                         &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity,
+                         &TNodeBase::MonthQuantityEditText);
     columns[kMonthAmount] =
         EditableProgress(ProgressFigure("今月金額", 4, 128, Which::Month, &TNodeBase::MonthAmountText,
                                         &TNodeBase::MonthAmountText, true),
@@ -153,7 +156,8 @@ std::vector<Column> BillingColumns()
     columns[kCumulativeQuantity] =
         EditableProgress(ProgressFigure("数量", 5, 74, Which::Month, &TNodeBase::CumulativeQuantityText,
                                         &TNodeBase::CumulativeQuantityEditText, false),
-                         &TNodeBase::CanEditCumulativeQuantity, &TNodeBase::SetCumulativeQuantity);
+                         &TNodeBase::CanEditCumulativeQuantity, &TNodeBase::SetCumulativeQuantity,
+                         &TNodeBase::CumulativeQuantityEditText);
     columns[kCumulativeAmount] =
         EditableProgress(ProgressFigure("累計金額", 5, 112, Which::Month, &TNodeBase::CumulativeAmountText,
                                         &TNodeBase::CumulativeAmountText, true),
@@ -180,7 +184,6 @@ std::vector<Column> BillingColumns()
     columns[kKindName] = KindNameColumn();
     columns[kCode] = HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); });
     columns[kReferencedRemarks] = ReferencedRemarksColumn();
-    columns[kNameWithSpec] = PrintedNameWithSpec();
     columns[kRemarksWithSheet] = PrintedRemarks();
     return columns;
 }
@@ -226,11 +229,6 @@ const SheetDefinition& BillingSheet()
 bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx)
 {
     return col >= billing::kMonthQuantity && col <= billing::kRemainingAmount && row.IsOverContract(ctx.month);
-}
-
-std::string BillingNameDisplay(const TNodeBase& row, bool withSpec)
-{
-    return NameWithSpec(row, withSpec);
 }
 
 }  // namespace jq::sheets

@@ -14,7 +14,7 @@ namespace billing {
 enum Col : int {
     kRowNumber = 0,
     kKind = 1,  // kind icon, child count, page-break mark
-    kName = 2,
+    kName = 2,  // with the 規格 text when the display options ask for it
     kSpec = 3,
     kUnit = 4,
     kQuantity = 5,
@@ -33,23 +33,19 @@ enum Col : int {
     kKindName = 16,
     kCode = 17,
     kReferencedRemarks = 18,  // remarks, with the sheet a breakdown or aggregate row refers to
-    kNameWithSpec = 19,
-    kRemarksWithSheet = 20,  // remarks, a space and the referred sheet + "参照", as the form prints them
-    kAllColumnCount = 21,
+    kRemarksWithSheet = 19,  // remarks, a space and the referred sheet + "参照", as the form prints them
+    kAllColumnCount = 20,
 };
 // Header sections over the columns; the window adds one more, empty, after
 // the last.
 inline constexpr int kGroupCount = 7;
 inline constexpr int kFixedColumns = 3;
-inline constexpr const char* kPageBreakMark = "改";
+inline constexpr const char* kPageBreakMark = sheets::kPageBreakMark;
 }  // namespace billing
 
 const SheetDefinition& BillingSheet();
 
 // Columns 10-15: drawn red while the row's progress passes its contract.
 bool ShowsOverContract(int col, const TNodeBase& row, const SheetContext& ctx);
-// The name as the sheet draws it: with the 規格 text in parentheses when asked
-// and there is one. Copy and the editor take the name alone.
-std::string BillingNameDisplay(const TNodeBase& row, bool withSpec);
 
 }  // namespace jq::sheets

@@ -106,12 +106,7 @@ std::vector<Column> EstimateColumns()
     number.align = Align::Center;
     number.rowNumber = true;
 
-    Column& kind = columns[kKind];
-    kind.group = 1;
-    kind.width = 44;
-    kind.align = Align::Right;
-    // Beside the icon: a two-digit row count and the page-break mark.
-    kind.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
+    columns[kKind] = KindColumn(1, 44);
 
     columns[kCode] =
         TextColumn("ｺｰﾄﾞ", 40, Align::Left, &TNodeBase::CodeText, &TNodeBase::CanEditCode, &TNodeBase::SetCode);
@@ -198,14 +193,6 @@ const SheetDefinition& EstimateSheet()
 std::string ChangeContractCaption(int changeNumber)
 {
     return "変更契約(第" + std::to_string(changeNumber) + "回)";
-}
-
-std::string EstimateKindCellText(const TNodeBase& row)
-{
-    std::string text = row.Count() > 0 ? std::to_string(row.Count()) : std::string();
-    if (row.IsPageBreak())
-        text += estimate::kPageBreakMark;
-    return text;
 }
 
 }  // namespace jq::sheets

@@ -35,17 +35,12 @@ enum Col : int {
 };
 inline constexpr int kGroupCount = 6;
 // The page-break mark after the child count in the kind column.
-inline constexpr const char* kPageBreakMark = "改";
+inline constexpr const char* kPageBreakMark = sheets::kPageBreakMark;
 }  // namespace estimate
 
 const SheetDefinition& EstimateSheet();
 
 // The heading of a change contract's columns: "変更契約(第n回)".
 std::string ChangeContractCaption(int changeNumber);
-
-// What the kind column writes beside the kind icon: the number of the row's
-// own rows when it has any, then the page-break mark. Drawn only; the
-// column's text (copied, edited) stays empty.
-std::string EstimateKindCellText(const TNodeBase& row);
 
 }  // namespace jq::sheets

@@ -31,12 +31,9 @@ std::vector<Column> MonthlyColumns(monthly::ValueKind valueKind)
     number.width = 30;
     number.align = Align::Center;
     number.rowNumber = true;
-    Column& kind = columns[kKind];
-    kind.width = 40;
-    kind.align = Align::Right;
-    // Beside the icon: a two-digit row count and the page-break mark.
-    kind.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
+    columns[kKind] = KindColumn(0, 40);
     columns[kName] = ItemColumn("名称", 292, Align::Left, true, &TNodeBase::NameText);
+    columns[kName].text = NameMaybeWithSpec();
     columns[kSpec] = ItemColumn("仕様", 123, Align::Left, true, &TNodeBase::SpecText);
     columns[kSpec].lineRight = true;
     columns[kUnit] = ItemColumn("単位", 36, Align::Center, false, &TNodeBase::UnitText);
@@ -62,7 +59,7 @@ std::vector<Column> MonthlyColumns(monthly::ValueKind valueKind)
     }
     columns.insert(columns.end(),
                    {HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); }),
-                    PrintedNameWithSpec(), PrintedRemarks()});
+                    PrintedRemarks()});
     return columns;
 }
 
@@ -116,11 +113,6 @@ std::string MonthlyValueText(const TNodeBase& row, int month, monthly::ValueKind
 bool MonthlyOverContract(const TNodeBase& row, int month)
 {
     return std::fabs(row.CumulativeAmount(month)) > std::fabs(row.Amount(0));
-}
-
-std::string MonthlyNameText(const TNodeBase& row, bool specInName)
-{
-    return NameWithSpec(row, specInName);
 }
 
 bool MonthlyPageLine(const TNodeBase& row)

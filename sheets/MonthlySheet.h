@@ -15,7 +15,7 @@ namespace monthly {
 enum Col : int {
     kRowNumber = 0,
     kKind = 1,  // kind icon, child count, page-break mark
-    kName = 2,
+    kName = 2,  // with the 規格 text when the display options ask for it
     kSpec = 3,
     kUnit = 4,
     kQuantity = 5,
@@ -25,9 +25,8 @@ enum Col : int {
     kColumnCount = 68,  // the columns the window shows
     // Printed only.
     kCode = 68,
-    kNameWithSpec = 69,
-    kRemarksWithSheet = 70,
-    kAllColumnCount = 71,
+    kRemarksWithSheet = 69,
+    kAllColumnCount = 70,
 };
 
 // The chooser's entry of a value kind ("数量" ... "出来高％").
@@ -35,7 +34,7 @@ const char* ValueKindName(ValueKind kind);
 // Rows drawn with a line on their top edge come every this many rows after
 // a page-break mark.
 inline constexpr int kRowsPerPage = 20;
-inline constexpr const char* kPageBreakMark = "改";
+inline constexpr const char* kPageBreakMark = sheets::kPageBreakMark;
 }  // namespace monthly
 
 // The sheet showing the value kind in its month columns; a kind no
@@ -48,8 +47,6 @@ const SheetDefinition& MonthlySheet(monthly::ValueKind valueKind);
 std::string MonthlyValueText(const TNodeBase& row, int month, monthly::ValueKind valueKind);
 // Progress beyond the contract: |cumulative amount of m| > |amount|.
 bool MonthlyOverContract(const TNodeBase& row, int month);
-// The name, with " (規格)" after it when asked for and the 規格 text is not empty.
-std::string MonthlyNameText(const TNodeBase& row, bool specInName);
 // Whether a page line runs along the row's top edge: the rows counted back
 // to the nearest row with the page-break mark (0 on the marked row itself),
 // or to the table's start (then the row's place + 1), are a multiple of 20.

@@ -79,6 +79,18 @@ std::string SheetDefinition::Text(int col, const TNodeBase& row, int rowIndex, c
     return column->text ? column->text(row, ctx) : std::string();
 }
 
+std::string SheetDefinition::DrawnText(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    return column && column->drawnText ? column->drawnText(row, ctx) : Text(col, row, rowIndex, ctx);
+}
+
+std::string SheetDefinition::EditText(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const
+{
+    const Column* column = At(col);
+    return column && column->editText ? column->editText(row, ctx) : Text(col, row, rowIndex, ctx);
+}
+
 CellValue SheetDefinition::Value(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const
 {
     const Column* column = At(col);
@@ -115,6 +127,28 @@ CommitOutcome SheetDefinition::Commit(int col, TNodeBase& row, std::string_view 
     return outcome;
 }
 
+Column KindColumn(int group, int width)
+{
+    Column c;
+    c.group = group;
+    c.width = width;
+    c.align = Align::Right;
+    // Beside the icon: a two-digit row count and the page-break mark.
+    c.widestText = [](const SheetContext&) { return std::string("99") + kPageBreakMark; };
+    c.drawnText = [](const TNodeBase& row, const SheetContext&) {
+        std::string text = row.Count() > 0 ? std::to_string(row.Count()) : std::string();
+        if (row.IsPageBreak())
+            text += kPageBreakMark;
+        return text;
+    };
+    return c;
+}
+
+TextFn NameMaybeWithSpec()
+{
+    return [](const TNodeBase& row, const SheetContext& ctx) { return NameWithSpec(row, ctx.display.specInName); };
+}
+
 Column HiddenColumn(TextFn text)
 {
     Column c;
@@ -148,11 +182,6 @@ Column PrintedOnly(const char* title, std::string (*text)(const TNodeBase&))
 }
 
 }  // namespace
-
-Column PrintedNameWithSpec()
-{
-    return PrintedOnly("名称", [](const TNodeBase& row) { return NameWithSpec(row); });
-}
 
 Column PrintedRemarks()
 {

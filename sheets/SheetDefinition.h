@@ -39,6 +39,9 @@ struct NumberFormats {
 // Display choices that change what or how a sheet shows, not the data.
 struct DisplayOptions {
     bool colorInputCells = true;  // editable cells get the input colour
+    // The billing and monthly sheets' name cell carries the 規格 text in
+    // parentheses after the name (the user's "spec in name" setting).
+    bool specInName = false;
 };
 
 // Everything a column function may look at besides the row.
@@ -121,7 +124,15 @@ struct Column {
     // The widest text the column must show in full at the default zoom;
     // null or empty when its design width is enough.
     WidestFn widestText;
-    TextFn text;        // null: the column shows no text from the row
+    // The cell's text: what the window draws and copies, the forms print
+    // and the workbooks write. Null: the column shows no text from the row.
+    TextFn text;
+    // Drawn in place of text, and copied as text: the kind column's row
+    // count and page-break mark, which only stand beside its icon.
+    TextFn drawnText;
+    // What the cell's editor opens with when not the text: the unrounded
+    // figure behind a rounded one. Copy and the calculator take it too.
+    TextFn editText;
     ValueFn value;      // null: the text as a text value
     CanEditFn canEdit;  // null: never editable
     SetFn set;
@@ -157,6 +168,11 @@ public:
     bool CanOpenEditor(int col, const TNodeBase& row, const SheetContext& ctx) const;
     // The cell's text; rowIndex is the row's place in its table.
     std::string Text(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const;
+    // The text a window draws in the cell.
+    std::string DrawnText(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const;
+    // The text the cell's editor opens with, which copy and the calculator
+    // take as well.
+    std::string EditText(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const;
     CellValue Value(int col, const TNodeBase& row, int rowIndex, const SheetContext& ctx) const;
     // Applies the typed text through the column's setter when the row lets
     // the column be edited. Records no undo entry: that is the caller's.
@@ -168,6 +184,14 @@ private:
     int shownCount_ = 0;
 };
 
+inline constexpr const char* kPageBreakMark = "改";
+
+// The kind column every sheet has after the row number: the window draws
+// the row kind's icon, then the table's row count and the page-break mark.
+Column KindColumn(int group, int width);
+// The name column of the billing and monthly sheets: the name, with its
+// 規格 text when the display options ask for it.
+TextFn NameMaybeWithSpec();
 // A hidden column of the row's text.
 Column HiddenColumn(TextFn text);
 // Hidden columns the estimate and billing sheets share: the row kind's
@@ -175,9 +199,8 @@ Column HiddenColumn(TextFn text);
 // they refer to ("内訳1号 参照").
 Column KindNameColumn();
 Column ReferencedRemarksColumn();
-// Hidden columns the printed forms of more than one sheet print: the name
-// with its 規格, the remarks with the sheet reference.
-Column PrintedNameWithSpec();
+// The hidden column the printed forms of more than one sheet print: the
+// remarks with the sheet reference.
 Column PrintedRemarks();
 
 // Row texts the forms of more than one sheet print.

@@ -81,6 +81,11 @@ public:
     // What the sheet's column functions see: this document, the window's
     // month, the number formats and display options in force.
     virtual sheets::SheetContext SheetContext() const;
+    // A data cell's texts, both the sheet definition's and empty beyond the
+    // rows (row counts the grid's fixed rows): the text drawn, and the text
+    // the cell's editor opens with, which copy and the calculator take too.
+    QString DrawnText(int col, int row) const;
+    QString EditorText(int col, int row) const;
 
     // ---- the commands behind Run (TBaseFormCommands.cpp) ----
     // Undo the last change, or the open editor's typing.
@@ -203,10 +208,6 @@ protected:
     virtual TVRGrid* SheetGrid() const = 0;
     // The sheet kind the window shows.
     virtual const sheets::SheetDefinition& Definition() const = 0;
-    // The text a data cell shows when drawn, and the text its editor starts
-    // with, copy and the calculator take; both empty beyond the rows.
-    virtual QString DrawnText(int col, int row) const = 0;
-    virtual QString CopyText(int col, int row) const = 0;
     // The colour a cell's text is drawn in, when not the grid's.
     virtual std::optional<QColor> TextColour(int col, const TNodeBase& node) const
     {

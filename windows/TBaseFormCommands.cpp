@@ -126,7 +126,7 @@ void TBaseForm::Copy()
     }
     TWaitCursor busy;
     const TGridRect selection = grid->Selection();
-    const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return CopyText(col, row); });
+    const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return EditorText(col, row); });
     const bool wholeRows = selection.Left == grid->FixedCols() && selection.Right == grid->ColCount() - 1;
     std::optional<std::string> rows;
     if (look_.copiesRows && FSheet && (wholeRows || !WindowServices().noTreeCopy()))
@@ -197,7 +197,9 @@ void TBaseForm::FindDialogFind(const QString& text, bool down)
         return;
     TPNodeBaseArray rows;
     FData->GetRoot()->NumberSheets(rows);
-    const sheets::SheetContext ctx = SheetContext();
+    sheets::SheetContext ctx = SheetContext();
+    // Find reads the row's own name, not the 規格 text shown after it.
+    ctx.display.specInName = false;
     const auto hit =
         mitsumori::FindRow(rows, current, text, down, look_.findColumns, [this, &ctx](int col, const TNodeBase& node) {
             return QString::fromStdString(Definition().Text(col, node, 0, ctx));
@@ -239,7 +241,7 @@ QString TBaseForm::GetCellNumberText() const
         for (int col = selection.Left; col <= selection.Right; ++col) {
             // An empty cell adds an empty term only where the window's
             // calculator hand-over keeps one.
-            const std::string number = NumericText(CopyText(col, row).toStdString());
+            const std::string number = NumericText(EditorText(col, row).toStdString());
             if (!number.empty() || look_.numberTextKeepsEmptyCells)
                 numbers << QString::fromStdString(number);
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "GridCanvas.h"
+#include "SettingsStore.h"
 #include "TBaseForm.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
@@ -63,7 +64,22 @@ sheets::SheetContext TBaseForm::SheetContext() const
     ctx.month = FMonth;
     ctx.formats = sheets::NumberFormats::FromModel();
     ctx.display.colorInputCells = WindowServices().gridColorEnabled();
+    ctx.display.specInName = CurrentSettings().seikyuDispKikaku;
     return ctx;
+}
+
+QString TBaseForm::DrawnText(int col, int row) const
+{
+    const int index = row - SheetGrid()->FixedRows();
+    const TNodeBase* node = GetRowNode(index);
+    return node ? QString::fromStdString(Definition().DrawnText(col, *node, index, SheetContext())) : QString();
+}
+
+QString TBaseForm::EditorText(int col, int row) const
+{
+    const int index = row - SheetGrid()->FixedRows();
+    const TNodeBase* node = GetRowNode(index);
+    return node ? QString::fromStdString(Definition().EditText(col, *node, index, SheetContext())) : QString();
 }
 
 int TBaseForm::NeededColumnWidth(int col, const QFontMetrics& metrics) const
@@ -117,7 +133,7 @@ void TBaseForm::BindSheetGrid()
     grid->OnDrawCellText = [this](TVRGrid*, int col, int row, QRect& rect, TGridDrawState state, QString& value,
                                   unsigned& format, bool&) { DrawSheetCell(col, row, rect, state, value, format); };
     grid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
-        value = CopyText(col, row);
+        value = EditorText(col, row);
         NoteEditStart(col, row, value);
     };
     grid->OnMouseUp = [this](TVRGrid*, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {

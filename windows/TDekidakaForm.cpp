@@ -36,7 +36,6 @@
 #include "TFindDialog.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
-#include "SettingsStore.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "WrappingBarLayout.h"
@@ -431,37 +430,6 @@ void TDekidakaForm::LayoutHeaders()
 
 // ---- cells ----
 
-QString TDekidakaForm::EditText(int col, int row) const
-{
-    const int index = row - UGrid->FixedRows();
-    const TNodeBase* node = GetRowNode(index);
-    if (!node || col <= cols::kKind)
-        return {};
-    const sheets::SheetContext ctx = SheetContext();
-    if (col == cols::kMonthQuantity)
-        return FromModel(node->MonthQuantityEditText(ctx.month));
-    if (col == cols::kCumulativeQuantity)
-        return FromModel(node->CumulativeQuantityEditText(ctx.month));
-    return FromModel(Sheet().Text(col, *node, index, ctx));
-}
-
-QString TDekidakaForm::DisplayText(int col, int row) const
-{
-    const int index = row - UGrid->FixedRows();
-    const TNodeBase* node = GetRowNode(index);
-    if (!node)
-        return {};
-    if (col == cols::kKind) {
-        QString text = node->Count() > 0 ? QString::number(node->Count()) : QString();
-        if (node->IsPageBreak())
-            text += QString::fromUtf8(cols::kPageBreakMark);
-        return text;
-    }
-    if (col == cols::kName)
-        return FromModel(sheets::BillingNameDisplay(*node, CurrentSettings().seikyuDispKikaku));
-    return FromModel(Sheet().Text(col, *node, index, SheetContext()));
-}
-
 std::optional<QColor> TDekidakaForm::TextColour(int col, const TNodeBase& node) const
 {
     if (sheets::ShowsOverContract(col, node, SheetContext()))
@@ -654,7 +622,7 @@ const sheets::SheetDefinition& TDekidakaForm::Definition() const
 
 QString TDekidakaForm::CurrentCellText() const
 {
-    return EditText(UGrid->Col(), UGrid->Row());
+    return EditorText(UGrid->Col(), UGrid->Row());
 }
 
 QWidget* TDekidakaForm::InputControl() const

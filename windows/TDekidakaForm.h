@@ -88,10 +88,6 @@ public:
     QString InfoValue(const QString& row) const;
     void SetHistoryKind(const QString& kind);
 
-    // The text of a data cell as the editor, copy and the calculator take it.
-    QString EditText(int col, int row) const;
-    // The text a data cell shows.
-    QString DisplayText(int col, int row) const;
     // Commits a cell's text. Interactive commits (typed in the grid) record
     // undo and show the boxes; paste and clear do neither.
     sheets::CommitOutcome CommitCell(int col, int row, const QString& text, bool interactive) override;
@@ -114,8 +110,6 @@ private:
     void RefreshSheetTexts();
 
     const sheets::SheetDefinition& Definition() const override;
-    QString DrawnText(int col, int row) const override { return DisplayText(col, row); }
-    QString CopyText(int col, int row) const override { return EditText(col, row); }
     std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
     bool MayOpenEditor(int col, int row) override;
     void UGridKeyPress(QChar key);

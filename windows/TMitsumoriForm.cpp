@@ -364,30 +364,9 @@ bool TMitsumoriForm::CanEditColumn(int col, const TNodeBase& node) const
     return Sheet().CanEdit(col, node, SheetContext());
 }
 
-QString TMitsumoriForm::CellText(int col, const TNodeBase& node, int rowIndex) const
-{
-    return FromModel(Sheet().Text(col, node, rowIndex, SheetContext()));
-}
-
 const sheets::SheetDefinition& TMitsumoriForm::Definition() const
 {
     return Sheet();
-}
-
-QString TMitsumoriForm::DrawnText(int col, int row) const
-{
-    const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    if (!node)
-        return {};
-    if (col == cols::kKind)
-        return FromModel(sheets::EstimateKindCellText(*node));
-    return CellText(col, *node, row - UGrid->FixedRows());
-}
-
-QString TMitsumoriForm::CopyText(int col, int row) const
-{
-    const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    return node ? CellText(col, *node, row - UGrid->FixedRows()) : QString();
 }
 
 std::optional<QColor> TMitsumoriForm::TextColour(int col, const TNodeBase& node) const

@@ -56,9 +56,6 @@ public:
     bool InfoDirty() const { return FInfoDirty; }
     int HelpContext() const { return helpContext_; }
 
-    // The text a data cell shows (and its in-place editor starts with);
-    // the kind column shows its child count only when painted.
-    QString CellText(int col, const TNodeBase& node, int rowIndex) const;
     // Whether the node lets the user change the column.
     bool CanEditColumn(int col, const TNodeBase& node) const;
     // The columns' widths at the default zoom: the sheet's design widths
@@ -138,8 +135,6 @@ private:
     void PostFor(sheets::AfterCommit after, TNodeBase* node);
 
     const sheets::SheetDefinition& Definition() const override;
-    QString DrawnText(int col, int row) const override;
-    QString CopyText(int col, int row) const override;
     std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
     bool MayOpenEditor(int col, int row) override;
     void UGridClick();

@@ -246,7 +246,7 @@ void TMitsumoriForm::MultiLineEdit()
     TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
     if (!node)
         return;
-    const QString before = CellText(col, *node, row - UGrid->FixedRows());
+    const QString before = EditorText(col, row);
     QString text = before;
     if (!WindowServices().editTwoLines(this, text) || text == before || !CanEditColumn(col, *node))
         return;
@@ -333,9 +333,7 @@ bool TMitsumoriForm::Run(CommandId id)
 
 QString TMitsumoriForm::CurrentCellText() const
 {
-    const int index = UGrid->Row() - UGrid->FixedRows();
-    const TNodeBase* node = GetRowNode(index);
-    return node ? CellText(UGrid->Col(), *node, index) : QString();
+    return EditorText(UGrid->Col(), UGrid->Row());
 }
 
 void TMitsumoriForm::TypeIntoCurrentCell(const QString& text)

@@ -19,10 +19,8 @@
 #include "TColumns.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
-#include "SettingsStore.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
-#include "UserSettings.h"
 #include "Values.h"
 #include "WrappingBarLayout.h"
 
@@ -233,24 +231,6 @@ void TTukibetsuForm::SelectNode(TNodeBase* node)
     }
 }
 
-QString TTukibetsuForm::CellText(int col, int row) const
-{
-    const int index = row - UGrid->FixedRows();
-    const TNodeBase* node = GetRowNode(index);
-    if (!node || col < 0 || col >= kColumnCount)
-        return {};
-    switch (col) {
-        case cols::kRowNumber:
-            return QString::number(index + 1);
-        case cols::kKind:
-            return {};  // the icon and counts are drawn only
-        case cols::kName:
-            return FromModel(sheets::MonthlyNameText(*node, CurrentSettings().seikyuDispKikaku));
-        default:
-            return FromModel(sheets::MonthlySheet(ValueKind()).Text(col, *node, index, {}));
-    }
-}
-
 bool TTukibetsuForm::IsOverContract(int col, int row) const
 {
     const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
@@ -268,18 +248,6 @@ const sheets::SheetDefinition& TTukibetsuForm::Definition() const
     return sheets::MonthlySheet(ValueKind());
 }
 
-QString TTukibetsuForm::DrawnText(int col, int row) const
-{
-    const TNodeBase* node = GetRowNode(row - UGrid->FixedRows());
-    if (!node || col != cols::kKind)
-        return CellText(col, row);
-    // The kind column shows the table's row count and the page-break mark.
-    QString text = node->Count() > 0 ? QString::number(node->Count()) : QString();
-    if (node->IsPageBreak())
-        text += QStringLiteral("改");
-    return text;
-}
-
 std::optional<QColor> TTukibetsuForm::TextColour(int col, const TNodeBase& node) const
 {
     if (col >= kFirstMonthColumn && col < kColumnCount && sheets::MonthlyOverContract(node, col - kFirstMonthColumn))
@@ -289,7 +257,7 @@ std::optional<QColor> TTukibetsuForm::TextColour(int col, const TNodeBase& node)
 
 QString TTukibetsuForm::SelectionText() const
 {
-    return mitsumori::CellBlockText(UGrid->Selection(), [this](int col, int row) { return CellText(col, row); });
+    return mitsumori::CellBlockText(UGrid->Selection(), [this](int col, int row) { return EditorText(col, row); });
 }
 
 void TTukibetsuForm::UGridDblClick()

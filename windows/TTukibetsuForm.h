@@ -46,8 +46,6 @@ public:
     // The chosen value kind (0..6) and choosing one.
     sheets::monthly::ValueKind ValueKind() const;
     void SetValueKind(sheets::monthly::ValueKind kind);
-    // The text a cell shows, exactly as copied; empty beyond the rows.
-    QString CellText(int col, int row) const;
     // The copy text of the grid's selection: TAB between cells, LF between
     // rows, nothing after the last.
     QString SelectionText() const;
@@ -71,8 +69,6 @@ private:
     void UGridDblClick();
 
     const sheets::SheetDefinition& Definition() const override;
-    QString DrawnText(int col, int row) const override;
-    QString CopyText(int col, int row) const override { return CellText(col, row); }
     std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;
     bool PageLineAbove(const TNodeBase& node) const override;
 

@@ -117,16 +117,17 @@ void TDekidakaReport::SetPrintData(TPNodeBaseArray rows, int32_t month, const TJ
     Month = month;
     job_ = &job;
     contractorName_ = settings.mitsumoriStyle == 1;
-    const bool specInName = settings.seikyuDispKikaku;
     using namespace sheets::billing;
     sheets::SheetContext ctx;
     ctx.data = &job;
     ctx.month = month;
+    // The name carries the 規格 text, or the 規格 column prints it.
+    ctx.display.specInName = settings.seikyuDispKikaku;
     PrintColumns(sheets::BillingSheet(), ctx,
                  {
                      {CodeDraw, kCode},
-                     {MeisyoDraw, specInName ? kNameWithSpec : kName},
-                     {KikakuLabel, ColumnIf(!specInName, kSpec)},
+                     {MeisyoDraw, kName},
+                     {KikakuLabel, ColumnIf(!ctx.display.specInName, kSpec)},
                      {TaniDraw, kUnit},
                      {SuryoDraw, kQuantity},
                      {TankaDraw, kUnitPrice},

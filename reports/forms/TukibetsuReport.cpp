@@ -91,9 +91,11 @@ void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, sheet
     ValueKind = valueKind;
     job_ = &job;
     using namespace sheets::monthly;
+    sheets::SheetContext ctx;
+    ctx.display.specInName = settings.seikyuDispKikaku;
     std::vector<PrintedField> fields = {
         {CodeDraw, kCode},
-        {MeisyoDraw, settings.seikyuDispKikaku ? kNameWithSpec : kName},
+        {MeisyoDraw, kName},
         {TaniDraw, kUnit},
         {SuryoDraw, kQuantity},
         {TankaDraw, kUnitPrice},
@@ -105,7 +107,7 @@ void TTukibetsuRep::SetPrintData(TPNodeBaseArray rows, int32_t firstMonth, sheet
         const int32_t m = firstMonth + k;
         fields.push_back({Draw[k], ColumnIf(IsKnown(valueKind) && m < kMonthCount, kFirstMonth + m)});
     }
-    PrintColumns(sheets::MonthlySheet(valueKind), {}, std::move(fields));
+    PrintColumns(sheets::MonthlySheet(valueKind), ctx, std::move(fields));
 }
 
 void TTukibetsuRep::StartPage()

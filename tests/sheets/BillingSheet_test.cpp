@@ -208,10 +208,21 @@ TEST(BillingSheetTest, NameShowsTheSpecOnlyWhenAskedAndPresent)
 {
     Job job;
     job.item->SetSpec("t=12");
-    EXPECT_EQ(BillingNameDisplay(*job.item, true), "型枠 (t=12)");
-    EXPECT_EQ(BillingNameDisplay(*job.item, false), "型枠");
-    EXPECT_EQ(BillingNameDisplay(*job.lump, true), "仮設");
-    EXPECT_EQ(BillingSheet().Text(kName, *job.item, 0, job.ctx), "型枠") << "the cell text, copied, is the name alone";
+    struct Case {
+        bool specInName;
+        const TNodeBase* row;
+        const char* name;
+    };
+    const Case cases[] = {
+        {true, job.item, "型枠 (t=12)"},
+        {false, job.item, "型枠"},
+        {true, job.lump, "仮設"},  // no 規格 text, no brackets
+    };
+    for (const Case& c : cases) {
+        job.ctx.display.specInName = c.specInName;
+        EXPECT_EQ(BillingSheet().Text(kName, *c.row, 0, job.ctx), c.name);
+        EXPECT_EQ(BillingSheet().EditText(kName, *c.row, 0, job.ctx), c.name) << "copied as drawn";
+    }
 }
 
 }  // namespace

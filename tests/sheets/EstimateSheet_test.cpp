@@ -213,10 +213,10 @@ TEST_F(EstimateSheetTest, KindCellShowsTheRowCountAndPageBreak)
     TNodeBase* table = Row(kUtiwakeNode);
     test::AddRow(*table, kNode);
     test::AddRow(*table, kNode);
-    EXPECT_EQ(EstimateKindCellText(*item), "");
-    EXPECT_EQ(EstimateKindCellText(*table), "3");  // with its total row
+    EXPECT_EQ(sheet.DrawnText(kKind, *item, 0, ctx), "");
+    EXPECT_EQ(sheet.DrawnText(kKind, *table, 0, ctx), "3");  // with its total row
     table->TogglePageBreak();
-    EXPECT_EQ(EstimateKindCellText(*table), "3改");
+    EXPECT_EQ(sheet.DrawnText(kKind, *table, 0, ctx), "3改");
     EXPECT_EQ(sheet.Text(kKind, *table, 0, ctx), "") << "drawn only, never copied";
 }
 

@@ -111,10 +111,13 @@ TEST(MonthlySheet, PercentageAndOverContract)
 TEST(MonthlySheet, NameWithSpecOnlyWhenAskedAndPresent)
 {
     Job job;
-    EXPECT_EQ(MonthlyNameText(*job.item, false), "型枠");
-    EXPECT_EQ(MonthlyNameText(*job.item, true), "型枠 (t=12)");
+    const SheetDefinition& sheet = MonthlySheet(monthly::ValueKind::MonthQuantity);
+    SheetContext ctx;
+    EXPECT_EQ(sheet.Text(monthly::kName, *job.item, 0, ctx), "型枠");
+    ctx.display.specInName = true;
+    EXPECT_EQ(sheet.Text(monthly::kName, *job.item, 0, ctx), "型枠 (t=12)");
     job.item->SetSpec("");
-    EXPECT_EQ(MonthlyNameText(*job.item, true), "型枠");
+    EXPECT_EQ(sheet.Text(monthly::kName, *job.item, 0, ctx), "型枠");
 }
 
 // The rows (1-based) of a 45-row table carrying a page line.

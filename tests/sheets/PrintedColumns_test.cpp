@@ -1,6 +1,7 @@
 // The columns only the printed forms show: every sheet keeps them after the
-// columns its window shows, and they give the code, the name with its 規格
-// and the remarks with the sheet reference.
+// columns its window shows, and they give the code and the remarks with the
+// sheet reference; the bill and monthly forms print the name with its 規格
+// from the name column, asked by the display options.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ struct SheetCase {
     const char* name;
     const SheetDefinition& sheet;
     int shown;                        // the window's columns
-    int code, nameWithSpec, remarks;  // -1: the sheet has none of its own
+    int code, nameCol, remarks;
+    bool nameTakesSpec;  // the display options' 規格 in the name reach it
     std::vector<int> printedOnly;     // every hidden column
 };
 
@@ -44,26 +46,30 @@ TEST(PrintedColumns, HiddenColumnsFollowTheShownOnesAndGiveTheFormsTexts)
          EstimateSheet(),
          estimate::kColumnCount,
          estimate::kCode,
-         -1,
+         estimate::kName,
          estimate::kRemarksWithSheet,
+         false,
          {estimate::kKindName, estimate::kReferencedRemarks, estimate::kRemarksWithSheet}},
         {"billing",
          BillingSheet(),
          billing::kColumnCount,
          billing::kCode,
-         billing::kNameWithSpec,
+         billing::kName,
          billing::kRemarksWithSheet,
-         {billing::kKindName, billing::kCode, billing::kReferencedRemarks, billing::kNameWithSpec,
-          billing::kRemarksWithSheet}},
+         true,
+         {billing::kKindName, billing::kCode, billing::kReferencedRemarks, billing::kRemarksWithSheet}},
         {"monthly",
          MonthlySheet(monthly::ValueKind::CumulativeAmount),
          monthly::kColumnCount,
          monthly::kCode,
-         monthly::kNameWithSpec,
+         monthly::kName,
          monthly::kRemarksWithSheet,
-         {monthly::kCode, monthly::kNameWithSpec, monthly::kRemarksWithSheet}},
+         true,
+         {monthly::kCode, monthly::kRemarksWithSheet}},
     };
     const SheetContext ctx{&doc, 1, NumberFormats::FromModel(), {}};
+    SheetContext specInName = ctx;
+    specInName.display.specInName = true;
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.sheet.ShownColumnCount(), c.shown) << "the window's columns come first";
@@ -75,10 +81,9 @@ TEST(PrintedColumns, HiddenColumnsFollowTheShownOnesAndGiveTheFormsTexts)
         EXPECT_EQ(c.sheet.Text(c.code, *item, 0, ctx), "0101");
         EXPECT_EQ(c.sheet.Text(c.remarks, *item, 0, ctx), "機械");
         EXPECT_EQ(c.sheet.Text(c.remarks, *table, 0, ctx), " 内訳1号参照") << "a table names its sheet";
-        if (c.nameWithSpec < 0)
-            continue;
-        EXPECT_EQ(c.sheet.Text(c.nameWithSpec, *item, 0, ctx), "掘削 (床付け)");
-        EXPECT_EQ(c.sheet.Text(c.nameWithSpec, *bare, 1, ctx), "残土") << "no brackets without a 規格";
+        EXPECT_EQ(c.sheet.Text(c.nameCol, *item, 0, ctx), "掘削");
+        EXPECT_EQ(c.sheet.Text(c.nameCol, *item, 0, specInName), c.nameTakesSpec ? "掘削 (床付け)" : "掘削");
+        EXPECT_EQ(c.sheet.Text(c.nameCol, *bare, 1, specInName), "残土") << "no brackets without a 規格";
     }
 }
 

@@ -116,8 +116,8 @@ TEST_F(BillingOpenTest, CommandLineOpenOfABillModeJobShowsItsBillingWindow)
     billing->OpenTable(static_cast<TJQDataDocument*>(form->Document())->Data()->GetRoot()->ChildNode(0));
     billing->RefreshView();
     const QString billed = QString::fromStdString(FormatFloat(MoneyFormat, 10000.0));
-    EXPECT_EQ(billing->DisplayText(sheets::billing::kCumulativeAmount, 1), billed);
-    EXPECT_EQ(billing->DisplayText(sheets::billing::kCumulativeAmount, 2), billed) << "the table's total, worked out";
+    EXPECT_EQ(billing->DrawnText(sheets::billing::kCumulativeAmount, 1), billed);
+    EXPECT_EQ(billing->DrawnText(sheets::billing::kCumulativeAmount, 2), billed) << "the table's total, worked out";
     EXPECT_FALSE(form->IsModified());
 }
 

@@ -262,10 +262,7 @@ TEST_F(EditRecalcTest, AnEditWorksOutItsTablesAsAWholeRecomputationWould)
         // figure in the window on the root.
         const int totalRow = window_->GetRowCount() - 1;
         const int amountCol = c.mode == 0 ? est::kAmount : bill::kCumulativeAmount;
-        const QString shownTotal =
-            c.mode == 0
-                ? static_cast<TMitsumoriForm*>(window_)->CellText(amountCol, *window_->GetRowNode(totalRow), totalRow)
-                : static_cast<TDekidakaForm*>(window_)->DisplayText(amountCol, totalRow + Grid()->FixedRows());
+        const QString shownTotal = window_->DrawnText(amountCol, totalRow + Grid()->FixedRows());
         const double total =
             c.mode == 0 ? window_->GetSheet()->Amount(0) : window_->GetSheet()->CumulativeAmount(window_->GetMonth());
         EXPECT_EQ(shownTotal, QString::fromStdString(FormatFloat(MoneyFormat, total)));

@@ -89,7 +89,7 @@ protected:
             QTest::keyClick(KeyTarget(), c.toLatin1());
         QTest::keyClick(KeyTarget(), Qt::Key_Down);
     }
-    QString Shown(int col, int dataRow) const { return form->DisplayText(col, dataRow + 1); }
+    QString Shown(int col, int dataRow) const { return form->DrawnText(col, dataRow + 1); }
 };
 
 TEST_F(DekidakaFormTest, OpensOnTodaysMonthWithItsCaptions)
@@ -245,7 +245,7 @@ TEST_F(DekidakaFormTest, PageBreakMarksTheJobModifiedAndUndoes)
     EXPECT_FALSE(direct->ChildNode(1)->IsPageBreak());
 }
 
-TEST_F(DekidakaFormTest, CopyTakesTheNameAloneAndTheEditTexts)
+TEST_F(DekidakaFormTest, CopyAndTheCalculatorTakeTheEditorTexts)
 {
     QGuiApplication::clipboard()->clear();
     TNodeBase* item = direct->ChildNode(0);
@@ -254,7 +254,7 @@ TEST_F(DekidakaFormTest, CopyTakesTheNameAloneAndTheEditTexts)
     Grid()->SetSelection({cols::kSpec, 1, cols::kUnit, 2});
     form->Copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("t=12\tm2\n\t"));
-    EXPECT_EQ(form->EditText(cols::kName, 1), QStringLiteral("型枠")) << "the name without its 規格 text";
+    EXPECT_EQ(form->EditorText(cols::kName, 1), QStringLiteral("型枠")) << "the 規格 text only when asked for";
     Grid()->SetSelection({cols::kMonthQuantity, 1, cols::kMonthAmount, 1});
     EXPECT_EQ(form->GetCellNumberText(), QStringLiteral("1.5+1500.0"));
 }

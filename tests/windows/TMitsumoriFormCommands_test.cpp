@@ -104,8 +104,6 @@ protected:
             window->RefreshAll();
     }
 
-    QString Text(int col, const TNodeBase& node) const { return form->CellText(col, node, 0); }
-
     test::RecordedServices recorded;
     std::vector<QString> questions;
     bool answer = true;

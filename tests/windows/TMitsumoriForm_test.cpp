@@ -46,7 +46,7 @@ protected:
         Type(text);
         Press(Qt::Key_Down);
     }
-    QString Text(int col, int dataRow) const { return form->CellText(col, *direct->ChildNode(dataRow), dataRow); }
+    QString Text(int col, int dataRow) const { return form->EditorText(col, dataRow + 1); }
 };
 
 enum class Post { None, Modified, Recalc };
@@ -410,7 +410,7 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
     EXPECT_EQ(form->FooterText(3), QStringLiteral("26,400.0"));
     EXPECT_EQ(rootWindow.GetSheet(), doc->GetRoot());
     EXPECT_EQ(rootWindow.FooterText(3), QStringLiteral("26,400.0"));
-    EXPECT_EQ(rootWindow.CellText(11, *direct, 0), QStringLiteral("26,400.0"));
+    EXPECT_EQ(rootWindow.EditorText(11, 1), QStringLiteral("26,400.0"));
 }
 
 TEST_F(MitsumoriFormTest, BackToTheDefaultZoomScalesWidthsExactly)
@@ -451,7 +451,7 @@ TEST_F(MitsumoriFormTest, ActivatingAnotherSheetWindowEndsEditingWithTheTypedTex
 
     area.setActiveSubWindow(secondFrame);
     EXPECT_FALSE(first->grid()->EditorMode());
-    EXPECT_EQ(first->CellText(9, *direct->ChildNode(0), 0), QStringLiteral("7.0"));
+    EXPECT_EQ(first->EditorText(9, 1), QStringLiteral("7.0"));
 }
 
 // A stand-in for the main window's command items as the windows' popups

@@ -103,12 +103,12 @@ TEST_F(TukibetsuFormTest, ChooserPicksTheValueKindOfTheMonthColumns)
     };
     for (const Case& c : {Case{0, "3.000"}, Case{1, "5.000"}, Case{3, "5,000.0"}, Case{6, "50.00%"}}) {
         form->typeCombo()->setCurrentIndex(c.kind);
-        EXPECT_EQ(form->CellText(M(3), 1), QString::fromUtf8(c.month3)) << c.kind;
+        EXPECT_EQ(form->EditorText(M(3), 1), QString::fromUtf8(c.month3)) << c.kind;
     }
-    EXPECT_EQ(form->CellText(0, 1), QStringLiteral("1"));
-    EXPECT_EQ(form->CellText(1, 1), QString());  // drawn only
-    EXPECT_EQ(form->CellText(2, 1), QStringLiteral("型枠"));
-    EXPECT_EQ(form->CellText(M(3), Grid()->RowCount()), QString());
+    EXPECT_EQ(form->EditorText(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(form->EditorText(1, 1), QString());  // drawn only
+    EXPECT_EQ(form->EditorText(2, 1), QStringLiteral("型枠"));
+    EXPECT_EQ(form->EditorText(M(3), Grid()->RowCount()), QString());
 }
 
 TEST_F(TukibetsuFormTest, ProgressBeyondTheContractIsRedInEveryMonthAfter)
