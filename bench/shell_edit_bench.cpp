@@ -85,14 +85,14 @@ std::unique_ptr<jq::TNodeBase> BilledItem(int i)
 // A job of `rows` items in sheets of 500, with a window of the mode open
 // on a sheet in the middle, maximised in its main window.
 struct Job {
-    Job(int rows, int mode)
+    Job(int rows, jq::DocumentMode mode)
     {
         App();
         jq::TMainForm::Services services;
         services.createDocument = [rows, mode](const QString& path) -> std::unique_ptr<jq::JobDocument> {
             auto document = std::make_unique<jq::TJQDataDocument>(path);
             jq::TJQData& data = *document->Data();
-            data.SetMode(static_cast<uint8_t>(mode));
+            data.SetMode(mode);
             data.SetStartMonth(jq::TYearMonth(2020, 4));
             jq::TNodeBase* root = data.GetRoot();
             for (int done = 0; done < rows;) {
@@ -104,7 +104,7 @@ struct Job {
             data.Recompute();
             return document;
         };
-        services.createDocumentWindow = [this](int m) { return jq::CreateDocumentWindow(Data(), m); };
+        services.createDocumentWindow = [this](jq::DocumentMode m) { return jq::CreateDocumentWindow(Data(), m); };
         services.messageBox = [](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
             return QMessageBox::No;
         };
@@ -217,14 +217,14 @@ void TimeSideBySide(benchmark::State& state, Job& large, Job& small, int col, in
 // The quantity of the 200th row of the sheet shown.
 void BM_EstimateEdit(benchmark::State& state)
 {
-    Job large(100000, 0), small(1000, 0);
+    Job large(100000, jq::DocumentMode::Estimate), small(1000, jq::DocumentMode::Estimate);
     TimeSideBySide(state, large, small, 9, 200);
 }
 
 // The month quantity of the 200th row in the billing window.
 void BM_BillingEdit(benchmark::State& state)
 {
-    Job large(100000, 1), small(1000, 1);
+    Job large(100000, jq::DocumentMode::Bill), small(1000, jq::DocumentMode::Bill);
     TimeSideBySide(state, large, small, 10, 200);
 }
 
@@ -232,7 +232,7 @@ void BM_BillingEdit(benchmark::State& state)
 // anything out.
 void BM_NameEdit(benchmark::State& state)
 {
-    Job large(100000, 0), small(1000, 0);
+    Job large(100000, jq::DocumentMode::Estimate), small(1000, jq::DocumentMode::Estimate);
     TimeSideBySide(state, large, small, 3, 200);
 }
 
@@ -240,7 +240,7 @@ void BM_NameEdit(benchmark::State& state)
 // holds its 501 rows again after every round.
 void TimeCommandAndUndo(benchmark::State& state, const std::function<void(Job&)>& command)
 {
-    Job large(100000, 0), small(1000, 0);
+    Job large(100000, jq::DocumentMode::Estimate), small(1000, jq::DocumentMode::Estimate);
     std::vector<double> done[2], undone[2];
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {

@@ -21,7 +21,7 @@ void MakeChangeOnlyEstimate(TJQData& data)
     data.ClearMonths();
     data.ResetMonths();
     data.SetChangeNumber(0);
-    data.SetMode(0);
+    data.SetMode(DocumentMode::Estimate);
     data.Recompute();
     data.SetFileName(kChangeOnlyEstimateName);
     data.ClearUndo();

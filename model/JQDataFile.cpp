@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,29 @@ constexpr std::size_t kHeaderBytes = 1024;
 constexpr std::size_t kSignatureBytes = 20;
 constexpr int kMarkerMaxLength = 300;
 
+// The mode as the header stores it, and back: a stored value other than
+// 0 and 1 is no job's.
+int32_t StoredMode(DocumentMode mode)
+{
+    return static_cast<int32_t>(mode);
+}
+
+std::optional<DocumentMode> ModeFromStored(int32_t stored)
+{
+    switch (stored) {
+        case 0:
+            return DocumentMode::Estimate;
+        case 1:
+            return DocumentMode::Bill;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool ValidHeader(int32_t year, int32_t month, int32_t changeNumber, int32_t mode)
 {
     return year >= TJQData::kMinYear && year <= TJQData::kMaxYear && month >= 1 && month <= 12 && changeNumber >= 0 &&
-           changeNumber <= TJQData::kMaxChangeNumber && (mode == 0 || mode == 1);
+           changeNumber <= TJQData::kMaxChangeNumber && ModeFromStored(mode).has_value();
 }
 
 // Reads a block marker: false when the bytes there are no marker field.
@@ -59,7 +79,7 @@ std::string SystemError(const std::string& what, int error)
 
 bool TJQData::WriteTo(ByteStream& s) const
 {
-    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode))
+    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, StoredMode(Mode)))
         return false;
     uint8_t signature[kSignatureBytes] = {};
     const std::string cp932 = ToCp932(Signature);
@@ -67,7 +87,7 @@ bool TJQData::WriteTo(ByteStream& s) const
     std::copy(cut.begin(), cut.end(), signature);
     const uint8_t zeros[kHeaderBytes - kSignatureBytes - 16] = {};
     if (s.Write(signature, kSignatureBytes) != kSignatureBytes || !s.WriteInt32(StartMonth.Year()) ||
-        !s.WriteInt32(StartMonth.Month()) || !s.WriteInt32(ChangeNumber) || !s.WriteInt32(Mode) ||
+        !s.WriteInt32(StartMonth.Month()) || !s.WriteInt32(ChangeNumber) || !s.WriteInt32(StoredMode(Mode)) ||
         s.Write(zeros, sizeof zeros) != sizeof zeros)
         return false;
 
@@ -111,7 +131,7 @@ bool TJQData::ReadFrom(ByteStream& s)
     Signature = FromCp932(signature);
     StartMonth = TYearMonth(year, month, 0);
     ChangeNumber = changeNumber;
-    Mode = static_cast<uint8_t>(mode);
+    Mode = *ModeFromStored(mode);
 
     s.Seek(kHeaderBytes);
     std::unique_ptr<TNodeBase> root = CreateNodeByType(kUtiwakeNode);
@@ -218,7 +238,7 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
     fileError_.clear();
     saveRefusal_.clear();
     // A header Load would refuse is never written; nothing is touched.
-    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, Mode))
+    if (!ValidHeader(StartMonth.Year(), StartMonth.Month(), ChangeNumber, StoredMode(Mode)))
         return false;
     // Through a symbolic link, the file it points to is written.
     std::string target, reason;

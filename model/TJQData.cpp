@@ -59,13 +59,6 @@ bool TJQData::SetFileName(std::string_view name)
     return true;
 }
 
-bool TJQData::SetMode(uint8_t mode)
-{
-    if (mode <= 1)
-        Mode = mode;
-    return true;
-}
-
 void TJQData::CopyValuesFrom(const TJQData& s)
 {
     StartMonth = s.StartMonth;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DocumentMode.h"
 #include "DocumentObserver.h"
 #include "TKanjyos.h"
 #include "TNodeBase.h"
@@ -69,9 +70,8 @@ public:
     bool SetFileName(std::string_view name);
     int32_t GetChangeNumber() const { return ChangeNumber; }
     void SetChangeNumber(int32_t number) { ChangeNumber = number; }
-    uint8_t GetMode() const { return Mode; }
-    // 0 and 1 are stored, anything else is ignored; always true.
-    bool SetMode(uint8_t mode);
+    DocumentMode GetMode() const { return Mode; }
+    void SetMode(DocumentMode mode) { Mode = mode; }
     void SetStartMonth(const TYearMonth& month) { StartMonth = month; }
 
     // Figures. Recompute walks the whole tree: after a load, a paste of many
@@ -199,7 +199,7 @@ public:
     std::string FileName;
     TYearMonth StartMonth;
     int32_t ChangeNumber = 0;
-    uint8_t Mode = 0;
+    DocumentMode Mode = DocumentMode::Estimate;
     std::string Signature;
     uint8_t UndoKind = kUndoNone;
     TPNodeBaseStack UndoRows;

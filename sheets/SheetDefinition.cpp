@@ -15,7 +15,7 @@ NumberFormats NumberFormats::FromModel()
 
 bool SheetContext::BillMode() const
 {
-    return data && data->GetMode() == 1;
+    return data && data->GetMode() == DocumentMode::Bill;
 }
 
 bool SheetContext::FirstContract() const

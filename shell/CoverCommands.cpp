@@ -16,7 +16,7 @@ void CoverCommands::EditCover(TMainForm& form)
     const JobDocument* document = form.Document();
     if (!document || !document->Data())
         return;
-    if (document->Mode() != 0)
+    if (document->Mode() != DocumentMode::Estimate)
         EditInvoiceCover(form);
     else
         EditEstimateCover(form);

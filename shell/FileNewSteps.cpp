@@ -77,7 +77,7 @@ TemplateTree ReadTemplateTree(const QString& path)
 void SetUpNewJob(TJQData& data, const TYearMonth& start, double taxRate)
 {
     data.SetStartMonth(TYearMonth(start.Year(), start.Month(), 0));
-    data.SetMode(0);
+    data.SetMode(DocumentMode::Estimate);
     data.SetChangeNumber(0);
     data.SetTaxRate(taxRate);
     data.Recompute();
@@ -106,7 +106,7 @@ void MakeNextChangeContract(TJQData& data, int changeNumber, const TYearMonth& s
     data.CarryOverTo(kMonthCount - 1);
     data.ClearMonths();
     data.ResetMonths();
-    data.SetMode(0);
+    data.SetMode(DocumentMode::Estimate);
     data.SetChangeNumber(changeNumber);
     data.SetStartMonth(TYearMonth(start.Year(), start.Month(), 0));
     data.SetFileName(ChangeContractName(QString::fromStdString(data.GetFileName())).toStdString());

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "DocumentMode.h"
+
 namespace jq {
 
 class TJQData;
@@ -27,8 +29,7 @@ public:
     virtual void SetFileName(const QString& path) = 0;
     // 0 for the first contract, n for the n-th change contract.
     virtual int ChangeNumber() const = 0;
-    // 0 estimate mode, 1 bill mode.
-    virtual int Mode() const = 0;
+    virtual DocumentMode Mode() const = 0;
     // Reads the data file named by FileName into the document; false when
     // it cannot be read. A failed read leaves the document as it was.
     virtual bool Load() = 0;

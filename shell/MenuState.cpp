@@ -16,9 +16,9 @@ bool RuleEnabled(const CommandItem& item, const MenuStateInput& in)
         case EnableRule::ActiveWindow:
             return in.window && in.windowEnabled.count(item.id) > 0;
         case EnableRule::EstimateMode:
-            return in.documentMode == 0;
+            return in.documentMode == DocumentMode::Estimate;
         case EnableRule::BillMode:
-            return in.documentMode == 1;
+            return in.documentMode == DocumentMode::Bill;
         case EnableRule::AsTwin:
         case EnableRule::Never:
             return false;

@@ -4,9 +4,11 @@
 // so that the rules can be checked without any window.
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "CommandId.h"
+#include "DocumentMode.h"
 #include "DocumentWindow.h"
 #include "MainCommandTable.h"
 
@@ -17,7 +19,7 @@ struct MenuStateInput {
     DocumentWindowKind kind = DocumentWindowKind::Estimate;
     // The active window's own commands that it enables now.
     std::set<CommandId> windowEnabled;
-    int documentMode = -1;  // -1 without a document
+    std::optional<DocumentMode> documentMode;  // none without a document
 };
 
 // Whether an item's rule holds; AsTwin is resolved by MenuStates only.

@@ -49,7 +49,7 @@ void ModeCommands::ChangeMode(TMainForm& form)
     data->ClearUndo();
     // The mode is stored in the file.
     form.ChangeWithWindowsClosed({});
-    if (data->GetMode() == 0) {
+    if (data->GetMode() == DocumentMode::Estimate) {
         form.Ask(QMessageBox::Information, QStringLiteral("モード変更"), QStringLiteral("見積りモードへ変更しました"),
                  QMessageBox::Ok);
     } else {
@@ -103,7 +103,7 @@ void ModeCommands::NewMonthlyWindow(TMainForm& form)
 {
     TJQData* data = DataOf(form);
     // The monthly table belongs to bill mode.
-    if (!data || data->GetMode() != 1)
+    if (!data || data->GetMode() != DocumentMode::Bill)
         return;
     form.AddDocumentWindow(CreateDocumentWindow(DocumentWindowKind::Monthly, data));
 }

@@ -54,7 +54,7 @@ TMainForm::Services ProgramServices(TMainForm* const& form)
     services.createDocument = [](const QString& path) -> std::unique_ptr<JobDocument> {
         return std::make_unique<TJQDataDocument>(path);
     };
-    services.createDocumentWindow = [&form](int mode) -> QWidget* {
+    services.createDocumentWindow = [&form](DocumentMode mode) -> QWidget* {
         JobDocument* document = form ? form->Document() : nullptr;
         return CreateDocumentWindow(document ? document->Data() : nullptr, mode);
     };

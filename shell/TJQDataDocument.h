@@ -19,7 +19,7 @@ public:
     QString FileName() const override { return QString::fromStdString(data_->GetFileName()); }
     void SetFileName(const QString& path) override { data_->SetFileName(path.toStdString()); }
     int ChangeNumber() const override { return data_->GetChangeNumber(); }
-    int Mode() const override { return data_->GetMode(); }
+    DocumentMode Mode() const override { return data_->GetMode(); }
     bool Load() override;
     bool ImportDos(QString& errorText) override;
     void ConvertTaxRow() override;

@@ -369,7 +369,8 @@ MenuStateInput TMainForm::CurrentMenuStateInput() const
                 input.windowEnabled.insert(item.id);
         }
     }
-    input.documentMode = document_ ? document_->Mode() : -1;
+    if (document_)
+        input.documentMode = document_->Mode();
     return input;
 }
 
@@ -476,11 +477,11 @@ void TMainForm::UpdateStatusBar()
     if (modified_)
         statusPanels_[1]->setText(QStringLiteral("変更"));
     QString mode;
-    if (document_->Mode() == 0) {
+    if (document_->Mode() == DocumentMode::Estimate) {
         mode = document_->ChangeNumber() == 0 ? QStringLiteral("見積り") : QStringLiteral("変更契約");
         if (CurrentSettings().mitsumoriStyle == 0)
             mode += QStringLiteral("(汎用)");
-    } else if (document_->Mode() == 1) {
+    } else {
         mode = QStringLiteral("請求書");
     }
     statusPanels_[2]->setText(mode);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+#include "DocumentMode.h"
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
 #include "JobDocument.h"
@@ -49,7 +50,7 @@ public:
         // Makes the documents; without it there is no document.
         DocumentFactory createDocument;
         // Makes the document window of a mode (0 estimate, 1 bill).
-        std::function<QWidget*(int mode)> createDocumentWindow;
+        std::function<QWidget*(DocumentMode mode)> createDocumentWindow;
         // Asks the user; the default shows a message box.
         std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                                   QMessageBox::StandardButtons buttons)>
@@ -197,7 +198,7 @@ private:
     void OpenHomePage();
     void dxBarZoomPercentComboChange();
     // 新規見積り画面 and 新規請求書画面: one more window of the mode's sheet.
-    void NewModeWindow(int mode);
+    void NewModeWindow(DocumentMode mode);
     void dxBarWindowCascadeClick();
     void dxBarWindowTileHClick();
     void dxBarWindowTileVClick();

@@ -170,7 +170,7 @@ void TMainForm::RunFileNewWizard(bool changeContract)
     // A change contract is a new job under a name no file holds yet:
     // leaving unasked would lose it.
     modified_ = outcome == TFileNewDialog::Outcome::ChangeContract;
-    if (document_->Mode() == 0)
+    if (document_->Mode() == DocumentMode::Estimate)
         OpenDocumentWindow();
     UpdateStatusBar();
     UpdateCaption();

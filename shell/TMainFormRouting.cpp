@@ -88,8 +88,8 @@ void TMainForm::RegisterHandlers()
         {C::ChangeMode, [this] { ModeCommands::ChangeMode(*this); }},
         {C::ChangeOnlyEstimate, [this] { ModeCommands::ChangeOnlyEstimate(*this); }},
         {C::Settings, own(&TMainForm::dxBarOptionKankyoClick)},
-        {C::NewEstimateWindow, [this] { NewModeWindow(0); }},
-        {C::NewBillingWindow, [this] { NewModeWindow(1); }},
+        {C::NewEstimateWindow, [this] { NewModeWindow(DocumentMode::Estimate); }},
+        {C::NewBillingWindow, [this] { NewModeWindow(DocumentMode::Bill); }},
         {C::WindowCascade, own(&TMainForm::dxBarWindowCascadeClick)},
         {C::WindowTileSideBySide, own(&TMainForm::dxBarWindowTileHClick)},
         {C::WindowTileStacked, own(&TMainForm::dxBarWindowTileVClick)},
@@ -187,7 +187,7 @@ void TMainForm::dxBarZoomPercentComboChange()
 
 // ---- windows ----
 
-void TMainForm::NewModeWindow(int mode)
+void TMainForm::NewModeWindow(DocumentMode mode)
 {
     // Each mode has its own sheet window; the other mode's stays closed.
     if (document_ && document_->Mode() == mode)

@@ -112,7 +112,7 @@ TModeChangeDialog::TModeChangeDialog(QWidget* parent) : QDialog(parent)
 
 bool TModeChangeDialog::Execute(TJQData& data, const std::function<int(QDialog&)>& run)
 {
-    const bool estimateMode = data.GetMode() == 0;
+    const bool estimateMode = data.GetMode() == DocumentMode::Estimate;
     // Only the button leading to the other mode is offered.
     ToMitsumoriBtn->setEnabled(!estimateMode);
     Memo2->setVisible(!estimateMode);
@@ -121,7 +121,7 @@ bool TModeChangeDialog::Execute(TJQData& data, const std::function<int(QDialog&)
     (estimateMode ? ToDekidakaBtn : ToMitsumoriBtn)->setDefault(true);
     if ((run ? run(*this) : exec()) != QDialog::Accepted)
         return false;
-    data.SetMode(estimateMode ? 1 : 0);
+    data.SetMode(estimateMode ? DocumentMode::Bill : DocumentMode::Estimate);
     return true;
 }
 

@@ -37,16 +37,10 @@ QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data)
     return found->second(data);
 }
 
-QWidget* CreateDocumentWindow(TJQData* data, int mode)
+QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode)
 {
-    switch (mode) {
-        case 0:
-            return CreateDocumentWindow(DocumentWindowKind::Estimate, data);
-        case 1:
-            return CreateDocumentWindow(DocumentWindowKind::Billing, data);
-        default:
-            return nullptr;
-    }
+    return CreateDocumentWindow(
+        mode == DocumentMode::Estimate ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, data);
 }
 
 }  // namespace jq

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "DocumentMode.h"
 #include "DocumentWindow.h"
 
 class QWidget;
@@ -28,8 +29,8 @@ DocumentWindowMaker RegisterDocumentWindow(DocumentWindowKind kind, DocumentWind
 // or a maker.
 QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data);
 
-// The sheet window of the mode (0 estimate, 1 bill) over the document, or
-// null while that mode has none.
-QWidget* CreateDocumentWindow(TJQData* data, int mode);
+// The sheet window of the mode over the document, or null while that
+// mode has none.
+QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode);
 
 }  // namespace jq

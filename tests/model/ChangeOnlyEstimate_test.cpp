@@ -36,7 +36,7 @@ TEST(ChangeOnlyEstimate, KeepsOnlyTheChangedItemsWithTheirDifference)
     EXPECT_EQ(kept->MonthQuantityText(2), kept->MonthQuantityText(3)) << "the months are cleared";
     EXPECT_EQ(kept->CumulativeAmount(59), 0);
     EXPECT_EQ(data.GetFileName(), kChangeOnlyEstimateName);
-    EXPECT_EQ(data.GetMode(), 0);
+    EXPECT_EQ(data.GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(data.GetChangeNumber(), 0);
     EXPECT_EQ(data.UndoCaption(), "");
     EXPECT_FALSE(data.Undo());

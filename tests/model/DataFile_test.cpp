@@ -37,7 +37,7 @@ void BuildRichJob(TJQData& d)
     d.Signature = "ZOvazozi";
     d.SetStartMonth(TYearMonth(2020, 4));
     d.SetChangeNumber(2);
-    d.SetMode(1);
+    d.SetMode(DocumentMode::Bill);
 
     TNodeBase* sheet = AddRow(*d.GetRoot(), kUtiwakeNode, "建築工事");
     TNodeBase* item = AddRow(*sheet, kNode, "型枠");
@@ -234,7 +234,7 @@ std::string SmallFile()
     d.Root->SetName("A");
     d.Signature = "ZOvazozi";
     d.SetStartMonth(TYearMonth(2020, 4));
-    d.SetMode(1);
+    d.SetMode(DocumentMode::Bill);
     d.EstimateConditions.clear();
     d.EstimateContents.clear();
     return FileBytes(d);
@@ -394,7 +394,7 @@ TEST_F(DataFile, VersionMatrix)
             EXPECT_EQ(OldFormat(RecordBytes(*doc.GetRoot())), OldFormat(RecordBytes(*rich.GetRoot()))) << c.name;
         else
             EXPECT_EQ(RecordBytes(*doc.GetRoot()), RecordBytes(*rich.GetRoot())) << c.name;
-        EXPECT_EQ(doc.Mode, 1) << c.name;
+        EXPECT_EQ(doc.Mode, DocumentMode::Bill) << c.name;
         const bool block1 = c.expect != kNoBlocks;
         const bool permits = c.expect != kNoBlocks && c.expect != kBlock1 && c.expect != kNoPermits;
         EXPECT_EQ(doc.TaxRate, block1 ? 10.0 : 8.0) << c.name;
@@ -491,6 +491,20 @@ TEST_F(DataFile, TruncationFailsCleanlyExceptAtTheEndOfAPart)
     const std::string old = file.substr(0, 1024) + OldFormat(file.substr(1024, p.treeEnd - 1024));
     for (std::size_t cut : cutsOf(old, old.size(), old.size()))
         ASSERT_EQ(doc.LoadFromBytes(old.substr(0, cut)), cut == old.size()) << "first version cut at " << cut;
+}
+
+TEST_F(DataFile, ModeIsStoredAsZeroForTheEstimateAndOneForTheBills)
+{
+    for (const auto& [mode, stored] : {std::pair{DocumentMode::Estimate, 0}, std::pair{DocumentMode::Bill, 1}}) {
+        TJQData doc("mode.jq6");
+        doc.SetMode(mode);
+        const std::string bytes = FileBytes(doc);
+        EXPECT_EQ(bytes.substr(32, 4), Le32(stored)) << "after the signature, the start month and the change number";
+        TJQData loaded("loaded.jq6");
+        loaded.SetMode(mode == DocumentMode::Bill ? DocumentMode::Estimate : DocumentMode::Bill);
+        ASSERT_TRUE(loaded.LoadFromBytes(bytes));
+        EXPECT_EQ(loaded.GetMode(), mode);
+    }
 }
 
 TEST_F(DataFile, HeaderValuesAreValidated)

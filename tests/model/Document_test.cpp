@@ -93,7 +93,7 @@ TEST(Document, NewDocumentHasTheDefaultTreeAndFields)
     EXPECT_EQ(doc.GetFileName(), "無題");
     EXPECT_EQ(doc.StartMonth, TYearMonth(1999, 1));
     EXPECT_EQ(doc.GetChangeNumber(), 0);
-    EXPECT_EQ(doc.GetMode(), 0);
+    EXPECT_EQ(doc.GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(doc.TaxRate, 8.0);
     for (int k = 0; k < kMonthCount; ++k) {
         EXPECT_EQ(doc.GetMonthIndex(k), k);
@@ -112,19 +112,6 @@ TEST(Document, NewDocumentHasTheDefaultTreeAndFields)
     EXPECT_EQ(doc.Kanjyos.size(), 60u);
     EXPECT_EQ(doc.UndoCaption(), "");
     EXPECT_FALSE(doc.NoUndo);
-}
-
-TEST(Document, SetModeTakesOnlyEstimateOrBill)
-{
-    TJQData doc("x");
-    struct Case {
-        uint8_t mode;
-        uint8_t after;
-    } cases[] = {{1, 1}, {2, 1}, {255, 1}, {0, 0}};
-    for (const auto& c : cases) {
-        EXPECT_TRUE(doc.SetMode(c.mode));
-        EXPECT_EQ(doc.GetMode(), c.after) << int(c.mode);
-    }
 }
 
 TEST(Document, DefaultMemosAreCodePage932RichText)

@@ -31,7 +31,7 @@ struct CoverJob : Job {
         for (int m = 1; m <= 3; ++m)
             item->SetMonthQuantity(m, 10);
         doc.StartMonth = TYearMonth(2024, 4, 1);
-        doc.SetMode(1);
+        doc.SetMode(DocumentMode::Bill);
         doc.Recompute();
         doc.ComputeMonthTax(2);
         doc.ComputeRetention(2, 10);

@@ -166,7 +166,7 @@ TEST_F(EstimateSheetTest, EditorOpensOnlyOutsideBillMode)
 {
     TNodeBase* row = Row(kNode);
     EXPECT_TRUE(sheet.CanOpenEditor(kQuantity, *row, ctx));
-    doc->SetMode(1);
+    doc->SetMode(DocumentMode::Bill);
     EXPECT_FALSE(sheet.CanOpenEditor(kQuantity, *row, ctx));
     // Still editable by kind: the input colour stays.
     EXPECT_TRUE(sheet.CanEdit(kQuantity, *row, ctx));

@@ -32,7 +32,7 @@ struct Job {
         item->SetPrevQuantity(10);
         item->SetUnitPrice(1000);
         item->SetPrevUnitPrice(1000);
-        doc->SetMode(1);
+        doc->SetMode(DocumentMode::Bill);
         item->SetMonthQuantity(1, 2.0);
         item->SetMonthQuantity(3, 3.0);
         doc->Recompute();

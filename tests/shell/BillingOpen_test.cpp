@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) {
+        windowFactory_ = [this](DocumentMode mode) {
             return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
         };
         settings_.Load();
@@ -51,7 +51,7 @@ protected:
             TNodeBase* item = job.GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
             item->SetQuantity(10.0);
             item->SetUnitPrice(2500.0);
-            job.SetMode(1);
+            job.SetMode(DocumentMode::Bill);
             EXPECT_TRUE(job.Save());
         }
         openAnswer_ = path;
@@ -101,7 +101,7 @@ TEST_F(BillingOpenTest, CommandLineOpenOfABillModeJobShowsItsBillingWindow)
         item->SetQuantity(10.0);
         item->SetUnitPrice(2500.0);
         item->SetMonthQuantity(3, 4.0);
-        job.SetMode(1);
+        job.SetMode(DocumentMode::Bill);
         ASSERT_TRUE(job.Save());
     }
     auto form = MakeForm({path});

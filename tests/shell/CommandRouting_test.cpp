@@ -88,7 +88,7 @@ TEST_F(CommandRoutingTest, EveryCommandRunsSomewhereOrSaysWhyNot)
     TJQData job("job.Jq6");
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Estimate, &job));
-    job.SetMode(1);
+    job.SetMode(DocumentMode::Bill);
     windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Billing, &job));
     windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Monthly, &job));
     auto form = MakeForm();
@@ -111,14 +111,15 @@ TEST_F(CommandRoutingTest, ANewWindowOfTheDocumentsModeOpensBesideTheOthers)
     documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
     auto form = MakeForm();
     TJQData* job = form->Document()->Data();
-    windowFactory_ = [job](int mode) { return CreateDocumentWindow(job, mode); };
+    windowFactory_ = [job](DocumentMode mode) { return CreateDocumentWindow(job, mode); };
     const struct {
-        int mode;
+        DocumentMode mode;
         CommandId opens, offNow;
         DocumentWindowKind kind;
     } kCases[] = {
-        {0, CommandId::NewEstimateWindow, CommandId::NewBillingWindow, DocumentWindowKind::Estimate},
-        {1, CommandId::NewBillingWindow, CommandId::NewEstimateWindow, DocumentWindowKind::Billing},
+        {DocumentMode::Estimate, CommandId::NewEstimateWindow, CommandId::NewBillingWindow,
+         DocumentWindowKind::Estimate},
+        {DocumentMode::Bill, CommandId::NewBillingWindow, CommandId::NewEstimateWindow, DocumentWindowKind::Billing},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(FindCommandItem(c.opens).name);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
         dialogRunner_ = [this](QDialog& shown) {
             auto* wizard = dynamic_cast<TSyogenDialog*>(&shown);
             shownMonths_.push_back(wizard ? wizard->GetMonth() : -1);
@@ -57,7 +57,7 @@ TEST_F(CoverCommandsTest, BillModeOpensTheWizardOnTheWindowsMonthAndMarksTheJobM
     form_->UpdateMenuState();
     EXPECT_TRUE(form_->Action(CommandId::EditCover)->isEnabled());
 
-    Data()->SetMode(1);
+    Data()->SetMode(DocumentMode::Bill);
     form_->ChangeWithWindowsClosed({});
     test::DeliverPosted();
     auto* billing = dynamic_cast<TDekidakaForm*>(form_->MdiArea()->activeSubWindow()->widget());

@@ -273,7 +273,7 @@ TEST_F(MainWindowLayout, SheetWindowsAndToolbarCustomiserWhole)
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
-        windowFactory_ = [this, &w](int) { return CreateDocumentWindow(w.kind, Data()); };
+        windowFactory_ = [this, &w](DocumentMode) { return CreateDocumentWindow(w.kind, Data()); };
         auto form = MakeForm();
         form_ = form.get();
         form->SetSettings(&settings_, nullptr);

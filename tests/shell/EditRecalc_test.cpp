@@ -82,7 +82,7 @@ TNodeBase* AddExpense(TNodeBase& table, double rate)
 // breakdown table (a lump sum and an expense row), 10 a running total,
 // 11 an expense row, 12 a lump sum, 13 a subtotal; the second sheet holds
 // one lump sum. Billed in months 1 to 3.
-void BuildJob(TJQData& doc, int mode)
+void BuildJob(TJQData& doc, DocumentMode mode)
 {
     doc.SetStartMonth(TYearMonth(2024, 4));
     TNodeBase* sheet = doc.GetRoot()->ChildNode(0);
@@ -105,7 +105,7 @@ void BuildJob(TJQData& doc, int mode)
     AddRow(*sheet, std::make_unique<TSyokeiNode>());
     AddLump(*doc.GetRoot()->ChildNode(1), 777);
     doc.SetTaxRate(10);
-    doc.SetMode(static_cast<uint8_t>(mode));
+    doc.SetMode(mode);
     doc.Recompute();
 }
 
@@ -129,18 +129,18 @@ protected:
 
     // The main window over a built job, with the window of the mode open on
     // the root and a second one on the table to edit in.
-    void Open(int mode, TNodeBase* (*table)(TJQData&))
+    void Open(DocumentMode mode, TNodeBase* (*table)(TJQData&))
     {
         documentFactory_ = [mode](const QString& path) {
             auto document = std::make_unique<CountingDocument>(path);
             BuildJob(*document->Data(), mode);
             return document;
         };
-        windowFactory_ = [this](int m) { return CreateDocumentWindow(Data(), m); };
+        windowFactory_ = [this](DocumentMode m) { return CreateDocumentWindow(Data(), m); };
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
         form_->Action(CommandId::FileNew)->trigger();
-        if (mode != 0)
+        if (mode != DocumentMode::Estimate)
             form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
         form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
         window_ = dynamic_cast<TBaseForm*>(form_->ActiveDocumentWindow());
@@ -217,26 +217,26 @@ TEST_F(EditRecalcTest, AnEditWorksOutItsTablesAsAWholeRecomputationWould)
 {
     const struct Case {
         const char* what;
-        int mode;
+        DocumentMode mode;
         TNodeBase* (*table)(TJQData&);
         int row, col;
         const char* text;
         bool deleteRow;  // the row is deleted before the main window's flush
     } kCases[] = {
-        {"item quantity", 0, FirstSheet, 0, est::kQuantity, "2.5", false},
-        {"item unit price", 0, FirstSheet, 2, est::kUnitPrice, "1500", false},
-        {"lump sum", 0, FirstSheet, 1, est::kAmount, "1000000.5", false},
-        {"expense rate after the running total", 0, FirstSheet, 11, est::kQuantity, "15", false},
-        {"lump sum after the expense row", 0, FirstSheet, 12, est::kAmount, "60", false},
-        {"lump sum in the breakdown table", 0, Breakdown, 0, est::kAmount, "12345", false},
-        {"expense rate in the breakdown table", 0, Breakdown, 1, est::kQuantity, "3.3", false},
-        {"other sheet", 0, SecondSheet, 0, est::kAmount, "1", false},
-        {"month quantity", 1, FirstSheet, 0, bill::kMonthQuantity, "3.5", false},
-        {"month quantity, last item", 1, FirstSheet, 6, bill::kMonthQuantity, "0.75", false},
-        {"lump sum month amount", 1, FirstSheet, 3, bill::kMonthAmount, "99", false},
-        {"month amount in the breakdown table", 1, Breakdown, 0, bill::kMonthAmount, "250", false},
-        {"item quantity, then its row deleted", 0, FirstSheet, 2, est::kQuantity, "7", true},
-        {"breakdown lump sum, then its row deleted", 0, Breakdown, 0, est::kAmount, "5", true},
+        {"item quantity", DocumentMode::Estimate, FirstSheet, 0, est::kQuantity, "2.5", false},
+        {"item unit price", DocumentMode::Estimate, FirstSheet, 2, est::kUnitPrice, "1500", false},
+        {"lump sum", DocumentMode::Estimate, FirstSheet, 1, est::kAmount, "1000000.5", false},
+        {"expense rate after the running total", DocumentMode::Estimate, FirstSheet, 11, est::kQuantity, "15", false},
+        {"lump sum after the expense row", DocumentMode::Estimate, FirstSheet, 12, est::kAmount, "60", false},
+        {"lump sum in the breakdown table", DocumentMode::Estimate, Breakdown, 0, est::kAmount, "12345", false},
+        {"expense rate in the breakdown table", DocumentMode::Estimate, Breakdown, 1, est::kQuantity, "3.3", false},
+        {"other sheet", DocumentMode::Estimate, SecondSheet, 0, est::kAmount, "1", false},
+        {"month quantity", DocumentMode::Bill, FirstSheet, 0, bill::kMonthQuantity, "3.5", false},
+        {"month quantity, last item", DocumentMode::Bill, FirstSheet, 6, bill::kMonthQuantity, "0.75", false},
+        {"lump sum month amount", DocumentMode::Bill, FirstSheet, 3, bill::kMonthAmount, "99", false},
+        {"month amount in the breakdown table", DocumentMode::Bill, Breakdown, 0, bill::kMonthAmount, "250", false},
+        {"item quantity, then its row deleted", DocumentMode::Estimate, FirstSheet, 2, est::kQuantity, "7", true},
+        {"breakdown lump sum, then its row deleted", DocumentMode::Estimate, Breakdown, 0, est::kAmount, "5", true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -261,12 +261,13 @@ TEST_F(EditRecalcTest, AnEditWorksOutItsTablesAsAWholeRecomputationWould)
         // The totals shown follow: the table's total row here, the sheet's
         // figure in the window on the root.
         const int totalRow = window_->GetRowCount() - 1;
-        const int amountCol = c.mode == 0 ? est::kAmount : bill::kCumulativeAmount;
+        const int amountCol = c.mode == DocumentMode::Estimate ? est::kAmount : bill::kCumulativeAmount;
         const QString shownTotal = window_->DrawnText(amountCol, totalRow + Grid()->FixedRows());
-        const double total =
-            c.mode == 0 ? window_->GetSheet()->Amount(0) : window_->GetSheet()->CumulativeAmount(window_->GetMonth());
+        const double total = c.mode == DocumentMode::Estimate
+                                 ? window_->GetSheet()->Amount(0)
+                                 : window_->GetSheet()->CumulativeAmount(window_->GetMonth());
         EXPECT_EQ(shownTotal, QString::fromStdString(FormatFloat(MoneyFormat, total)));
-        if (auto* root = dynamic_cast<TMitsumoriForm*>(RootWindow()); root && c.mode == 0)
+        if (auto* root = dynamic_cast<TMitsumoriForm*>(RootWindow()); root && c.mode == DocumentMode::Estimate)
             EXPECT_EQ(root->FooterText(3), QString::fromStdString(Data()->GetRoot()->AmountText()))
                 << "the window on the root shows the job's new total";
         form_.reset();
@@ -324,7 +325,7 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
              doc.NoteChangedRows({FirstSheet(*doc.Data())->ChildNode(0)});
              ByteStream stream;
              TJQData changed("changed.jq6");
-             BuildJob(changed, 0);
+             BuildJob(changed, DocumentMode::Estimate);
              FirstSheet(changed)->ChildNode(0)->SetQuantity(9);
              ASSERT_TRUE(changed.WriteTo(stream));
              ASSERT_TRUE(doc.Data()->LoadFromBytes(stream.View()));
@@ -335,8 +336,8 @@ TEST(NotedRows, AnythingTheNotedRowsCannotCoverMakesAWholeRecomputation)
         SCOPED_TRACE(c.what);
         CountingDocument doc(QStringLiteral("job.jq6"));
         TJQData other("other.jq6");
-        BuildJob(*doc.Data(), 0);
-        BuildJob(other, 0);
+        BuildJob(*doc.Data(), DocumentMode::Estimate);
+        BuildJob(other, DocumentMode::Estimate);
         c.run(doc, other);
         std::vector<TNodeBase*> moved;
         doc.RecomputeNoted(moved);
@@ -432,7 +433,7 @@ TEST_F(EditRecalcTest, RowCommandsAndTheirUndoWorkOutOnlyTheTablesTheyChange)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        Open(0, c.table);
+        Open(DocumentMode::Estimate, c.table);
         auto& window = static_cast<TMitsumoriForm&>(*window_);
         TBaseForm* root = RootWindow();
         ASSERT_NE(root, nullptr);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) {
+        windowFactory_ = [this](DocumentMode mode) {
             return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
         };
         settings_.Load();

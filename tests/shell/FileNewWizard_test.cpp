@@ -64,7 +64,7 @@ protected:
     {
         form_ = MakeForm();
         test::FillChangeContract(*Data());
-        Data()->SetMode(1);
+        Data()->SetMode(DocumentMode::Bill);
         Data()->SetFileName(FilePath("A.Jq6").toStdString());
         Data()->Recompute();
         AddWindow(*form_, DocumentWindowKind::Billing, "bill");
@@ -169,12 +169,12 @@ TEST_F(FileNewWizardTest, ANewJobTakesTheMonthAndTaxRateOfTheWizard)
     EXPECT_EQ(form_->Document()->FileName(), QStringLiteral("無題.Jq6"));
     EXPECT_EQ(Data()->StartMonth, TYearMonth(2025, 7));
     EXPECT_DOUBLE_EQ(Data()->TaxRate, 8);
-    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(Data()->GetChangeNumber(), 0);
     EXPECT_EQ(Data()->GetRoot()->NameText(), "工事費");
     EXPECT_EQ(Data()->GetRoot()->ChildNode(0)->NameText(), "直接工事費");
     EXPECT_FALSE(form_->IsModified());
-    EXPECT_EQ(windowModes_, std::vector<int>{0});
+    EXPECT_EQ(windowModes_, std::vector<DocumentMode>{DocumentMode::Estimate});
 }
 
 TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
@@ -195,7 +195,7 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
     EXPECT_EQ(offeredNumber_, 2);
     EXPECT_EQ(form_->Document()->FileName(), FilePath("Aの契約変更.Jq6"));
     EXPECT_EQ(Data()->GetChangeNumber(), 2);
-    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(Data()->StartMonth, TYearMonth(2025, 7));
     EXPECT_DOUBLE_EQ(Data()->TaxRate, 8);
     const TNodeBase& formwork = *Data()->GetRoot()->ChildNode(0)->ChildNode(0);
@@ -207,7 +207,7 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
     // A job no file holds yet, in an estimate window of its own.
     EXPECT_TRUE(form_->IsModified());
     EXPECT_EQ(WindowCount(), 1);
-    EXPECT_EQ(windowModes_, std::vector<int>{0});
+    EXPECT_EQ(windowModes_, std::vector<DocumentMode>{DocumentMode::Estimate});
 }
 
 // The job the wizard leaves has nothing to undo: rows put back alone would
@@ -215,7 +215,7 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
 // contract's rows, and a new job has no edit of its own yet.
 TEST_F(FileNewWizardTest, NothingIsLeftToUndoAfterTheWizard)
 {
-    windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+    windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
     for (const CommandId command : {CommandId::FileNewChangeContract, CommandId::FileNew}) {
         SCOPED_TRACE(FindCommandItem(command).name);
         OpenBilledJob();
@@ -239,7 +239,7 @@ TEST_F(FileNewWizardTest, NothingIsLeftToUndoAfterTheWizard)
         test::DeliverPosted();
         EXPECT_TRUE(test::RecordBytes(*Data()->GetRoot()) == rows) << "the rows are as the wizard left them";
         EXPECT_EQ(Data()->GetChangeNumber(), changeNumber);
-        EXPECT_EQ(Data()->GetMode(), 0);
+        EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
         EXPECT_EQ(form_->Document()->FileName(), name);
         form_.reset();
         ClearRecords();
@@ -271,7 +271,7 @@ TEST_F(FileNewWizardTest, ATemplateGivesItsRowsWithoutTheirProgress)
     {
         TJQData reference(FilePath("template.JQ6").toStdString());
         test::FillChangeContract(reference);
-        reference.SetMode(1);
+        reference.SetMode(DocumentMode::Bill);
         reference.Recompute();
         ASSERT_TRUE(reference.Save());
     }
@@ -285,7 +285,7 @@ TEST_F(FileNewWizardTest, ATemplateGivesItsRowsWithoutTheirProgress)
     EXPECT_DOUBLE_EQ(formwork.Amount(1), 10000);
     for (int m = 0; m < kMonthCount; ++m)
         ASSERT_EQ(formwork.MonthAmount(m), 0) << "month " << m;
-    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(Data()->GetChangeNumber(), 0);
     EXPECT_EQ(Data()->StartMonth, TYearMonth(2025, 7));
     EXPECT_TRUE(questions_.empty());

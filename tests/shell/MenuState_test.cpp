@@ -12,7 +12,7 @@ namespace {
 MenuStateInput NoWindow()
 {
     MenuStateInput in;
-    in.documentMode = 0;
+    in.documentMode = DocumentMode::Estimate;
     return in;
 }
 
@@ -32,7 +32,7 @@ MenuStateInput Billing()
     MenuStateInput in;
     in.window = true;
     in.kind = DocumentWindowKind::Billing;
-    in.documentMode = 1;
+    in.documentMode = DocumentMode::Bill;
     in.windowEnabled = {CommandId::EditCopy};
     return in;
 }

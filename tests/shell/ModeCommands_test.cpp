@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
         dialogRunner_ = [this](QDialog& shown) {
             auto& dialog = dynamic_cast<TModeChangeDialog&>(shown);
             offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;
@@ -67,10 +67,10 @@ TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
     form_->Action(CommandId::ChangeMode)->trigger();
     EXPECT_EQ(offered_, 1);
     EXPECT_EQ(notesShown_, std::make_pair(false, true));
-    EXPECT_EQ(Data()->GetMode(), 1);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Bill);
     EXPECT_EQ(Data()->UndoCaption(), "");
     EXPECT_TRUE(form_->IsModified()) << "the mode is stored in the file";
-    EXPECT_EQ(windowModes_, std::vector<int>{1});
+    EXPECT_EQ(windowModes_, std::vector<DocumentMode>{DocumentMode::Bill});
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].caption, QStringLiteral("モード変更"));
     EXPECT_TRUE(questions_[0].text.startsWith(QStringLiteral("請求書モードへ変更しました。")));
@@ -88,7 +88,7 @@ TEST_F(ModeCommandsTest, SwitchingToBillModeAndBack)
     form_->Action(CommandId::ChangeMode)->trigger();
     EXPECT_EQ(offered_, 0);
     EXPECT_EQ(notesShown_, std::make_pair(true, false));
-    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(WindowCount(), 1) << "every window closed, one estimate window opened";
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].text, QStringLiteral("見積りモードへ変更しました"));
@@ -98,7 +98,7 @@ TEST_F(ModeCommandsTest, CancelLeavesModeAndWindows)
 {
     dialogResult_ = QDialog::Rejected;
     form_->Action(CommandId::ChangeMode)->trigger();
-    EXPECT_EQ(Data()->GetMode(), 0);
+    EXPECT_EQ(Data()->GetMode(), DocumentMode::Estimate);
     EXPECT_EQ(WindowCount(), 1);
     EXPECT_FALSE(form_->IsModified());
     EXPECT_TRUE(questions_.empty());
@@ -148,12 +148,12 @@ TEST_F(ModeCommandsTest, ANewWindowShowsItsSheet)
     onlyWindowFills("the change-only estimate");
 
     const struct {
-        int mode;
+        DocumentMode mode;
         CommandId opens;
     } kCases[] = {
-        {0, CommandId::NewEstimateWindow},
-        {1, CommandId::NewBillingWindow},
-        {1, CommandId::NewMonthlyWindow},
+        {DocumentMode::Estimate, CommandId::NewEstimateWindow},
+        {DocumentMode::Bill, CommandId::NewBillingWindow},
+        {DocumentMode::Bill, CommandId::NewMonthlyWindow},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(FindCommandItem(c.opens).name);

@@ -61,7 +61,7 @@ inline void DeliverPosted()
 
 struct DocumentSetup {
     enum class Reading { Reads, Fails, Throws } reading = Reading::Reads;
-    int mode = 0;
+    DocumentMode mode = DocumentMode::Estimate;
     int changeNumber = 0;
     // Files whose reading fails whatever `reading` says.
     std::set<QString> unreadable;
@@ -77,7 +77,7 @@ public:
     QString FileName() const override { return path_; }
     void SetFileName(const QString& path) override { path_ = path; }
     int ChangeNumber() const override { return setup_.changeNumber; }
-    int Mode() const override { return setup_.mode; }
+    DocumentMode Mode() const override { return setup_.mode; }
     bool Load() override
     {
         log_.push_back("load");
@@ -230,7 +230,7 @@ protected:
     DocumentSetup setup_;
     std::vector<Question> questions_;
     QMessageBox::StandardButton answer_ = QMessageBox::No;
-    std::vector<int> windowModes_;
+    std::vector<DocumentMode> windowModes_;
 
     // Forgets what earlier cases of a table recorded.
     void ClearRecords()
@@ -247,7 +247,7 @@ protected:
     // Makes the documents instead of FakeDocument when set.
     DocumentFactory documentFactory_;
     // Makes the document windows instead of FakeWindow when set.
-    std::function<QWidget*(int mode)> windowFactory_;
+    std::function<QWidget*(DocumentMode mode)> windowFactory_;
     // Answers the main window's own dialogs instead of showing them when set.
     std::function<int(QDialog& dialog)> dialogRunner_;
     // Answers the new-document wizard; unset, the wizard is accepted as it
@@ -264,12 +264,13 @@ protected:
                 return std::make_unique<FakeDocument>(path, setup_, log_);
             };
         }
-        services.createDocumentWindow = [this](int mode) -> QWidget* {
+        services.createDocumentWindow = [this](DocumentMode mode) -> QWidget* {
             windowModes_.push_back(mode);
             if (windowFactory_)
                 return windowFactory_(mode);
-            return new FakeWindow(mode == 0 ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened",
-                                  log_);
+            return new FakeWindow(
+                mode == DocumentMode::Estimate ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, "opened",
+                log_);
         };
         services.messageBox = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
                                      QMessageBox::StandardButtons) {

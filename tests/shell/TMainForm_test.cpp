@@ -148,11 +148,13 @@ TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
 {
     SettingsStore settings;
     const struct {
-        int mode, changeNumber, style;
+        DocumentMode mode;
+        int changeNumber, style;
         const char* shown;
     } kCases[] = {
-        {0, 0, 1, "見積り"}, {0, 0, 0, "見積り(汎用)"}, {0, 2, 1, "変更契約"}, {0, 2, 0, "変更契約(汎用)"},
-        {1, 0, 0, "請求書"}, {1, 3, 1, "請求書"},       {7, 0, 0, ""},
+        {DocumentMode::Estimate, 0, 1, "見積り"},   {DocumentMode::Estimate, 0, 0, "見積り(汎用)"},
+        {DocumentMode::Estimate, 2, 1, "変更契約"}, {DocumentMode::Estimate, 2, 0, "変更契約(汎用)"},
+        {DocumentMode::Bill, 0, 0, "請求書"},       {DocumentMode::Bill, 3, 1, "請求書"},
     };
     for (const auto& c : kCases) {
         setup_.mode = c.mode;
@@ -162,7 +164,8 @@ TEST_F(TMainFormTest, ModePanelNamesTheDocumentKind)
         settings.Save(value);
         auto form = MakeForm();
         form->UpdateStatusBar();
-        EXPECT_EQ(form->StatusPanelText(2), QString::fromUtf8(c.shown)) << c.mode << " " << c.changeNumber;
+        EXPECT_EQ(form->StatusPanelText(2), QString::fromUtf8(c.shown))
+            << static_cast<int>(c.mode) << " " << c.changeNumber;
         EXPECT_EQ(form->StatusPanelText(1), "");
     }
 }
@@ -182,13 +185,13 @@ TEST_F(TMainFormTest, StartWithoutArgumentShowsAnEmptyFrame)
 
 TEST_F(TMainFormTest, CommandLineOpensTheWindowOfTheDocumentsMode)
 {
-    setup_.mode = 1;
+    setup_.mode = DocumentMode::Bill;
     auto form = MakeForm({"/data/東棟.jq6", "ignored"});
     PostPrivateMessage(UM_OPEN_COMMANDLINE);
     test::DeliverPosted();
 
     EXPECT_EQ(log_, (Log{"load", "recompute"})) << "the figures are worked out after every read";
-    EXPECT_EQ(windowModes_, (std::vector<int>{1}));
+    EXPECT_EQ(windowModes_, (std::vector<DocumentMode>{DocumentMode::Bill}));
     ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(form->MdiArea()->subWindowList().first()->isMaximized()) << "the only window fills the area";
     EXPECT_FALSE(form->IsModified());

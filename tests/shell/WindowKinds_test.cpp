@@ -42,7 +42,7 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         // The program's own route: the mode's kind, made by the registry.
-        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
     }
 
     TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
@@ -65,12 +65,12 @@ TEST_F(WindowKindsTest, TheMainWindowOpensAndDrivesARegisteredStandIn)
 {
     const struct {
         DocumentWindowKind kind;
-        int mode;           // the document's mode when the window opens
+        DocumentMode mode;  // the document's mode when the window opens
         CommandId command;  // what opens it, after the new job's own window
         CommandId own;
     } kCases[] = {
-        {DocumentWindowKind::Estimate, 0, CommandId::FileNew, CommandId::InsertItem},
-        {DocumentWindowKind::Monthly, 1, CommandId::NewMonthlyWindow, CommandId::ExtractVrData},
+        {DocumentWindowKind::Estimate, DocumentMode::Estimate, CommandId::FileNew, CommandId::InsertItem},
+        {DocumentWindowKind::Monthly, DocumentMode::Bill, CommandId::NewMonthlyWindow, CommandId::ExtractVrData},
     };
     for (const auto& c : kCases) {
         madeOver_.clear();
@@ -111,17 +111,16 @@ TEST_F(WindowKindsTest, TheFactoryMakesTheRegisteredKindAndGivesBackTheReplacedM
 {
     TJQData data("kinds.jq6");
     EXPECT_EQ(CreateDocumentWindow(DocumentWindowKind::Monthly, nullptr), nullptr) << "no window without a job";
-    EXPECT_EQ(CreateDocumentWindow(&data, 2), nullptr) << "no mode 2";
 
     DocumentWindowMaker program = RegisterDocumentWindow(DocumentWindowKind::Billing, [this](TJQData*) -> QWidget* {
         return new FakeWindow(DocumentWindowKind::Billing, "fake", log_);
     });
     ASSERT_TRUE(program) << "the program's billing window was registered";
-    std::unique_ptr<QWidget> fake(CreateDocumentWindow(&data, 1));
-    EXPECT_NE(dynamic_cast<FakeWindow*>(fake.get()), nullptr) << "mode 1 opens the billing kind";
+    std::unique_ptr<QWidget> fake(CreateDocumentWindow(&data, DocumentMode::Bill));
+    EXPECT_NE(dynamic_cast<FakeWindow*>(fake.get()), nullptr) << "bill mode opens the billing kind";
 
     RegisterDocumentWindow(DocumentWindowKind::Billing, std::move(program));
-    std::unique_ptr<QWidget> real(CreateDocumentWindow(&data, 1));
+    std::unique_ptr<QWidget> real(CreateDocumentWindow(&data, DocumentMode::Bill));
     auto* window = dynamic_cast<TBaseFormInterface*>(real.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dynamic_cast<FakeWindow*>(real.get()), nullptr) << "the program's window is back";

@@ -37,7 +37,7 @@ namespace {
 
 struct SheetKind {
     const char* name;
-    uint8_t mode;  // the document's mode the window is opened in
+    DocumentMode mode;  // the document's mode the window is opened in
     std::function<TBaseForm*(TJQData*)> open;
     std::function<TVRGrid*(TBaseForm*)> grid;
     const sheets::SheetDefinition& sheet;
@@ -50,7 +50,7 @@ struct SheetKind {
 };
 
 template <class Form>
-SheetKind Kind(const char* name, uint8_t mode, const sheets::SheetDefinition& sheet, int nameColumn,
+SheetKind Kind(const char* name, DocumentMode mode, const sheets::SheetDefinition& sheet, int nameColumn,
                const char* nameWithSpec, std::vector<int> unrounded = {}, std::vector<const char*> copies = {})
 {
     return {name,
@@ -95,12 +95,14 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
     SettingsStore settings;
 
     const SheetKind kinds[] = {
-        Kind<TMitsumoriForm>("estimate", 0, sheets::EstimateSheet(), sheets::estimate::kName, "型枠"),
-        Kind<TDekidakaForm>("billing", 1, sheets::BillingSheet(), sheets::billing::kName, "型枠 (t=12)",
-                            {sheets::billing::kMonthQuantity, sheets::billing::kCumulativeQuantity},
+        Kind<TMitsumoriForm>("estimate", DocumentMode::Estimate, sheets::EstimateSheet(), sheets::estimate::kName,
+                             "型枠"),
+        Kind<TDekidakaForm>("billing", DocumentMode::Bill, sheets::BillingSheet(), sheets::billing::kName,
+                            "型枠 (t=12)", {sheets::billing::kMonthQuantity, sheets::billing::kCumulativeQuantity},
                             {"1.25", "0", "", ""}),
-        Kind<TTukibetsuForm>("monthly", 1, sheets::MonthlySheet(sheets::monthly::ValueKind::MonthQuantity),
-                             sheets::monthly::kName, "型枠 (t=12)"),
+        Kind<TTukibetsuForm>("monthly", DocumentMode::Bill,
+                             sheets::MonthlySheet(sheets::monthly::ValueKind::MonthQuantity), sheets::monthly::kName,
+                             "型枠 (t=12)"),
     };
     for (const SheetKind& kind : kinds) {
         for (const bool specInName : {false, true}) {

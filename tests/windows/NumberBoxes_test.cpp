@@ -28,7 +28,7 @@ TEST(NumberBoxes, EveryWindowsNumberBoxKeepsTheInputMethodOff)
     services.inputText = [](QWidget*, const QString&, const QString&, QString&) { return false; };
     SetWindowServices(services);
     std::unique_ptr<TJQData> job = test::MakeDocument();
-    job->SetMode(1);
+    job->SetMode(DocumentMode::Bill);
     job->SetStartMonth(TYearMonth(2024, 4));
     auto bill = std::make_unique<TDekidakaForm>(job.get());
     auto cover = std::make_unique<THyoushiDialog>(*job);

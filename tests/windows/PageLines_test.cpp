@@ -30,7 +30,7 @@ int BlackPixels(const QImage& image, int y, int x, int width)
 // Opens a window of class Form on a job whose second row carries the
 // page-break mark and checks the line along that row's top.
 template <class Form>
-void ExpectPageLineAcrossTheRow(const char* name, uint8_t mode)
+void ExpectPageLineAcrossTheRow(const char* name, DocumentMode mode)
 {
     SCOPED_TRACE(name);
     std::unique_ptr<TJQData> doc = test::MakeDocument();
@@ -66,9 +66,9 @@ TEST(PageLines, RunAcrossTheFixedColumnsOfEverySheetWindow)
 {
     test::App();
     SetWindowServices(TWindowServices());
-    ExpectPageLineAcrossTheRow<TMitsumoriForm>("estimate", 0);
-    ExpectPageLineAcrossTheRow<TDekidakaForm>("billing", 1);
-    ExpectPageLineAcrossTheRow<TTukibetsuForm>("monthly", 1);
+    ExpectPageLineAcrossTheRow<TMitsumoriForm>("estimate", DocumentMode::Estimate);
+    ExpectPageLineAcrossTheRow<TDekidakaForm>("billing", DocumentMode::Bill);
+    ExpectPageLineAcrossTheRow<TTukibetsuForm>("monthly", DocumentMode::Bill);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ protected:
         TWindowServices services = recorded.Make();
         services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
         SetWindowServices(services);
-        doc->SetMode(1);
+        doc->SetMode(DocumentMode::Bill);
         doc->SetStartMonth(TYearMonth(2020, 4));
         direct->ChildNode(0)->SetUnit("m2");
     }

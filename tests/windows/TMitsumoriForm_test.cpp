@@ -195,7 +195,7 @@ TEST_F(MitsumoriFormTest, DraggingOverTheRowNumbersSelectsWholeRows)
 
 TEST_F(MitsumoriFormTest, BillModeRefusesEveryEdit)
 {
-    doc->SetMode(1);
+    doc->SetMode(DocumentMode::Bill);
     Enter(9, 0, "5");
     EXPECT_EQ(Text(9, 0), QStringLiteral("10.0"));
     EXPECT_EQ(recorded.recalcPosts, 0);

@@ -48,7 +48,7 @@ std::unique_ptr<TJQData> BilledJob()
 {
     auto doc = test::MakeDocument();
     doc->StartMonth = TYearMonth(2024, 4, 1);
-    doc->SetMode(1);
+    doc->SetMode(DocumentMode::Bill);
     TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
     for (int m = 1; m <= 3; ++m)
         item->SetMonthQuantity(m, 2);

@@ -36,7 +36,7 @@ protected:
         SetWindowServices(services);
         doc = test::MakeDocument();
         direct = doc->GetRoot()->ChildNode(0);
-        doc->SetMode(1);
+        doc->SetMode(DocumentMode::Bill);
         // 型枠 10 × 1,000: 2 in month 1, 3 in month 3; 仮設 3,000: 3,600 by month 2.
         direct->ChildNode(0)->SetMonthQuantity(1, 2.0);
         direct->ChildNode(0)->SetMonthQuantity(3, 3.0);

@@ -29,7 +29,7 @@ protected:
         dialog_ = std::make_unique<TVRcopyDialog>();
         doc_ = test::MakeDocument();
         table_ = doc_->GetRoot()->ChildNode(0);
-        doc_->SetMode(1);
+        doc_->SetMode(DocumentMode::Bill);
         // Month 3: 型枠 1 of 10 (1,000), 鉄筋 1 of 2 (500) and 仮設 2,500 of 3,000;
         // month 2 before it gave 型枠 another 2.
         row(0)->SetCode("0101");
@@ -81,19 +81,19 @@ TEST_F(VRcopyDialogTest, RowsTotalAndDuplicates)
 
 TEST_F(VRcopyDialogTest, ShowsTheMonthAmountAndCopiesTheCumulativeAmount)
 {
-    EXPECT_EQ(dialog_->CopyText(), QString());
+    EXPECT_EQ(dialog_->ContractorFormLines(), QString());
     dialog_->AddRows(doc_.get(), {row(0), row(1)}, 3);
     dialog_->CopyBtnClick();
     // 型枠 shows its month's 1,000 but copies the 3,000 billed by month 3.
     EXPECT_EQ(dialog_->CellText(2, 1), QStringLiteral("1,000.0"));
     const QString expected = QStringLiteral("型枠\t3,000.0\t\t0101\n鉄筋\t500.0\t\t\n");
-    EXPECT_EQ(dialog_->CopyText(), expected);
+    EXPECT_EQ(dialog_->ContractorFormLines(), expected);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 
     // Another month changes the figures of the whole list.
     dialog_->AddRows(doc_.get(), {}, 2);
     EXPECT_EQ(dialog_->CellText(2, 1), QStringLiteral("2,000.0"));
-    EXPECT_EQ(dialog_->CopyText(), QStringLiteral("型枠\t2,000.0\t\t0101\n鉄筋\t0.0\t\t\n"));
+    EXPECT_EQ(dialog_->ContractorFormLines(), QStringLiteral("型枠\t2,000.0\t\t0101\n鉄筋\t0.0\t\t\n"));
 }
 
 TEST_F(VRcopyDialogTest, DeleteLineMovesTheRestUpAndIgnoresTheTotal)
@@ -146,7 +146,7 @@ TEST_F(VRcopyDialogTest, AReplacedDocumentTakesItsRowsAlong)
     EXPECT_EQ(dialog_->grid()->RowCount(), 2);
     EXPECT_NE(dialog_->findChild<QLabel*>(QStringLiteral("TopPanel"))->text(), oldCaption);
     EXPECT_TRUE(dialog_->Items().empty());
-    EXPECT_EQ(dialog_->CopyText(), QString());
+    EXPECT_EQ(dialog_->ContractorFormLines(), QString());
     EXPECT_EQ(dialog_->CellText(1, 1), QStringLiteral("　　＜合計＞"));
 
     // Rows of the next document start a new list.

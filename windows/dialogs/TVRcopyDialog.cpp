@@ -260,7 +260,7 @@ QString TVRcopyDialog::CellText(int col, int row) const
     }
 }
 
-QString TVRcopyDialog::CopyText() const
+QString TVRcopyDialog::ContractorFormLines() const
 {
     // The contractor's form takes the amount billed so far, so the copy carries
     // the cumulative amount up to the month, not the month amount shown.
@@ -282,7 +282,7 @@ void TVRcopyDialog::DeleteLineBtnClick()
 
 void TVRcopyDialog::CopyBtnClick()
 {
-    QGuiApplication::clipboard()->setText(CopyText());
+    QGuiApplication::clipboard()->setText(ContractorFormLines());
 }
 
 void TVRcopyDialog::OKBtnClick()

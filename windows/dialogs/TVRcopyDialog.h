@@ -41,10 +41,13 @@ public:
 
     int Month() const { return FMonth; }
     const std::vector<TNodeBase*>& Items() const { return FItems; }
-    // The text a cell of the list shows; empty outside the rows.
+    // The text a cell of the list shows and its editor opens with; empty
+    // outside the rows.
     QString CellText(int col, int row) const;
-    // One line per listed row: name TAB month amount TAB TAB code LF.
-    QString CopyText() const;
+    // What the copy button puts on the clipboard, as the contractor's form
+    // takes it: one line per listed row, name TAB the amount billed up to
+    // the month TAB TAB code LF (not the month amount the list shows).
+    QString ContractorFormLines() const;
     QString MonthCaption() const;
 
     void DeleteLineBtnClick();
