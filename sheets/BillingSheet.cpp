@@ -144,11 +144,10 @@ std::vector<Column> BillingColumns()
     columns[kPrevCumulativeAmount] =
         ProgressFigure("前回まで金額", 3, 121, Which::Previous, &TNodeBase::CumulativeAmountText,
                        &TNodeBase::CumulativeAmountText, true);
-    columns[kMonthQuantity] =
-        EditableProgress(ProgressFigure("数量", 4, 73, Which::Month, &TNodeBase::MonthQuantityText,
-                                        &TNodeBase::MonthQuantityEditText, false),
-                         &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity,
-                         &TNodeBase::MonthQuantityEditText);
+    columns[kMonthQuantity] = EditableProgress(
+        ProgressFigure("数量", 4, 73, Which::Month, &TNodeBase::MonthQuantityText, &TNodeBase::MonthQuantityEditText,
+                       false),
+        &TNodeBase::CanEditMonthQuantity, &TNodeBase::SetMonthQuantity, &TNodeBase::MonthQuantityEditText);
     columns[kMonthAmount] =
         EditableProgress(ProgressFigure("今月金額", 4, 128, Which::Month, &TNodeBase::MonthAmountText,
                                         &TNodeBase::MonthAmountText, true),

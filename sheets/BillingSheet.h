@@ -33,7 +33,7 @@ enum Col : int {
     kKindName = 16,
     kCode = 17,
     kReferencedRemarks = 18,  // remarks, with the sheet a breakdown or aggregate row refers to
-    kRemarksWithSheet = 19,  // remarks, a space and the referred sheet + "参照", as the form prints them
+    kRemarksWithSheet = 19,   // remarks, a space and the referred sheet + "参照", as the form prints them
     kAllColumnCount = 20,
 };
 // Header sections over the columns; the window adds one more, empty, after

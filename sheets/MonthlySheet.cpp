@@ -57,9 +57,9 @@ std::vector<Column> MonthlyColumns(monthly::ValueKind valueKind)
             return MonthlyValueText(row, m, valueKind);
         };
     }
-    columns.insert(columns.end(),
-                   {HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); }),
-                    PrintedRemarks()});
+    columns.insert(
+        columns.end(),
+        {HiddenColumn([](const TNodeBase& row, const SheetContext&) { return row.CodeText(); }), PrintedRemarks()});
     return columns;
 }
 

@@ -23,7 +23,7 @@ struct SheetCase {
     const SheetDefinition& sheet;
     int shown;                        // the window's columns
     int code, nameCol, remarks;
-    bool nameTakesSpec;  // the display options' 規格 in the name reach it
+    bool nameTakesSpec;               // the display options' 規格 in the name reach it
     std::vector<int> printedOnly;     // every hidden column
 };
 
