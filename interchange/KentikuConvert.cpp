@@ -187,6 +187,8 @@ sheets::SheetContext TExportKeldoranEXCEL::Context() const
     ctx.data = &document_;
     ctx.month = month_;
     ctx.formats = sheets::NumberFormats::FromModel();
+    // The display options keep their defaults: the workbooks write the name
+    // alone, whatever the screen and the printed forms show after it.
     return ctx;
 }
 
