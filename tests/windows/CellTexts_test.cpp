@@ -88,9 +88,13 @@ QString CopiedText(TBaseForm& form, TVRGrid& grid, int col, int row)
 TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
 {
     test::App();
-    TWindowServices services = test::RecordedServices().Make();
+    test::RecordedServices recorded;
+    TWindowServices services = recorded.Make();
     services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
     SetWindowServices(services);
+    struct ServicesBack {
+        ~ServicesBack() { SetWindowServices(TWindowServices()); }
+    } servicesBack;
     test::ScopedSettingsFolder folder;
     SettingsStore settings;
 
@@ -136,7 +140,7 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
             ctx.formats = sheets::NumberFormats::FromModel();
             ctx.display.specInName = specInName;
 
-            const QString name = kind.sheet.Text(kind.nameColumn, *item, 0, ctx).c_str();
+            const QString name = QString::fromStdString(kind.sheet.Text(kind.nameColumn, *item, 0, ctx));
             EXPECT_EQ(name, QString::fromUtf8(specInName ? kind.nameWithSpec : "型枠"));
             for (int index = 0; index < form->GetRowCount(); ++index) {
                 const TNodeBase& node = *form->GetRowNode(index);
@@ -161,7 +165,6 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
             }
         }
     }
-    SetWindowServices(TWindowServices());
 }
 
 }  // namespace
