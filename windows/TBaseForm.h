@@ -2,10 +2,10 @@
 // What every sheet window shares: the tree of the document's tables, the
 // figures panel, the strip with folder-up and tree-hide buttons, the table
 // the window shows, its month and zoom, and the sheet itself: the grid's
-// columns set from the sheet definition, cells drawn through it, zoom,
-// find, copy text and the commands every sheet answers. A derived window
-// gives its definition, its texts and what its look differs in
-// (TBaseForm::SheetLook) and keeps only what is its own. A window never owns
+// columns set from the sheet definition, cells drawn and copied through it,
+// zoom, find and the commands every sheet answers. A derived window gives
+// its definition and what its look differs in (TBaseForm::SheetLook) and
+// keeps only what is its own. A window never owns
 // the document; the main window closes or refreshes the windows around every
 // change of the tree's structure.
 
