@@ -14,9 +14,9 @@ namespace {
 std::map<DocumentWindowKind, DocumentWindowMaker>& Makers()
 {
     static std::map<DocumentWindowKind, DocumentWindowMaker> makers = {
-        {DocumentWindowKind::Estimate, [](TJQData* data) -> QWidget* { return new TMitsumoriForm(data); }},
-        {DocumentWindowKind::Billing, [](TJQData* data) -> QWidget* { return new TDekidakaForm(data); }},
-        {DocumentWindowKind::Monthly, [](TJQData* data) -> QWidget* { return new TTukibetsuForm(data); }},
+        {DocumentWindowKind::Estimate, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TMitsumoriForm(data, context); }},
+        {DocumentWindowKind::Billing, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TDekidakaForm(data, context); }},
+        {DocumentWindowKind::Monthly, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TTukibetsuForm(data, context); }},
     };
     return makers;
 }
@@ -29,21 +29,21 @@ DocumentWindowMaker RegisterDocumentWindow(DocumentWindowKind kind, DocumentWind
     return std::exchange(slot, std::move(make));
 }
 
-QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data)
+QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data, const WindowContext& context)
 {
     const auto found = Makers().find(kind);
     if (!data || found == Makers().end() || !found->second)
         return nullptr;
-    return found->second(data);
+    return found->second(data, context);
 }
 
-QWidget* CreateDocumentWindow(TJQData* data, int mode)
+QWidget* CreateDocumentWindow(TJQData* data, int mode, const WindowContext& context)
 {
     switch (mode) {
         case 0:
-            return CreateDocumentWindow(DocumentWindowKind::Estimate, data);
+            return CreateDocumentWindow(DocumentWindowKind::Estimate, data, context);
         case 1:
-            return CreateDocumentWindow(DocumentWindowKind::Billing, data);
+            return CreateDocumentWindow(DocumentWindowKind::Billing, data, context);
         default:
             return nullptr;
     }

@@ -39,7 +39,8 @@ QString FromModel(const std::string& text)
 
 }  // namespace
 
-TTukibetsuForm::TTukibetsuForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
+TTukibetsuForm::TTukibetsuForm(TJQData* data, const WindowContext& context, QWidget* parent)
+    : TBaseForm(data, context, parent)
 {
     AssignUniqueName(QStringLiteral("TukibetsuForm"));
     look_.fixedCellGrowth = 1;
@@ -136,7 +137,7 @@ void TTukibetsuForm::SetupPopup()
     connect(P2, &QAction::triggered, this, &TTukibetsuForm::Copy);
     // The main window's command takes the selection's figures through
     // GetCellNumberText into the calculator.
-    connect(ToDentaku, &QAction::triggered, this, [] { RunMainCommand(CommandId::CalculatorTakeValue); });
+    connect(ToDentaku, &QAction::triggered, this, [this] { RunMainCommand(Services(), CommandId::CalculatorTakeValue); });
 }
 
 void TTukibetsuForm::showEvent(QShowEvent* event)
@@ -245,7 +246,7 @@ QString TTukibetsuForm::CellText(int col, int row) const
         case cols::kKind:
             return {};  // the icon and counts are drawn only
         case cols::kName:
-            return FromModel(sheets::MonthlyNameText(*node, CurrentSettings().seikyuDispKikaku));
+            return FromModel(sheets::MonthlyNameText(*node, Settings().seikyuDispKikaku));
         default:
             return FromModel(sheets::MonthlySheet(ValueKind()).Text(col, *node, index, {}));
     }

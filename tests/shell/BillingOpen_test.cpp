@@ -13,6 +13,7 @@
 
 #include "BillingSheet.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TDekidakaForm.h"
@@ -32,7 +33,7 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode, ProgramWindowContext());
         };
         settings_.Load();
         saved_ = WindowServices();

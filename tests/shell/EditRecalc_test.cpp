@@ -21,6 +21,7 @@
 #include "ByteStream.h"
 #include "CommandId.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "EstimateSheet.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
@@ -136,13 +137,13 @@ protected:
             BuildJob(*document->Data(), mode);
             return document;
         };
-        windowFactory_ = [this](int m) { return CreateDocumentWindow(Data(), m); };
+        windowFactory_ = [this](int m) { return CreateDocumentWindow(Data(), m, ProgramWindowContext()); };
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
         form_->Action(CommandId::FileNew)->trigger();
         if (mode != 0)
-            form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
-        form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
+            form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode, ProgramWindowContext()));
+        form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode, ProgramWindowContext()));
         window_ = dynamic_cast<TBaseForm*>(form_->ActiveDocumentWindow());
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(window_->OpenTable(table(*Data())));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "EstimateCoverCommand.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
@@ -22,7 +23,7 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode, ProgramWindowContext());
         };
         settings_.Load();
     }

@@ -17,6 +17,7 @@
 
 #include "DocTestSupport.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "PrivateMessageEvent.h"
 #include "ShellTestSupport.h"
 #include "TFileNewDialog.h"
@@ -215,7 +216,7 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
 // contract's rows, and a new job has no edit of its own yet.
 TEST_F(FileNewWizardTest, NothingIsLeftToUndoAfterTheWizard)
 {
-    windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+    windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
     for (const CommandId command : {CommandId::FileNewChangeContract, CommandId::FileNew}) {
         SCOPED_TRACE(FindCommandItem(command).name);
         OpenBilledJob();

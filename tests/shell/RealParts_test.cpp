@@ -13,6 +13,7 @@
 
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "HanyoREP.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
         settings_.Load();
     }
 

@@ -26,6 +26,7 @@
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "TBarManager.h"
 #include "TDataBaseDialog.h"
@@ -301,7 +302,7 @@ TEST_F(TMainFormTest, ByTheTimeTheWindowHasClosedNothingIsLeftOpenOrUnwritten)
     const QPointer<FakeWindow> window = AddWindow(*form, DocumentWindowKind::Estimate, "A");
     // The catalogue as the windows keep it, one for the run.
     TDataBaseDialog& catalogue = OwnedDialog<TDataBaseDialog>(
-        form.get(), [this](QWidget* parent) { return new TDataBaseDialog(parent, FilePath("jq.db"), QString()); });
+        form.get(), [this](QWidget* parent) { return new TDataBaseDialog(ProgramWindowContext(), parent, FilePath("jq.db"), QString()); });
     ASSERT_TRUE(catalogue.OpenCatalogue());
     ASSERT_FALSE(QSqlDatabase::connectionNames().isEmpty());
     form->BarManager().Bar("dxBarManagerBar3")->show();

@@ -238,15 +238,14 @@ protected:
         services.outputReport = [this](QWidget*, const TJQData&, const PrintRequest& request, bool preview) {
             outputs.push_back({request, preview, doc->ConstructionName});
         };
-        SetWindowServices(services);
+        context.services = services;
         doc = BilledJob();
-        dialog = std::make_unique<TSyogenDialog>(*doc);
+        dialog = std::make_unique<TSyogenDialog>(*doc, context);
         dialog->SetMonth(2);
     }
     void TearDown() override
     {
         dialog.reset();
-        SetWindowServices(TWindowServices());
         MoneyFormat = moneyFormat;
     }
 
@@ -258,6 +257,7 @@ protected:
     std::string moneyFormat;
     test::RecordedServices recorded;
     TWindowServices services;
+    test::TestWindowContext context;
     std::optional<QString> inputAnswer;
     int inputAsked = 0;
     std::vector<Output> outputs;
@@ -425,7 +425,7 @@ TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
     const TWindowServices defaults;
     services.inputText = defaults.inputText;
     services.messageBox = defaults.messageBox;
-    SetWindowServices(services);
+    context.services = services;
     for (const char* typed : {"abc", "15"}) {
         SCOPED_TRACE(typed);
         QStringList captions;
