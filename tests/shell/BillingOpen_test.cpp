@@ -36,12 +36,8 @@ protected:
             return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode, ProgramWindowContext());
         };
         settings_.Load();
-        saved_ = WindowServices();
-        TWindowServices services = saved_;
-        services.today = [] { return TYearMonth(2024, 6, 3); };
-        SetWindowServices(services);
+        services_->today = [] { return TYearMonth(2024, 6, 3); };
     }
-    void TearDown() override { SetWindowServices(saved_); }
 
     // A billed job opened as the user opens it, in its billing window.
     std::unique_ptr<TMainForm> OpenBilledJob(QSize size)
@@ -86,7 +82,7 @@ protected:
     }
 
 
-    TWindowServices saved_;
+    test::ProgramServicesForTest services_;
 
     SettingsStore settings_;
     TMainForm* form_ = nullptr;

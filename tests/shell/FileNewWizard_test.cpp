@@ -32,10 +32,7 @@ class FileNewWizardTest : public test::MainFormFixture {
 protected:
     void SetUp() override
     {
-        saved_ = WindowServices();
-        TWindowServices services = saved_;
-        services.today = [] { return TYearMonth(2024, 4, 17); };
-        SetWindowServices(services);
+        services_->today = [] { return TYearMonth(2024, 4, 17); };
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         // The answers: the month, the tax rate, a template; then OK.
         wizardRunner_ = [this](QDialog& shown) {
@@ -55,7 +52,6 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        SetWindowServices(saved_);
     }
 
     TJQData* Data() const { return form_->Document()->Data(); }
@@ -77,7 +73,7 @@ protected:
         ASSERT_TRUE(form_->IsModified());
     }
 
-    TWindowServices saved_;
+    test::ProgramServicesForTest services_;
     std::unique_ptr<TMainForm> form_;
     int wizardAnswer_ = QDialog::Accepted;
     QString templatePath_;

@@ -14,6 +14,7 @@
 
 #include "AppSettings.h"
 #include "DocumentReports.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TMultiEditDialog.h"
@@ -29,7 +30,7 @@ namespace {
 
 class StartUpTest : public test::MainFormFixture {
 protected:
-    void TearDown() override { SetWindowServices(TWindowServices()); }
+    test::ProgramServicesForTest programServices_;
 };
 
 TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
@@ -42,7 +43,7 @@ TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
     const StartUpForms forms = CreateStartUpForms(*form);
     EXPECT_TRUE(CurrentSettings().enterMove) << "the stored settings are loaded";
     EXPECT_EQ(forms.settings->Value(), CurrentSettings());
-    EXPECT_EQ(WindowServices().mainAction(CommandId::FileNew), form->Action(CommandId::FileNew));
+    EXPECT_EQ(ProgramWindowContext().Services().mainAction(CommandId::FileNew), form->Action(CommandId::FileNew));
     // Nothing the first paint does not show is built before it.
     EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
@@ -62,8 +63,8 @@ TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
         reached.push_back("print " + report.ReportTitle);
     };
     TJQData job("cover.jq6");
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2}, true);
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, {}, true}, false);
+    ProgramWindowContext().Services().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2}, true);
+    ProgramWindowContext().Services().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, {}, true}, false);
     ReportOutputs() = kept;
     EXPECT_EQ(reached, (std::vector<QString>{"preview 請求書表紙", "print 請求書表紙"}));
 }
@@ -109,11 +110,11 @@ TEST_F(StartUpTest, EachLongLivedFormIsMadeOnFirstUseAndKeptForTheRun)
          [&form] {
              // Closing the editor is the cancel: the text stays.
              QString text = QStringLiteral("上段");
-             EXPECT_FALSE(WindowServices().editTwoLines(form.get(), text));
+             EXPECT_FALSE(ProgramWindowContext().Services().editTwoLines(form.get(), text));
              EXPECT_EQ(text, QStringLiteral("上段"));
          },
          nullptr, nullptr, [&form] { return &TwoLineEditor(*form); }},
-        {"item-kind picker", [] { WindowServices().pickNodeType(false); },
+        {"item-kind picker", [] { ProgramWindowContext().Services().pickNodeType(false); },
          // The explanation, off at first, stays shown once ticked.
          [](QWidget* dialog) { static_cast<TNodeTypeDialog*>(dialog)->checkBox()->click(); },
          [](QWidget* dialog) {
