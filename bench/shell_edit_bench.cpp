@@ -105,7 +105,9 @@ struct Job {
             data.Recompute();
             return document;
         };
-        services.createDocumentWindow = [this](int m) { return jq::CreateDocumentWindow(Data(), m, jq::ProgramWindowContext()); };
+        services.createDocumentWindow = [this](int m) {
+            return jq::CreateDocumentWindow(Data(), m, jq::ProgramWindowContext());
+        };
         services.messageBox = [](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
             return QMessageBox::No;
         };

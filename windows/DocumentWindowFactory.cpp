@@ -14,9 +14,12 @@ namespace {
 std::map<DocumentWindowKind, DocumentWindowMaker>& Makers()
 {
     static std::map<DocumentWindowKind, DocumentWindowMaker> makers = {
-        {DocumentWindowKind::Estimate, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TMitsumoriForm(data, context); }},
-        {DocumentWindowKind::Billing, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TDekidakaForm(data, context); }},
-        {DocumentWindowKind::Monthly, [](TJQData* data, const WindowContext& context) -> QWidget* { return new TTukibetsuForm(data, context); }},
+        {DocumentWindowKind::Estimate,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TMitsumoriForm(data, context); }},
+        {DocumentWindowKind::Billing,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TDekidakaForm(data, context); }},
+        {DocumentWindowKind::Monthly,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TTukibetsuForm(data, context); }},
     };
     return makers;
 }

@@ -41,10 +41,7 @@ class TJQData;
 class TNodeBase;
 class TVRGrid;
 
-class TBaseForm : public TChildForm,
-                  public TBaseFormInterface,
-                  public TDocumentObserver,
-                  public WithWindowContext {
+class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocumentObserver, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;

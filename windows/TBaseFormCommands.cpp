@@ -168,7 +168,7 @@ void TBaseForm::PasteCellText(const QString& text)
     // still one change; the refusal is told once.
     if (tooLarge)
         Services().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
-                                    QMessageBox::Critical);
+                              QMessageBox::Critical);
 }
 
 void TBaseForm::SelectAll()

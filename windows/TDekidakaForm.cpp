@@ -490,8 +490,7 @@ sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString&
     const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
     using Status = sheets::CommitOutcome::Status;
     if (interactive && outcome.status == Status::Refused)
-        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"),
-                                    QMessageBox::Critical);
+        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"), QMessageBox::Critical);
     else if (interactive && outcome.status == Status::StoredWithWarning)
         Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
     Services().postRecalcRows({node});

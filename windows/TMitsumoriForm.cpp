@@ -170,7 +170,8 @@ std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int 
 void TMitsumoriForm::SetupGrid()
 {
     const QFont cellFont = SheetCellFont();
-    const std::vector<int> widths = DefaultColumnWidths(cellFont, Services().classIcon(kNode).width(), Context().Formats());
+    const std::vector<int> widths =
+        DefaultColumnWidths(cellFont, Services().classIcon(kNode).width(), Context().Formats());
     SetupSheetColumns([&](int c, TColumnItem& item, const sheets::Column& spec) {
         item.SetDataType(spec.numeric ? dtDouble : dtString);
         item.SetReadonly(c <= cols::kKind);
@@ -216,7 +217,8 @@ void TMitsumoriForm::SetupPopups()
         action->setObjectName(QString::fromLatin1(item.objectName));
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [this, command = item.command] { RunMainCommand(Services(), command); });
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { RunMainCommand(Services(), command); });
         UGrid->addAction(action);
     }
 
@@ -246,8 +248,8 @@ void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
     const bool changeNode = UGrid->Col() == cols::kKind;
     QMenu* menu = barPopup(changeNode);
     menu->clear();
-    const bool filled =
-        changeNode ? AddMainActions(Services(), menu, kChangeNodePopupItems) : AddMainActions(Services(), menu, kEditPopupItems);
+    const bool filled = changeNode ? AddMainActions(Services(), menu, kChangeNodePopupItems)
+                                   : AddMainActions(Services(), menu, kEditPopupItems);
     // Without the main window's items the grid's own menu stands in.
     (filled ? menu : UGridPopupMenu)->popup(globalPos);
 }

@@ -66,7 +66,7 @@ void TMitsumoriForm::TellNestingRefusal()
 {
     if (GetLastMessage() == TTableNode::kNestingMessage)
         Services().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
-                                    QMessageBox::Warning);
+                              QMessageBox::Warning);
 }
 
 void TMitsumoriForm::InsertNode()

@@ -137,7 +137,8 @@ void TTukibetsuForm::SetupPopup()
     connect(P2, &QAction::triggered, this, &TTukibetsuForm::Copy);
     // The main window's command takes the selection's figures through
     // GetCellNumberText into the calculator.
-    connect(ToDentaku, &QAction::triggered, this, [this] { RunMainCommand(Services(), CommandId::CalculatorTakeValue); });
+    connect(ToDentaku, &QAction::triggered, this,
+            [this] { RunMainCommand(Services(), CommandId::CalculatorTakeValue); });
 }
 
 void TTukibetsuForm::showEvent(QShowEvent* event)

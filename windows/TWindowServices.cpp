@@ -110,9 +110,8 @@ TWindowServices::TWindowServices()
           return dialog.Execute();
       }),
       catalogue([](QWidget* asker, const WindowContext& context) -> TDataBaseDialog& {
-          return OwnedDialog<TDataBaseDialog>(asker, [&context](QWidget* parent) {
-              return new TDataBaseDialog(context, parent);
-          });
+          return OwnedDialog<TDataBaseDialog>(
+              asker, [&context](QWidget* parent) { return new TDataBaseDialog(context, parent); });
       }),
       today([] {
           const QDate today = QDate::currentDate();

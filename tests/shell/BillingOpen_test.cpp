@@ -33,7 +33,8 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode, ProgramWindowContext());
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
+                                        ProgramWindowContext());
         };
         settings_.Load();
         services_->today = [] { return TYearMonth(2024, 6, 3); };
@@ -80,7 +81,6 @@ protected:
         }
         return bars;
     }
-
 
     test::ProgramServicesForTest services_;
 

@@ -163,7 +163,8 @@ const LayoutCase kDialogs[] = {
          return Made(dialog);
      }},
     {"two_lines", [](TJQData&, QWidget* owner, const QString&) { return Made(new TMultiEditDialog(owner)); }},
-    {"item_kinds", [](TJQData&, QWidget* owner, const QString&) { return Made(new TNodeTypeDialog(ProgramWindowContext(), owner)); }},
+    {"item_kinds",
+     [](TJQData&, QWidget* owner, const QString&) { return Made(new TNodeTypeDialog(ProgramWindowContext(), owner)); }},
     {"item_kinds_explained",
      [](TJQData&, QWidget* owner, const QString&) {
          auto* dialog = new TNodeTypeDialog(ProgramWindowContext(), owner);
@@ -187,7 +188,8 @@ const LayoutCase kDialogs[] = {
      }},
     {"catalogue",
      [](TJQData&, QWidget* owner, const QString& folder) {
-         return Made(new TDataBaseDialog(ProgramWindowContext(), owner, QDir(folder).filePath(QStringLiteral("catalogue.db"))));
+         return Made(
+             new TDataBaseDialog(ProgramWindowContext(), owner, QDir(folder).filePath(QStringLiteral("catalogue.db"))));
      }},
     {"invoice_cover",
      [](TJQData& job, QWidget* owner, const QString&) {
@@ -218,9 +220,13 @@ const LayoutCase kDialogs[] = {
          return Made(preview);
      }},
     {"estimate_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, ProgramWindowContext(), owner)); }},
+     [](TJQData& job, QWidget* owner, const QString&) {
+         return Made(new THyoushiDialog(job, ProgramWindowContext(), owner));
+     }},
     {"rich_text_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, ProgramWindowContext(), owner)); }},
+     [](TJQData& job, QWidget* owner, const QString&) {
+         return Made(new TRitchEditDialog(job, ProgramWindowContext(), owner));
+     }},
     // The question before a file is replaced, as the export asks it.
     {"export_overwrite_question",
      [](TJQData&, QWidget* owner, const QString&) {

@@ -23,7 +23,8 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](int mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode, ProgramWindowContext());
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
+                                        ProgramWindowContext());
         };
         settings_.Load();
     }

@@ -49,10 +49,7 @@ protected:
             return wizardAnswer_;
         };
     }
-    void TearDown() override
-    {
-        form_.reset();
-    }
+    void TearDown() override { form_.reset(); }
 
     TJQData* Data() const { return form_->Document()->Data(); }
     int WindowCount() const { return static_cast<int>(form_->MdiArea()->subWindowList().size()); }

@@ -111,12 +111,14 @@ TEST_F(WindowKindsTest, TheMainWindowOpensAndDrivesARegisteredStandIn)
 TEST_F(WindowKindsTest, TheFactoryMakesTheRegisteredKindAndGivesBackTheReplacedMaker)
 {
     TJQData data("kinds.jq6");
-    EXPECT_EQ(CreateDocumentWindow(DocumentWindowKind::Monthly, nullptr, ProgramWindowContext()), nullptr) << "no window without a job";
+    EXPECT_EQ(CreateDocumentWindow(DocumentWindowKind::Monthly, nullptr, ProgramWindowContext()), nullptr)
+        << "no window without a job";
     EXPECT_EQ(CreateDocumentWindow(&data, 2, ProgramWindowContext()), nullptr) << "no mode 2";
 
-    DocumentWindowMaker program = RegisterDocumentWindow(DocumentWindowKind::Billing, [this](TJQData*, const WindowContext&) -> QWidget* {
-        return new FakeWindow(DocumentWindowKind::Billing, "fake", log_);
-    });
+    DocumentWindowMaker program =
+        RegisterDocumentWindow(DocumentWindowKind::Billing, [this](TJQData*, const WindowContext&) -> QWidget* {
+            return new FakeWindow(DocumentWindowKind::Billing, "fake", log_);
+        });
     ASSERT_TRUE(program) << "the program's billing window was registered";
     std::unique_ptr<QWidget> fake(CreateDocumentWindow(&data, 1, ProgramWindowContext()));
     EXPECT_NE(dynamic_cast<FakeWindow*>(fake.get()), nullptr) << "mode 1 opens the billing kind";

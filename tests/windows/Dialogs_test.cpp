@@ -256,10 +256,9 @@ TEST(NodeTypePictures, TitledWithTheKindsJapaneseNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const QStringList texts = test::DrawnTexts(QSize(TNodeTypeDialog::kPictureWidth, TNodeTypeDialog::kPictureHeight),
-                                                   [&](QPainter& painter) {
-                                                       dialog.PaintExplainPicture(painter, c.kind);
-                                                   });
+        const QStringList texts =
+            test::DrawnTexts(QSize(TNodeTypeDialog::kPictureWidth, TNodeTypeDialog::kPictureHeight),
+                             [&](QPainter& painter) { dialog.PaintExplainPicture(painter, c.kind); });
         // A text may reach the device in pieces, one per run of a script.
         const QString drawn = texts.join(QString());
         EXPECT_TRUE(drawn.startsWith(QString::fromUtf8(c.title))) << "titled " << drawn.left(12).toStdString();

@@ -74,10 +74,10 @@ TEST(WindowContext, EachWindowTakesTheNumberFormatsOfItsOwnSettings)
     test::App();
     namespace est = sheets::estimate;
     namespace bill = sheets::billing;
-    ExpectOwnFormats<TMitsumoriForm>({"estimate", 0, sheets::EstimateSheet, est::kAmount, est::kQuantity,
-                                      &UserSettings::mSuryoFormat});
-    ExpectOwnFormats<TDekidakaForm>({"billing", 1, sheets::BillingSheet, bill::kMonthAmount,
-                                     bill::kMonthQuantity, &UserSettings::suryoFormat});
+    ExpectOwnFormats<TMitsumoriForm>(
+        {"estimate", 0, sheets::EstimateSheet, est::kAmount, est::kQuantity, &UserSettings::mSuryoFormat});
+    ExpectOwnFormats<TDekidakaForm>(
+        {"billing", 1, sheets::BillingSheet, bill::kMonthAmount, bill::kMonthQuantity, &UserSettings::suryoFormat});
 }
 
 }  // namespace

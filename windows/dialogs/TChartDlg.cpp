@@ -148,8 +148,7 @@ int BarSetCount(QChart* chart)
 
 }  // namespace
 
-TChartDlg::TChartDlg(const WindowContext& context, QWidget* owner)
-    : QDialog(owner), WithWindowContext(context)
+TChartDlg::TChartDlg(const WindowContext& context, QWidget* owner) : QDialog(owner), WithWindowContext(context)
 {
     setObjectName(QStringLiteral("ChartDlg"));
     setWindowTitle(QStringLiteral("グラフ"));

@@ -491,8 +491,7 @@ bool TDataBaseDialog::OpenCatalogue()
 
 void TDataBaseDialog::ShowDatabaseError()
 {
-    Services().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption,
-                                        QMessageBox::Warning);
+    Services().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption, QMessageBox::Warning);
 }
 
 bool TDataBaseDialog::OpenAndRead()
@@ -503,7 +502,7 @@ bool TDataBaseDialog::OpenAndRead()
         QString refusal;
         if (!seedPath_.isEmpty() && !SeedCatalogue(db_->Path(), seedPath_, &refusal) && !refusal.isEmpty()) {
             Services().messageBox(this, QStringLiteral("データベースを作ることができません。\n") + refusal,
-                                        kOpenErrorCaption, QMessageBox::Warning);
+                                  kOpenErrorCaption, QMessageBox::Warning);
             return false;
         }
         if (!db_->Open()) {
@@ -949,7 +948,7 @@ int TDataBaseDialog::InsertBtnClick()
         Services().postRecalcTree();
     if (inserted < static_cast<int>(records.size()) && !GetLastMessage().empty())
         Services().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
-                                    QMessageBox::Warning);
+                              QMessageBox::Warning);
     return inserted;
 }
 

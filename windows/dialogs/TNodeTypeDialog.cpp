@@ -475,8 +475,7 @@ void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind) const
     gradient.setColorAt(1, QColor(0x8C, 0xB4, 0xE0));
     painter.fillRect(band, gradient);
     if (kind != kNodeBase) {
-        const QPixmap icon =
-            Services().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap icon = Services().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(10, 8, icon);
     }
     painter.setPen(Qt::white);

@@ -1176,7 +1176,7 @@ void TSyogenDialog::HoryukinButtonClick()
     QString text = QStringLiteral("10");
     // Cancel computes nothing.
     if (!Services().inputText || !Services().inputText(this, QStringLiteral("保留金の率(%)の入力"),
-                                                                   QStringLiteral("保留金の率（パーセント）"), text))
+                                                       QStringLiteral("保留金の率（パーセント）"), text))
         return;
     double rate = 0;
     const QString refusal = RetentionRateRefusal(text, rate);
