@@ -1,5 +1,7 @@
 #include "ProgramWindowContext.h"
 
+#include <utility>
+
 #include "SettingsStore.h"
 
 namespace jq {
@@ -7,6 +9,17 @@ namespace jq {
 WindowContext ProgramWindowContext()
 {
     return {&WindowServices(), &CurrentSettings()};
+}
+
+TWindowServices& WindowServices()
+{
+    static TWindowServices services;
+    return services;
+}
+
+void SetWindowServices(TWindowServices services)
+{
+    WindowServices() = std::move(services);
 }
 
 }  // namespace jq

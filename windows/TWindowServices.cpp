@@ -139,17 +139,6 @@ TWindowServices::TWindowServices()
 {
 }
 
-TWindowServices& WindowServices()
-{
-    static TWindowServices services;
-    return services;
-}
-
-void SetWindowServices(TWindowServices services)
-{
-    WindowServices() = std::move(services);
-}
-
 QAction* EnabledMainAction(const TWindowServices& services, CommandId id)
 {
     QAction* action = services.mainAction ? services.mainAction(id) : nullptr;

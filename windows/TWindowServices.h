@@ -108,11 +108,6 @@ struct TWindowServices {
     std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& text)> inputText;
 };
 
-// The program's set: the shell fills it at start-up and makes the windows'
-// context from it. Windows and dialogs use the services of their context.
-TWindowServices& WindowServices();
-void SetWindowServices(TWindowServices services);
-
 // The main window's item of the command when it has it and it is enabled.
 QAction* EnabledMainAction(const TWindowServices& services, CommandId id);
 // Runs the main window's command when it is enabled; false when it is not.

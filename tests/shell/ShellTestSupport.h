@@ -26,6 +26,7 @@
 #include "MainCommandTable.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
+#include "ProgramWindowContext.h"
 #include "TMainForm.h"
 #include "TWindowServices.h"
 
