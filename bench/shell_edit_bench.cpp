@@ -27,8 +27,8 @@
 
 #include "BenchRatios.h"
 #include "DocumentWindowFactory.h"
-#include "ProgramWindowContext.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "TBaseForm.h"
 #include "TDekidakaForm.h"
 #include "TJQData.h"

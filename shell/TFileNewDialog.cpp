@@ -20,9 +20,9 @@
 #include "FileDialogColumns.h"
 #include "HelpFile.h"
 #include "NumberEntry.h"
+#include "ProgramWindowContext.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
-#include "ProgramWindowContext.h"
 #include "TWindowServices.h"
 
 namespace jq {

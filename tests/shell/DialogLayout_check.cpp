@@ -24,9 +24,9 @@
 
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
-#include "ProgramWindowContext.h"
 #include "PreviewDlg.h"
 #include "MyQrPreviewDialog.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "SettingsStore.h"
 #include "TAboutDialog.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentWindowFactory.h"
-#include "ProgramWindowContext.h"
 #include "EstimateCoverCommand.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQDataDocument.h"

@@ -17,8 +17,8 @@
 
 #include "DocTestSupport.h"
 #include "DocumentWindowFactory.h"
-#include "ProgramWindowContext.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "TFileNewDialog.h"
 #include "TJQData.h"

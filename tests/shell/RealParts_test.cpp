@@ -13,8 +13,8 @@
 
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
-#include "ProgramWindowContext.h"
 #include "HanyoREP.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"

@@ -25,6 +25,7 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "NodeFixtures.h"
 #include "NumberBoxWays.h"
 #include "RichTextEditor.h"
 #include "TNumEdit.h"
@@ -225,8 +226,6 @@ protected:
     void SetUp() override
     {
         App();
-        moneyFormat = MoneyFormat;
-        MoneyFormat = "#,##0";
         services = recorded.Make();
         services.inputText = [this](QWidget*, const QString&, const QString&, QString& text) {
             ++inputAsked;
@@ -243,18 +242,15 @@ protected:
         dialog = std::make_unique<TSyogenDialog>(*doc, context);
         dialog->SetMonth(2);
     }
-    void TearDown() override
-    {
-        dialog.reset();
-        MoneyFormat = moneyFormat;
-    }
+    void TearDown() override { dialog.reset(); }
 
     struct Output {
         PrintRequest request;
         bool preview;
         std::string nameThen;
     };
-    std::string moneyFormat;
+    // The amounts in the program's format.
+    test::FormatGuard modelFormats{SuryoFormat, MSuryoFormat, "#,##0"};
     test::RecordedServices recorded;
     TWindowServices services;
     test::TestWindowContext context;
