@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AppSettings.h"
 #include "DocumentReports.h"
+#include "DocumentWindowFactory.h"
 #include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
+#include "TBaseForm.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
 #include "TJQData.h"
@@ -48,6 +51,25 @@ TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
     EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TMultiEditDialog*>().isEmpty());
+}
+
+// A window the program makes reads the settings in force as they change:
+// what the settings dialog saves reaches the windows already open.
+TEST_F(StartUpTest, TheProgramsWindowsFollowTheSettingsSaved)
+{
+    auto form = MakeForm();
+    const StartUpForms forms = CreateStartUpForms(*form);
+    TJQData job("live.jq6");
+    std::unique_ptr<QWidget> window(CreateDocumentWindow(DocumentWindowKind::Estimate, &job, ProgramWindowContext()));
+    auto* sheet = dynamic_cast<TBaseForm*>(window.get());
+    ASSERT_NE(sheet, nullptr);
+    UserSettings changed = forms.settings->Value();
+    changed.moneyFormat = "#,##0.00";
+    changed.gridColor = !changed.gridColor;
+    forms.settings->Save(changed);
+    EXPECT_EQ(sheet->SheetContext().formats.money, "#,##0.00");
+    EXPECT_EQ(sheet->SheetContext().display.colorInputCells, changed.gridColor);
+    EXPECT_EQ(MoneyFormat, "#,##0.00") << "the model's own texts follow too";
 }
 
 TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
