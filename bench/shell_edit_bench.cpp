@@ -28,6 +28,7 @@
 #include "BenchRatios.h"
 #include "DocumentWindowFactory.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "TBaseForm.h"
 #include "TDekidakaForm.h"
 #include "TJQData.h"
@@ -104,7 +105,9 @@ struct Job {
             data.Recompute();
             return document;
         };
-        services.createDocumentWindow = [this](jq::DocumentMode m) { return jq::CreateDocumentWindow(Data(), m); };
+        services.createDocumentWindow = [this](jq::DocumentMode m) {
+            return jq::CreateDocumentWindow(Data(), m, jq::ProgramWindowContext());
+        };
         services.messageBox = [](QMessageBox::Icon, const QString&, const QString&, QMessageBox::StandardButtons) {
             return QMessageBox::No;
         };
@@ -120,7 +123,7 @@ struct Job {
         form->resize(1280, 900);
         form->show();
         // The job the main window started with, in a window of its mode.
-        form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode));
+        form->AddDocumentWindow(jq::CreateDocumentWindow(Data(), mode, jq::ProgramWindowContext()));
         if (QMdiSubWindow* active = form->MdiArea()->activeSubWindow())
             active->showMaximized();
         window = dynamic_cast<jq::TBaseForm*>(form->ActiveDocumentWindow());

@@ -43,6 +43,7 @@
 #include "PaintWatch.h"
 #include "FontSubstitutes.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
 #include "TMainForm.h"

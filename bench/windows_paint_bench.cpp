@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "TJQData.h"
+#include "TWindowServices.h"
+#include "UserSettings.h"
+#include "Values.h"
 #include "TMitsumoriForm.h"
 #include "TNodeBase.h"
 #include "TVRGrid.h"
@@ -40,7 +43,11 @@ void PaintEstimateWindow(benchmark::State& state)
     }
     doc.Recompute();
 
-    jq::TMitsumoriForm form(&doc);
+    jq::TWindowServices services;
+    jq::UserSettings settings;
+    settings.mSuryoFormat = jq::MSuryoFormat;
+    settings.moneyFormat = jq::MoneyFormat;
+    jq::TMitsumoriForm form(&doc, {&services, &settings});
     form.resize(1400, 800);
     form.show();
     form.OpenTable(sheet);

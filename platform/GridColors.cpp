@@ -2,7 +2,6 @@
 
 namespace jq {
 
-QColor GridInputColor(0xFF, 0xFF, 0xE1);
-bool GridColorEnabled = true;
+QColor GridInputColor = QColor::fromRgb(kClassicInputColor);
 
 }  // namespace jq

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "AppSettings.h"
-#include "GridColors.h"
 #include "Values.h"
 
 namespace jq {
@@ -88,12 +87,15 @@ double StoredPrintScale(double percent)
 SettingsStore::SettingsStore(QObject* parent) : QObject(parent), previous_(storeInForce)
 {
     storeInForce = this;
+    FeedModel();
 }
 
 SettingsStore::~SettingsStore()
 {
-    if (storeInForce == this)
+    if (storeInForce == this) {
         storeInForce = previous_;
+        UnfeedModel();
+    }
 }
 
 const SettingsStore* SettingsStore::InForce()
@@ -111,7 +113,7 @@ void SettingsStore::Load()
     settings->beginGroup(QLatin1String(kEnvGroup));
     value_ = ReadValue(*settings);
     settings->endGroup();
-    Apply();
+    FeedModel();
     emit Changed(value_);
 }
 
@@ -123,16 +125,29 @@ void SettingsStore::Save(const UserSettings& value)
     settings->endGroup();
     settings->sync();
     value_ = value;
-    Apply();
+    FeedModel();
     emit Changed(value_);
 }
 
-void SettingsStore::Apply()
+void SettingsStore::FeedModel()
 {
+    if (storeInForce != this)
+        return;
+    if (!modelBefore_)
+        modelBefore_ = {SuryoFormat, MSuryoFormat, MoneyFormat};
     SuryoFormat = value_.suryoFormat;
     MSuryoFormat = value_.mSuryoFormat;
     MoneyFormat = value_.moneyFormat;
-    GridColorEnabled = value_.gridColor;
+}
+
+void SettingsStore::UnfeedModel()
+{
+    if (!modelBefore_)
+        return;
+    SuryoFormat = (*modelBefore_)[0];
+    MSuryoFormat = (*modelBefore_)[1];
+    MoneyFormat = (*modelBefore_)[2];
+    modelBefore_.reset();
 }
 
 const UserSettings& CurrentSettings()

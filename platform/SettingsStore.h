@@ -5,6 +5,10 @@
 
 #include <QObject>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "UserSettings.h"
 
 class QSettings;
@@ -15,7 +19,8 @@ class SettingsStore : public QObject {
     Q_OBJECT
 
 public:
-    // The newest store is the one in force (CurrentSettings) while it lives.
+    // The newest store is the one in force (CurrentSettings) while it lives;
+    // its value, the defaults until Load, feeds the model from now on.
     explicit SettingsStore(QObject* parent = nullptr);
     ~SettingsStore() override;
 
@@ -35,11 +40,16 @@ signals:
     void Changed(const UserSettings& value);
 
 private:
-    // The shared number formats and the cell colouring follow the value.
-    void Apply();
+    // The model's shared number formats (its texts of rows and figures)
+    // follow the value while the store is in force; when the store goes,
+    // they are put back to what they were before it fed them. The one place
+    // they are fed from the settings.
+    void FeedModel();
+    void UnfeedModel();
 
     UserSettings value_;
     const SettingsStore* previous_ = nullptr;
+    std::optional<std::array<std::string, 3>> modelBefore_;
 };
 
 // The settings in force: the store's value, or the defaults while there

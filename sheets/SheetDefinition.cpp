@@ -13,6 +13,11 @@ NumberFormats NumberFormats::FromModel()
     return {SuryoFormat, MSuryoFormat, MoneyFormat};
 }
 
+NumberFormats NumberFormats::FromSettings(const UserSettings& settings)
+{
+    return {settings.suryoFormat, settings.mSuryoFormat, settings.moneyFormat};
+}
+
 bool SheetContext::BillMode() const
 {
     return data && data->GetMode() == DocumentMode::Bill;

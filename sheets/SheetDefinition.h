@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TNodeBase.h"
+#include "UserSettings.h"
 
 namespace jq {
 
@@ -34,6 +35,8 @@ struct NumberFormats {
 
     // The formats the model's row texts use right now.
     static NumberFormats FromModel();
+    // The formats a settings value names.
+    static NumberFormats FromSettings(const UserSettings& settings);
 };
 
 // Display choices that change what or how a sheet shows, not the data.

@@ -5,6 +5,7 @@
 #include "EstimateCoverCommand.h"
 #include "JobDocument.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "TJQData.h"
 #include "TMainForm.h"
 #include "TSyogenDialog.h"
@@ -35,7 +36,7 @@ void CoverCommands::EditInvoiceCover(TMainForm& form)
     const TBaseFormInterface* window = form.ActiveDocumentWindow();
     const int month = window ? window->GetMonth() : 1;
     try {
-        TSyogenDialog dialog(*data, &form);
+        TSyogenDialog dialog(*data, ProgramWindowContext(), &form);
         dialog.SetMonth(month);
         form.RunDialog(dialog);
     } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "JobDocument.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "THyoushiDialog.h"
 #include "TMainForm.h"
@@ -26,10 +27,10 @@ void EditEstimateCover(TMainForm& form, int printStyle, const QString& templateF
     document->Recompute();
     PostPrivateMessage(UM_MODIFIED);
     if (printStyle == 1) {
-        THyoushiDialog dialog(*job, &form);
+        THyoushiDialog dialog(*job, ProgramWindowContext(), &form);
         dialog.Execute();
     } else if (printStyle == 0) {
-        TRitchEditDialog dialog(*job, &form);
+        TRitchEditDialog dialog(*job, ProgramWindowContext(), &form);
         dialog.EditCover(templateFolder);
     }
 }

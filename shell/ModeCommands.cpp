@@ -5,6 +5,7 @@
 #include "ChangeOnlyEstimate.h"
 #include "DocumentWindow.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "TJQData.h"
 #include "TMainForm.h"
 #include "TModeChangeDialog.h"
@@ -105,7 +106,7 @@ void ModeCommands::NewMonthlyWindow(TMainForm& form)
     // The monthly table belongs to bill mode.
     if (!data || data->GetMode() != DocumentMode::Bill)
         return;
-    form.AddDocumentWindow(CreateDocumentWindow(DocumentWindowKind::Monthly, data));
+    form.AddDocumentWindow(CreateDocumentWindow(DocumentWindowKind::Monthly, data, ProgramWindowContext()));
 }
 
 }  // namespace jq

@@ -4,9 +4,11 @@
 
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
+#include "GridColors.h"
 #include "OwnedDialog.h"
 #include "PictureReport.h"
 #include "PrinterCommands.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "TBarManager.h"
 #include "TJQDataDocument.h"
@@ -22,7 +24,7 @@ TNodeTypeDialog& NodeTypePicker(TMainForm& mainForm)
     return OwnedDialog<TNodeTypeDialog>(&mainForm, [&mainForm](QWidget*) {
         // The picker's buttons run the main window's insert and change-kind
         // commands and give the keys back to the active window's sheet.
-        auto* picker = new TNodeTypeDialog(&mainForm);
+        auto* picker = new TNodeTypeDialog(ProgramWindowContext(), &mainForm);
         picker->SetCommands({
             [&mainForm](CommandId id) { return mainForm.Action(id); },
             [&mainForm]() -> QWidget* {
@@ -56,7 +58,7 @@ TMainForm::Services ProgramServices(TMainForm* const& form)
     };
     services.createDocumentWindow = [&form](DocumentMode mode) -> QWidget* {
         JobDocument* document = form ? form->Document() : nullptr;
-        return CreateDocumentWindow(document ? document->Data() : nullptr, mode);
+        return CreateDocumentWindow(document ? document->Data() : nullptr, mode, ProgramWindowContext());
     };
     return services;
 }
@@ -69,6 +71,7 @@ StartUpForms CreateStartUpForms(TMainForm& mainForm)
     mainForm.SetSettings(forms.settings, [&mainForm] { return &OptionDialog(mainForm); });
 
     TWindowServices services = WindowServices();
+    services.gridInputColor = [] { return GridInputColor; };
     services.mainAction = [&mainForm](CommandId id) { return mainForm.Action(id); };
     services.pickNodeType = [&mainForm](bool changeMode) {
         TNodeTypeDialog& picker = NodeTypePicker(mainForm);

@@ -20,6 +20,7 @@
 #include "FileDialogColumns.h"
 #include "HelpFile.h"
 #include "NumberEntry.h"
+#include "ProgramWindowContext.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
@@ -267,7 +268,8 @@ void TFileNewDialog::FormShow()
     TypeRadioClick();
     templatePath_.clear();
     TemplateLabel->clear();
-    const TYearMonth today = WindowServices().today ? WindowServices().today() : TYearMonth(2000, 1);
+    const TWindowServices& services = ProgramWindowContext().Services();
+    const TYearMonth today = services.today ? services.today() : TYearMonth(2000, 1);
     YearSpin->setValue(today.Year());
     MonthSpin->setValue(today.Month());
     YearSpinChange();

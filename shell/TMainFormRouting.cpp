@@ -23,6 +23,7 @@
 #include "ExportCommands.h"
 #include "PrinterCommands.h"
 #include "HelpFile.h"
+#include "ProgramWindowContext.h"
 #include "ShellOpen.h"
 #include "ModeCommands.h"
 #include "SettingsStore.h"
@@ -290,7 +291,7 @@ void TMainForm::dxBarDispGraphClick()
     // The charts start on the active window's month; a failure in them
     // only ends the command.
     try {
-        TChartDlg dialog(this);
+        TChartDlg dialog(ProgramWindowContext(), this);
         dialog.Load(job, window ? window->GetMonth() : 0);
         RunDialog(dialog);
     } catch (const std::exception&) {

@@ -14,9 +14,12 @@ namespace {
 std::map<DocumentWindowKind, DocumentWindowMaker>& Makers()
 {
     static std::map<DocumentWindowKind, DocumentWindowMaker> makers = {
-        {DocumentWindowKind::Estimate, [](TJQData* data) -> QWidget* { return new TMitsumoriForm(data); }},
-        {DocumentWindowKind::Billing, [](TJQData* data) -> QWidget* { return new TDekidakaForm(data); }},
-        {DocumentWindowKind::Monthly, [](TJQData* data) -> QWidget* { return new TTukibetsuForm(data); }},
+        {DocumentWindowKind::Estimate,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TMitsumoriForm(data, context); }},
+        {DocumentWindowKind::Billing,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TDekidakaForm(data, context); }},
+        {DocumentWindowKind::Monthly,
+         [](TJQData* data, const WindowContext& context) -> QWidget* { return new TTukibetsuForm(data, context); }},
     };
     return makers;
 }
@@ -29,18 +32,18 @@ DocumentWindowMaker RegisterDocumentWindow(DocumentWindowKind kind, DocumentWind
     return std::exchange(slot, std::move(make));
 }
 
-QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data)
+QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data, const WindowContext& context)
 {
     const auto found = Makers().find(kind);
     if (!data || found == Makers().end() || !found->second)
         return nullptr;
-    return found->second(data);
+    return found->second(data, context);
 }
 
-QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode)
+QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode, const WindowContext& context)
 {
     return CreateDocumentWindow(
-        mode == DocumentMode::Estimate ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, data);
+        mode == DocumentMode::Estimate ? DocumentWindowKind::Estimate : DocumentWindowKind::Billing, data, context);
 }
 
 }  // namespace jq

@@ -15,10 +15,11 @@ class QWidget;
 namespace jq {
 
 class TJQData;
+struct WindowContext;
 
-// Makes a window of the kind over the document; the window answers
-// TBaseFormInterface. Never given a null document.
-using DocumentWindowMaker = std::function<QWidget*(TJQData* data)>;
+// Makes a window of the kind over the document with the context it is
+// given; the window answers TBaseFormInterface. Never given a null document.
+using DocumentWindowMaker = std::function<QWidget*(TJQData* data, const WindowContext& context)>;
 
 // Puts the maker in place for the kind and gives back the one it replaces
 // (the program's own for the three sheet windows), so that a caller that
@@ -27,10 +28,10 @@ DocumentWindowMaker RegisterDocumentWindow(DocumentWindowKind kind, DocumentWind
 
 // A new window of the kind over the document, or null without a document
 // or a maker.
-QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data);
+QWidget* CreateDocumentWindow(DocumentWindowKind kind, TJQData* data, const WindowContext& context);
 
 // The sheet window of the mode over the document, or null while that
 // mode has none.
-QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode);
+QWidget* CreateDocumentWindow(TJQData* data, DocumentMode mode, const WindowContext& context);
 
 }  // namespace jq

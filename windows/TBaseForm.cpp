@@ -65,7 +65,8 @@ constexpr int kKindRole = Qt::UserRole + 1;
 
 }  // namespace
 
-TBaseForm::TBaseForm(TJQData* data, QWidget* parent) : TChildForm(parent), FData(data)
+TBaseForm::TBaseForm(TJQData* data, const WindowContext& context, QWidget* parent)
+    : TChildForm(parent), WithWindowContext(context), FData(data)
 {
     FSheet = FData->GetRoot();
     removalNotices_ = FData->Observe(this);
@@ -246,8 +247,8 @@ const QIcon& TBaseForm::KindIcon(uint8_t kind)
 {
     auto [at, made] = kindIcons_.try_emplace(kind);
     if (made) {
-        at->second.addPixmap(WindowServices().classIcon(kind));
-        at->second.addPixmap(WindowServices().classIcon(kind + kSelectedIconOffset), QIcon::Selected);
+        at->second.addPixmap(Services().classIcon(kind));
+        at->second.addPixmap(Services().classIcon(kind + kSelectedIconOffset), QIcon::Selected);
     }
     return at->second;
 }
@@ -535,7 +536,7 @@ void TBaseForm::SetTreePanelWidth(int width)
 
 void TBaseForm::AnimateTreePanel(int step, int target)
 {
-    if (WindowServices().menuAnimations() == 0)
+    if (Services().menuAnimations() == 0)
         return;
     for (int i = 0; i < 10; ++i) {
         const int width = TreePanelWidth();
@@ -589,7 +590,7 @@ void TBaseForm::closeEvent(QCloseEvent* event)
 {
     // The closing window shrinks in five steps of a quarter each, the way
     // the menus are set to animate.
-    const int animation = WindowServices().menuAnimations();
+    const int animation = Services().menuAnimations();
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     if (animation >= 1 && animation <= 3 && frame->isVisible()) {
         for (int i = 0; i < 5; ++i) {

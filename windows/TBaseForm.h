@@ -23,6 +23,7 @@
 #include "GridTypes.h"
 #include "SheetDefinition.h"
 #include "TChildForm.h"
+#include "WindowContext.h"
 
 class QFontMetrics;
 class QLabel;
@@ -40,7 +41,7 @@ class TJQData;
 class TNodeBase;
 class TVRGrid;
 
-class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocumentObserver {
+class TBaseForm : public TChildForm, public TBaseFormInterface, public TDocumentObserver, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kDefaultZoom = 11;
@@ -48,7 +49,7 @@ public:
     static constexpr int kHiddenTreeWidth = 5;
 
     // The window shows the document's root table first.
-    TBaseForm(TJQData* data, QWidget* parent = nullptr);
+    TBaseForm(TJQData* data, const WindowContext& context, QWidget* parent = nullptr);
     ~TBaseForm() override;
 
     // Every open sheet window, oldest first.
@@ -79,7 +80,7 @@ public:
     void EndEdit() override;
 
     // What the sheet's column functions see: this document, the window's
-    // month, the number formats and display options in force.
+    // month, the number formats and display options of its settings.
     virtual sheets::SheetContext SheetContext() const;
     // A data cell's texts, both the sheet definition's and empty beyond the
     // rows (row counts the grid's fixed rows): the text drawn, and the text

@@ -103,7 +103,7 @@ void TBaseForm::Undo()
     }
     // Windows showing a table the replay takes out hear of it and close.
     if (mitsumori::Undo(*FData))
-        WindowServices().postRowsMoved();
+        Services().postRowsMoved();
 }
 
 QString TBaseForm::GetUndoCaption() const
@@ -129,7 +129,7 @@ void TBaseForm::Copy()
     const QString text = mitsumori::CellBlockText(selection, [this](int col, int row) { return EditorText(col, row); });
     const bool wholeRows = selection.Left == grid->FixedCols() && selection.Right == grid->ColCount() - 1;
     std::optional<std::string> rows;
-    if (look_.copiesRows && FSheet && (wholeRows || !WindowServices().noTreeCopy()))
+    if (look_.copiesRows && FSheet && (wholeRows || !Settings().noTreeCopy))
         rows = mitsumori::EncodeRows(*FSheet, selection.Top - grid->FixedRows(), selection.Bottom - selection.Top + 1);
     QGuiApplication::clipboard()->setMimeData(mitsumori::MakeClipboardData(text, rows));
 }
@@ -167,8 +167,8 @@ void TBaseForm::PasteCellText(const QString& text)
     // The paste goes on past a refused cell, as it does past any, and is
     // still one change; the refusal is told once.
     if (tooLarge)
-        WindowServices().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
-                                    QMessageBox::Critical);
+        Services().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
+                              QMessageBox::Critical);
 }
 
 void TBaseForm::SelectAll()
@@ -285,7 +285,7 @@ void TBaseForm::TogglePageBreak()
         return;
     grid->InvalidateGrid();
     // The mark is stored in the file: the document is modified.
-    WindowServices().postModified();
+    Services().postModified();
 }
 
 bool TBaseForm::IsPageBreak() const

@@ -62,9 +62,9 @@ sheets::SheetContext TBaseForm::SheetContext() const
     sheets::SheetContext ctx;
     ctx.data = FData;
     ctx.month = FMonth;
-    ctx.formats = sheets::NumberFormats::FromModel();
-    ctx.display.colorInputCells = WindowServices().gridColorEnabled();
-    ctx.display.specInName = CurrentSettings().seikyuDispKikaku;
+    ctx.formats = Context().Formats();
+    ctx.display.colorInputCells = Settings().gridColor;
+    ctx.display.specInName = Settings().seikyuDispKikaku;
     return ctx;
 }
 
@@ -90,7 +90,7 @@ int TBaseForm::NeededColumnWidth(int col, const QFontMetrics& metrics) const
     int needed = metrics.horizontalAdvance(QString::fromStdString(widest)) + 8;
     // The kind column's text stands right of the icon drawn 2 pixels in.
     if (col == kKindColumn)
-        needed += 2 + WindowServices().classIcon(kNode).width();
+        needed += 2 + Services().classIcon(kNode).width();
     return needed;
 }
 
@@ -197,7 +197,7 @@ void TBaseForm::DrawSheetCell(int col, int row, QRect& rect, TGridDrawState stat
             canvas.FrameRect(cell);
         }
     } else if (ctx.display.colorInputCells && !selected && Definition().CanEdit(col, *node, ctx)) {
-        canvas.BrushColor() = WindowServices().gridInputColor();
+        canvas.BrushColor() = Services().gridInputColor();
         canvas.FillRect(rect);
     }
 
@@ -217,7 +217,7 @@ void TBaseForm::DrawSheetCell(int col, int row, QRect& rect, TGridDrawState stat
 
     value = DrawnText(col, row);
     if (col == kKindColumn) {
-        const QPixmap icon = WindowServices().classIcon(kind);
+        const QPixmap icon = Services().classIcon(kind);
         const int y = (rect.top() + rect.top() + rect.height()) / 2 - icon.height() / 2;
         canvas.Painter().drawPixmap(rect.left() + 2, y, icon);
     } else if (col == look_.nameColumn && !total && kind != kTytleNode) {

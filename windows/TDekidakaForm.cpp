@@ -119,7 +119,8 @@ int TDekidakaForm::InitialMonth(const TYearMonth& start, TYearMonth today)
     return 0;
 }
 
-TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
+TDekidakaForm::TDekidakaForm(TJQData* data, const WindowContext& context, QWidget* parent)
+    : TBaseForm(data, context, parent)
 {
     AssignUniqueName(QStringLiteral("DekidakaForm"));
     look_.nameColumn = cols::kName;
@@ -169,7 +170,7 @@ TDekidakaForm::TDekidakaForm(TJQData* data, QWidget* parent) : TBaseForm(data, p
     LayoutHeadersOnResize(GridHeader);
     LayoutHeadersOnResize(UGrid->viewport());
 
-    SetMonth(InitialMonth(FData->StartMonth, WindowServices().today()));
+    SetMonth(InitialMonth(FData->StartMonth, Services().today()));
     LayoutHeaders();
     FInfoDirty = true;
 }
@@ -347,7 +348,7 @@ void TDekidakaForm::MonthAfterBtnClick()
 void TDekidakaForm::MonthChangeBtnClick()
 {
     int month = FMonth;
-    if (!WindowServices().chooseBillingMonth(this, FData, month))
+    if (!Services().chooseBillingMonth(this, FData, month))
         return;
     SetMonth(month);
     RefreshView();
@@ -358,7 +359,7 @@ void TDekidakaForm::SpinEditChange(int value)
     // Only a number the user gave is stored, and only when it differs: a
     // refresh showing the stored number must never write it back.
     if (FMonth >= 1 && value != FData->GetMonthIndex(FMonth) && FData->SetMonthIndex(FMonth, value))
-        WindowServices().postModified();  // bill numbers are saved with the job
+        Services().postModified();  // bill numbers are saved with the job
     RefreshView();
 }
 
@@ -377,7 +378,7 @@ void TDekidakaForm::RefreshView()
     const TNodeBase* root = FData->GetRoot();
     const double largest = std::max({999999.0, std::abs(root->Amount(0)), std::abs(root->Amount(1)),
                                      std::abs(root->CumulativeAmount(kMonthCount - 1))});
-    look_.widestFigure = FromModel(FormatFloat(MoneyFormat, -largest));
+    look_.widestFigure = FromModel(FormatFloat(Settings().moneyFormat, -largest));
     FitFiguresPanel();
     const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
     setWindowTitle(QStringLiteral("請求書 ") + name);
@@ -457,17 +458,16 @@ sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString&
     const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
     using Status = sheets::CommitOutcome::Status;
     if (interactive && outcome.status == Status::Refused)
-        WindowServices().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"),
-                                    QMessageBox::Critical);
+        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"), QMessageBox::Critical);
     else if (interactive && outcome.status == Status::StoredWithWarning)
-        WindowServices().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
-    WindowServices().postRecalcRows({node});
+        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
+    Services().postRecalcRows({node});
     return outcome;
 }
 
 void TDekidakaForm::UGridKeyPress(QChar key)
 {
-    if (key != QLatin1Char('\r') || !WindowServices().enterMove())
+    if (key != QLatin1Char('\r') || !Settings().enterMove)
         return;
     const int col = UGrid->Col();
     const int row = UGrid->Row();
@@ -489,7 +489,7 @@ void TDekidakaForm::UGridMouseDown(Qt::MouseButton button, QPoint pos)
         dxBarPopup->clear();
         static constexpr MainMenuEntry kItems[] = {CommandId::EditCut, CommandId::EditCopy, CommandId::EditPaste,
                                                    CommandId::CalculatorTakeValue, CommandId::ExtractVrData};
-        if (AddMainActions(dxBarPopup, kItems))
+        if (AddMainActions(Services(), dxBarPopup, kItems))
             dxBarPopup->popup(UGrid->mapToGlobal(pos));
         return;
     }
@@ -637,7 +637,7 @@ TNodeBase* TDekidakaForm::PickedRow() const
 
 void TDekidakaForm::VRDataItemClick()
 {
-    WindowServices().extractRow(this, FData, FMonth, PickedRow());
+    Services().extractRow(this, FData, FMonth, PickedRow());
 }
 
 bool TDekidakaForm::CanEditSelection() const

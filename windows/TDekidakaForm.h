@@ -39,7 +39,7 @@ public:
 
     // The window opens on today's month column; today comes from the
     // window services.
-    explicit TDekidakaForm(TJQData* data, QWidget* parent = nullptr);
+    TDekidakaForm(TJQData* data, const WindowContext& context, QWidget* parent = nullptr);
 
     // The month column today falls in, counted from the start month: 1 for
     // the start month up to 59; 0 (the carry-over) before the start month

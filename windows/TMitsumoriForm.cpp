@@ -66,7 +66,8 @@ constexpr MainMenuEntry kEditPopupItems[] = {
 
 }  // namespace
 
-TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
+TMitsumoriForm::TMitsumoriForm(TJQData* data, const WindowContext& context, QWidget* parent)
+    : TBaseForm(data, context, parent)
 {
     AssignUniqueName(QStringLiteral("MitsumoriForm"));
     look_.rowNumberFrameInset = 0;
@@ -123,7 +124,8 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, QWidget* parent) : TBaseForm(data,
     FInfoDirty = true;
 }
 
-std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int iconWidth)
+std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int iconWidth,
+                                                     const sheets::NumberFormats& formats)
 {
     // The font of the default zoom, as the zoom sets it, and the design
     // pixel size, whichever is larger; bold, as the total rows draw.
@@ -142,7 +144,7 @@ std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int 
     // The grid keeps 3 pixels free on either side of a cell's text; the
     // kind column's text stands right of the icon drawn 2 pixels in.
     constexpr int kCellMargins = 6;
-    const sheets::SheetContext ctx{nullptr, 0, sheets::NumberFormats::FromModel(), {}};
+    const sheets::SheetContext ctx{nullptr, 0, formats, {}};
     const sheets::SheetDefinition& sheet = Sheet();
     std::vector<int> needed(static_cast<std::size_t>(kColumnCount), 0);
     double factor = 1;
@@ -168,7 +170,8 @@ std::vector<int> TMitsumoriForm::DefaultColumnWidths(const QFont& cellFont, int 
 void TMitsumoriForm::SetupGrid()
 {
     const QFont cellFont = SheetCellFont();
-    const std::vector<int> widths = DefaultColumnWidths(cellFont, WindowServices().classIcon(kNode).width());
+    const std::vector<int> widths =
+        DefaultColumnWidths(cellFont, Services().classIcon(kNode).width(), Context().Formats());
     SetupSheetColumns([&](int c, TColumnItem& item, const sheets::Column& spec) {
         item.SetDataType(spec.numeric ? dtDouble : dtString);
         item.SetReadonly(c <= cols::kKind);
@@ -214,7 +217,8 @@ void TMitsumoriForm::SetupPopups()
         action->setObjectName(QString::fromLatin1(item.objectName));
         action->setShortcut(item.keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, [command = item.command] { RunMainCommand(command); });
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { RunMainCommand(Services(), command); });
         UGrid->addAction(action);
     }
 
@@ -244,8 +248,8 @@ void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
     const bool changeNode = UGrid->Col() == cols::kKind;
     QMenu* menu = barPopup(changeNode);
     menu->clear();
-    const bool filled =
-        changeNode ? AddMainActions(menu, kChangeNodePopupItems) : AddMainActions(menu, kEditPopupItems);
+    const bool filled = changeNode ? AddMainActions(Services(), menu, kChangeNodePopupItems)
+                                   : AddMainActions(Services(), menu, kEditPopupItems);
     // Without the main window's items the grid's own menu stands in.
     (filled ? menu : UGridPopupMenu)->popup(globalPos);
 }
@@ -253,13 +257,13 @@ void TMitsumoriForm::ShowBarPopup(QPoint globalPos)
 void TMitsumoriForm::PopupMenu2Popup(QPoint pos)
 {
     treePopupPoint_ = pos;
-    PopupMenu2Item1->setEnabled(EnabledMainAction(CommandId::InsertBreakdown) != nullptr);
-    PopupMenu2Item2->setEnabled(EnabledMainAction(CommandId::InsertTitleAndSubtotal) != nullptr);
+    PopupMenu2Item1->setEnabled(EnabledMainAction(Services(), CommandId::InsertBreakdown) != nullptr);
+    PopupMenu2Item2->setEnabled(EnabledMainAction(Services(), CommandId::InsertTitleAndSubtotal) != nullptr);
 }
 
 void TMitsumoriForm::PopupMenu2InsertClick(CommandId command)
 {
-    if (!RunMainCommand(command))
+    if (!RunMainCommand(Services(), command))
         return;
     // The new row stands where the cursor is: let the tree and sheet
     // refresh, then open its name for typing.
@@ -394,9 +398,9 @@ bool TMitsumoriForm::MayOpenEditor(int col, int row)
 void TMitsumoriForm::PostFor(sheets::AfterCommit after, TNodeBase* node)
 {
     if (after == sheets::AfterCommit::Modified)
-        WindowServices().postModified();
+        Services().postModified();
     else if (after == sheets::AfterCommit::Recalc)
-        WindowServices().postRecalcRows({node});
+        Services().postRecalcRows({node});
 }
 
 sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
@@ -415,13 +419,13 @@ sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString
     using Status = sheets::CommitOutcome::Status;
     if (interactive && outcome.status == Status::StoredWithWarning) {
         if (outcome.notice == sheets::WarningNotice::Exclamation)
-            WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
+            Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
         else if (outcome.notice == sheets::WarningNotice::Plain)
-            WindowServices().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
+            Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
     }
     PostFor(outcome.after, node);
     if (interactive && outcome.status == Status::Refused)
-        WindowServices().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
+        Services().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
     return outcome;
 }
 
@@ -434,7 +438,7 @@ void TMitsumoriForm::UGridClick()
 
 void TMitsumoriForm::UGridKeyPress(QChar key)
 {
-    if (key != QLatin1Char('\r') || !WindowServices().enterMove())
+    if (key != QLatin1Char('\r') || !Settings().enterMove)
         return;
     const int col = UGrid->Col();
     const int row = UGrid->Row();
@@ -510,7 +514,7 @@ void TMitsumoriForm::TreeViewEdited(QTreeWidgetItem* item)
     if (!node)
         return;
     node->SetName(item->text(0).toStdString());
-    WindowServices().postModified();
+    Services().postModified();
 }
 
 }  // namespace jq

@@ -31,7 +31,7 @@ public:
     static constexpr int kColumnCount = sheets::estimate::kColumnCount;
     static constexpr int kGroupCount = sheets::estimate::kGroupCount;
 
-    explicit TMitsumoriForm(TJQData* data, QWidget* parent = nullptr);
+    TMitsumoriForm(TJQData* data, const WindowContext& context, QWidget* parent = nullptr);
 
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Estimate; }
     // The row commands (TMitsumoriFormCommands.cpp), then those of every
@@ -62,7 +62,8 @@ public:
     // widened by one factor until the widest figures fit in the cell font
     // (bold, as totals draw), and the code and kind columns until their
     // widest texts fit beside the kind icon of iconWidth pixels.
-    static std::vector<int> DefaultColumnWidths(const QFont& cellFont, int iconWidth);
+    static std::vector<int> DefaultColumnWidths(const QFont& cellFont, int iconWidth,
+                                                const sheets::NumberFormats& formats);
     // Commits a cell's text through the column's setter. Interactive commits
     // (from the grid) record undo and show the message boxes; the two-line
     // editor commits without either.

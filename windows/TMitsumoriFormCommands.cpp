@@ -27,9 +27,9 @@ namespace jq {
 
 namespace {
 
-mitsumori::ConfirmFn Ask(QWidget* parent, const char* text, const char* caption)
+mitsumori::ConfirmFn Ask(TBaseForm* parent, const char* text, const char* caption)
 {
-    return [=] { return WindowServices().confirm(parent, QString::fromUtf8(text), QString::fromUtf8(caption)); };
+    return [=] { return parent->Services().confirm(parent, QString::fromUtf8(text), QString::fromUtf8(caption)); };
 }
 
 }  // namespace
@@ -58,15 +58,15 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
         return;
     mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
     TellNestingRefusal();
-    WindowServices().postRowsMoved();
+    Services().postRowsMoved();
 }
 
 // Tables refused for going too deep are named; other refusals stay silent.
 void TMitsumoriForm::TellNestingRefusal()
 {
     if (GetLastMessage() == TTableNode::kNestingMessage)
-        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
-                                    QMessageBox::Warning);
+        Services().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
+                              QMessageBox::Warning);
 }
 
 void TMitsumoriForm::InsertNode()
@@ -111,7 +111,7 @@ void TMitsumoriForm::InsertTitleAndSubtotal()
     if (!CanInsertPlainRow())
         return;
     mitsumori::InsertTitleAndSubtotal(*FData, FSheet, SelectedTop(), SelectedCount());
-    WindowServices().postRowsMoved();
+    Services().postRowsMoved();
 }
 
 bool TMitsumoriForm::CanInsertByDialog() const
@@ -158,7 +158,7 @@ bool TMitsumoriForm::CanInsertKeihi() const
 void TMitsumoriForm::InsertByDialog()
 {
     UGrid->SetSelection({UGrid->Col(), UGrid->Row(), UGrid->Col(), UGrid->Row()});
-    WindowServices().pickNodeType(false);
+    Services().pickNodeType(false);
 }
 
 // ---- kind change and delete ----
@@ -171,7 +171,7 @@ bool TMitsumoriForm::CanChangeKind() const
 void TMitsumoriForm::ChangeKindByDialog()
 {
     UGrid->SetSelection({UGrid->Col(), UGrid->Row(), UGrid->Col(), UGrid->Row()});
-    WindowServices().pickNodeType(true);
+    Services().pickNodeType(true);
 }
 
 void TMitsumoriForm::ChangeKind(uint8_t kind)
@@ -180,7 +180,7 @@ void TMitsumoriForm::ChangeKind(uint8_t kind)
         mitsumori::ChangeKind(*FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
                               Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
     if (result == mitsumori::KindChange::Changed)
-        WindowServices().postRowsMoved();
+        Services().postRowsMoved();
 }
 
 void TMitsumoriForm::DeleteRows()
@@ -188,7 +188,7 @@ void TMitsumoriForm::DeleteRows()
     const int deleted = mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
                                               Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
     if (deleted >= 0)
-        WindowServices().postRowsMoved();
+        Services().postRowsMoved();
 }
 
 // ---- clipboard ----
@@ -196,7 +196,7 @@ void TMitsumoriForm::DeleteRows()
 void TMitsumoriForm::Paste()
 {
     if (PasteFromClipboard())
-        WindowServices().postRowsMoved();
+        Services().postRowsMoved();
 }
 
 void TMitsumoriForm::PasteCells()
@@ -224,7 +224,7 @@ void TMitsumoriForm::PasteSpecial()
     if (data && data->hasFormat(QString::fromLatin1(mitsumori::kRowsMimeType))) {
         choice = TPasteSpecialDialog::kInsertRows;
         if (data->hasText())
-            choice = WindowServices().choosePasteFormat(this);
+            choice = Services().choosePasteFormat(this);
     }
     if (choice == TPasteSpecialDialog::kPasteText)
         PasteCells();
@@ -232,7 +232,7 @@ void TMitsumoriForm::PasteSpecial()
         PasteRows();
     else
         return;
-    WindowServices().postRowsMoved();
+    Services().postRowsMoved();
 }
 
 // ---- find and two-line edit ----
@@ -248,7 +248,7 @@ void TMitsumoriForm::MultiLineEdit()
         return;
     const QString before = EditorText(col, row);
     QString text = before;
-    if (!WindowServices().editTwoLines(this, text) || text == before || !CanEditColumn(col, *node))
+    if (!Services().editTwoLines(this, text) || text == before || !CanEditColumn(col, *node))
         return;
     // Recorded like a typed edit, so that a later undo of other edits does
     // not silently take this one back with them.

@@ -232,7 +232,7 @@ void TMitsumoriForm::CopyBetweenGroups(bool toRevised)
         else
             node->KeepPrevious();
     }
-    WindowServices().postRecalcRows(nodes);
+    Services().postRecalcRows(nodes);
 }
 
 void TMitsumoriForm::CopyToRevised()
@@ -248,14 +248,14 @@ void TMitsumoriForm::CopyToEstimate()
 void TMitsumoriForm::InsertFromDatabase()
 {
     EndEdit();
-    WindowServices().catalogue(this).ExecuteInsert(FData, FSheet, UGrid->Row() - UGrid->FixedRows());
+    Services().catalogue(this, Context()).ExecuteInsert(FData, FSheet, UGrid->Row() - UGrid->FixedRows());
 }
 
 void TMitsumoriForm::RegisterToDatabase()
 {
     EndEdit();
     const TPNodeBaseArray rows = SelectedNodes();
-    WindowServices().catalogue(this).ExecuteRegister(FData, &rows);
+    Services().catalogue(this, Context()).ExecuteRegister(FData, &rows);
 }
 
 }  // namespace jq

@@ -37,7 +37,8 @@ QString FromModel(const std::string& text)
 
 }  // namespace
 
-TTukibetsuForm::TTukibetsuForm(TJQData* data, QWidget* parent) : TBaseForm(data, parent)
+TTukibetsuForm::TTukibetsuForm(TJQData* data, const WindowContext& context, QWidget* parent)
+    : TBaseForm(data, context, parent)
 {
     AssignUniqueName(QStringLiteral("TukibetsuForm"));
     look_.fixedCellGrowth = 1;
@@ -134,7 +135,8 @@ void TTukibetsuForm::SetupPopup()
     connect(P2, &QAction::triggered, this, &TTukibetsuForm::Copy);
     // The main window's command takes the selection's figures through
     // GetCellNumberText into the calculator.
-    connect(ToDentaku, &QAction::triggered, this, [] { RunMainCommand(CommandId::CalculatorTakeValue); });
+    connect(ToDentaku, &QAction::triggered, this,
+            [this] { RunMainCommand(Services(), CommandId::CalculatorTakeValue); });
 }
 
 void TTukibetsuForm::showEvent(QShowEvent* event)

@@ -26,7 +26,7 @@ public:
     static constexpr int kColumnCount = sheets::monthly::kColumnCount;
     static constexpr int kFirstMonthColumn = sheets::monthly::kFirstMonth;
 
-    explicit TTukibetsuForm(TJQData* data, QWidget* parent = nullptr);
+    TTukibetsuForm(TJQData* data, const WindowContext& context, QWidget* parent = nullptr);
 
     DocumentWindowKind Kind() const override { return DocumentWindowKind::Monthly; }
     // Copy, select all, fixed columns and the zoom steps are this window's;

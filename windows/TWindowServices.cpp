@@ -18,10 +18,10 @@
 #include "TDataBaseDialog.h"
 #include "TMonthChangeDlg.h"
 #include "TMultiEditDialog.h"
-#include "SettingsStore.h"
 #include "TPasteSpecialDialog.h"
 #include "TVRcopyDialog.h"
 #include "WholeLinesMessageBox.h"
+#include "WindowContext.h"
 
 namespace jq {
 
@@ -92,9 +92,7 @@ TWindowServices::TWindowServices()
       }),
       detailedMessageBox(ShowMessageBox),
       showHelp(OpenHelp),
-      enterMove([] { return CurrentSettings().enterMove; }),
-      gridColorEnabled([] { return GridColorEnabled; }),
-      gridInputColor([] { return GridInputColor; }),
+      gridInputColor([] { return QColor::fromRgb(kClassicInputColor); }),
       menuAnimations([] { return 0; }),
       classIcon(DefaultClassIcon),
       mainAction([](CommandId) { return static_cast<QAction*>(nullptr); }),
@@ -102,7 +100,6 @@ TWindowServices::TWindowServices()
           WholeLinesMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
           return box.exec() == QMessageBox::Yes;
       }),
-      noTreeCopy([] { return CurrentSettings().noTreeCopy; }),
       pickNodeType([](bool) {}),
       editTwoLines([](QWidget* parent, QString& text) {
           TMultiEditDialog dialog(parent);
@@ -112,7 +109,10 @@ TWindowServices::TWindowServices()
           TPasteSpecialDialog dialog(parent);
           return dialog.Execute();
       }),
-      catalogue([](QWidget* asker) -> TDataBaseDialog& { return OwnedDialog<TDataBaseDialog>(asker); }),
+      catalogue([](QWidget* asker, const WindowContext& context) -> TDataBaseDialog& {
+          return OwnedDialog<TDataBaseDialog>(
+              asker, [&context](QWidget* parent) { return new TDataBaseDialog(context, parent); });
+      }),
       today([] {
           const QDate today = QDate::currentDate();
           return TYearMonth(today.year(), today.month(), today.day());
@@ -139,38 +139,27 @@ TWindowServices::TWindowServices()
 {
 }
 
-TWindowServices& WindowServices()
+QAction* EnabledMainAction(const TWindowServices& services, CommandId id)
 {
-    static TWindowServices services;
-    return services;
-}
-
-void SetWindowServices(TWindowServices services)
-{
-    WindowServices() = std::move(services);
-}
-
-QAction* EnabledMainAction(CommandId id)
-{
-    QAction* action = WindowServices().mainAction ? WindowServices().mainAction(id) : nullptr;
+    QAction* action = services.mainAction ? services.mainAction(id) : nullptr;
     return action && action->isEnabled() ? action : nullptr;
 }
 
-bool RunMainCommand(CommandId id)
+bool RunMainCommand(const TWindowServices& services, CommandId id)
 {
-    QAction* action = EnabledMainAction(id);
+    QAction* action = EnabledMainAction(services, id);
     if (action)
         action->trigger();
     return action != nullptr;
 }
 
-bool AddMainActions(QMenu* menu, std::span<const MainMenuEntry> entries)
+bool AddMainActions(const TWindowServices& services, QMenu* menu, std::span<const MainMenuEntry> entries)
 {
     bool added = false;
     for (const MainMenuEntry& entry : entries) {
         if (!entry) {
             menu->addSeparator();
-        } else if (QAction* action = WindowServices().mainAction ? WindowServices().mainAction(*entry) : nullptr) {
+        } else if (QAction* action = services.mainAction ? services.mainAction(*entry) : nullptr) {
             menu->addAction(action);
             added = true;
         }

@@ -1,9 +1,9 @@
 #pragma once
 // What the sheet windows need of the main window: the posted recalculation
-// messages, a few settings, the kind icons, the message boxes, today's date
+// messages, the input colour, the kind icons, the message boxes, today's date
 // and the dialogs the program keeps one of. The defaults post to the main
-// window, read the settings store through the platform layer and keep those
-// dialogs with the asking window's top-level window; tests install fakes.
+// window and keep those dialogs with the asking window's top-level window;
+// tests install fakes. A window reaches them through its WindowContext.
 
 #include <QByteArray>
 #include <QColor>
@@ -29,6 +29,7 @@ namespace jq {
 class TDataBaseDialog;
 class TJQData;
 class TNodeBase;
+struct WindowContext;
 
 struct TWindowServices {
     TWindowServices();
@@ -55,8 +56,7 @@ struct TWindowServices {
     // The program's help at a help context.
     std::function<void(QWidget* asker, int context)> showHelp;
 
-    std::function<bool()> enterMove;         // Enter moves the current cell
-    std::function<bool()> gridColorEnabled;  // editable cells get the input colour
+    // The colour of editable cells (whether they get it is a setting).
     std::function<QColor()> gridInputColor;
     std::function<int()> menuAnimations;  // 0 none, 1 random, 2 unfold, 3 slide, 4 fade
 
@@ -70,8 +70,6 @@ struct TWindowServices {
     // ---- the estimate window's editing commands ----
     // A yes/no question with the exclamation icon; true for Yes.
     std::function<bool(QWidget* parent, const QString& text, const QString& caption)> confirm;
-    // Copy puts rows on the clipboard only when whole rows are selected.
-    std::function<bool()> noTreeCopy;
     // Runs the program's one item-kind picker in insert or change mode.
     std::function<void(bool changeMode)> pickNodeType;
     // The two-line editor on a cell's text; true on OK with the new text.
@@ -80,7 +78,7 @@ struct TWindowServices {
     std::function<int(QWidget* parent)> choosePasteFormat;
     // The unit-price catalogue, to insert records into a table or register
     // rows; the program keeps one.
-    std::function<TDataBaseDialog&(QWidget* asker)> catalogue;
+    std::function<TDataBaseDialog&(QWidget* asker, const WindowContext& context)> catalogue;
 
     // ---- the billing window's ----
     // Today: the window opens on its month column.
@@ -110,14 +108,10 @@ struct TWindowServices {
     std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& text)> inputText;
 };
 
-// The set in force for every window.
-TWindowServices& WindowServices();
-void SetWindowServices(TWindowServices services);
-
 // The main window's item of the command when it has it and it is enabled.
-QAction* EnabledMainAction(CommandId id);
+QAction* EnabledMainAction(const TWindowServices& services, CommandId id);
 // Runs the main window's command when it is enabled; false when it is not.
-bool RunMainCommand(CommandId id);
+bool RunMainCommand(const TWindowServices& services, CommandId id);
 
 // An entry of a popup that lists the main window's commands: a command, or
 // the separator between groups.
@@ -125,6 +119,6 @@ using MainMenuEntry = std::optional<CommandId>;
 inline constexpr MainMenuEntry kMenuSeparator = std::nullopt;
 // Adds the items the main window has of these entries to the menu; true
 // when it added a command.
-bool AddMainActions(QMenu* menu, std::span<const MainMenuEntry> entries);
+bool AddMainActions(const TWindowServices& services, QMenu* menu, std::span<const MainMenuEntry> entries);
 
 }  // namespace jq

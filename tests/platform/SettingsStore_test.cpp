@@ -31,7 +31,6 @@ protected:
         SuryoFormat = saved_[0];
         MSuryoFormat = saved_[1];
         MoneyFormat = saved_[2];
-        GridColorEnabled = true;
     }
 
     static void Store(const std::vector<std::pair<const char*, QVariant>>& values)
@@ -62,7 +61,6 @@ protected:
         EXPECT_EQ(SuryoFormat, value.suryoFormat);
         EXPECT_EQ(MSuryoFormat, value.mSuryoFormat);
         EXPECT_EQ(MoneyFormat, value.moneyFormat);
-        EXPECT_EQ(GridColorEnabled, value.gridColor);
     }
 
     std::vector<std::string> saved_;
@@ -112,12 +110,40 @@ TEST_F(SettingsStoreTest, SavedValuesComeBackAtTheNextStart)
         ExpectGlobalsFollow(changed);
     }
     SuryoFormat = MSuryoFormat = MoneyFormat = "?";
-    GridColorEnabled = true;
     SettingsStore store;
     store.Load();
     EXPECT_EQ(store.Value(), changed);
-    // A stored "GridColor" of 0 takes effect from start-up on.
     ExpectGlobalsFollow(changed);
+}
+
+// The model's own texts take the formats of the settings in force from the
+// moment a store is made; when it goes, they are what they were before it,
+// the outer store's under an inner one. A store not in force feeds nothing.
+TEST_F(SettingsStoreTest, TheModelsFormatsFollowTheStoreInForceAndComeBack)
+{
+    UserSettings outerValue;
+    outerValue.suryoFormat = "0.00";
+    outerValue.mSuryoFormat = "#,##0.00";
+    outerValue.moneyFormat = "#,##0.000";
+    UserSettings innerValue;
+    innerValue.moneyFormat = "0";
+    {
+        SettingsStore outer;
+        ExpectGlobalsFollow(UserSettings());
+        outer.Save(outerValue);
+        ExpectGlobalsFollow(outerValue);
+        {
+            SettingsStore inner;
+            inner.Save(innerValue);
+            ExpectGlobalsFollow(innerValue);
+            outer.Save(outerValue);
+            ExpectGlobalsFollow(innerValue);
+        }
+        ExpectGlobalsFollow(outerValue);
+    }
+    EXPECT_EQ(SuryoFormat, "?");
+    EXPECT_EQ(MSuryoFormat, "?");
+    EXPECT_EQ(MoneyFormat, "?");
 }
 
 TEST_F(SettingsStoreTest, DamagedOrMissingValuesReadAsTheirDefaults)
@@ -136,7 +162,9 @@ TEST_F(SettingsStoreTest, DamagedOrMissingValuesReadAsTheirDefaults)
     });
     UserSettings expected;
     expected.printScale = 100.0;  // a scale that cannot be read prints at full size
-    EXPECT_EQ(Loaded(), expected);
+    SettingsStore store;
+    store.Load();
+    EXPECT_EQ(store.Value(), expected);
     ExpectGlobalsFollow(expected);
 }
 

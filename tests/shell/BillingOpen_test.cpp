@@ -13,6 +13,7 @@
 
 #include "BillingSheet.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TDekidakaForm.h"
@@ -32,15 +33,12 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](DocumentMode mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
+                                        ProgramWindowContext());
         };
         settings_.Load();
-        saved_ = WindowServices();
-        TWindowServices services = saved_;
-        services.today = [] { return TYearMonth(2024, 6, 3); };
-        SetWindowServices(services);
+        services_->today = [] { return TYearMonth(2024, 6, 3); };
     }
-    void TearDown() override { SetWindowServices(saved_); }
 
     // A billed job opened as the user opens it, in its billing window.
     std::unique_ptr<TMainForm> OpenBilledJob(QSize size)
@@ -84,8 +82,7 @@ protected:
         return bars;
     }
 
-
-    TWindowServices saved_;
+    test::ProgramServicesForTest services_;
 
     SettingsStore settings_;
     TMainForm* form_ = nullptr;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
 #include "TJQDataDocument.h"
@@ -87,10 +88,10 @@ TEST_F(CommandRoutingTest, EveryCommandRunsSomewhereOrSaysWhyNot)
 {
     TJQData job("job.Jq6");
     std::vector<std::unique_ptr<QWidget>> windows;
-    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Estimate, &job));
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Estimate, &job, ProgramWindowContext()));
     job.SetMode(DocumentMode::Bill);
-    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Billing, &job));
-    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Monthly, &job));
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Billing, &job, ProgramWindowContext()));
+    windows.emplace_back(CreateDocumentWindow(DocumentWindowKind::Monthly, &job, ProgramWindowContext()));
     auto form = MakeForm();
     for (const CommandItem& item : CommandItems()) {
         const CommandItem& runs = RunsItem(item.id);
@@ -111,7 +112,7 @@ TEST_F(CommandRoutingTest, ANewWindowOfTheDocumentsModeOpensBesideTheOthers)
     documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
     auto form = MakeForm();
     TJQData* job = form->Document()->Data();
-    windowFactory_ = [job](DocumentMode mode) { return CreateDocumentWindow(job, mode); };
+    windowFactory_ = [job](DocumentMode mode) { return CreateDocumentWindow(job, mode, ProgramWindowContext()); };
     const struct {
         DocumentMode mode;
         CommandId opens, offNow;

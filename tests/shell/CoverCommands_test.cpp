@@ -12,6 +12,7 @@
 
 #include "CoverCommands.h"
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TDekidakaForm.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
         dialogRunner_ = [this](QDialog& shown) {
             auto* wizard = dynamic_cast<TSyogenDialog*>(&shown);
             shownMonths_.push_back(wizard ? wizard->GetMonth() : -1);

@@ -26,6 +26,7 @@
 #include "DocumentWindowFactory.h"
 #include "PreviewDlg.h"
 #include "MyQrPreviewDialog.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "SettingsStore.h"
 #include "TAboutDialog.h"
@@ -162,10 +163,11 @@ const LayoutCase kDialogs[] = {
          return Made(dialog);
      }},
     {"two_lines", [](TJQData&, QWidget* owner, const QString&) { return Made(new TMultiEditDialog(owner)); }},
-    {"item_kinds", [](TJQData&, QWidget* owner, const QString&) { return Made(new TNodeTypeDialog(owner)); }},
+    {"item_kinds",
+     [](TJQData&, QWidget* owner, const QString&) { return Made(new TNodeTypeDialog(ProgramWindowContext(), owner)); }},
     {"item_kinds_explained",
      [](TJQData&, QWidget* owner, const QString&) {
-         auto* dialog = new TNodeTypeDialog(owner);
+         auto* dialog = new TNodeTypeDialog(ProgramWindowContext(), owner);
          dialog->show();
          dialog->checkBox()->click();
          return Made(dialog);
@@ -180,17 +182,18 @@ const LayoutCase kDialogs[] = {
      }},
     {"charts",
      [](TJQData& job, QWidget* owner, const QString&) {
-         auto* dialog = new TChartDlg(owner);
+         auto* dialog = new TChartDlg(ProgramWindowContext(), owner);
          dialog->Load(&job, 2);
          return Made(dialog);
      }},
     {"catalogue",
      [](TJQData&, QWidget* owner, const QString& folder) {
-         return Made(new TDataBaseDialog(owner, QDir(folder).filePath(QStringLiteral("catalogue.db"))));
+         return Made(
+             new TDataBaseDialog(ProgramWindowContext(), owner, QDir(folder).filePath(QStringLiteral("catalogue.db"))));
      }},
     {"invoice_cover",
      [](TJQData& job, QWidget* owner, const QString&) {
-         auto* dialog = new TSyogenDialog(job, owner);
+         auto* dialog = new TSyogenDialog(job, ProgramWindowContext(), owner);
          dialog->SetMonth(2);
          return Made(dialog);
      }},
@@ -217,9 +220,13 @@ const LayoutCase kDialogs[] = {
          return Made(preview);
      }},
     {"estimate_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new THyoushiDialog(job, owner)); }},
+     [](TJQData& job, QWidget* owner, const QString&) {
+         return Made(new THyoushiDialog(job, ProgramWindowContext(), owner));
+     }},
     {"rich_text_cover",
-     [](TJQData& job, QWidget* owner, const QString&) { return Made(new TRitchEditDialog(job, owner)); }},
+     [](TJQData& job, QWidget* owner, const QString&) {
+         return Made(new TRitchEditDialog(job, ProgramWindowContext(), owner));
+     }},
     // The question before a file is replaced, as the export asks it.
     {"export_overwrite_question",
      [](TJQData&, QWidget* owner, const QString&) {
@@ -273,7 +280,7 @@ TEST_F(MainWindowLayout, SheetWindowsAndToolbarCustomiserWhole)
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
-        windowFactory_ = [this, &w](DocumentMode) { return CreateDocumentWindow(w.kind, Data()); };
+        windowFactory_ = [this, &w](DocumentMode) { return CreateDocumentWindow(w.kind, Data(), ProgramWindowContext()); };
         auto form = MakeForm();
         form_ = form.get();
         form->SetSettings(&settings_, nullptr);

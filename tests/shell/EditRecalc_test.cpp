@@ -22,6 +22,7 @@
 #include "CommandId.h"
 #include "DocumentWindowFactory.h"
 #include "EstimateSheet.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TBaseForm.h"
@@ -114,18 +115,14 @@ protected:
     void SetUp() override
     {
         settings_.Load();
-        saved_ = WindowServices();
-        TWindowServices services = saved_;
-        services.today = [] { return TYearMonth(2024, 6, 3); };  // month column 2
-        services.confirm = [](QWidget*, const QString&, const QString&) { return true; };
+        services_->today = [] { return TYearMonth(2024, 6, 3); };  // month column 2
+        services_->confirm = [](QWidget*, const QString&, const QString&) { return true; };
         // The notes about billed rows are expected; a refused value is not.
-        services.messageBox = [](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon) {
+        services_->messageBox = [](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon) {
             if (caption == QStringLiteral("入力エラー"))
                 ADD_FAILURE() << text.toStdString();
         };
-        SetWindowServices(services);
     }
-    void TearDown() override { SetWindowServices(saved_); }
 
     // The main window over a built job, with the window of the mode open on
     // the root and a second one on the table to edit in.
@@ -136,13 +133,13 @@ protected:
             BuildJob(*document->Data(), mode);
             return document;
         };
-        windowFactory_ = [this](DocumentMode m) { return CreateDocumentWindow(Data(), m); };
+        windowFactory_ = [this](DocumentMode m) { return CreateDocumentWindow(Data(), m, ProgramWindowContext()); };
         form_ = MakeForm();
         form_->SetSettings(&settings_, nullptr);
         form_->Action(CommandId::FileNew)->trigger();
         if (mode != DocumentMode::Estimate)
-            form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
-        form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode));
+            form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode, ProgramWindowContext()));
+        form_->AddDocumentWindow(CreateDocumentWindow(Data(), mode, ProgramWindowContext()));
         window_ = dynamic_cast<TBaseForm*>(form_->ActiveDocumentWindow());
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(window_->OpenTable(table(*Data())));
@@ -195,7 +192,7 @@ protected:
     }
 
     SettingsStore settings_;
-    TWindowServices saved_;
+    test::ProgramServicesForTest services_;
     std::unique_ptr<TMainForm> form_;
     TBaseForm* window_ = nullptr;
 };
@@ -389,9 +386,7 @@ void SelectRows(TBaseForm& window, TVRGrid& grid, int first, int last)
 // and rows as a whole refresh builds them.
 TEST_F(EditRecalcTest, RowCommandsAndTheirUndoWorkOutOnlyTheTablesTheyChange)
 {
-    TWindowServices services = WindowServices();
-    services.choosePasteFormat = [](QWidget*) { return TPasteSpecialDialog::kInsertRows; };
-    SetWindowServices(services);
+    services_->choosePasteFormat = [](QWidget*) { return TPasteSpecialDialog::kInsertRows; };
     using Step = std::function<void(TMitsumoriForm & window, TVRGrid & grid)>;
     const auto run = [](int first, int last, CommandId id) -> Step {
         return [=](TMitsumoriForm& window, TVRGrid& grid) {

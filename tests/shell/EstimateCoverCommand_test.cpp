@@ -8,6 +8,7 @@
 
 #include "DocumentWindowFactory.h"
 #include "EstimateCoverCommand.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQDataDocument.h"
@@ -22,7 +23,8 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         windowFactory_ = [this](DocumentMode mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode);
+            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
+                                        ProgramWindowContext());
         };
         settings_.Load();
     }

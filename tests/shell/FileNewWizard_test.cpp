@@ -18,6 +18,7 @@
 #include "DocTestSupport.h"
 #include "DocumentWindowFactory.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "TFileNewDialog.h"
 #include "TJQData.h"
@@ -31,10 +32,7 @@ class FileNewWizardTest : public test::MainFormFixture {
 protected:
     void SetUp() override
     {
-        saved_ = WindowServices();
-        TWindowServices services = saved_;
-        services.today = [] { return TYearMonth(2024, 4, 17); };
-        SetWindowServices(services);
+        services_->today = [] { return TYearMonth(2024, 4, 17); };
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         // The answers: the month, the tax rate, a template; then OK.
         wizardRunner_ = [this](QDialog& shown) {
@@ -51,11 +49,7 @@ protected:
             return wizardAnswer_;
         };
     }
-    void TearDown() override
-    {
-        form_.reset();
-        SetWindowServices(saved_);
-    }
+    void TearDown() override { form_.reset(); }
 
     TJQData* Data() const { return form_->Document()->Data(); }
     int WindowCount() const { return static_cast<int>(form_->MdiArea()->subWindowList().size()); }
@@ -76,7 +70,7 @@ protected:
         ASSERT_TRUE(form_->IsModified());
     }
 
-    TWindowServices saved_;
+    test::ProgramServicesForTest services_;
     std::unique_ptr<TMainForm> form_;
     int wizardAnswer_ = QDialog::Accepted;
     QString templatePath_;
@@ -215,7 +209,7 @@ TEST_F(FileNewWizardTest, AChangeContractOfABilledJob)
 // contract's rows, and a new job has no edit of its own yet.
 TEST_F(FileNewWizardTest, NothingIsLeftToUndoAfterTheWizard)
 {
-    windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
+    windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
     for (const CommandId command : {CommandId::FileNewChangeContract, CommandId::FileNew}) {
         SCOPED_TRACE(FindCommandItem(command).name);
         OpenBilledJob();

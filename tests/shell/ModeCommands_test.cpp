@@ -14,6 +14,7 @@
 #include "DocTestSupport.h"
 #include "DocumentWindowFactory.h"
 #include "ModeCommands.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
         dialogRunner_ = [this](QDialog& shown) {
             auto& dialog = dynamic_cast<TModeChangeDialog&>(shown);
             offered_ = dialog.toMitsumoriButton()->isEnabled() ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
 #include "HanyoREP.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
         settings_.Load();
     }
 

@@ -26,11 +26,29 @@
 #include "MainCommandTable.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
+#include "ProgramWindowContext.h"
 #include "TMainForm.h"
+#include "TWindowServices.h"
 
 namespace jq::test {
 
 using Log = std::vector<std::string>;
+
+// The program's window services, those its window context hands the
+// windows and dialogs, changed for one test: a test sets members through
+// it; the services as they were come back when it goes.
+class ProgramServicesForTest {
+public:
+    ProgramServicesForTest() : saved_(WindowServices()) {}
+    ~ProgramServicesForTest() { WindowServices() = std::move(saved_); }
+    ProgramServicesForTest(const ProgramServicesForTest&) = delete;
+    ProgramServicesForTest& operator=(const ProgramServicesForTest&) = delete;
+
+    TWindowServices* operator->() const { return &WindowServices(); }
+
+private:
+    TWindowServices saved_;
+};
 
 // The main window's menu that holds the command's item (the list it fills
 // as it opens, for a list command), or null.

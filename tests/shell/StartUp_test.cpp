@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AppSettings.h"
 #include "DocumentReports.h"
+#include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
+#include "TBaseForm.h"
 #include "TMultiEditDialog.h"
 #include "TNodeTypeDialog.h"
 #include "TJQData.h"
@@ -29,7 +33,7 @@ namespace {
 
 class StartUpTest : public test::MainFormFixture {
 protected:
-    void TearDown() override { SetWindowServices(TWindowServices()); }
+    test::ProgramServicesForTest programServices_;
 };
 
 TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
@@ -42,11 +46,30 @@ TEST_F(StartUpTest, TheSettingsLoadAtStartUpAndTheFormsWaitForTheirFirstUse)
     const StartUpForms forms = CreateStartUpForms(*form);
     EXPECT_TRUE(CurrentSettings().enterMove) << "the stored settings are loaded";
     EXPECT_EQ(forms.settings->Value(), CurrentSettings());
-    EXPECT_EQ(WindowServices().mainAction(CommandId::FileNew), form->Action(CommandId::FileNew));
+    EXPECT_EQ(ProgramWindowContext().Services().mainAction(CommandId::FileNew), form->Action(CommandId::FileNew));
     // Nothing the first paint does not show is built before it.
     EXPECT_TRUE(form->findChildren<TNodeTypeDialog*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TOptionDlg*>().isEmpty());
     EXPECT_TRUE(form->findChildren<TMultiEditDialog*>().isEmpty());
+}
+
+// A window the program makes reads the settings in force as they change:
+// what the settings dialog saves reaches the windows already open.
+TEST_F(StartUpTest, TheProgramsWindowsFollowTheSettingsSaved)
+{
+    auto form = MakeForm();
+    const StartUpForms forms = CreateStartUpForms(*form);
+    TJQData job("live.jq6");
+    std::unique_ptr<QWidget> window(CreateDocumentWindow(DocumentWindowKind::Estimate, &job, ProgramWindowContext()));
+    auto* sheet = dynamic_cast<TBaseForm*>(window.get());
+    ASSERT_NE(sheet, nullptr);
+    UserSettings changed = forms.settings->Value();
+    changed.moneyFormat = "#,##0.00";
+    changed.gridColor = !changed.gridColor;
+    forms.settings->Save(changed);
+    EXPECT_EQ(sheet->SheetContext().formats.money, "#,##0.00");
+    EXPECT_EQ(sheet->SheetContext().display.colorInputCells, changed.gridColor);
+    EXPECT_EQ(MoneyFormat, "#,##0.00") << "the model's own texts follow too";
 }
 
 TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
@@ -62,8 +85,8 @@ TEST_F(StartUpTest, DialogsPrintThroughTheReportsOneWay)
         reached.push_back("print " + report.ReportTitle);
     };
     TJQData job("cover.jq6");
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2}, true);
-    WindowServices().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, {}, true}, false);
+    ProgramWindowContext().Services().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2}, true);
+    ProgramWindowContext().Services().outputReport(form.get(), job, {PrintForm::InvoiceCover, 2, {}, true}, false);
     ReportOutputs() = kept;
     EXPECT_EQ(reached, (std::vector<QString>{"preview 請求書表紙", "print 請求書表紙"}));
 }
@@ -109,11 +132,11 @@ TEST_F(StartUpTest, EachLongLivedFormIsMadeOnFirstUseAndKeptForTheRun)
          [&form] {
              // Closing the editor is the cancel: the text stays.
              QString text = QStringLiteral("上段");
-             EXPECT_FALSE(WindowServices().editTwoLines(form.get(), text));
+             EXPECT_FALSE(ProgramWindowContext().Services().editTwoLines(form.get(), text));
              EXPECT_EQ(text, QStringLiteral("上段"));
          },
          nullptr, nullptr, [&form] { return &TwoLineEditor(*form); }},
-        {"item-kind picker", [] { WindowServices().pickNodeType(false); },
+        {"item-kind picker", [] { ProgramWindowContext().Services().pickNodeType(false); },
          // The explanation, off at first, stays shown once ticked.
          [](QWidget* dialog) { static_cast<TNodeTypeDialog*>(dialog)->checkBox()->click(); },
          [](QWidget* dialog) {

@@ -24,6 +24,7 @@
 #include "MainCommandTable.h"
 #include "OwnedDialog.h"
 #include "PrivateMessageEvent.h"
+#include "ProgramWindowContext.h"
 #include "QtTestEnvironment.h"
 #include "ShellTestSupport.h"
 #include "SettingsStore.h"
@@ -303,8 +304,9 @@ TEST_F(TMainFormTest, ByTheTimeTheWindowHasClosedNothingIsLeftOpenOrUnwritten)
     auto form = MakeForm();
     const QPointer<FakeWindow> window = AddWindow(*form, DocumentWindowKind::Estimate, "A");
     // The catalogue as the windows keep it, one for the run.
-    TDataBaseDialog& catalogue = OwnedDialog<TDataBaseDialog>(
-        form.get(), [this](QWidget* parent) { return new TDataBaseDialog(parent, FilePath("jq.db"), QString()); });
+    TDataBaseDialog& catalogue = OwnedDialog<TDataBaseDialog>(form.get(), [this](QWidget* parent) {
+        return new TDataBaseDialog(ProgramWindowContext(), parent, FilePath("jq.db"), QString());
+    });
     ASSERT_TRUE(catalogue.OpenCatalogue());
     ASSERT_FALSE(QSqlDatabase::connectionNames().isEmpty());
     form->BarManager().Bar("dxBarManagerBar3")->show();

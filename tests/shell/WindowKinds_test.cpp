@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentWindowFactory.h"
+#include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "TJQData.h"
 #include "TJQDataDocument.h"
@@ -42,7 +43,7 @@ protected:
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
         // The program's own route: the mode's kind, made by the registry.
-        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) { return CreateDocumentWindow(Data(), mode, ProgramWindowContext()); };
     }
 
     TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
@@ -51,7 +52,7 @@ protected:
     // A maker of stand-ins that notes the document each was made over.
     DocumentWindowMaker MakerOf(DocumentWindowKind kind, std::set<CommandId> own)
     {
-        return [this, kind, own](TJQData* data) -> QWidget* {
+        return [this, kind, own](TJQData* data, const WindowContext&) -> QWidget* {
             madeOver_.push_back(data);
             return new FakeWindow(kind, "stand-in", log_, own);
         };
@@ -110,17 +111,19 @@ TEST_F(WindowKindsTest, TheMainWindowOpensAndDrivesARegisteredStandIn)
 TEST_F(WindowKindsTest, TheFactoryMakesTheRegisteredKindAndGivesBackTheReplacedMaker)
 {
     TJQData data("kinds.jq6");
-    EXPECT_EQ(CreateDocumentWindow(DocumentWindowKind::Monthly, nullptr), nullptr) << "no window without a job";
+    EXPECT_EQ(CreateDocumentWindow(DocumentWindowKind::Monthly, nullptr, ProgramWindowContext()), nullptr)
+        << "no window without a job";
 
-    DocumentWindowMaker program = RegisterDocumentWindow(DocumentWindowKind::Billing, [this](TJQData*) -> QWidget* {
-        return new FakeWindow(DocumentWindowKind::Billing, "fake", log_);
-    });
+    DocumentWindowMaker program =
+        RegisterDocumentWindow(DocumentWindowKind::Billing, [this](TJQData*, const WindowContext&) -> QWidget* {
+            return new FakeWindow(DocumentWindowKind::Billing, "fake", log_);
+        });
     ASSERT_TRUE(program) << "the program's billing window was registered";
-    std::unique_ptr<QWidget> fake(CreateDocumentWindow(&data, DocumentMode::Bill));
+    std::unique_ptr<QWidget> fake(CreateDocumentWindow(&data, DocumentMode::Bill, ProgramWindowContext()));
     EXPECT_NE(dynamic_cast<FakeWindow*>(fake.get()), nullptr) << "bill mode opens the billing kind";
 
     RegisterDocumentWindow(DocumentWindowKind::Billing, std::move(program));
-    std::unique_ptr<QWidget> real(CreateDocumentWindow(&data, DocumentMode::Bill));
+    std::unique_ptr<QWidget> real(CreateDocumentWindow(&data, DocumentMode::Bill, ProgramWindowContext()));
     auto* window = dynamic_cast<TBaseFormInterface*>(real.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dynamic_cast<FakeWindow*>(real.get()), nullptr) << "the program's window is back";

@@ -1,8 +1,9 @@
 // The model's process-wide values go back to what they were when the test
 // program started, after every test: the number formats (which a settings
-// store overwrites whenever a test makes one, the main window included) and
-// the last message a row or table left. So no test sees what an earlier one
-// left, in whatever order the tests run. Linked into every test program.
+// store feeds while a test keeps one, the main window's included, and which a
+// test may set by hand) and the last message a row or table left. So no test
+// sees what an earlier one left, in whatever order the tests run. Linked into
+// every test program.
 
 #include <gtest/gtest.h>
 

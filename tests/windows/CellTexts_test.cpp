@@ -19,11 +19,11 @@
 #include "EstimateSheet.h"
 #include "MonthlySheet.h"
 #include "QtTestEnvironment.h"
-#include "SettingsStore.h"
 #include "TDekidakaForm.h"
 #include "TMitsumoriForm.h"
 #include "TTukibetsuForm.h"
 #include "TVRGrid.h"
+#include "TestWindowContext.h"
 #include "WindowTestSupport.h"
 
 // Failures show the texts, not their bytes.
@@ -38,7 +38,7 @@ namespace {
 struct SheetKind {
     const char* name;
     DocumentMode mode;  // the document's mode the window is opened in
-    std::function<TBaseForm*(TJQData*)> open;
+    std::function<TBaseForm*(TJQData*, const WindowContext&)> open;
     std::function<TVRGrid*(TBaseForm*)> grid;
     const sheets::SheetDefinition& sheet;
     int nameColumn;
@@ -55,7 +55,7 @@ SheetKind Kind(const char* name, DocumentMode mode, const sheets::SheetDefinitio
 {
     return {name,
             mode,
-            [](TJQData* doc) -> TBaseForm* { return new Form(doc); },
+            [](TJQData* doc, const WindowContext& context) -> TBaseForm* { return new Form(doc, context); },
             [](TBaseForm* form) { return static_cast<Form*>(form)->grid(); },
             sheet,
             nameColumn,
@@ -89,14 +89,9 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
 {
     test::App();
     test::RecordedServices recorded;
-    TWindowServices services = recorded.Make();
-    services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
-    SetWindowServices(services);
-    struct ServicesBack {
-        ~ServicesBack() { SetWindowServices(TWindowServices()); }
-    } servicesBack;
-    test::ScopedSettingsFolder folder;
-    SettingsStore settings;
+    test::TestWindowContext context;
+    context.services = recorded.Make();
+    context.services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
 
     const SheetKind kinds[] = {
         Kind<TMitsumoriForm>("estimate", DocumentMode::Estimate, sheets::EstimateSheet(), sheets::estimate::kName,
@@ -111,9 +106,7 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
     for (const SheetKind& kind : kinds) {
         for (const bool specInName : {false, true}) {
             SCOPED_TRACE(std::string(kind.name) + (specInName ? ", 規格 in the name" : ""));
-            UserSettings value = settings.Value();
-            value.seikyuDispKikaku = specInName;
-            settings.Save(value);
+            context.settings.seikyuDispKikaku = specInName;
 
             std::unique_ptr<TJQData> doc = test::MakeDocument();
             doc->SetMode(kind.mode);
@@ -126,7 +119,7 @@ TEST(CellTexts, PaintedCopiedAndDefinedTextsAgreeInEverySheetWindow)
             direct->ChildNode(1)->TogglePageBreak();  // 鉄筋
             doc->Recompute();
 
-            std::unique_ptr<TBaseForm> form(kind.open(doc.get()));
+            std::unique_ptr<TBaseForm> form(kind.open(doc.get(), context));
             form->resize(1400, 700);
             form->show();
             form->OpenTable(direct);

@@ -53,10 +53,10 @@ double Day(int y, unsigned m, unsigned d)
     return ToDateTime(std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}});
 }
 
-// The services in force while a test lives, recording the forms asked for.
+// The context a test's dialogs are given, recording the forms asked for.
 struct CoverServices {
     test::RecordedServices recorded;
-    TWindowServices saved = WindowServices();
+    test::TestWindowContext context;
     std::vector<std::pair<PrintRequest, bool>> outputs;
     std::function<void()> onOutput;
     CoverServices()
@@ -67,9 +67,9 @@ struct CoverServices {
             if (onOutput)
                 onOutput();
         };
-        SetWindowServices(std::move(services));
+        context.services = std::move(services);
     }
-    ~CoverServices() { SetWindowServices(saved); }
+    operator WindowContext() { return context; }
 };
 
 // Closes the modal dialog once its loop runs.
@@ -214,12 +214,12 @@ TEST(HyoushiDialog, LoadAndOkKeepEveryFieldAsItWas)
         HyoushiFixture f;
         c.set(*f.job);
         // The memos as the editor writes them, so that the text compares.
-        THyoushiDialog first(*f.job);
+        THyoushiDialog first(*f.job, f.services);
         first.LoadFromDocument();
         first.StoreToDocument();
         const HyoushiValues before = LoadHyoushiValues(*f.job);
 
-        THyoushiDialog dialog(*f.job);
+        THyoushiDialog dialog(*f.job, f.services);
         CloseWith(dialog, [&] { dialog.okButton()->click(); });
         ASSERT_TRUE(dialog.Execute()) << c.name;
         const HyoushiValues after = LoadHyoushiValues(*f.job);
@@ -245,7 +245,7 @@ TEST(HyoushiDialog, BlankChecksFollowTheDatesAndStoreZero)
     f.job->StartDate = 0;
     f.job->CompletionDate = 0;
     f.job->EstimateDate = Day(2026, 3, 3);
-    THyoushiDialog dialog(*f.job);
+    THyoushiDialog dialog(*f.job, f.services);
     dialog.LoadFromDocument();
     EXPECT_TRUE(dialog.worksDatesBlankCheck()->isChecked());
     EXPECT_FALSE(dialog.startPicker()->isEnabled());
@@ -267,7 +267,7 @@ TEST(HyoushiDialog, AmountsByChangeNumber)
     for (int change : {0, 1}) {
         HyoushiFixture f;
         f.job->SetChangeNumber(change);
-        THyoushiDialog dialog(*f.job);
+        THyoushiDialog dialog(*f.job, f.services);
         dialog.LoadFromDocument();
         const TJQData& d = *f.job;
         const std::string expected[2][3] = {
@@ -288,7 +288,7 @@ TEST(HyoushiDialog, AmountsByChangeNumber)
 TEST(HyoushiDialog, PreviewAndPrintStoreFirstAndAskForTheCoverForm)
 {
     HyoushiFixture f;
-    THyoushiDialog dialog(*f.job);
+    THyoushiDialog dialog(*f.job, f.services);
     std::string codeWhenPrinted;
     f.services.onOutput = [&] { codeWhenPrinted = f.job->TradeCode; };
     CloseWith(dialog, [&] {
@@ -344,7 +344,7 @@ QStringList ControlsCut(const QWidget& window, const QScrollArea* scroll)
 TEST(HyoushiDialog, OpensWithEveryControlWholeOnASmallScreenAndCanBeResized)
 {
     HyoushiFixture f;
-    THyoushiDialog dialog(*f.job);
+    THyoushiDialog dialog(*f.job, f.services);
     dialog.LoadFromDocument();
     const QSize opening = OpeningSize(dialog, *dialog.scrollArea(), kSmallScreenRoom);
     EXPECT_LE(opening.width(), kSmallScreenRoom.width());
@@ -368,7 +368,7 @@ TEST(HyoushiDialog, AClickOnTheConditionsCaptionWritesNoFile)
     QTemporaryDir folder;
     const QString was = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    THyoushiDialog dialog(*f.job);
+    THyoushiDialog dialog(*f.job, f.services);
     dialog.show();
     QTest::mouseClick(dialog.conditionsLabel(), Qt::LeftButton);
     QDir::setCurrent(was);
@@ -381,7 +381,7 @@ TEST(HyoushiDialog, EnterInADateBoxPressesNoButton)
 {
     HyoushiFixture f;
     CoverServices services;
-    THyoushiDialog dialog(*f.job);
+    THyoushiDialog dialog(*f.job, services);
     dialog.show();
     for (QDateEdit* box : {dialog.estimateDatePicker(), dialog.startPicker(), dialog.completionPicker()}) {
         QString opened;
@@ -423,7 +423,7 @@ TEST(RitchEditDialog, TheTemplateOrTheStoredCoverOpensWithTodaysAmounts)
     const CoverAmountTriple amounts = CoverEstimateAmounts(*f.job);
     const QString costLine = QString::fromStdString(AmountLine(0, amounts[0]));
     {
-        TRitchEditDialog dialog(*f.job);
+        TRitchEditDialog dialog(*f.job, f.services);
         QString error;
         ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error)) << error.toStdString();
         const QStringList lines = Lines(*dialog.editor());
@@ -436,7 +436,7 @@ TEST(RitchEditDialog, TheTemplateOrTheStoredCoverOpensWithTodaysAmounts)
     f.job->Recompute();
     const CoverAmountTriple now = CoverEstimateAmounts(*f.job);
     ASSERT_NE(now[0], amounts[0]);
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     QString error;
     ASSERT_TRUE(dialog.LoadCover(QStringLiteral("/nonexistent"), error));
     EXPECT_TRUE(Lines(*dialog.editor()).contains(QString::fromStdString(AmountLine(0, now[0]))));
@@ -445,7 +445,7 @@ TEST(RitchEditDialog, TheTemplateOrTheStoredCoverOpensWithTodaysAmounts)
 TEST(RitchEditDialog, AMissingTemplateOpensNothingAndKeepsTheJob)
 {
     HyoushiFixture f;
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     EXPECT_FALSE(dialog.EditCover(QStringLiteral("/nonexistent")));
     ASSERT_EQ(f.services.recorded.boxes.size(), 1u);
     EXPECT_TRUE(f.services.recorded.boxes[0].text.contains("form_MItsumori_hyoshi.RTF"));
@@ -481,7 +481,7 @@ TEST(RitchEditDialog, InsertAndPreviewUseTheEstimateAmountsAndStoreTheCover)
 {
     HyoushiFixture f;
     f.job->FreeCover = "{\\rtf1\\ansi start\\par}";
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     QString error;
     ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error));
     // At the caret: three whole lines before the text that stood there.
@@ -538,7 +538,7 @@ TEST(RitchEditDialog, AnEmptyBulletedCoverIsStored)
 {
     HyoushiFixture f;
     f.job->FreeCover = "{\\rtf1\\ansi 表紙\\par}";
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     QString error;
     ASSERT_TRUE(dialog.LoadCover(SourceFolder(), error));
     dialog.editor()->selectAll();
@@ -553,7 +553,7 @@ TEST(RitchEditDialog, AnEmptyBulletedCoverIsStored)
 TEST(RitchEditDialog, OpensWithItsButtonRowWholeOnASmallScreen)
 {
     HyoushiFixture f;
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     EXPECT_LE(dialog.width(), kSmallScreenRoom.width());
     EXPECT_LE(dialog.height(), kSmallScreenRoom.height());
     EXPECT_LE(dialog.minimumSizeHint().width(), kSmallScreenRoom.width());
@@ -568,7 +568,7 @@ TEST(RitchEditDialog, OpensWithItsButtonRowWholeOnASmallScreen)
     QWidget main;
     main.setGeometry(40, 60, 1000, 640);
     main.show();
-    TRitchEditDialog inPlace(*f.job, &main);
+    TRitchEditDialog inPlace(*f.job, f.services, &main);
     inPlace.show();
     QApplication::processEvents();
     EXPECT_EQ(inPlace.frameGeometry(), main.frameGeometry());
@@ -583,7 +583,7 @@ TEST(RitchEditDialog, OpensWithItsButtonRowWholeOnASmallScreen)
 TEST(RitchEditDialog, TheToolbarFollowsTheSelectionAndTheRulerSetsIndents)
 {
     HyoushiFixture f;
-    TRitchEditDialog dialog(*f.job);
+    TRitchEditDialog dialog(*f.job, f.services);
     dialog.editor()->setHtml("<p align=right><b>bold</b></p>");
     dialog.editor()->moveCursor(QTextCursor::Start);
     dialog.editor()->moveCursor(QTextCursor::Right);

@@ -118,7 +118,7 @@ protected:
             }
         }
         control = std::make_unique<KeyCounter>();
-        dialog = std::make_unique<TNodeTypeDialog>();
+        dialog = std::make_unique<TNodeTypeDialog>(context);
         dialog->SetCommands({
             [this](CommandId id) {
                 auto it = actions.find(id);
@@ -141,6 +141,7 @@ protected:
     std::vector<CommandId> triggered;
     std::unique_ptr<KeyCounter> control;
     bool activeWindow = true;
+    test::TestWindowContext context;
     std::unique_ptr<TNodeTypeDialog> dialog;
 };
 
@@ -233,9 +234,9 @@ TEST_F(NodeTypeDialogTest, ExplanationPicture)
     EXPECT_TRUE(dialog->explainBox()->isVisible());
 
     // Each kind has a picture of its own at the stored size.
-    const QImage first = TNodeTypeDialog::ExplainPicture(kNode).toImage();
+    const QImage first = dialog->ExplainPicture(kNode).toImage();
     EXPECT_EQ(first.size(), QSize(510, 310));
-    EXPECT_NE(first, TNodeTypeDialog::ExplainPicture(kIssikiNode).toImage());
+    EXPECT_NE(first, dialog->ExplainPicture(kIssikiNode).toImage());
 }
 
 // Each picture is titled with its kind's Japanese name and names no class
@@ -243,6 +244,8 @@ TEST_F(NodeTypeDialogTest, ExplanationPicture)
 TEST(NodeTypePictures, TitledWithTheKindsJapaneseNames)
 {
     test::App();
+    test::TestWindowContext context;
+    const TNodeTypeDialog dialog(context);
     const struct {
         uint8_t kind;
         const char* title;
@@ -253,10 +256,9 @@ TEST(NodeTypePictures, TitledWithTheKindsJapaneseNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const QStringList texts = test::DrawnTexts(QSize(TNodeTypeDialog::kPictureWidth, TNodeTypeDialog::kPictureHeight),
-                                                   [&](QPainter& painter) {
-                                                       TNodeTypeDialog::PaintExplainPicture(painter, c.kind);
-                                                   });
+        const QStringList texts =
+            test::DrawnTexts(QSize(TNodeTypeDialog::kPictureWidth, TNodeTypeDialog::kPictureHeight),
+                             [&](QPainter& painter) { dialog.PaintExplainPicture(painter, c.kind); });
         // A text may reach the device in pieces, one per run of a script.
         const QString drawn = texts.join(QString());
         EXPECT_TRUE(drawn.startsWith(QString::fromUtf8(c.title))) << "titled " << drawn.left(12).toStdString();

@@ -23,17 +23,17 @@ TEST(NumberBoxes, EveryWindowsNumberBoxKeepsTheInputMethodOff)
     test::App();
     test::RecordedServices recorded;
     // Enter and Escape may end a dialog; what it would ask then is answered.
-    TWindowServices services = recorded.Make();
-    services.confirm = [](QWidget*, const QString&, const QString&) { return false; };
-    services.inputText = [](QWidget*, const QString&, const QString&, QString&) { return false; };
-    SetWindowServices(services);
+    test::TestWindowContext context;
+    context.services = recorded.Make();
+    context.services.confirm = [](QWidget*, const QString&, const QString&) { return false; };
+    context.services.inputText = [](QWidget*, const QString&, const QString&, QString&) { return false; };
     std::unique_ptr<TJQData> job = test::MakeDocument();
     job->SetMode(DocumentMode::Bill);
     job->SetStartMonth(TYearMonth(2024, 4));
-    auto bill = std::make_unique<TDekidakaForm>(job.get());
-    auto cover = std::make_unique<THyoushiDialog>(*job);
-    auto richCover = std::make_unique<TRitchEditDialog>(*job);
-    auto invoice = std::make_unique<TSyogenDialog>(*job);
+    auto bill = std::make_unique<TDekidakaForm>(job.get(), context);
+    auto cover = std::make_unique<THyoushiDialog>(*job, context);
+    auto richCover = std::make_unique<TRitchEditDialog>(*job, context);
+    auto invoice = std::make_unique<TSyogenDialog>(*job, context);
     const std::pair<const char*, QWidget*> boxes[] = {
         {"billing window's bill number", bill->spinEdit()},
         {"estimate cover's start date", cover->startPicker()},
@@ -49,7 +49,6 @@ TEST(NumberBoxes, EveryWindowsNumberBoxKeepsTheInputMethodOff)
     for (const auto& [name, box] : boxes) {
         EXPECT_EQ(test::WaysTheInputMethodIsOn(box), QStringList()) << name;
     }
-    SetWindowServices(TWindowServices());
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ void ExpectPageLineAcrossTheRow(const char* name, DocumentMode mode)
     doc->SetMode(mode);
     TNodeBase* direct = doc->GetRoot()->ChildNode(0);
     direct->ChildNode(1)->TogglePageBreak();
-    Form form(doc.get());
+    test::TestWindowContext context;
+    Form form(doc.get(), context);
     form.resize(1200, 600);
     form.show();
     form.OpenTable(direct);
@@ -65,7 +66,6 @@ void ExpectPageLineAcrossTheRow(const char* name, DocumentMode mode)
 TEST(PageLines, RunAcrossTheFixedColumnsOfEverySheetWindow)
 {
     test::App();
-    SetWindowServices(TWindowServices());
     ExpectPageLineAcrossTheRow<TMitsumoriForm>("estimate", DocumentMode::Estimate);
     ExpectPageLineAcrossTheRow<TDekidakaForm>("billing", DocumentMode::Bill);
     ExpectPageLineAcrossTheRow<TTukibetsuForm>("monthly", DocumentMode::Bill);

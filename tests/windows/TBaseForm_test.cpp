@@ -26,25 +26,22 @@ protected:
     void SetUp() override
     {
         App();
-        SetWindowServices(recorded.Make());
+        context.services = recorded.Make();
         doc = test::MakeDocument();
         root = doc->GetRoot();
         direct = root->ChildNode(0);
         title = direct->InsertChild(CreateNodeByType(kTytleNode), 0);
         title->SetName("躯体工事");
-        form = new TMitsumoriForm(doc.get());
+        form = new TMitsumoriForm(doc.get(), context);
         form->resize(1200, 600);
         form->show();
     }
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
+    void TearDown() override { delete form; }
 
     QTreeWidgetItem* Top() const { return form->treeView()->topLevelItem(0); }
 
     test::RecordedServices recorded;
+    test::TestWindowContext context;
     std::unique_ptr<TJQData> doc;
     TNodeBase* root = nullptr;
     TNodeBase* direct = nullptr;
@@ -82,8 +79,8 @@ TEST_F(BaseFormTest, TreeMakesIconsOnceAndRefreshesOnlyWhatChanged)
         pixmap.fill(Qt::red);
         return pixmap;
     };
-    SetWindowServices(services);
-    auto* fresh = new TMitsumoriForm(doc.get());
+    context.services = services;
+    auto* fresh = new TMitsumoriForm(doc.get(), context);
     for (int i = 0; i < 3; ++i) {
         fresh->FillTree();
         fresh->RefreshTreeItems();
@@ -174,7 +171,7 @@ TEST_F(BaseFormTest, HideAndShowTheTreePanel)
             recorded.Reset();
             TWindowServices services = recorded.Make();
             services.menuAnimations = [animation] { return animation; };
-            SetWindowServices(services);
+            context.services = services;
             for (QSplitter* splitter : form->findChildren<QSplitter*>()) {
                 if (splitter->orientation() == Qt::Horizontal)
                     splitter->setSizes({width, splitter->width() - width});
@@ -224,10 +221,10 @@ TEST_F(BaseFormTest, ClosingShrinksTheWindowTheWayTheMenusAnimate)
         SCOPED_TRACE(c.animation);
         TWindowServices services = recorded.Make();
         services.menuAnimations = [&c] { return c.animation; };
-        SetWindowServices(services);
+        context.services = services;
         QMdiArea area;
         area.resize(1600, 1200);
-        QMdiSubWindow* frame = area.addSubWindow(new TMitsumoriForm(doc.get()));
+        QMdiSubWindow* frame = area.addSubWindow(new TMitsumoriForm(doc.get(), context));
         area.show();
         frame->resize(1200, 1000);
         const QSize start = frame->size();

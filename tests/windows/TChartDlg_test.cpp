@@ -66,12 +66,13 @@ protected:
     void SetUp() override
     {
         test::App();
-        dialog_ = std::make_unique<TChartDlg>();
+        dialog_ = std::make_unique<TChartDlg>(context_);
         dialog_->resize(900, 600);
         dialog_->Load(job_.doc.get(), 0);
         dialog_->SelectRow(job_.table);
     }
     test::ChartJob job_;
+    test::TestWindowContext context_;
     std::unique_ptr<TChartDlg> dialog_;
 };
 
@@ -141,13 +142,11 @@ TEST_F(TChartDlgTest, StackingAndPanningActOnTheActiveChart)
 
 TEST_F(TChartDlgTest, PrintAndCopyHandOnTheChartPicture)
 {
-    TWindowServices saved = WindowServices();
     QByteArray printed;
-    WindowServices().printPicture = [&printed](QWidget*, const QByteArray& svg, const QSizeF&, const QString&) {
+    context_.services.printPicture = [&printed](QWidget*, const QByteArray& svg, const QSizeF&, const QString&) {
         printed = svg;
     };
     dialog_->PrintBtnClick();
-    SetWindowServices(saved);
     EXPECT_TRUE(printed.contains("<svg")) << "the chart goes to the program's printing as a drawing";
 
     dialog_->CopyBtnClick();
@@ -178,7 +177,8 @@ TEST(ChartMonthLabels, EveryMonthWholeAtSixtyMonths)
     QWidget owner;
     owner.setGeometry(0, 0, 1366, 740);
     owner.show();
-    TChartDlg dialog(&owner);
+    test::TestWindowContext context;
+    TChartDlg dialog(context, &owner);
     dialog.Load(job.doc.get(), kMonthCount - 1);
     dialog.SelectRow(job.table);
     dialog.show();

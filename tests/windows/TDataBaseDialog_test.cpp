@@ -40,7 +40,7 @@ protected:
             questions.push_back(caption + QLatin1Char('|') + text);
             return answer;
         };
-        SetWindowServices(services);
+        context.services = services;
         path = dir.filePath(QStringLiteral("jq.db"));
         {
             CatalogueDatabase db(path);
@@ -64,11 +64,9 @@ protected:
             add("鉄筋", "加工", "異形鉄筋", 1, 85000);
             ASSERT_TRUE(db.AppendRecords(records));
         }
-        dialog = std::make_unique<TDataBaseDialog>(nullptr, path);
+        dialog = std::make_unique<TDataBaseDialog>(context, nullptr, path);
         doc = test::MakeDocument();
     }
-
-    void TearDown() override { SetWindowServices(TWindowServices()); }
 
     QStringList GridNames() const
     {
@@ -100,6 +98,7 @@ protected:
     QTemporaryDir dir;
     QString path;
     test::RecordedServices recorded;
+    test::TestWindowContext context;
     std::vector<QString> questions;
     bool answer = true;
     std::unique_ptr<TDataBaseDialog> dialog;
@@ -144,7 +143,7 @@ TEST_F(DataBaseDialogTest, AnUnopenableCatalogueShowsTheErrorAndReportsNothing)
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TDataBaseDialog broken(nullptr, dir.filePath(QStringLiteral("file/jq.db")));
+    TDataBaseDialog broken(context, nullptr, dir.filePath(QStringLiteral("file/jq.db")));
     EXPECT_FALSE(broken.OpenCatalogue());
     ASSERT_EQ(recorded.boxes.size(), 1u);
     EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");
@@ -390,7 +389,7 @@ TEST_F(DataBaseDialogTest, TheHighlightedCategoryIsTheOneShown)
 
 TEST_F(DataBaseDialogTest, TwoDialogsOnOneFileKeepEachOthersCategories)
 {
-    TDataBaseDialog other(nullptr, path);
+    TDataBaseDialog other(context, nullptr, path);
     ASSERT_TRUE(dialog->OpenCatalogue());
     ASSERT_TRUE(other.OpenCatalogue());
     dialog->show();
@@ -478,9 +477,9 @@ TEST_F(DataBaseDialogTest, OpeningMakesTheCatalogueAndSaysWhatItDoes)
 
     HintLine line;
     SetPrivateMessageReceiver(&line);
-    TDataBaseDialog made(nullptr, emptied, seed);
+    TDataBaseDialog made(context, nullptr, emptied, seed);
     const bool opened = made.OpenCatalogue();
-    TDataBaseDialog refused(nullptr, damaged, seed);
+    TDataBaseDialog refused(context, nullptr, damaged, seed);
     const bool damagedOpened = refused.OpenCatalogue();
     SetPrivateMessageReceiver(nullptr);
 
@@ -506,7 +505,7 @@ TEST_F(DataBaseDialogTest, AStarterCatalogueThatCannotBeReadIsToldAndMakesNoCata
     seedFile.write(QByteArray(kMaxSeedBytes + 1, '\n'));
     seedFile.close();
     const QString made = dir.filePath(QStringLiteral("made.db"));
-    TDataBaseDialog opening(nullptr, made, seed);
+    TDataBaseDialog opening(context, nullptr, made, seed);
     EXPECT_FALSE(opening.OpenCatalogue());
     ASSERT_EQ(recorded.boxes.size(), 1u);
     EXPECT_EQ(recorded.boxes[0].caption, "データベースエラー");

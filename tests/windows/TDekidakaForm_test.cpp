@@ -75,7 +75,7 @@ protected:
     {
         TWindowServices services = recorded.Make();
         services.today = [] { return TYearMonth(2020, 6, 17); };  // month column 3
-        SetWindowServices(services);
+        context.services = services;
         doc->SetMode(DocumentMode::Bill);
         doc->SetStartMonth(TYearMonth(2020, 4));
         direct->ChildNode(0)->SetUnit("m2");
@@ -427,7 +427,7 @@ TEST_F(DekidakaFormTest, CaptionsAndFiguresFitAtTheDesignSize)
     // A two-digit row count with the page-break mark stays clear of the icon.
     const QFont kindFont = Grid()->Columns()->GetItem(cols::kKind)->Font();
     EXPECT_LE(QFontMetrics(kindFont).horizontalAdvance(QStringLiteral("99改")) + 6 + 2 +
-                  WindowServices().classIcon(kNode).width(),
+                  context.services.classIcon(kNode).width(),
               Grid()->ColWidths(cols::kKind));
     for (int row = 0; row < direct->Count(); ++row) {
         for (int col = cols::kQuantity; col < cols::kColumnCount; ++col) {
@@ -526,7 +526,7 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
 {
     int month = -1;
     TNodeBase* picked = nullptr;
-    const TWindowServices listing = WindowServices();
+    const TWindowServices listing = context.services;
     TWindowServices services = listing;
     services.extractRow = [&](QWidget* asker, TJQData* data, int m, TNodeBase* row) {
         EXPECT_EQ(asker, form);
@@ -534,11 +534,11 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
         month = m;
         picked = row;
     };
-    SetWindowServices(services);
+    context.services = services;
     GoTo(cols::kName, 1);
     EXPECT_TRUE(form->Enabled(CommandId::ExtractVrData));
     EXPECT_TRUE(form->Run(CommandId::ExtractVrData));
-    SetWindowServices(listing);
+    context.services = listing;
     EXPECT_EQ(month, 3);
     EXPECT_EQ(picked, direct->ChildNode(1));
 
@@ -559,11 +559,11 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
 // is read from its backing store and set against a fresh paint of it.
 TEST_F(DekidakaFormTest, ExtractionListShowsEachNewFigureAtOnce)
 {
-    TWindowServices services = WindowServices();
+    TWindowServices services = context.services;
     // As the main window does on the posted messages.
     services.postRecalcRows = [this](std::vector<TNodeBase*> rows) { doc->RecomputeChanged(rows); };
     services.postRowsMoved = [this] { doc->RecomputeChanged({}); };
-    SetWindowServices(services);
+    context.services = services;
     TNodeBase* row = direct->ChildNode(1);
     GoTo(cols::kName, 1);
     ASSERT_TRUE(form->Run(CommandId::ExtractVrData));

@@ -50,7 +50,6 @@ protected:
             questions.push_back(caption + QLatin1Char('|') + text);
             return answer;
         };
-        services.noTreeCopy = [this] { return noTreeCopy; };
         services.pickNodeType = [this](bool change) { picked.push_back(change); };
         services.editTwoLines = [this](QWidget*, QString& text) {
             edited.push_back(text);
@@ -58,7 +57,7 @@ protected:
             return twoLineOk;
         };
         services.choosePasteFormat = [this](QWidget*) { return pasteChoice; };
-        SetWindowServices(services);
+        context.services = services;
         doc = test::MakeDocument();
         root = doc->GetRoot();
         direct = root->ChildNode(0);  // 型枠, 鉄筋, 仮設, total
@@ -71,12 +70,11 @@ protected:
         for (QPointer<TMitsumoriForm>& window : windows)
             delete window.data();
         FlushDeletes();
-        SetWindowServices(TWindowServices());
     }
 
     TMitsumoriForm* Open(TNodeBase* table)
     {
-        auto* window = new TMitsumoriForm(doc.get());
+        auto* window = new TMitsumoriForm(doc.get(), context);
         window->resize(1400, 600);
         window->show();
         window->OpenTable(table);
@@ -105,9 +103,9 @@ protected:
     }
 
     test::RecordedServices recorded;
+    test::TestWindowContext context;
     std::vector<QString> questions;
     bool answer = true;
-    bool noTreeCopy = false;
     std::vector<bool> picked;
     std::vector<QString> edited;
     QString twoLineResult;
@@ -314,7 +312,7 @@ TEST_F(FormCommandsTest, CopyOfABlockGivesTabsAndLineFeeds)
     EXPECT_EQ(data->text(), QStringLiteral("\tK1\t型枠\n\tK2\t鉄筋"));
     EXPECT_TRUE(mitsumori::ClipboardRows(data)) << "NoTreeCopy off: rows too";
 
-    noTreeCopy = true;
+    context.settings.noTreeCopy = true;
     form->Copy();
     EXPECT_FALSE(mitsumori::ClipboardRows(QGuiApplication::clipboard()->mimeData()));
     SelectRows(form, 0, 1);

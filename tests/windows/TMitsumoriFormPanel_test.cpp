@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         test::App();
-        SetWindowServices(recorded.Make());
+        context.services = recorded.Make();
         doc = test::MakeDocument();
         direct = doc->GetRoot()->ChildNode(0);
         formwork = direct->ChildNode(0);
@@ -32,15 +32,11 @@ protected:
         doc->Recompute();
     }
 
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
+    void TearDown() override { delete form; }
 
     void Open(TNodeBase* table)
     {
-        form = new TMitsumoriForm(doc.get());
+        form = new TMitsumoriForm(doc.get(), context);
         form->resize(1200, 600);
         form->show();
         form->OpenTable(table);
@@ -60,6 +56,7 @@ protected:
     }
 
     test::RecordedServices recorded;
+    test::TestWindowContext context;
     std::unique_ptr<TJQData> doc;
     TNodeBase* direct = nullptr;
     TNodeBase* formwork = nullptr;

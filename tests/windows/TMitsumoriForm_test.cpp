@@ -105,7 +105,7 @@ TEST_F(MitsumoriFormTest, CommitMatrix)
         doc = MakeDocument();
         direct = doc->GetRoot()->ChildNode(0);
         delete form;
-        form = new TMitsumoriForm(doc.get());
+        form = new TMitsumoriForm(doc.get(), context);
         form->resize(1400, 700);
         form->show();
         form->OpenTable(direct);
@@ -224,7 +224,7 @@ TEST_F(MitsumoriFormTest, TwoLineEditorCommitRecordsNoUndoAndShowsNoBox)
 
 TEST_F(MitsumoriFormTest, EnterMovesAlongTheEditableColumns)
 {
-    recorded.enterMove = true;
+    context.settings.enterMove = true;
     struct Move {
         int fixedCols;
         int col;
@@ -255,7 +255,7 @@ TEST_F(MitsumoriFormTest, EnterMovesAlongTheEditableColumns)
 // hears where the cell is, the figures panel is marked, the cell is in view.
 TEST_F(MitsumoriFormTest, EnterMovesAsAClickDoes)
 {
-    recorded.enterMove = true;
+    context.settings.enterMove = true;
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     struct Move {
@@ -300,7 +300,7 @@ TEST_F(MitsumoriFormTest, EnterMovesAsAClickDoes)
 // Ctrl+Enter is the two-line editor's key in the sheet itself.
 TEST_F(MitsumoriFormTest, CtrlEnterStoresATwoLineName)
 {
-    recorded.enterMove = true;
+    context.settings.enterMove = true;
     GoTo(3, 0);
     Type("abc");
     QTest::keyClick(KeyTarget(), Qt::Key_Return, Qt::ControlModifier);
@@ -322,7 +322,7 @@ TEST_F(MitsumoriFormTest, HeaderAndFooterTexts)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("見積り 直接工事費"));
 
     doc->SetChangeNumber(2);
-    TMitsumoriForm change(doc.get());
+    TMitsumoriForm change(doc.get(), context);
     change.show();
     EXPECT_EQ(change.HeaderText(2), QStringLiteral("前契約"));
     EXPECT_EQ(change.HeaderText(3), QStringLiteral("変更契約(第2回)"));
@@ -340,7 +340,7 @@ TEST_F(MitsumoriFormTest, HeaderSectionsFollowTheColumnGroups)
 
 TEST_F(MitsumoriFormTest, SecondWindowOfTheKindGetsAUniqueName)
 {
-    TMitsumoriForm second(doc.get());
+    TMitsumoriForm second(doc.get(), context);
     EXPECT_EQ(form->objectName(), QStringLiteral("MitsumoriForm"));
     EXPECT_EQ(second.objectName(), QStringLiteral("MitsumoriForm_1"));
 }
@@ -394,8 +394,8 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
     services.postRecalcRows = [&receiver](std::vector<TNodeBase*>) {
         QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
     };
-    SetWindowServices(services);
-    TMitsumoriForm rootWindow(doc.get());
+    context.services = services;
+    TMitsumoriForm rootWindow(doc.get(), context);
     rootWindow.show();
     form->activateWindow();
     form->grid()->setFocus();
@@ -435,9 +435,9 @@ TEST_F(MitsumoriFormTest, ActivatingAnotherSheetWindowEndsEditingWithTheTypedTex
 {
     QMdiArea area;
     area.resize(1200, 800);
-    auto* first = new TMitsumoriForm(doc.get());
+    auto* first = new TMitsumoriForm(doc.get(), context);
     QMdiSubWindow* firstFrame = area.addSubWindow(first);
-    QMdiSubWindow* secondFrame = area.addSubWindow(new TMitsumoriForm(doc.get()));
+    QMdiSubWindow* secondFrame = area.addSubWindow(new TMitsumoriForm(doc.get(), context));
     // The frame is not the active window, so the grid sees no focus change:
     // only the window's own deactivation ends the edit.
     area.show();
@@ -540,7 +540,7 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
     MainCommands commands;
     commands.AddAll(changeItems);
     commands.AddAll(editItems);
-    SetWindowServices(commands.Install(recorded.Make()));
+    context.services = commands.Install(recorded.Make());
     QWidget* viewport = Grid()->viewport();
     const QPoint at = Grid()->CellRect(5, 2).center();
     // The popup opens on the press; it is closed before the release.
@@ -564,7 +564,7 @@ TEST_F(MitsumoriFormTest, RightClickOpensTheMainWindowsPopupOfTheCurrentColumn)
     close(form->barPopup(false));
 
     // Without the main window's items the grid's own menu stands in.
-    SetWindowServices(recorded.Make());
+    context.services = recorded.Make();
     rightPress();
     EXPECT_TRUE(form->gridPopupMenu()->isVisible());
     EXPECT_EQ(MenuLayout(form->gridPopupMenu()),
@@ -578,7 +578,7 @@ TEST_F(MitsumoriFormTest, GridMenuKeysRunTheMainWindowsEnabledCommands)
     commands.Add(CommandId::EditUndo);
     commands.Add(CommandId::EditCopy);
     commands.Add(CommandId::EditPaste, false);
-    SetWindowServices(commands.Install(recorded.Make()));
+    context.services = commands.Install(recorded.Make());
     GoTo(3, 0);
     QTest::keyClick(Grid(), Qt::Key_Insert, Qt::ControlModifier);
     QTest::keyClick(Grid(), Qt::Key_Backspace, Qt::AltModifier);
@@ -592,7 +592,7 @@ TEST_F(MitsumoriFormTest, TreePopupInsertsATableAndOpensItsNameOrRenamesAnItem)
     QAction* insertTable = commands.Add(CommandId::InsertBreakdown);
     QObject::connect(insertTable, &QAction::triggered, form, &TMitsumoriForm::InsertUtiwake);
     commands.Add(CommandId::InsertTitleAndSubtotal, false);
-    SetWindowServices(commands.Install(recorded.Make()));
+    context.services = commands.Install(recorded.Make());
     QTreeWidget* tree = form->treeView();
     const QPoint onRoot = tree->visualItemRect(tree->topLevelItem(0)).center();
 
@@ -760,7 +760,7 @@ TEST_F(MitsumoriFormTest, PickerClicksInChangeModeChangeConsecutiveRows)
     MainCommands commands;
     QObject::connect(commands.Add(CommandId::ChangeToLumpSum), &QAction::triggered, form,
                      [this] { form->ChangeKind(kIssikiNode); });
-    TNodeTypeDialog picker;
+    TNodeTypeDialog picker(context);
     picker.SetCommands(
         {[&commands](CommandId id) { return commands.Find(id); }, [this] { return static_cast<QWidget*>(Grid()); }});
     picker.UpdateButtons();

@@ -24,7 +24,6 @@ struct MonthChooserTest : ::testing::Test {
     void SetUp() override
     {
         test::App();
-        SetWindowServices(TWindowServices());
         asker = std::make_unique<QWidget>();
         doc = test::MakeDocument();
         doc->SetStartMonth(TYearMonth(2020, 4));
@@ -32,7 +31,7 @@ struct MonthChooserTest : ::testing::Test {
     // The billing window's way to the chooser, asked by a window of ours.
     bool Choose(const TJQData* data, int& month)
     {
-        return WindowServices().chooseBillingMonth(asker.get(), data, month);
+        return context.services.chooseBillingMonth(asker.get(), data, month);
     }
     TMonthChangeDlg* Chooser() const { return asker->findChild<TMonthChangeDlg*>(); }
     // Presses a button of the chooser once it is shown.
@@ -48,6 +47,7 @@ struct MonthChooserTest : ::testing::Test {
             (ok ? dlg->okButton() : dlg->cancelButton())->click();
         });
     }
+    test::TestWindowContext context;
     std::unique_ptr<QWidget> asker;
     std::unique_ptr<TJQData> doc;
 };

@@ -25,6 +25,7 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "NodeFixtures.h"
 #include "NumberBoxWays.h"
 #include "RichTextEditor.h"
 #include "TNumEdit.h"
@@ -225,8 +226,6 @@ protected:
     void SetUp() override
     {
         App();
-        moneyFormat = MoneyFormat;
-        MoneyFormat = "#,##0";
         services = recorded.Make();
         services.inputText = [this](QWidget*, const QString&, const QString&, QString& text) {
             ++inputAsked;
@@ -238,26 +237,23 @@ protected:
         services.outputReport = [this](QWidget*, const TJQData&, const PrintRequest& request, bool preview) {
             outputs.push_back({request, preview, doc->ConstructionName});
         };
-        SetWindowServices(services);
+        context.services = services;
         doc = BilledJob();
-        dialog = std::make_unique<TSyogenDialog>(*doc);
+        dialog = std::make_unique<TSyogenDialog>(*doc, context);
         dialog->SetMonth(2);
     }
-    void TearDown() override
-    {
-        dialog.reset();
-        SetWindowServices(TWindowServices());
-        MoneyFormat = moneyFormat;
-    }
+    void TearDown() override { dialog.reset(); }
 
     struct Output {
         PrintRequest request;
         bool preview;
         std::string nameThen;
     };
-    std::string moneyFormat;
+    // The amounts in the program's format.
+    test::FormatGuard modelFormats{SuryoFormat, MSuryoFormat, "#,##0"};
     test::RecordedServices recorded;
     TWindowServices services;
+    test::TestWindowContext context;
     std::optional<QString> inputAnswer;
     int inputAsked = 0;
     std::vector<Output> outputs;
@@ -425,7 +421,7 @@ TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
     const TWindowServices defaults;
     services.inputText = defaults.inputText;
     services.messageBox = defaults.messageBox;
-    SetWindowServices(services);
+    context.services = services;
     for (const char* typed : {"abc", "15"}) {
         SCOPED_TRACE(typed);
         QStringList captions;

@@ -33,7 +33,7 @@ protected:
         services.mainAction = [this](CommandId id) {
             return id == CommandId::CalculatorTakeValue ? calculator.get() : nullptr;
         };
-        SetWindowServices(services);
+        context.services = services;
         doc = test::MakeDocument();
         direct = doc->GetRoot()->ChildNode(0);
         doc->SetMode(DocumentMode::Bill);
@@ -42,24 +42,21 @@ protected:
         direct->ChildNode(0)->SetMonthQuantity(3, 3.0);
         direct->ChildNode(2)->SetMonthAmount(2, 3600.0);
         doc->Recompute();
-        form = new TTukibetsuForm(doc.get());
+        form = new TTukibetsuForm(doc.get(), context);
         form->resize(1200, 600);
         form->show();
         form->OpenTable(direct);
         form->RefreshView();
     }
 
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
+    void TearDown() override { delete form; }
 
     TVRGrid* Grid() const { return form->grid(); }
     // Month m's column.
     static int M(int m) { return TTukibetsuForm::kFirstMonthColumn + m; }
 
     test::RecordedServices recorded;
+    test::TestWindowContext context;
     std::unique_ptr<QAction> calculator;
     std::unique_ptr<TJQData> doc;
     TNodeBase* direct = nullptr;
@@ -74,7 +71,7 @@ TEST_F(TukibetsuFormTest, OpensOnMonthZeroWithTheItemColumnsFixed)
     // mark side by side, never one over the other.
     QFont bold = Grid()->Columns()->GetItem(1)->Font();
     bold.setBold(true);
-    const int iconWidth = WindowServices().classIcon(kNode).width();
+    const int iconWidth = context.services.classIcon(kNode).width();
     EXPECT_GE(Grid()->ColWidths(1), 2 + iconWidth + QFontMetrics(bold).horizontalAdvance(QStringLiteral("99改")));
     EXPECT_EQ(Grid()->LeftCol(), 8);
     EXPECT_EQ(form->typeCombo()->currentIndex(), 0);

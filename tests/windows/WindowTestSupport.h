@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the window tests: one offscreen application, a document with a
 // few priced rows, and window services that record what a window asks of
-// the main window instead of doing it.
+// the main window instead of doing it, in a window context of the test's.
 
 #include <QApplication>
 #include <QString>
@@ -16,6 +16,7 @@
 #include "TNodeBase.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
+#include "TestWindowContext.h"
 
 namespace jq::test {
 
@@ -41,7 +42,6 @@ struct RecordedServices {
     int movedPosts = 0;
     // The rows named by the numeric edits (each also counts as a recalc).
     std::vector<TNodeBase*> recalcRows;
-    bool enterMove = false;
     std::vector<ShownBox> boxes;
     std::vector<int> helpContexts;
 
@@ -71,7 +71,6 @@ struct RecordedServices {
             boxes.push_back({text, caption, icon, detail});
         };
         services.showHelp = [this](QWidget*, int context) { helpContexts.push_back(context); };
-        services.enterMove = [this] { return enterMove; };
         return services;
     }
 };
@@ -87,11 +86,11 @@ protected:
     void SetUp() override
     {
         App();
-        SetWindowServices(recorded.Make());
+        context.services = recorded.Make();
         doc = MakeDocument();
         direct = doc->GetRoot()->ChildNode(0);
         Prepare();
-        form = new Form(doc.get());
+        form = new Form(doc.get(), context);
         form->resize(1400, 700);
         form->show();
         QApplication::setActiveWindow(form);
@@ -101,11 +100,7 @@ protected:
         recorded.Reset();
     }
 
-    void TearDown() override
-    {
-        delete form;
-        SetWindowServices(TWindowServices());
-    }
+    void TearDown() override { delete form; }
 
     TVRGrid* Grid() const { return form->grid(); }
     QWidget* KeyTarget() const
@@ -115,6 +110,7 @@ protected:
     void GoTo(int col, int dataRow) { Grid()->SetSelection({col, dataRow + 1, col, dataRow + 1}); }
 
     RecordedServices recorded;
+    TestWindowContext context;
     std::unique_ptr<TJQData> doc;
     TNodeBase* direct = nullptr;
     Form* form = nullptr;

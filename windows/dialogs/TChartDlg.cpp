@@ -90,11 +90,11 @@ const TNodeBase* RowOf(const QTreeWidgetItem* item)
 }
 
 // The kind's picture, and its picture while selected.
-QIcon KindIcon(int kind)
+QIcon KindIcon(const TWindowServices& services, int kind)
 {
     QIcon icon;
-    icon.addPixmap(WindowServices().classIcon(kind));
-    icon.addPixmap(WindowServices().classIcon(kind + kSelectedIconOffset), QIcon::Selected);
+    icon.addPixmap(services.classIcon(kind));
+    icon.addPixmap(services.classIcon(kind + kSelectedIconOffset), QIcon::Selected);
     return icon;
 }
 
@@ -148,7 +148,7 @@ int BarSetCount(QChart* chart)
 
 }  // namespace
 
-TChartDlg::TChartDlg(QWidget* owner) : QDialog(owner)
+TChartDlg::TChartDlg(const WindowContext& context, QWidget* owner) : QDialog(owner), WithWindowContext(context)
 {
     setObjectName(QStringLiteral("ChartDlg"));
     setWindowTitle(QStringLiteral("グラフ"));
@@ -240,7 +240,7 @@ void TChartDlg::BuildToolBar(QWidget* container)
         QAction* action = bar->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
         if (picture) {
-            if (const QAction* main = WindowServices().mainAction ? WindowServices().mainAction(*picture) : nullptr)
+            if (const QAction* main = Services().mainAction ? Services().mainAction(*picture) : nullptr)
                 action->setIcon(main->icon());
         }
         if (click)
@@ -403,7 +403,7 @@ void TChartDlg::FillNodeTree()
     TreeView->clear();
     const TNodeBase* root = data_->GetRoot();
     auto* top = new QTreeWidgetItem(TreeView, {QStringLiteral("工事費")});
-    top->setIcon(0, KindIcon(root->GetKind()));
+    top->setIcon(0, KindIcon(Services(), root->GetKind()));
     top->setData(0, Qt::UserRole, RowData(root));
     AddTreeChildren(top, *root);
     TreeView->collapseAll();
@@ -418,7 +418,7 @@ void TChartDlg::AddTreeChildren(QTreeWidgetItem* parent, const TNodeBase& node)
         if (child->GetKind() == kVoidNode)
             continue;
         auto* item = new QTreeWidgetItem(parent, {Q(child->NameText())});
-        item->setIcon(0, KindIcon(child->GetKind()));
+        item->setIcon(0, KindIcon(Services(), child->GetKind()));
         item->setData(0, Qt::UserRole, RowData(child));
         if (child->Count() > 0)
             AddTreeChildren(item, *child);
@@ -640,7 +640,7 @@ void TChartDlg::MonthAfterBtnClick()
 void TChartDlg::MonthChangeBtnClick()
 {
     int month = FMonth;
-    if (data_ && WindowServices().chooseBillingMonth(this, data_, month)) {
+    if (data_ && Services().chooseBillingMonth(this, data_, month)) {
         SetMonth(month);
         BuildCharts();
     }
@@ -758,7 +758,7 @@ QByteArray TChartDlg::ChartSvg() const
 void TChartDlg::PrintBtnClick()
 {
     QChartView* view = FCharts[CurrentPage()];
-    WindowServices().printPicture(this, ChartSvg(), QSizeF(view->size()), windowTitle());
+    Services().printPicture(this, ChartSvg(), QSizeF(view->size()), windowTitle());
 }
 
 void TChartDlg::CopyBtnClick()

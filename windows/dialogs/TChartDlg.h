@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "WindowContext.h"
+
 class QAbstractButton;
 class QCheckBox;
 class QScrollArea;
@@ -36,7 +38,7 @@ namespace jq {
 class TJQData;
 class TNodeBase;
 
-class TChartDlg : public QDialog {
+class TChartDlg : public QDialog, public WithWindowContext {
     Q_OBJECT
 
 public:
@@ -44,7 +46,7 @@ public:
     static constexpr int kPageCount = 5;
     enum Page { kProgressPage, kMonthPage, kRemainingPage, kContractPage, kEstimatePage };
 
-    explicit TChartDlg(QWidget* owner = nullptr);
+    explicit TChartDlg(const WindowContext& context, QWidget* owner = nullptr);
     ~TChartDlg() override;
 
     // Fills the tree, opens on the first page and the given month (the

@@ -261,8 +261,9 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
 
 // ---- the dialog ----
 
-TDataBaseDialog::TDataBaseDialog(QWidget* parent, const QString& databasePath, const QString& seedPath)
-    : QDialog(parent), seedPath_(databasePath.isEmpty() ? DefaultSeedPath() : seedPath)
+TDataBaseDialog::TDataBaseDialog(const WindowContext& context, QWidget* parent, const QString& databasePath,
+                                 const QString& seedPath)
+    : QDialog(parent), WithWindowContext(context), seedPath_(databasePath.isEmpty() ? DefaultSeedPath() : seedPath)
 {
     db_ = std::make_unique<CatalogueDatabase>(databasePath.isEmpty() ? DefaultCataloguePath() : databasePath);
     categories_ = std::make_unique<CatalogueCategories>(*db_);
@@ -410,7 +411,7 @@ void TDataBaseDialog::BuildBottomPanels(QVBoxLayout* layout)
         auto* panelLayout = new QHBoxLayout(panel);
         panelLayout->setContentsMargins(0, 4, 0, 0);
         auto* help = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), panel);
-        connect(help, &QPushButton::clicked, this, [this] { WindowServices().showHelp(this, kHelpContext); });
+        connect(help, &QPushButton::clicked, this, [this] { Services().showHelp(this, kHelpContext); });
         panelLayout->addWidget(help);
         layout->addWidget(panel);
         return panelLayout;
@@ -472,7 +473,7 @@ void TDataBaseDialog::ConnectViews()
             NoteCategory({record->type1, record->type2});
     });
     connect(model_, &CatalogueRecordModel::postFailed, this, [this](const QString& reason, const QString& detail) {
-        WindowServices().detailedMessageBox(this, reason, detail, kOpenErrorCaption, QMessageBox::Warning);
+        Services().detailedMessageBox(this, reason, detail, kOpenErrorCaption, QMessageBox::Warning);
     });
 }
 
@@ -490,8 +491,7 @@ bool TDataBaseDialog::OpenCatalogue()
 
 void TDataBaseDialog::ShowDatabaseError()
 {
-    WindowServices().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption,
-                                        QMessageBox::Warning);
+    Services().detailedMessageBox(this, db_->ErrorText(), db_->ErrorDetail(), kOpenErrorCaption, QMessageBox::Warning);
 }
 
 bool TDataBaseDialog::OpenAndRead()
@@ -501,8 +501,8 @@ bool TDataBaseDialog::OpenAndRead()
         // empty one would stay empty, never seeded again.
         QString refusal;
         if (!seedPath_.isEmpty() && !SeedCatalogue(db_->Path(), seedPath_, &refusal) && !refusal.isEmpty()) {
-            WindowServices().messageBox(this, QStringLiteral("データベースを作ることができません。\n") + refusal,
-                                        kOpenErrorCaption, QMessageBox::Warning);
+            Services().messageBox(this, QStringLiteral("データベースを作ることができません。\n") + refusal,
+                                  kOpenErrorCaption, QMessageBox::Warning);
             return false;
         }
         if (!db_->Open()) {
@@ -510,7 +510,7 @@ bool TDataBaseDialog::OpenAndRead()
             if (db_->FileDamaged())
                 ShowDatabaseError();
             else
-                WindowServices().messageBox(this, kOpenErrorText, kOpenErrorCaption, QMessageBox::Warning);
+                Services().messageBox(this, kOpenErrorText, kOpenErrorCaption, QMessageBox::Warning);
             return false;
         }
     }
@@ -824,7 +824,7 @@ void TDataBaseDialog::DeleteBunruiItemClick()
     const QString text =
         QStringLiteral("分類「%1」とその分類のデータをすべて削除します。\nよろしいですか？")
             .arg(node->Level() == 1 ? node->Text : node->ParentTree()->Text + QLatin1Char('=') + node->Text);
-    if (!WindowServices().confirm(this, text, QStringLiteral("削除の確認")))
+    if (!Services().confirm(this, text, QStringLiteral("削除の確認")))
         return;
     const TStringTree* parent = node->ParentTree();
     if (!categories_->Delete(node)) {
@@ -913,7 +913,7 @@ void TDataBaseDialog::NavigatorDelete()
     if (!record)
         return;
     const QString text = QStringLiteral("「%1」を削除します。\nよろしいですか？").arg(record->name);
-    if (!WindowServices().confirm(this, text, QStringLiteral("削除の確認")))
+    if (!Services().confirm(this, text, QStringLiteral("削除の確認")))
         return;
     const int row = Grid->currentIndex().row();
     if (!db_->DeleteRecord(record->id)) {
@@ -945,10 +945,10 @@ int TDataBaseDialog::InsertBtnClick()
     FInsertIndex += inserted;
     done_ += inserted;
     if (inserted > 0)
-        WindowServices().postRecalcTree();
+        Services().postRecalcTree();
     if (inserted < static_cast<int>(records.size()) && !GetLastMessage().empty())
-        WindowServices().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
-                                    QMessageBox::Warning);
+        Services().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
+                              QMessageBox::Warning);
     return inserted;
 }
 

@@ -14,6 +14,7 @@
 #include "CatalogueCategories.h"
 #include "CatalogueDatabase.h"
 #include "TNodeBase.h"
+#include "WindowContext.h"
 
 class QAction;
 class QLabel;
@@ -79,7 +80,7 @@ private:
     std::vector<CatalogueRecord> records_;
 };
 
-class TDataBaseDialog : public QDialog {
+class TDataBaseDialog : public QDialog, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 3600;
@@ -87,8 +88,8 @@ public:
     // An empty path takes the user's catalogue, made from the starter
     // catalogue beside the program; a catalogue named here is made from
     // seedPath when that is given.
-    explicit TDataBaseDialog(QWidget* parent = nullptr, const QString& databasePath = QString(),
-                             const QString& seedPath = QString());
+    explicit TDataBaseDialog(const WindowContext& context, QWidget* parent = nullptr,
+                             const QString& databasePath = QString(), const QString& seedPath = QString());
     ~TDataBaseDialog() override;
 
     // Shows the dialog to insert records as unit-priced items into the

@@ -203,7 +203,8 @@ void StoreHyoushiValues(const HyoushiValues& v, TJQData& job)
     job.SocialInsurance = Utf8(v.socialInsurance);
 }
 
-THyoushiDialog::THyoushiDialog(TJQData& job, QWidget* owner) : QDialog(owner), job_(job)
+THyoushiDialog::THyoushiDialog(TJQData& job, const WindowContext& context, QWidget* owner)
+    : QDialog(owner), WithWindowContext(context), job_(job)
 {
     setObjectName(QStringLiteral("HyoushiDialog"));
     setWindowTitle(QStringLiteral("見積書表紙"));
@@ -569,7 +570,7 @@ void THyoushiDialog::OutputCover(bool print)
     PrintRequest request;
     request.form = PrintForm::EstimateCover;
     request.blank = HakushiCheck->isChecked();
-    WindowServices().outputReport(this, job_, request, !print);
+    Services().outputReport(this, job_, request, !print);
 }
 
 }  // namespace jq

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "WindowContext.h"
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -55,13 +57,13 @@ HyoushiValues LoadHyoushiValues(const TJQData& job);
 // Blank check boxes store 0 whatever the pickers show.
 void StoreHyoushiValues(const HyoushiValues& values, TJQData& job);
 
-class THyoushiDialog : public QDialog {
+class THyoushiDialog : public QDialog, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 3900;
     static constexpr int kCompanyHelpContext = 4500;
 
-    THyoushiDialog(TJQData& job, QWidget* owner = nullptr);
+    THyoushiDialog(TJQData& job, const WindowContext& context, QWidget* owner = nullptr);
 
     // Loads the document's fields, shows the dialog modally and writes them
     // back on OK; true on OK.

@@ -147,7 +147,8 @@ bool IsTotalLike(uint8_t kind)
 
 // A small sheet in the manner of the estimate window: kind icon, name,
 // quantity, unit, unit price, amount.
-void DrawSheet(QPainter& painter, const QRect& area, const std::vector<SampleRow>& rows)
+void DrawSheet(const TWindowServices& services, QPainter& painter, const QRect& area,
+               const std::vector<SampleRow>& rows)
 {
     static constexpr int kWidths[] = {30, 150, 60, 40, 80, 100};
     static const char* const kTitles[] = {"", "名称", "数量", "単位", "単価", "金額"};
@@ -190,7 +191,7 @@ void DrawSheet(QPainter& painter, const QRect& area, const std::vector<SampleRow
             painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter.drawLine(whole.topLeft(), whole.topRight());
         }
-        const QPixmap icon = WindowServices().classIcon(row.kind);
+        const QPixmap icon = services.classIcon(row.kind);
         const QRect iconCell = cellRect(0, top);
         painter.drawPixmap(iconCell.left() + (iconCell.width() - icon.width()) / 2,
                            iconCell.top() + (iconCell.height() - icon.height()) / 2, icon);
@@ -258,7 +259,8 @@ const std::array<TNodeTypeDialog::KindButton, 8>& TNodeTypeDialog::Buttons()
     return buttons;
 }
 
-TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
+TNodeTypeDialog::TNodeTypeDialog(const WindowContext& context, QWidget* owner)
+    : QDialog(owner), WithWindowContext(context)
 {
     setObjectName(QStringLiteral("NodeTypeDialog"));
     setWindowTitle(PictureTitle(kNodeBase));
@@ -289,7 +291,7 @@ TNodeTypeDialog::TNodeTypeDialog(QWidget* owner) : QDialog(owner)
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(spec.objectName));
         button->setText(QString::fromUtf8(spec.caption));
-        button->setIcon(QIcon(WindowServices().classIcon(spec.kind)));
+        button->setIcon(QIcon(Services().classIcon(spec.kind)));
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
@@ -441,7 +443,7 @@ void TNodeTypeDialog::CheckBoxClick()
         std::max(GroupBox1->minimumWidth() + (explain ? kExplainBoxWidth : 0) + kOuterExtra, CaptionRoom(windowTitle())));
 }
 
-QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind)
+QPixmap TNodeTypeDialog::ExplainPicture(uint8_t kind) const
 {
     QPixmap pixmap(kPictureWidth, kPictureHeight);
     pixmap.fill(Qt::white);
@@ -460,7 +462,7 @@ QString TNodeTypeDialog::PictureTitle(uint8_t kind)
     return QStringLiteral("項目の種類");
 }
 
-void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind)
+void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind) const
 {
     const Picture& picture = PictureOf(kind);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -473,8 +475,7 @@ void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind)
     gradient.setColorAt(1, QColor(0x8C, 0xB4, 0xE0));
     painter.fillRect(band, gradient);
     if (kind != kNodeBase) {
-        const QPixmap icon =
-            WindowServices().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap icon = Services().classIcon(kind).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(10, 8, icon);
     }
     painter.setPen(Qt::white);
@@ -482,7 +483,7 @@ void TNodeTypeDialog::PaintExplainPicture(QPainter& painter, uint8_t kind)
     painter.drawText(band.adjusted(kind != kNodeBase ? 42 : 12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      PictureTitle(picture.kind));
 
-    DrawSheet(painter, QRect(20, 52, kPictureWidth - 40, 170), picture.rows);
+    DrawSheet(Services(), painter, QRect(20, 52, kPictureWidth - 40, 170), picture.rows);
 
     // Explanation under the sheet.
     const QRect textArea(16, 226, kPictureWidth - 32, kPictureHeight - 236);

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "CommandId.h"
+#include "WindowContext.h"
 
 class QAction;
 class QCheckBox;
@@ -26,7 +27,7 @@ class QWidget;
 
 namespace jq {
 
-class TNodeTypeDialog : public QDialog {
+class TNodeTypeDialog : public QDialog, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 4100;
@@ -55,7 +56,7 @@ public:
     };
     static const std::array<KindButton, 8>& Buttons();
 
-    explicit TNodeTypeDialog(QWidget* owner = nullptr);
+    explicit TNodeTypeDialog(const WindowContext& context, QWidget* owner = nullptr);
 
     void SetCommands(Commands commands) { commands_ = std::move(commands); }
 
@@ -75,8 +76,8 @@ public:
 
     // The explanation picture of a row kind, drawn here (510 × 310), and
     // its drawing onto any painter; kNodeBase gives the opening picture.
-    static QPixmap ExplainPicture(uint8_t kind);
-    static void PaintExplainPicture(QPainter& painter, uint8_t kind);
+    QPixmap ExplainPicture(uint8_t kind) const;
+    void PaintExplainPicture(QPainter& painter, uint8_t kind) const;
     // The title a picture shows: the kind's caption on the palette.
     static QString PictureTitle(uint8_t kind);
 

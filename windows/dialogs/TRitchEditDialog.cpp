@@ -98,7 +98,8 @@ void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts)
     }
 }
 
-TRitchEditDialog::TRitchEditDialog(TJQData& job, QWidget* owner) : QDialog(owner, Qt::Window), job_(job)
+TRitchEditDialog::TRitchEditDialog(TJQData& job, const WindowContext& context, QWidget* owner)
+    : QDialog(owner, Qt::Window), WithWindowContext(context), job_(job)
 {
     setObjectName(QStringLiteral("RitchEditDialog"));
     setWindowTitle(QStringLiteral("見積書表紙"));
@@ -287,7 +288,7 @@ bool TRitchEditDialog::EditCover(const QString& templateFolder)
 {
     QString error;
     if (!LoadCover(templateFolder, error)) {
-        WindowServices().messageBox(parentWidget(), error, QStringLiteral("見積書表紙"), QMessageBox::Warning);
+        Services().messageBox(parentWidget(), error, QStringLiteral("見積書表紙"), QMessageBox::Warning);
         return false;
     }
     if (exec() != QDialog::Accepted)
@@ -338,7 +339,7 @@ void TRitchEditDialog::SaveFile()
     const QString path = ChooseRtfFile(this, true);
     QString error;
     if (!path.isEmpty() && !SaveRichTextFile(*RichEdit1, path, error))
-        WindowServices().messageBox(this, error, QStringLiteral("書式の保存"), QMessageBox::Warning);
+        Services().messageBox(this, error, QStringLiteral("書式の保存"), QMessageBox::Warning);
 }
 
 void TRitchEditDialog::OpenFile()
@@ -346,7 +347,7 @@ void TRitchEditDialog::OpenFile()
     const QString path = ChooseRtfFile(this, false);
     QString error;
     if (!path.isEmpty() && !LoadRichTextFile(*RichEdit1, path, error))
-        WindowServices().messageBox(this, error, QStringLiteral("書式の読み込み"), QMessageBox::Warning);
+        Services().messageBox(this, error, QStringLiteral("書式の読み込み"), QMessageBox::Warning);
 }
 
 void TRitchEditDialog::OutputCover(bool print)
@@ -356,7 +357,7 @@ void TRitchEditDialog::OutputCover(bool print)
     StoreToDocument();
     PrintRequest request;
     request.form = PrintForm::FreeCover;
-    WindowServices().outputReport(this, job_, request, !print);
+    Services().outputReport(this, job_, request, !print);
 }
 
 void TRitchEditDialog::showEvent(QShowEvent* event)

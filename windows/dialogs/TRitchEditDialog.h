@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "EstimateCover.h"
+#include "WindowContext.h"
 
 class QFileDialog;
 class QFontComboBox;
@@ -34,12 +35,12 @@ void FillAmountLines(RichTextEditor& editor, const CoverAmountTriple& amounts);
 // The file dialog of the toolbar's "書式の保存" (saving) and "書式の読み込み".
 std::unique_ptr<QFileDialog> CoverFileDialog(QWidget* parent, bool saving);
 
-class TRitchEditDialog : public QDialog {
+class TRitchEditDialog : public QDialog, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 4300;
 
-    TRitchEditDialog(TJQData& job, QWidget* owner = nullptr);
+    TRitchEditDialog(TJQData& job, const WindowContext& context, QWidget* owner = nullptr);
 
     // Loads the cover text (or the template from templateFolder), fills
     // the amount lines and shows the editor modally; on OK the text goes

@@ -266,7 +266,8 @@ QString TSyogenDialog::ReadFutansakiName(const QString& code, const QString& cur
 
 // ---- the form ----
 
-TSyogenDialog::TSyogenDialog(TJQData& job, QWidget* owner) : QDialog(owner), job_(job)
+TSyogenDialog::TSyogenDialog(TJQData& job, const WindowContext& context, QWidget* owner)
+    : QDialog(owner), WithWindowContext(context), job_(job)
 {
     setWindowTitle(QStringLiteral("請求書の表書き"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
@@ -328,7 +329,7 @@ TSyogenDialog::TSyogenDialog(TJQData& job, QWidget* owner) : QDialog(owner), job
     connect(MonthAfterBtn, &QPushButton::clicked, this, [this] { SetMonth(FMonth + 1); });
     connect(MonthChangeBtn, &QPushButton::clicked, this, [this] {
         int month = FMonth;
-        if (WindowServices().chooseBillingMonth && WindowServices().chooseBillingMonth(this, &job_, month))
+        if (Services().chooseBillingMonth && Services().chooseBillingMonth(this, &job_, month))
             SetMonth(month);
     });
     connect(OkBtn, &QPushButton::clicked, this, [this] {
@@ -645,8 +646,8 @@ QWidget* TSyogenDialog::BuildReadyPage()
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { OutputCover(true); });
     connect(PritnBtn, &QPushButton::clicked, this, [this] { OutputCover(false); });
     connect(SetupPrinterBtn, &QPushButton::clicked, this, [this] {
-        if (WindowServices().printerSetup)
-            WindowServices().printerSetup(this);
+        if (Services().printerSetup)
+            Services().printerSetup(this);
     });
     return page;
 }
@@ -702,7 +703,7 @@ void TSyogenDialog::SetupProgressGrid()
         if (col == 0) {
             sender->Canvas()->Font().setBold(true);
         } else if (!(state & gdSelected)) {
-            sender->Canvas()->BrushColor() = WindowServices().gridInputColor();
+            sender->Canvas()->BrushColor() = Services().gridInputColor();
             sender->Canvas()->FillRect(rect);
         }
     };
@@ -737,7 +738,7 @@ void TSyogenDialog::SetupContractGrid()
             canvas->BrushColor() = QColor(0xE8, 0xE8, 0xE8);
             canvas->FillRect(rect);
         } else if (ContractCellEditable(col, row) && !(state & gdSelected)) {
-            canvas->BrushColor() = WindowServices().gridInputColor();
+            canvas->BrushColor() = Services().gridInputColor();
             canvas->FillRect(rect);
         }
         canvas->Pen() = QPen(Qt::black);
@@ -1174,13 +1175,13 @@ void TSyogenDialog::HoryukinButtonClick()
 {
     QString text = QStringLiteral("10");
     // Cancel computes nothing.
-    if (!WindowServices().inputText || !WindowServices().inputText(this, QStringLiteral("保留金の率(%)の入力"),
-                                                                   QStringLiteral("保留金の率（パーセント）"), text))
+    if (!Services().inputText || !Services().inputText(this, QStringLiteral("保留金の率(%)の入力"),
+                                                       QStringLiteral("保留金の率（パーセント）"), text))
         return;
     double rate = 0;
     const QString refusal = RetentionRateRefusal(text, rate);
     if (!refusal.isEmpty()) {
-        WindowServices().messageBox(this, refusal, QString(), QMessageBox::NoIcon);
+        Services().messageBox(this, refusal, QString(), QMessageBox::NoIcon);
         return;
     }
     job_.ComputeRetention(FMonth, rate);
@@ -1194,8 +1195,8 @@ void TSyogenDialog::OutputCover(bool preview)
     request.form = PrintForm::InvoiceCover;
     request.month = FMonth;
     request.blank = HakushiCheck->isChecked();
-    if (WindowServices().outputReport)
-        WindowServices().outputReport(this, job_, request, preview);
+    if (Services().outputReport)
+        Services().outputReport(this, job_, request, preview);
 }
 
 }  // namespace jq

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "WindowContext.h"
+
 class QCheckBox;
 class QDate;
 class QDateEdit;
@@ -69,7 +71,7 @@ QString RetentionRateRefusal(const QString& text, double& rate);
 // Months stay within the document's columns 0..59.
 int32_t ClampBillingMonth(int32_t month);
 
-class TSyogenDialog : public QDialog {
+class TSyogenDialog : public QDialog, public WithWindowContext {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 4400;
@@ -79,7 +81,7 @@ public:
     // A name longer than this many bytes of the code table is cut.
     static constexpr std::size_t kMaxCodeNameBytes = 499;
 
-    explicit TSyogenDialog(TJQData& job, QWidget* owner = nullptr);
+    TSyogenDialog(TJQData& job, const WindowContext& context, QWidget* owner = nullptr);
     ~TSyogenDialog() override;
 
     // Loads the month's values and shows the wizard modally; always true.
