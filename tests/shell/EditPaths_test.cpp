@@ -1,0 +1,544 @@
+// Every way a user changes a job, driven as the user drives it (keys, menu
+// commands, dialogs answered as they come up), over the real main window,
+// document and windows. After each: whether 元に戻す is offered and its
+// caption, the modified mark, and every open window showing what a window
+// opened afresh on the same table shows; where undo is offered, undoing
+// brings every window back to what it showed before.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BillingSheet.h"
+#include "CatalogueDatabase.h"
+#include "DocTestSupport.h"
+#include "DocumentWindowFactory.h"
+#include "EstimateCoverCommand.h"
+#include "EstimateSheet.h"
+#include "ModalAnswer.h"
+#include "SettingsStore.h"
+#include "StartUp.h"
+#include "ShellTestSupport.h"
+#include "THyoushiDialog.h"
+#include "TDataBaseDialog.h"
+#include "TJQData.h"
+#include "TJQDataDocument.h"
+#include "TMainForm.h"
+#include "TModeChangeDialog.h"
+#include "TMultiEditDialog.h"
+#include "TNodeTypeDialog.h"
+#include "TNodeBase.h"
+#include "TPasteSpecialDialog.h"
+#include "RichTextEditor.h"
+#include "TRitchEditDialog.h"
+#include "TSyogenDialog.h"
+#include "TVRGrid.h"
+#include "TWindowServices.h"
+#include "WindowTexts.h"
+
+namespace jq {
+namespace {
+
+namespace est = sheets::estimate;
+namespace bill = sheets::billing;
+
+// The undo item's caption with nothing to undo.
+const QString kNoUndo = QStringLiteral("元に戻す(&U) ");
+
+// A modal box nobody expected stays up no longer than this many polls of
+// the guard before it is closed and reported, so a row that shows one fails
+// instead of waiting for ever.
+constexpr int kPollsBeforeClosing = 40;
+
+class EditPathsTest : public test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        savedServices_ = WindowServices();
+        guard_.setInterval(25);
+        QObject::connect(&guard_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) {
+                polls_ = 0;
+                return;
+            }
+            if (++polls_ < kPollsBeforeClosing)
+                return;
+            polls_ = 0;
+            QString text = modal->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                text += QStringLiteral(": ") + box->text();
+            unexpected_.push_back(text.toStdString());
+            modal->close();
+        });
+        guard_.start();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        catalogue_.reset();
+        SetWindowServices(savedServices_);
+    }
+
+    // The job in a file of the test's folder, opened as the user opens it:
+    // a change contract (previous and current values) billed from last
+    // month, in the given mode; its window goes into the first sheet, and
+    // the other windows open by their commands on the root.
+    void Open(int mode, const std::vector<CommandId>& others)
+    {
+        const QString path = FilePath("job.jq6");
+        {
+            TJQData job(path.toStdString());
+            test::FillChangeContract(job);
+            TNodeBase* lump = job.GetRoot()->ChildNode(0)->ChildNode(2);
+            lump->SetMonthAmount(1, 1000.0);
+            const QDate lastMonth = QDate::currentDate().addMonths(-1);
+            job.SetStartMonth(TYearMonth(lastMonth.year(), lastMonth.month()));
+            job.SetMode(static_cast<uint8_t>(mode));
+            job.Recompute();
+            ASSERT_TRUE(job.Save());
+        }
+        openAnswer_ = path;
+        form_ = MakeForm();
+        // The program's own wiring of the pickers and editors it opens.
+        settings_ = CreateStartUpForms(*form_).settings;
+        // What an earlier row switched in the settings is put back.
+        settings_->Save(UserSettings{});
+        form_->Action(CommandId::FileOpen)->trigger();
+        test::DeliverPosted();
+        QMdiSubWindow* first = form_->MdiArea()->activeSubWindow();
+        ASSERT_NE(first, nullptr);
+        OpenRowTable(first->widget(), 0);
+        for (CommandId id : others) {
+            Command(id);
+            test::DeliverPosted();
+        }
+        form_->MdiArea()->setActiveSubWindow(first);
+        test::DeliverPosted();
+        ClearRecords();
+    }
+
+    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
+    static TVRGrid* GridOf(QWidget* window) { return window->findChild<TVRGrid*>(); }
+    TVRGrid* Grid() const { return GridOf(form_->MdiArea()->activeSubWindow()->widget()); }
+
+    // Runs a main-window command as its menu item does, once it is offered.
+    void Command(CommandId id)
+    {
+        form_->UpdateMenuState();
+        ASSERT_TRUE(form_->Action(id)->isEnabled()) << FindCommandItem(id).name;
+        form_->Action(id)->trigger();
+    }
+
+    // Double-clicks the row's name: a row with a table of its own opens it.
+    void OpenRowTable(QWidget* window, int row)
+    {
+        test::ShowAtReadSize(window);
+        TVRGrid* grid = GridOf(window);
+        const int col = grid->FixedCols();
+        grid->SetSelection({col, row + grid->FixedRows(), col, row + grid->FixedRows()});
+        const QRect cell = grid->CellRect(col, row + grid->FixedRows());
+        ASSERT_FALSE(cell.isEmpty());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        test::DeliverPosted();
+        tablePaths_[window].push_back(row);
+    }
+
+    void SelectCell(int col, int row)
+    {
+        TVRGrid* grid = Grid();
+        grid->setFocus();
+        grid->SetSelection({col, row + grid->FixedRows(), col, row + grid->FixedRows()});
+    }
+    void SelectRows(int first, int last)
+    {
+        TVRGrid* grid = Grid();
+        grid->setFocus();
+        grid->SetSelection(
+            {grid->FixedCols(), first + grid->FixedRows(), grid->ColCount() - 1, last + grid->FixedRows()});
+        grid->SetRow(first + grid->FixedRows());
+    }
+
+    // Types the text into the cell and commits it with Enter.
+    void Type(int col, int row, const QString& text)
+    {
+        SelectCell(col, row);
+        QTest::keyClicks(Grid(), text);
+        ASSERT_TRUE(Grid()->EditorMode());
+        QTest::keyClick(Grid()->InplaceEditor(), Qt::Key_Return);
+        ASSERT_FALSE(Grid()->EditorMode());
+    }
+
+    // The open windows, oldest first.
+    std::vector<QWidget*> Windows() const
+    {
+        std::vector<QWidget*> windows;
+        for (QMdiSubWindow* sub : form_->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+            windows.push_back(sub->widget());
+        return windows;
+    }
+    std::vector<std::string> AllTexts() const
+    {
+        std::vector<std::string> texts;
+        for (QWidget* window : Windows())
+            texts.push_back(test::WindowTexts(window));
+        return texts;
+    }
+
+    // Each open window shows what a window of its kind, opened afresh by its
+    // command and taken to the same table, shows.
+    void ExpectEveryWindowFresh(const char* when)
+    {
+        QMdiSubWindow* active = form_->MdiArea()->activeSubWindow();
+        for (QWidget* window : Windows()) {
+            auto* shown = dynamic_cast<TBaseFormInterface*>(window);
+            ASSERT_NE(shown, nullptr);
+            const CommandId opens = shown->Kind() == DocumentWindowKind::Estimate  ? CommandId::NewEstimateWindow
+                                    : shown->Kind() == DocumentWindowKind::Billing ? CommandId::NewBillingWindow
+                                                                                   : CommandId::NewMonthlyWindow;
+            Command(opens);
+            test::DeliverPosted();
+            QMdiSubWindow* fresh = form_->MdiArea()->activeSubWindow();
+            ASSERT_NE(fresh->widget(), window);
+            for (int row : tablePaths_[window])
+                OpenRowTable(fresh->widget(), row);
+            tablePaths_.erase(fresh->widget());
+            EXPECT_EQ(test::WindowTexts(window), test::WindowTexts(fresh->widget()))
+                << when << ": window " << window->windowTitle().toStdString();
+            fresh->close();
+            delete fresh;
+            test::DeliverPosted();
+        }
+        if (active)
+            form_->MdiArea()->setActiveSubWindow(active);
+        test::DeliverPosted();
+    }
+
+    // The catalogue's dialog over a small catalogue of the test's own.
+    void UseCatalogue()
+    {
+        const QString path = FilePath("jq.db");
+        {
+            CatalogueDatabase db(path);
+            ASSERT_TRUE(db.Open());
+            ASSERT_TRUE(db.ReplaceCategoryRows({{"仮設", "足場"}}));
+            CatalogueRecord record;
+            record.type1 = QStringLiteral("仮設");
+            record.type2 = QStringLiteral("足場");
+            record.name = QStringLiteral("枠組足場");
+            record.tani = QStringLiteral("m2");
+            record.suryo = 1;
+            record.tanka = 1200 * kPriceScale;
+            std::vector<CatalogueRecord> records = {record};
+            ASSERT_TRUE(db.AppendRecords(records));
+        }
+        catalogue_ = std::make_unique<TDataBaseDialog>(nullptr, path);
+        TWindowServices services = WindowServices();
+        services.catalogue = [this](QWidget*) -> TDataBaseDialog& { return *catalogue_; };
+        SetWindowServices(services);
+    }
+
+    TWindowServices savedServices_;
+    std::unique_ptr<TDataBaseDialog> catalogue_;
+    SettingsStore* settings_ = nullptr;
+    std::unique_ptr<TMainForm> form_;
+    // The rows double-clicked in each window from the root to its table.
+    std::map<QWidget*, std::vector<int>> tablePaths_;
+    QTimer guard_;
+    int polls_ = 0;
+    std::vector<std::string> unexpected_;
+};
+
+// Answers the next modal dialog of type D once it is up.
+template <class D>
+std::unique_ptr<test::ModalAnswer> Answer(std::function<void(D&)> answer)
+{
+    return std::make_unique<test::ModalAnswer>(10, [answer = std::move(answer)](QWidget& modal) {
+        auto* dialog = dynamic_cast<D*>(&modal);
+        if (!dialog)
+            return false;
+        answer(*dialog);
+        return true;
+    });
+}
+
+// Presses the button of the next message box.
+std::unique_ptr<test::ModalAnswer> Press(QMessageBox::StandardButton button)
+{
+    return Answer<QMessageBox>([button](QMessageBox& box) { box.button(button)->click(); });
+}
+
+using Edit = std::function<void()>;
+
+// The edit, with the dialog of type D answered when it comes up.
+template <class D>
+Edit Answering(std::function<void(D&)> answer, Edit edit)
+{
+    return [answer, edit] {
+        const auto answered = Answer<D>(answer);
+        edit();
+        EXPECT_TRUE(answered->Answered()) << "the dialog came up";
+    };
+}
+
+TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShowsThem)
+{
+    const auto typeInto = [this](int col, int row, const char* text) -> Edit {
+        return [=, this] { Type(col, row, QString::fromUtf8(text)); };
+    };
+    const auto rowCommand = [this](int first, int last, CommandId id) -> Edit {
+        return [=, this] {
+            SelectRows(first, last);
+            Command(id);
+        };
+    };
+    const auto paste = [this](int col, int row, const char* text) -> Edit {
+        return [=, this] {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+            SelectCell(col, row);
+            Command(CommandId::EditPaste);
+        };
+    };
+    // The edit, with the box it asks answered Yes.
+    const auto confirmed = [](Edit edit) -> Edit {
+        return [edit] {
+            const auto yes = Press(QMessageBox::Yes);
+            edit();
+            EXPECT_TRUE(yes->Answered()) << "the question was asked";
+        };
+    };
+    // The edit, with the note it shows answered OK.
+    const auto noted = [](Edit edit) -> Edit {
+        return [edit] {
+            const auto ok = Press(QMessageBox::Ok);
+            edit();
+            EXPECT_TRUE(ok->Answered()) << "the note was shown";
+        };
+    };
+    const auto command = [this](CommandId id) -> Edit { return [=, this] { Command(id); }; };
+    const auto copyRows = [this](int first, int last, int at) -> Edit {
+        return [=, this] {
+            SelectRows(first, last);
+            Command(CommandId::EditCopy);
+            SelectRows(at, at);
+        };
+    };
+    const auto then = [](Edit first, Edit second) -> Edit {
+        return [first, second] {
+            first();
+            second();
+        };
+    };
+    // The edit with undo switched off in the settings beforehand.
+    const auto undoOff = [this](Edit edit) -> Edit {
+        return [=, this] {
+            UserSettings value = settings_->Value();
+            value.noUndo = true;
+            settings_->Save(value);
+            edit();
+        };
+    };
+    // The catalogue's insert: the first record of all into the table at
+    // the current row.
+    const auto fromCatalogue = [this](int row) -> Edit {
+        return [=, this] {
+            UseCatalogue();
+            SelectCell(est::kName, row);
+            const auto inserted = Answer<TDataBaseDialog>([](TDataBaseDialog& d) {
+                d.Grid->selectRow(0);
+                d.InsertBtnClick();
+                d.reject();
+            });
+            Command(CommandId::InsertFromCatalogue);
+            EXPECT_TRUE(inserted->Answered()) << "the catalogue came up";
+        };
+    };
+    const auto select = [this](int col, int row) -> Edit { return [=, this] { SelectCell(col, row); }; };
+    const auto coverStyle = [this](int style) -> Edit {
+        return [=, this] {
+            UserSettings value = settings_->Value();
+            value.mitsumoriStyle = style;
+            settings_->Save(value);
+        };
+    };
+    const std::vector<CommandId> estimateOnRoot = {CommandId::NewEstimateWindow};
+    const std::vector<CommandId> billOnRoot = {CommandId::NewBillingWindow, CommandId::NewMonthlyWindow};
+    const QString edited = QStringLiteral("元に戻す(&U)  -編集");
+    const QString changed = QStringLiteral("元に戻す(&U)  -変更");
+    const QString inserted = QStringLiteral("元に戻す(&U)  -行の挿入");
+    const QString deleted = QStringLiteral("元に戻す(&U)  -行の削除");
+    const QString kindChanged = QStringLiteral("元に戻す(&U)  -種類の変更");
+    const struct Case {
+        const char* name;
+        int mode;                       // 0 estimate, 1 bill
+        std::vector<CommandId> others;  // windows opened on the root besides the one edited
+        Edit edit;
+        QString undo;  // the undo item's caption; kNoUndo: not offered
+        bool modified;
+        bool shows = true;  // some window shows what changed
+    } kCases[] = {
+        {"typing a name", 0, estimateOnRoot, typeInto(est::kName, 0, "Wall"), edited, true},
+        {"typing a quantity", 0, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited, true},
+        {"typing a month amount", 1, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
+        {"paste", 0, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
+        {"insert an item", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted, true},
+        {"paste special as text", 0, estimateOnRoot,
+         then(copyRows(0, 0, 2), Answering<TPasteSpecialDialog>(
+                                     [](TPasteSpecialDialog& d) {
+                                         d.textRadio()->setChecked(true);
+                                         d.okButton()->click();
+                                     },
+                                     command(CommandId::EditPasteSpecial))),
+         changed, true},
+        {"paste special of rows", 0, estimateOnRoot,
+         then(copyRows(0, 1, 2), Answering<TPasteSpecialDialog>(
+                                     [](TPasteSpecialDialog& d) {
+                                         d.jqRadio()->setChecked(true);
+                                         d.okButton()->click();
+                                     },
+                                     command(CommandId::EditPasteSpecial))),
+         inserted, true},
+        {"cut", 0, estimateOnRoot, then(select(est::kQuantity, 1), command(CommandId::EditCut)), changed, true},
+        {"clear", 0, estimateOnRoot, then(select(est::kName, 2), command(CommandId::EditClear)), changed, true},
+        {"two-line edit", 0, estimateOnRoot,
+         then(select(est::kName, 2), Answering<TMultiEditDialog>(
+                                         [](TMultiEditDialog& d) {
+                                             d.memo()->setPlainText("Scaffold\nNorth");
+                                             d.okButton()->click();
+                                         },
+                                         command(CommandId::EditTwoLines))),
+         edited, true},
+        {"insert a lump sum", 0, estimateOnRoot, rowCommand(0, 0, CommandId::InsertLumpSum), inserted, true},
+        {"insert an expense row", 0, estimateOnRoot, rowCommand(3, 3, CommandId::InsertExpense), inserted, true},
+        {"insert a subtotal", 0, estimateOnRoot, rowCommand(2, 2, CommandId::InsertSubtotal), inserted, true},
+        {"insert a running total", 0, estimateOnRoot, rowCommand(3, 3, CommandId::InsertRunningTotal), inserted, true},
+        {"insert a blank row", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertBlank), inserted, true},
+        {"insert a title", 0, estimateOnRoot, rowCommand(0, 0, CommandId::InsertTitle), inserted, true},
+        {"insert a title and subtotal", 0, estimateOnRoot, rowCommand(0, 1, CommandId::InsertTitleAndSubtotal),
+         inserted, true},
+        {"insert a breakdown table", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertBreakdown), inserted, true},
+        {"insert a row of the picked kind", 0, estimateOnRoot,
+         then(select(est::kName, 1), Answering<TNodeTypeDialog>(
+                                         [](TNodeTypeDialog& d) {
+                                             d.Button(kIssikiNode)->click();
+                                             d.reject();
+                                         },
+                                         command(CommandId::InsertByDialog))),
+         inserted, true},
+        {"delete rows", 0, estimateOnRoot, confirmed(rowCommand(0, 1, CommandId::DeleteRows)), deleted, true},
+        {"item made a lump sum", 0, estimateOnRoot, confirmed(rowCommand(0, 0, CommandId::ChangeToLumpSum)),
+         kindChanged, true},
+        {"lump sum made a title", 0, estimateOnRoot, confirmed(rowCommand(2, 2, CommandId::ChangeToTitle)), kindChanged,
+         true},
+        {"kind picked in the dialog", 0, estimateOnRoot,
+         then(select(est::kName, 2), Answering<TNodeTypeDialog>(
+                                         [](TNodeTypeDialog& d) {
+                                             d.Button(kNode)->click();
+                                             d.reject();
+                                         },
+                                         confirmed(command(CommandId::ChangeKindByDialog)))),
+         kindChanged, true},
+        {"copy to the revised values", 0, estimateOnRoot, rowCommand(0, 1, CommandId::CopyToRight), changed, true},
+        {"copy to the estimate values", 0, estimateOnRoot, rowCommand(0, 2, CommandId::CopyToLeft), changed, true},
+        {"insert from the catalogue", 0, estimateOnRoot, fromCatalogue(1), inserted, true},
+        {"typing with undo off", 0, estimateOnRoot, undoOff(typeInto(est::kName, 2, "Site")), kNoUndo, true},
+        {"insert with undo off", 0, estimateOnRoot, undoOff(rowCommand(1, 1, CommandId::InsertItem)), kNoUndo, true},
+        {"paste in the billing window", 1, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed, true},
+        {"estimate cover", 0, estimateOnRoot,
+         then(coverStyle(1), Answering<THyoushiDialog>(
+                                 [](THyoushiDialog& d) {
+                                     d.workNameEdit()->setText("Warehouse");
+                                     d.okButton()->click();
+                                 },
+                                 command(CommandId::EditCover))),
+         kNoUndo, true, false},
+        {"rich text cover", 0, estimateOnRoot,
+         Answering<TRitchEditDialog>(
+             [](TRitchEditDialog& d) {
+                 d.editor()->insertPlainText("Dear client");
+                 d.okButton()->click();
+             },
+             [this] { EditEstimateCover(*form_, 0, QStringLiteral(JQ_COVER_TEMPLATE_DIR)); }),
+         kNoUndo, true, false},
+        {"invoice cover", 1, billOnRoot,
+         Answering<TSyogenDialog>(
+             [](TSyogenDialog& d) {
+                 d.constructionNameEdit()->setText("Warehouse");
+                 d.okButton()->click();
+             },
+             command(CommandId::EditCover)),
+         kNoUndo, true, false},
+        {"invoice wizard's tax", 1, billOnRoot,
+         Answering<TSyogenDialog>(
+             [](TSyogenDialog& d) {
+                 d.taxButton()->click();
+                 d.okButton()->click();
+             },
+             command(CommandId::EditCover)),
+         kNoUndo, true, false},
+        {"to bill mode", 0, estimateOnRoot,
+         Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toDekidakaButton()->click(); },
+                                      command(CommandId::ChangeMode)),
+         kNoUndo, true},
+        {"to estimate mode", 1, billOnRoot,
+         Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toMitsumoriButton()->click(); },
+                                      command(CommandId::ChangeMode)),
+         kNoUndo, true},
+        {"change contract", 1, billOnRoot, command(CommandId::FileNewChangeContract), kNoUndo, true},
+        {"new job", 0, estimateOnRoot, command(CommandId::FileNew), kNoUndo, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Open(c.mode, c.others);
+        const std::vector<std::string> before = AllTexts();
+        c.edit();
+        test::DeliverPosted();
+        form_->UpdateMenuState();
+        QAction* undo = form_->Action(CommandId::EditUndo);
+        EXPECT_EQ(undo->text(), c.undo);
+        EXPECT_EQ(undo->isEnabled(), c.undo != kNoUndo);
+        EXPECT_EQ(form_->IsModified(), c.modified);
+        EXPECT_EQ(AllTexts() != before, c.shows) << "whether a window shows the edit";
+        ExpectEveryWindowFresh("after the edit");
+        if (undo->isEnabled()) {
+            Command(CommandId::EditUndo);
+            test::DeliverPosted();
+            const std::vector<std::string> undone = AllTexts();
+            ASSERT_EQ(undone.size(), before.size());
+            for (size_t i = 0; i < undone.size(); ++i)
+                EXPECT_EQ(undone[i], before[i]) << "undone, window " << i << " shows what it showed before";
+        }
+        EXPECT_EQ(unexpected_, std::vector<std::string>{}) << "boxes nobody answered";
+        unexpected_.clear();
+        form_.reset();
+        catalogue_.reset();
+        tablePaths_.clear();
+    }
+}
+
+}  // namespace
+}  // namespace jq

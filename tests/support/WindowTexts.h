@@ -1,0 +1,93 @@
+#pragma once
+// The texts a document window shows, read off the window's widgets without
+// its internals: each grid, header bar, label, combo and spin box as painted,
+// and the tree of tables item by item (collapsed ones too). The figures
+// panel is left out: it follows the current row, which two windows on the
+// same table need not share. Two windows showing the same thing give equal
+// lists, so a window left stale after an edit differs from a fresh one.
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <string>
+
+#include "DrawnTexts.h"
+
+namespace jq::test {
+
+// The size every window is given before it is read: wide and tall enough
+// for every column and the rows of a small job, the same for every window.
+inline constexpr QSize kReadWindowSize{3200, 1400};
+
+namespace detail {
+
+inline bool InsideItemView(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(up))
+            return true;
+    return false;
+}
+
+inline void AddTreeItems(QStringList& texts, const QTreeWidgetItem* item, int depth)
+{
+    texts << QString(depth, QLatin1Char('>')) + item->text(0);
+    for (int i = 0; i < item->childCount(); ++i)
+        AddTreeItems(texts, item->child(i), depth + 1);
+}
+
+inline QStringList Painted(QWidget* part)
+{
+    return DrawnTexts(part->size(), [part](QPainter& painter) { part->render(&painter); });
+}
+
+}  // namespace detail
+
+// Gives a document window the size windows are read at, and lets its
+// layout and header bars follow.
+inline void ShowAtReadSize(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (frame->isMaximized() || frame->isMinimized())
+            frame->showNormal();
+        if (frame->size() != kReadWindowSize)
+            frame->resize(kReadWindowSize);
+    }
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// One text a line, each widget's texts under a line naming its kind.
+inline std::string WindowTexts(QWidget* window)
+{
+    ShowAtReadSize(window);
+    QStringList texts;
+    for (QWidget* part : window->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(window) || detail::InsideItemView(part, window))
+            continue;
+        const QString kind = QString::fromLatin1(part->metaObject()->className());
+        if (auto* tree = qobject_cast<QTreeWidget*>(part)) {
+            // The tree of tables has one column; the figures panel two.
+            if (tree->columnCount() != 1)
+                continue;
+            texts << QStringLiteral("[tree]");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                detail::AddTreeItems(texts, tree->topLevelItem(i), 0);
+        } else if (part->inherits("jq::TVRGrid") || qobject_cast<QHeaderView*>(part) || qobject_cast<QLabel*>(part) ||
+                   qobject_cast<QComboBox*>(part) || qobject_cast<QAbstractSpinBox*>(part)) {
+            texts << QStringLiteral("[%1]").arg(kind);
+            texts << detail::Painted(part);
+        }
+    }
+    return texts.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace jq::test
