@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,7 @@
 #include "RichTextEditor.h"
 #include "TRitchEditDialog.h"
 #include "TSyogenDialog.h"
+#include "TNumEdit.h"
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "WindowTexts.h"
@@ -305,6 +308,35 @@ Edit Answering(std::function<void(D&)> answer, Edit edit)
     };
 }
 
+// A cover dialog's write-back: the edit opens the dialog, writes into it
+// and presses OK; the check opens it again and finds what OK took, then
+// cancels.
+struct CoverEdit {
+    Edit edit, check;
+};
+
+template <class D>
+CoverEdit CoverRoundTrip(Edit open, std::function<void(D&)> write, std::function<QString(D&)> read)
+{
+    auto written = std::make_shared<QString>();
+    Edit edit = Answering<D>(
+        [=](D& d) {
+            const QString shown = read(d);
+            write(d);
+            *written = read(d);
+            EXPECT_NE(*written, shown) << "the dialog took the change";
+            d.okButton()->click();
+        },
+        open);
+    Edit check = Answering<D>(
+        [=](D& d) {
+            EXPECT_EQ(read(d), *written) << "opened again, the dialog shows what OK took";
+            d.reject();
+        },
+        open);
+    return {edit, check};
+}
+
 TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShowsThem)
 {
     const auto typeInto = [this](int col, int row, const char* text) -> Edit {
@@ -377,6 +409,43 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             EXPECT_TRUE(inserted->Answered()) << "the catalogue came up";
         };
     };
+    // The edit in the last window opened, on the root.
+    const auto onRoot = [this](Edit edit) -> Edit {
+        return [=, this] {
+            form_->MdiArea()->setActiveSubWindow(form_->MdiArea()->subWindowList(QMdiArea::CreationOrder).last());
+            edit();
+        };
+    };
+    // The first sheet renamed in the tree of tables: its menu's 名前の変更,
+    // the name typed over and Enter.
+    const auto renameInTree = [this](const char* text) -> Edit {
+        return [=, this] {
+            QWidget* window = form_->MdiArea()->activeSubWindow()->widget();
+            QTreeWidget* tree = nullptr;
+            for (auto* candidate : window->findChildren<QTreeWidget*>())
+                if (candidate->columnCount() == 1)
+                    tree = candidate;
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItem* sheet = tree->topLevelItem(0)->child(0);
+            const QPoint at = tree->visualItemRect(sheet).center();
+            QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &menuKey);
+            QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* rename = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("名前の変更")))
+                    rename = action;
+            ASSERT_NE(rename, nullptr);
+            menu->close();
+            rename->trigger();
+            auto* editor = tree->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromUtf8(text));
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+    };
     const auto select = [this](int col, int row) -> Edit { return [=, this] { SelectCell(col, row); }; };
     const auto coverStyle = [this](int style) -> Edit {
         return [=, this] {
@@ -385,6 +454,24 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             settings_->Save(value);
         };
     };
+    const CoverEdit estimateCover = CoverRoundTrip<THyoushiDialog>(
+        command(CommandId::EditCover), [](THyoushiDialog& d) { d.workNameEdit()->setText("Warehouse"); },
+        [](THyoushiDialog& d) { return d.workNameEdit()->text(); });
+    // The command takes the free cover's template from beside the program;
+    // the test's program has it elsewhere.
+    const CoverEdit richTextCover = CoverRoundTrip<TRitchEditDialog>(
+        [this] { EditEstimateCover(*form_, 0, QStringLiteral(JQ_COVER_TEMPLATE_DIR)); },
+        [](TRitchEditDialog& d) { d.editor()->insertPlainText("Dear client"); },
+        [](TRitchEditDialog& d) { return d.editor()->toPlainText(); });
+    const CoverEdit invoiceCover = CoverRoundTrip<TSyogenDialog>(
+        command(CommandId::EditCover), [](TSyogenDialog& d) { d.constructionNameEdit()->setText("Warehouse"); },
+        [](TSyogenDialog& d) { return d.constructionNameEdit()->text(); });
+    const CoverEdit billAddress = CoverRoundTrip<TSyogenDialog>(
+        command(CommandId::EditCover), [](TSyogenDialog& d) { d.companyEditor()->insertPlainText("Osaka branch"); },
+        [](TSyogenDialog& d) { return d.companyEditor()->toPlainText(); });
+    const CoverEdit invoiceTax = CoverRoundTrip<TSyogenDialog>(
+        command(CommandId::EditCover), [](TSyogenDialog& d) { d.taxButton()->click(); },
+        [](TSyogenDialog& d) { return d.taxEdit()->text(); });
     const std::vector<CommandId> estimateOnRoot = {CommandId::NewEstimateWindow};
     const std::vector<CommandId> billOnRoot = {CommandId::NewBillingWindow, CommandId::NewMonthlyWindow};
     const QString edited = QStringLiteral("元に戻す(&U)  -編集");
@@ -400,6 +487,7 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         QString undo;  // the undo item's caption; kNoUndo: not offered
         bool modified;
         bool shows = true;  // some window shows what changed
+        Edit check = {};    // what else the user sees of the edit
     } kCases[] = {
         {"typing a name", 0, estimateOnRoot, typeInto(est::kName, 0, "Wall"), edited, true},
         {"typing a quantity", 0, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited, true},
@@ -467,39 +555,19 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"insert from the catalogue", 0, estimateOnRoot, fromCatalogue(1), inserted, true},
         {"typing with undo off", 0, estimateOnRoot, undoOff(typeInto(est::kName, 2, "Site")), kNoUndo, true},
         {"insert with undo off", 0, estimateOnRoot, undoOff(rowCommand(1, 1, CommandId::InsertItem)), kNoUndo, true},
+        {"insert a table on the root", 0, estimateOnRoot, onRoot(rowCommand(1, 1, CommandId::InsertBreakdown)),
+         inserted, true},
+        {"typing a table's name on the root", 0, estimateOnRoot, onRoot(typeInto(est::kName, 0, "Structure")), edited,
+         true},
+        {"renaming a table in the tree", 0, estimateOnRoot, renameInTree("Foundations"), kNoUndo, true},
+        {"typing a month quantity", 1, billOnRoot, typeInto(bill::kMonthQuantity, 1, "0.5"), edited, true},
         {"paste in the billing window", 1, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed, true},
-        {"estimate cover", 0, estimateOnRoot,
-         then(coverStyle(1), Answering<THyoushiDialog>(
-                                 [](THyoushiDialog& d) {
-                                     d.workNameEdit()->setText("Warehouse");
-                                     d.okButton()->click();
-                                 },
-                                 command(CommandId::EditCover))),
-         kNoUndo, true, false},
-        {"rich text cover", 0, estimateOnRoot,
-         Answering<TRitchEditDialog>(
-             [](TRitchEditDialog& d) {
-                 d.editor()->insertPlainText("Dear client");
-                 d.okButton()->click();
-             },
-             [this] { EditEstimateCover(*form_, 0, QStringLiteral(JQ_COVER_TEMPLATE_DIR)); }),
-         kNoUndo, true, false},
-        {"invoice cover", 1, billOnRoot,
-         Answering<TSyogenDialog>(
-             [](TSyogenDialog& d) {
-                 d.constructionNameEdit()->setText("Warehouse");
-                 d.okButton()->click();
-             },
-             command(CommandId::EditCover)),
-         kNoUndo, true, false},
-        {"invoice wizard's tax", 1, billOnRoot,
-         Answering<TSyogenDialog>(
-             [](TSyogenDialog& d) {
-                 d.taxButton()->click();
-                 d.okButton()->click();
-             },
-             command(CommandId::EditCover)),
-         kNoUndo, true, false},
+        {"estimate cover", 0, estimateOnRoot, then(coverStyle(1), estimateCover.edit), kNoUndo, true, false,
+         estimateCover.check},
+        {"rich text cover", 0, estimateOnRoot, richTextCover.edit, kNoUndo, true, false, richTextCover.check},
+        {"invoice cover", 1, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
+        {"bill address", 1, billOnRoot, billAddress.edit, kNoUndo, true, false, billAddress.check},
+        {"invoice wizard's tax", 1, billOnRoot, invoiceTax.edit, kNoUndo, true, false, invoiceTax.check},
         {"to bill mode", 0, estimateOnRoot,
          Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toDekidakaButton()->click(); },
                                       command(CommandId::ChangeMode)),
@@ -507,6 +575,12 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"to estimate mode", 1, billOnRoot,
          Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toMitsumoriButton()->click(); },
                                       command(CommandId::ChangeMode)),
+         kNoUndo, true},
+        {"change-only estimate", 0, estimateOnRoot,
+         [this] {
+             answer_ = QMessageBox::Yes;
+             Command(CommandId::ChangeOnlyEstimate);
+         },
          kNoUndo, true},
         {"change contract", 1, billOnRoot, command(CommandId::FileNewChangeContract), kNoUndo, true},
         {"new job", 0, estimateOnRoot, command(CommandId::FileNew), kNoUndo, false},
@@ -531,7 +605,13 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             ASSERT_EQ(undone.size(), before.size());
             for (size_t i = 0; i < undone.size(); ++i)
                 EXPECT_EQ(undone[i], before[i]) << "undone, window " << i << " shows what it showed before";
+            form_->UpdateMenuState();
+            EXPECT_EQ(undo->text(), kNoUndo) << "one level: the edit was all there was to undo";
+            EXPECT_FALSE(undo->isEnabled());
+            EXPECT_TRUE(form_->IsModified()) << "undone is a change too";
         }
+        if (c.check)
+            c.check();
         EXPECT_EQ(unexpected_, std::vector<std::string>{}) << "boxes nobody answered";
         unexpected_.clear();
         form_.reset();
