@@ -355,22 +355,16 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             Command(CommandId::EditPaste);
         };
     };
-    // The edit, with the box it asks answered Yes.
-    const auto confirmed = [](Edit edit) -> Edit {
-        return [edit] {
-            const auto yes = Press(QMessageBox::Yes);
+    // The edit, with the box it shows answered by the button.
+    const auto answeringBox = [](QMessageBox::StandardButton button, Edit edit) -> Edit {
+        return [button, edit] {
+            const auto pressed = Press(button);
             edit();
-            EXPECT_TRUE(yes->Answered()) << "the question was asked";
+            EXPECT_TRUE(pressed->Answered()) << "the box was shown";
         };
     };
-    // The edit, with the note it shows answered OK.
-    const auto noted = [](Edit edit) -> Edit {
-        return [edit] {
-            const auto ok = Press(QMessageBox::Ok);
-            edit();
-            EXPECT_TRUE(ok->Answered()) << "the note was shown";
-        };
-    };
+    const auto confirmed = [&](Edit edit) { return answeringBox(QMessageBox::Yes, edit); };
+    const auto noted = [&](Edit edit) { return answeringBox(QMessageBox::Ok, edit); };
     const auto command = [this](CommandId id) -> Edit { return [=, this] { Command(id); }; };
     const auto copyRows = [this](int first, int last, int at) -> Edit {
         return [=, this] {
@@ -385,14 +379,16 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             second();
         };
     };
-    // The edit with undo switched off in the settings beforehand.
-    const auto undoOff = [this](Edit edit) -> Edit {
+    // A change of the settings, as the settings dialog saves it.
+    const auto setting = [this](std::function<void(UserSettings&)> change) -> Edit {
         return [=, this] {
             UserSettings value = settings_->Value();
-            value.noUndo = true;
+            change(value);
             settings_->Save(value);
-            edit();
         };
+    };
+    const auto undoOff = [&](Edit edit) {
+        return then(setting([](UserSettings& value) { value.noUndo = true; }), edit);
     };
     // The catalogue's insert: the first record of all into the table at
     // the current row.
@@ -408,6 +404,16 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             Command(CommandId::InsertFromCatalogue);
             EXPECT_TRUE(inserted->Answered()) << "the catalogue came up";
         };
+    };
+    // The rows copied and pasted at a row by 形式を選択して貼り付け, in the
+    // form the radio button chooses.
+    const auto pasteSpecial = [&](int first, int last, int at, QRadioButton* (TPasteSpecialDialog::*form)() const) {
+        return then(copyRows(first, last, at), Answering<TPasteSpecialDialog>(
+                                                   [form](TPasteSpecialDialog& d) {
+                                                       (d.*form)()->setChecked(true);
+                                                       d.okButton()->click();
+                                                   },
+                                                   command(CommandId::EditPasteSpecial)));
     };
     // The edit in the last window opened, on the root.
     const auto onRoot = [this](Edit edit) -> Edit {
@@ -447,13 +453,6 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         };
     };
     const auto select = [this](int col, int row) -> Edit { return [=, this] { SelectCell(col, row); }; };
-    const auto coverStyle = [this](int style) -> Edit {
-        return [=, this] {
-            UserSettings value = settings_->Value();
-            value.mitsumoriStyle = style;
-            settings_->Save(value);
-        };
-    };
     const CoverEdit estimateCover = CoverRoundTrip<THyoushiDialog>(
         command(CommandId::EditCover), [](THyoushiDialog& d) { d.workNameEdit()->setText("Warehouse"); },
         [](THyoushiDialog& d) { return d.workNameEdit()->text(); });
@@ -494,22 +493,10 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"typing a month amount", 1, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
         {"paste", 0, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
         {"insert an item", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted, true},
-        {"paste special as text", 0, estimateOnRoot,
-         then(copyRows(0, 0, 2), Answering<TPasteSpecialDialog>(
-                                     [](TPasteSpecialDialog& d) {
-                                         d.textRadio()->setChecked(true);
-                                         d.okButton()->click();
-                                     },
-                                     command(CommandId::EditPasteSpecial))),
-         changed, true},
-        {"paste special of rows", 0, estimateOnRoot,
-         then(copyRows(0, 1, 2), Answering<TPasteSpecialDialog>(
-                                     [](TPasteSpecialDialog& d) {
-                                         d.jqRadio()->setChecked(true);
-                                         d.okButton()->click();
-                                     },
-                                     command(CommandId::EditPasteSpecial))),
-         inserted, true},
+        {"paste special as text", 0, estimateOnRoot, pasteSpecial(0, 0, 2, &TPasteSpecialDialog::textRadio), changed,
+         true},
+        {"paste special of rows", 0, estimateOnRoot, pasteSpecial(0, 1, 2, &TPasteSpecialDialog::jqRadio), inserted,
+         true},
         {"cut", 0, estimateOnRoot, then(select(est::kQuantity, 1), command(CommandId::EditCut)), changed, true},
         {"clear", 0, estimateOnRoot, then(select(est::kName, 2), command(CommandId::EditClear)), changed, true},
         {"two-line edit", 0, estimateOnRoot,
@@ -562,7 +549,8 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"renaming a table in the tree", 0, estimateOnRoot, renameInTree("Foundations"), kNoUndo, true},
         {"typing a month quantity", 1, billOnRoot, typeInto(bill::kMonthQuantity, 1, "0.5"), edited, true},
         {"paste in the billing window", 1, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed, true},
-        {"estimate cover", 0, estimateOnRoot, then(coverStyle(1), estimateCover.edit), kNoUndo, true, false,
+        {"estimate cover", 0, estimateOnRoot,
+         then(setting([](UserSettings& value) { value.mitsumoriStyle = 1; }), estimateCover.edit), kNoUndo, true, false,
          estimateCover.check},
         {"rich text cover", 0, estimateOnRoot, richTextCover.edit, kNoUndo, true, false, richTextCover.check},
         {"invoice cover", 1, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
