@@ -110,7 +110,8 @@ protected:
     // The job in a file of the test's folder, opened as the user opens it:
     // a change contract (previous and current values) billed from last
     // month, in the given mode; its window goes into the first sheet, and
-    // the other windows open by their commands on the root.
+    // each of the other commands opens a window on the root and one it
+    // takes into the first sheet.
     void Open(int mode, const std::vector<CommandId>& others)
     {
         const QString path = FilePath("job.jq6");
@@ -137,8 +138,12 @@ protected:
         ASSERT_NE(first, nullptr);
         OpenRowTable(first->widget(), 0);
         for (CommandId id : others) {
-            Command(id);
-            test::DeliverPosted();
+            for (const bool intoSheet : {false, true}) {
+                Command(id);
+                test::DeliverPosted();
+                if (intoSheet)
+                    OpenRowTable(form_->MdiArea()->activeSubWindow()->widget(), 0);
+            }
         }
         form_->MdiArea()->setActiveSubWindow(first);
         test::DeliverPosted();
@@ -157,17 +162,20 @@ protected:
         form_->Action(id)->trigger();
     }
 
-    // Double-clicks the row's name: a row with a table of its own opens it.
+    // Double-clicks a cell of the row: a row with a table of its own opens
+    // it.
     void OpenRowTable(QWidget* window, int row)
     {
         test::ShowAtReadSize(window);
         TVRGrid* grid = GridOf(window);
-        const int col = grid->FixedCols();
+        const int col = grid->LeftCol();
         grid->SetSelection({col, row + grid->FixedRows(), col, row + grid->FixedRows()});
         const QRect cell = grid->CellRect(col, row + grid->FixedRows());
         ASSERT_FALSE(cell.isEmpty());
+        const std::string shown = test::WindowTexts(window);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         test::DeliverPosted();
+        ASSERT_NE(test::WindowTexts(window), shown) << "the row's table opened";
         tablePaths_[window].push_back(row);
     }
 
@@ -415,10 +423,10 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
                                                    },
                                                    command(CommandId::EditPasteSpecial)));
     };
-    // The edit in the last window opened, on the root.
+    // The edit in the second window, on the root.
     const auto onRoot = [this](Edit edit) -> Edit {
         return [=, this] {
-            form_->MdiArea()->setActiveSubWindow(form_->MdiArea()->subWindowList(QMdiArea::CreationOrder).last());
+            form_->MdiArea()->setActiveSubWindow(form_->MdiArea()->subWindowList(QMdiArea::CreationOrder).at(1));
             edit();
         };
     };
@@ -481,7 +489,7 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
     const struct Case {
         const char* name;
         int mode;                       // 0 estimate, 1 bill
-        std::vector<CommandId> others;  // windows opened on the root besides the one edited
+        std::vector<CommandId> others;  // windows opened on the root and the sheet besides the one edited
         Edit edit;
         QString undo;  // the undo item's caption; kNoUndo: not offered
         bool modified;
