@@ -374,6 +374,15 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
     const auto confirmed = [&](Edit edit) { return answeringBox(QMessageBox::Yes, edit); };
     const auto noted = [&](Edit edit) { return answeringBox(QMessageBox::Ok, edit); };
     const auto command = [this](CommandId id) -> Edit { return [=, this] { Command(id); }; };
+    // The edit with the main window's questions answered so.
+    const auto answering = [this](QMessageBox::StandardButton answer, Edit edit) -> Edit {
+        return [=, this] {
+            answer_ = answer;
+            edit();
+            EXPECT_FALSE(questions_.empty()) << "the main window asked";
+            answer_ = QMessageBox::No;
+        };
+    };
     const auto copyRows = [this](int first, int last, int at) -> Edit {
         return [=, this] {
             SelectRows(first, last);
@@ -381,9 +390,12 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             SelectRows(at, at);
         };
     };
+    // One step, then the next once what the first posted has run, as the
+    // event loop runs between two things a user does.
     const auto then = [](Edit first, Edit second) -> Edit {
         return [first, second] {
             first();
+            test::DeliverPosted();
             second();
         };
     };
@@ -564,22 +576,31 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"invoice cover", 1, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
         {"bill address", 1, billOnRoot, billAddress.edit, kNoUndo, true, false, billAddress.check},
         {"invoice wizard's tax", 1, billOnRoot, invoiceTax.edit, kNoUndo, true, false, invoiceTax.check},
+        // An edit before each of these: its undo must not outlive the job
+        // or the mode it was made in.
         {"to bill mode", 0, estimateOnRoot,
-         Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toDekidakaButton()->click(); },
-                                      command(CommandId::ChangeMode)),
+         then(typeInto(est::kName, 1, "Rebar"),
+              Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toDekidakaButton()->click(); },
+                                           command(CommandId::ChangeMode))),
          kNoUndo, true},
         {"to estimate mode", 1, billOnRoot,
-         Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toMitsumoriButton()->click(); },
-                                      command(CommandId::ChangeMode)),
+         then(typeInto(bill::kMonthAmount, 2, "700"),
+              Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toMitsumoriButton()->click(); },
+                                           command(CommandId::ChangeMode))),
          kNoUndo, true},
+        // Saved first: the command asks only its own question.
         {"change-only estimate", 0, estimateOnRoot,
-         [this] {
-             answer_ = QMessageBox::Yes;
-             Command(CommandId::ChangeOnlyEstimate);
-         },
+         then(then(typeInto(est::kName, 1, "Rebar"), command(CommandId::FileSave)),
+              answering(QMessageBox::Yes, command(CommandId::ChangeOnlyEstimate))),
          kNoUndo, true},
-        {"change contract", 1, billOnRoot, command(CommandId::FileNewChangeContract), kNoUndo, true},
-        {"new job", 0, estimateOnRoot, command(CommandId::FileNew), kNoUndo, false},
+        // The save prompt answered No: the typed value is given up.
+        {"change contract", 1, billOnRoot,
+         then(typeInto(bill::kMonthAmount, 2, "700"),
+              answering(QMessageBox::No, command(CommandId::FileNewChangeContract))),
+         kNoUndo, true},
+        {"new job", 0, estimateOnRoot,
+         then(typeInto(est::kName, 1, "Rebar"), answering(QMessageBox::No, command(CommandId::FileNew))), kNoUndo,
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
