@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -619,8 +620,8 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             Command(CommandId::EditUndo);
             test::DeliverPosted();
             const std::vector<std::string> undone = AllTexts();
-            ASSERT_EQ(undone.size(), before.size());
-            for (size_t i = 0; i < undone.size(); ++i)
+            EXPECT_EQ(undone.size(), before.size()) << "undone, the same windows are open";
+            for (size_t i = 0; i < std::min(undone.size(), before.size()); ++i)
                 EXPECT_EQ(undone[i], before[i]) << "undone, window " << i << " shows what it showed before";
             form_->UpdateMenuState();
             EXPECT_EQ(undo->text(), kNoUndo) << "one level: the edit was all there was to undo";
