@@ -477,6 +477,9 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
     const CoverEdit estimateCover = CoverRoundTrip<THyoushiDialog>(
         command(CommandId::EditCover), [](THyoushiDialog& d) { d.workNameEdit()->setText("Warehouse"); },
         [](THyoushiDialog& d) { return d.workNameEdit()->text(); });
+    const CoverEdit estimateAddress = CoverRoundTrip<THyoushiDialog>(
+        command(CommandId::EditCover), [](THyoushiDialog& d) { d.addressEditor()->insertPlainText("Tokyo office"); },
+        [](THyoushiDialog& d) { return d.addressEditor()->toPlainText(); });
     // The command takes the free cover's template from beside the program;
     // the test's program has it elsewhere.
     const CoverEdit richTextCover = CoverRoundTrip<TRitchEditDialog>(
@@ -574,6 +577,9 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"estimate cover", 0, estimateOnRoot,
          then(setting([](UserSettings& value) { value.mitsumoriStyle = 1; }), estimateCover.edit), kNoUndo, true, false,
          estimateCover.check},
+        {"estimate address", 0, estimateOnRoot,
+         then(setting([](UserSettings& value) { value.mitsumoriStyle = 1; }), estimateAddress.edit), kNoUndo, true,
+         false, estimateAddress.check},
         {"rich text cover", 0, estimateOnRoot, richTextCover.edit, kNoUndo, true, false, richTextCover.check},
         {"invoice cover", 1, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
         {"bill address", 1, billOnRoot, billAddress.edit, kNoUndo, true, false, billAddress.check},
