@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTableView>
@@ -106,6 +105,7 @@ protected:
         form_.reset();
         catalogue_.reset();
         SetWindowServices(savedServices_);
+        QGuiApplication::clipboard()->clear();
     }
 
     // The job in a file of the test's folder, opened as the user opens it:
