@@ -180,19 +180,34 @@ protected:
         tablePaths_[window].push_back(row);
     }
 
+    // Clicks a data cell of the window's sheet.
+    static void ClickCell(QWidget* window, int col, int row)
+    {
+        test::ShowAtReadSize(window);
+        TVRGrid* grid = GridOf(window);
+        const QRect cell = grid->CellRect(col, row + grid->FixedRows());
+        ASSERT_FALSE(cell.isEmpty()) << col << ", " << row;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        test::DeliverPosted();
+    }
+    QWidget* ActiveWindow() const { return form_->MdiArea()->activeSubWindow()->widget(); }
     void SelectCell(int col, int row)
     {
-        TVRGrid* grid = Grid();
-        grid->setFocus();
-        grid->SetSelection({col, row + grid->FixedRows(), col, row + grid->FixedRows()});
+        Grid()->setFocus();
+        ClickCell(ActiveWindow(), col, row);
     }
+    // Clicks the first row, then drags over the row numbers from it to the
+    // last.
     void SelectRows(int first, int last)
     {
         TVRGrid* grid = Grid();
-        grid->setFocus();
-        grid->SetSelection(
-            {grid->FixedCols(), first + grid->FixedRows(), grid->ColCount() - 1, last + grid->FixedRows()});
-        grid->SetRow(first + grid->FixedRows());
+        SelectCell(grid->FixedCols(), first);
+        const QPoint from = grid->CellRect(0, first + grid->FixedRows()).center();
+        const QPoint to = grid->CellRect(0, last + grid->FixedRows()).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid->viewport(), to);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+        test::DeliverPosted();
     }
 
     // Types the text into the cell and commits it with Enter.
@@ -217,7 +232,7 @@ protected:
     {
         std::vector<std::string> texts;
         for (QWidget* window : Windows())
-            texts.push_back(test::WindowTexts(window));
+            texts.push_back(test::WindowTexts(window, test::FiguresPanel::LeftOut));
         return texts;
     }
 
@@ -239,6 +254,12 @@ protected:
             for (int row : tablePaths_[window])
                 OpenRowTable(fresh->widget(), row);
             tablePaths_.erase(fresh->widget());
+            // The fresh window's figures panel on the row the window's own
+            // stands on.
+            const TVRGrid* grid = GridOf(window);
+            if (grid->Row() >= grid->FixedRows())
+                ClickCell(fresh->widget(), std::max(grid->Col(), GridOf(fresh->widget())->LeftCol()),
+                          grid->Row() - grid->FixedRows());
             EXPECT_EQ(test::WindowTexts(window), test::WindowTexts(fresh->widget()))
                 << when << ": window " << window->windowTitle().toStdString();
             fresh->close();
@@ -626,6 +647,7 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         if (undo->isEnabled()) {
             Command(CommandId::EditUndo);
             test::DeliverPosted();
+            ExpectEveryWindowFresh("after undo");
             const std::vector<std::string> undone = AllTexts();
             EXPECT_EQ(undone.size(), before.size()) << "undone, the same windows are open";
             for (size_t i = 0; i < std::min(undone.size(), before.size()); ++i)

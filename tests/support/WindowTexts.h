@@ -1,10 +1,10 @@
 #pragma once
 // The texts a document window shows, read off the window's widgets without
 // its internals: each grid, header bar, label, combo and spin box as painted,
-// and the tree of tables item by item (collapsed ones too). The figures
-// panel is left out: it follows the current row, which two windows on the
-// same table need not share. Two windows showing the same thing give equal
-// lists, so a window left stale after an edit differs from a fresh one.
+// the tree of tables item by item (collapsed ones too) and the figures
+// panel's captions and figures. Two windows showing the same thing give
+// equal texts, so a window left stale after an edit differs from a fresh
+// one.
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -39,7 +39,10 @@ inline bool InsideItemView(const QWidget* widget, const QWidget* window)
 
 inline void AddTreeItems(QStringList& texts, const QTreeWidgetItem* item, int depth)
 {
-    texts << QString(depth, QLatin1Char('>')) + item->text(0);
+    QStringList columns;
+    for (int column = 0; column < item->columnCount(); ++column)
+        columns << item->text(column);
+    texts << QString(depth, QLatin1Char('>')) + columns.join(QLatin1Char('\t'));
     for (int i = 0; i < item->childCount(); ++i)
         AddTreeItems(texts, item->child(i), depth + 1);
 }
@@ -65,8 +68,12 @@ inline void ShowAtReadSize(QWidget* window)
         QCoreApplication::sendPostedEvents();
 }
 
+// The figures panel follows the current row; it can be left out where
+// two windows need not stand on the same row.
+enum class FiguresPanel { Read, LeftOut };
+
 // One text a line, each widget's texts under a line naming its kind.
-inline std::string WindowTexts(QWidget* window)
+inline std::string WindowTexts(QWidget* window, FiguresPanel figures = FiguresPanel::Read)
 {
     ShowAtReadSize(window);
     QStringList texts;
@@ -76,9 +83,10 @@ inline std::string WindowTexts(QWidget* window)
         const QString kind = QString::fromLatin1(part->metaObject()->className());
         if (auto* tree = qobject_cast<QTreeWidget*>(part)) {
             // The tree of tables has one column; the figures panel two.
-            if (tree->columnCount() != 1)
+            const bool panel = tree->columnCount() != 1;
+            if (panel && figures == FiguresPanel::LeftOut)
                 continue;
-            texts << QStringLiteral("[tree]");
+            texts << QString::fromLatin1(panel ? "[figures]" : "[tree]");
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 detail::AddTreeItems(texts, tree->topLevelItem(i), 0);
         } else if (part->inherits("jq::TVRGrid") || qobject_cast<QHeaderView*>(part) || qobject_cast<QLabel*>(part) ||
