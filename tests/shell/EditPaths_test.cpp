@@ -464,6 +464,8 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
             edit();
         };
     };
+    // The edit, then the second window made active: undo runs there.
+    const auto thenToRoot = [&](Edit edit) { return then(edit, onRoot([] {})); };
     // The first sheet renamed in the tree of tables: its menu's 名前の変更,
     // the name typed over and Enter.
     const auto renameInTree = [this](const char* text) -> Edit {
@@ -592,6 +594,10 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
          inserted, true},
         {"typing a table's name on the root", 0, estimateOnRoot, onRoot(typeInto(est::kName, 0, "Structure")), edited,
          true},
+        {"typing, undone in another window", 0, estimateOnRoot, thenToRoot(typeInto(est::kName, 1, "Rebar")), edited,
+         true},
+        {"insert, undone in another window", 0, estimateOnRoot, thenToRoot(rowCommand(0, 0, CommandId::InsertItem)),
+         inserted, true},
         {"renaming a table in the tree", 0, estimateOnRoot, renameInTree("Foundations"), kNoUndo, true},
         {"typing a month quantity", 1, billOnRoot, typeInto(bill::kMonthQuantity, 1, "0.5"), edited, true},
         {"paste in the billing window", 1, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed, true},
