@@ -538,6 +538,24 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"typing a name", 0, estimateOnRoot, typeInto(est::kName, 0, "Wall"), edited, true},
         {"typing a quantity", 0, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited, true},
         {"typing a month amount", 1, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
+        {"typing left open, then a command", 0, estimateOnRoot,
+         [this] {
+             SelectCell(est::kName, 1);
+             QTest::keyClicks(Grid(), QStringLiteral("Rebar"));
+             ASSERT_TRUE(Grid()->EditorMode());
+             const auto cancelled = Answer<THyoushiDialog>([](THyoushiDialog& d) { d.reject(); });
+             Command(CommandId::EditCover);
+             EXPECT_TRUE(cancelled->Answered());
+         },
+         edited, true},
+        {"typing left open, then saved", 0, estimateOnRoot,
+         [this] {
+             SelectCell(est::kName, 1);
+             QTest::keyClicks(Grid(), QStringLiteral("Rebar"));
+             ASSERT_TRUE(Grid()->EditorMode());
+             Command(CommandId::FileSave);
+         },
+         edited, false},
         {"typing what the cell holds", 0, estimateOnRoot, typeInto(est::kQuantity, 0, "12.0"), kNoUndo, false, false},
         {"paste", 0, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
         {"insert an item", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted, true},
