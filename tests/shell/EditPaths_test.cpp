@@ -210,12 +210,19 @@ protected:
         test::DeliverPosted();
     }
 
-    // Types the text into the cell and commits it with Enter.
-    void Type(int col, int row, const QString& text)
+    // Types the text into the cell, its editor left open.
+    void TypeLeavingOpen(int col, int row, const QString& text)
     {
         SelectCell(col, row);
         QTest::keyClicks(Grid(), text);
         ASSERT_TRUE(Grid()->EditorMode());
+    }
+    // Types the text into the cell and commits it with Enter.
+    void Type(int col, int row, const QString& text)
+    {
+        TypeLeavingOpen(col, row, text);
+        if (HasFatalFailure())
+            return;
         QTest::keyClick(Grid()->InplaceEditor(), Qt::Key_Return);
         ASSERT_FALSE(Grid()->EditorMode());
     }
@@ -371,6 +378,9 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
 {
     const auto typeInto = [this](int col, int row, const char* text) -> Edit {
         return [=, this] { Type(col, row, QString::fromUtf8(text)); };
+    };
+    const auto typeOpen = [this](int col, int row, const char* text) -> Edit {
+        return [=, this] { TypeLeavingOpen(col, row, QString::fromUtf8(text)); };
     };
     const auto rowCommand = [this](int first, int last, CommandId id) -> Edit {
         return [=, this] {
@@ -539,23 +549,13 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         {"typing a quantity", 0, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited, true},
         {"typing a month amount", 1, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
         {"typing left open, then a command", 0, estimateOnRoot,
-         [this] {
-             SelectCell(est::kName, 1);
-             QTest::keyClicks(Grid(), QStringLiteral("Rebar"));
-             ASSERT_TRUE(Grid()->EditorMode());
-             const auto cancelled = Answer<THyoushiDialog>([](THyoushiDialog& d) { d.reject(); });
-             Command(CommandId::EditCover);
-             EXPECT_TRUE(cancelled->Answered());
-         },
+         then(typeOpen(est::kName, 1, "Rebar"),
+              Answering<THyoushiDialog>([](THyoushiDialog& d) { d.reject(); }, command(CommandId::EditCover))),
+         edited, true},
+        {"typing left open, then another window", 0, estimateOnRoot, thenToRoot(typeOpen(est::kName, 1, "Rebar")),
          edited, true},
         {"typing left open, then saved", 0, estimateOnRoot,
-         [this] {
-             SelectCell(est::kName, 1);
-             QTest::keyClicks(Grid(), QStringLiteral("Rebar"));
-             ASSERT_TRUE(Grid()->EditorMode());
-             Command(CommandId::FileSave);
-         },
-         edited, false},
+         then(typeOpen(est::kName, 1, "Rebar"), command(CommandId::FileSave)), edited, false},
         {"typing what the cell holds", 0, estimateOnRoot, typeInto(est::kQuantity, 0, "12.0"), kNoUndo, false, false},
         {"paste", 0, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
         {"insert an item", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted, true},
