@@ -170,10 +170,10 @@ protected:
         test::ShowAtReadSize(window);
         TVRGrid* grid = GridOf(window);
         const int col = grid->LeftCol();
-        grid->SetSelection({col, row + grid->FixedRows(), col, row + grid->FixedRows()});
         const QRect cell = grid->CellRect(col, row + grid->FixedRows());
         ASSERT_FALSE(cell.isEmpty());
         const std::string shown = test::WindowTexts(window);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         test::DeliverPosted();
         ASSERT_NE(test::WindowTexts(window), shown) << "the row's table opened";
