@@ -348,10 +348,11 @@ void TMainForm::RunCommand(CommandId id)
 {
     const CommandItem& target = RunsItem(id);
     TBaseFormInterface* window = ActiveDocumentWindow();
-    // Commands see the committed cell value, except the two that work on
-    // the cell being edited itself.
+    // Commands see the committed cell value, worked out, except the two
+    // that work on the cell being edited itself. The commit's messages run
+    // first: a save must not be followed by the mark of what it saved.
     if (window && target.id != CommandId::InsertRow && target.id != CommandId::EditClear)
-        window->EndEdit();
+        CommitPendingEdits();
     if (const Handler& handler = handlers_[IndexOf(target.id)])
         handler();
     else if (target.rule == EnableRule::ActiveWindow && window)
