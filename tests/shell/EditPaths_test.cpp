@@ -80,7 +80,9 @@ protected:
     void SetUp() override
     {
         documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](int mode) { return CreateDocumentWindow(Data(), mode); };
+        windowFactory_ = [this](DocumentMode mode) {
+            return CreateDocumentWindow(Data(), mode, ProgramWindowContext());
+        };
         savedServices_ = WindowServices();
         guard_.setInterval(25);
         QObject::connect(&guard_, &QTimer::timeout, [this] {
@@ -113,7 +115,7 @@ protected:
     // month, in the given mode; its window goes into the first sheet, and
     // each of the other commands opens a window on the root and one it
     // takes into the first sheet.
-    void Open(int mode, const std::vector<CommandId>& others)
+    void Open(DocumentMode mode, const std::vector<CommandId>& others)
     {
         const QString path = FilePath("job.jq6");
         {
@@ -123,7 +125,7 @@ protected:
             lump->SetMonthAmount(1, 1000.0);
             const QDate lastMonth = QDate::currentDate().addMonths(-1);
             job.SetStartMonth(TYearMonth(lastMonth.year(), lastMonth.month()));
-            job.SetMode(static_cast<uint8_t>(mode));
+            job.SetMode(mode);
             job.Recompute();
             ASSERT_TRUE(job.Save());
         }
@@ -296,9 +298,9 @@ protected:
             std::vector<CatalogueRecord> records = {record};
             ASSERT_TRUE(db.AppendRecords(records));
         }
-        catalogue_ = std::make_unique<TDataBaseDialog>(nullptr, path);
+        catalogue_ = std::make_unique<TDataBaseDialog>(ProgramWindowContext(), nullptr, path);
         TWindowServices services = WindowServices();
-        services.catalogue = [this](QWidget*) -> TDataBaseDialog& { return *catalogue_; };
+        services.catalogue = [this](QWidget*, const WindowContext&) -> TDataBaseDialog& { return *catalogue_; };
         SetWindowServices(services);
     }
 
@@ -537,7 +539,7 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
     const QString kindChanged = QStringLiteral("元に戻す(&U)  -種類の変更");
     const struct Case {
         const char* name;
-        int mode;                       // 0 estimate, 1 bill
+        DocumentMode mode;
         std::vector<CommandId> others;  // windows opened on the root and the sheet besides the one edited
         Edit edit;
         QString undo;  // the undo item's caption; kNoUndo: not offered
@@ -545,27 +547,32 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
         bool shows = true;  // some window shows what changed
         Edit check = {};    // what else the user sees of the edit
     } kCases[] = {
-        {"typing a name", 0, estimateOnRoot, typeInto(est::kName, 0, "Wall"), edited, true},
-        {"typing a quantity", 0, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited, true},
-        {"typing a month amount", 1, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
-        {"typing left open, then a command", 0, estimateOnRoot,
+        {"typing a name", DocumentMode::Estimate, estimateOnRoot, typeInto(est::kName, 0, "Wall"), edited, true},
+        {"typing a quantity", DocumentMode::Estimate, estimateOnRoot, noted(typeInto(est::kQuantity, 0, "15")), edited,
+         true},
+        {"typing a month amount", DocumentMode::Bill, billOnRoot, typeInto(bill::kMonthAmount, 2, "500"), edited, true},
+        {"typing left open, then a command", DocumentMode::Estimate, estimateOnRoot,
          then(typeOpen(est::kName, 1, "Rebar"),
               Answering<THyoushiDialog>([](THyoushiDialog& d) { d.reject(); }, command(CommandId::EditCover))),
          edited, true},
-        {"typing left open, then another window", 0, estimateOnRoot, thenToRoot(typeOpen(est::kName, 1, "Rebar")),
-         edited, true},
-        {"typing left open, then saved", 0, estimateOnRoot,
+        {"typing left open, then another window", DocumentMode::Estimate, estimateOnRoot,
+         thenToRoot(typeOpen(est::kName, 1, "Rebar")), edited, true},
+        {"typing left open, then saved", DocumentMode::Estimate, estimateOnRoot,
          then(typeOpen(est::kName, 1, "Rebar"), command(CommandId::FileSave)), edited, false},
-        {"typing what the cell holds", 0, estimateOnRoot, typeInto(est::kQuantity, 0, "12.0"), kNoUndo, false, false},
-        {"paste", 0, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
-        {"insert an item", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted, true},
-        {"paste special as text", 0, estimateOnRoot, pasteSpecial(0, 0, 2, &TPasteSpecialDialog::textRadio), changed,
+        {"typing what the cell holds", DocumentMode::Estimate, estimateOnRoot, typeInto(est::kQuantity, 0, "12.0"),
+         kNoUndo, false, false},
+        {"paste", DocumentMode::Estimate, estimateOnRoot, paste(est::kQuantity, 1, "7"), changed, true},
+        {"insert an item", DocumentMode::Estimate, estimateOnRoot, rowCommand(1, 1, CommandId::InsertItem), inserted,
          true},
-        {"paste special of rows", 0, estimateOnRoot, pasteSpecial(0, 1, 2, &TPasteSpecialDialog::jqRadio), inserted,
-         true},
-        {"cut", 0, estimateOnRoot, then(select(est::kQuantity, 1), command(CommandId::EditCut)), changed, true},
-        {"clear", 0, estimateOnRoot, then(select(est::kName, 2), command(CommandId::EditClear)), changed, true},
-        {"two-line edit", 0, estimateOnRoot,
+        {"paste special as text", DocumentMode::Estimate, estimateOnRoot,
+         pasteSpecial(0, 0, 2, &TPasteSpecialDialog::textRadio), changed, true},
+        {"paste special of rows", DocumentMode::Estimate, estimateOnRoot,
+         pasteSpecial(0, 1, 2, &TPasteSpecialDialog::jqRadio), inserted, true},
+        {"cut", DocumentMode::Estimate, estimateOnRoot, then(select(est::kQuantity, 1), command(CommandId::EditCut)),
+         changed, true},
+        {"clear", DocumentMode::Estimate, estimateOnRoot, then(select(est::kName, 2), command(CommandId::EditClear)),
+         changed, true},
+        {"two-line edit", DocumentMode::Estimate, estimateOnRoot,
          then(select(est::kName, 2), Answering<TMultiEditDialog>(
                                          [](TMultiEditDialog& d) {
                                              d.memo()->setPlainText("Scaffold\nNorth");
@@ -573,16 +580,23 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
                                          },
                                          command(CommandId::EditTwoLines))),
          edited, true},
-        {"insert a lump sum", 0, estimateOnRoot, rowCommand(0, 0, CommandId::InsertLumpSum), inserted, true},
-        {"insert an expense row", 0, estimateOnRoot, rowCommand(3, 3, CommandId::InsertExpense), inserted, true},
-        {"insert a subtotal", 0, estimateOnRoot, rowCommand(2, 2, CommandId::InsertSubtotal), inserted, true},
-        {"insert a running total", 0, estimateOnRoot, rowCommand(3, 3, CommandId::InsertRunningTotal), inserted, true},
-        {"insert a blank row", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertBlank), inserted, true},
-        {"insert a title", 0, estimateOnRoot, rowCommand(0, 0, CommandId::InsertTitle), inserted, true},
-        {"insert a title and subtotal", 0, estimateOnRoot, rowCommand(0, 1, CommandId::InsertTitleAndSubtotal),
+        {"insert a lump sum", DocumentMode::Estimate, estimateOnRoot, rowCommand(0, 0, CommandId::InsertLumpSum),
          inserted, true},
-        {"insert a breakdown table", 0, estimateOnRoot, rowCommand(1, 1, CommandId::InsertBreakdown), inserted, true},
-        {"insert a row of the picked kind", 0, estimateOnRoot,
+        {"insert an expense row", DocumentMode::Estimate, estimateOnRoot, rowCommand(3, 3, CommandId::InsertExpense),
+         inserted, true},
+        {"insert a subtotal", DocumentMode::Estimate, estimateOnRoot, rowCommand(2, 2, CommandId::InsertSubtotal),
+         inserted, true},
+        {"insert a running total", DocumentMode::Estimate, estimateOnRoot,
+         rowCommand(3, 3, CommandId::InsertRunningTotal), inserted, true},
+        {"insert a blank row", DocumentMode::Estimate, estimateOnRoot, rowCommand(1, 1, CommandId::InsertBlank),
+         inserted, true},
+        {"insert a title", DocumentMode::Estimate, estimateOnRoot, rowCommand(0, 0, CommandId::InsertTitle), inserted,
+         true},
+        {"insert a title and subtotal", DocumentMode::Estimate, estimateOnRoot,
+         rowCommand(0, 1, CommandId::InsertTitleAndSubtotal), inserted, true},
+        {"insert a breakdown table", DocumentMode::Estimate, estimateOnRoot,
+         rowCommand(1, 1, CommandId::InsertBreakdown), inserted, true},
+        {"insert a row of the picked kind", DocumentMode::Estimate, estimateOnRoot,
          then(select(est::kName, 1), Answering<TNodeTypeDialog>(
                                          [](TNodeTypeDialog& d) {
                                              d.Button(kIssikiNode)->click();
@@ -590,12 +604,13 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
                                          },
                                          command(CommandId::InsertByDialog))),
          inserted, true},
-        {"delete rows", 0, estimateOnRoot, confirmed(rowCommand(0, 1, CommandId::DeleteRows)), deleted, true},
-        {"item made a lump sum", 0, estimateOnRoot, confirmed(rowCommand(0, 0, CommandId::ChangeToLumpSum)),
-         kindChanged, true},
-        {"lump sum made a title", 0, estimateOnRoot, confirmed(rowCommand(2, 2, CommandId::ChangeToTitle)), kindChanged,
-         true},
-        {"kind picked in the dialog", 0, estimateOnRoot,
+        {"delete rows", DocumentMode::Estimate, estimateOnRoot, confirmed(rowCommand(0, 1, CommandId::DeleteRows)),
+         deleted, true},
+        {"item made a lump sum", DocumentMode::Estimate, estimateOnRoot,
+         confirmed(rowCommand(0, 0, CommandId::ChangeToLumpSum)), kindChanged, true},
+        {"lump sum made a title", DocumentMode::Estimate, estimateOnRoot,
+         confirmed(rowCommand(2, 2, CommandId::ChangeToTitle)), kindChanged, true},
+        {"kind picked in the dialog", DocumentMode::Estimate, estimateOnRoot,
          then(select(est::kName, 2), Answering<TNodeTypeDialog>(
                                          [](TNodeTypeDialog& d) {
                                              d.Button(kNode)->click();
@@ -603,55 +618,64 @@ TEST_F(EditPathsTest, EveryEditLeavesUndoTheMarkAndEveryWindowAsAFreshWindowShow
                                          },
                                          confirmed(command(CommandId::ChangeKindByDialog)))),
          kindChanged, true},
-        {"copy to the revised values", 0, estimateOnRoot, rowCommand(0, 1, CommandId::CopyToRight), changed, true},
-        {"copy to the estimate values", 0, estimateOnRoot, rowCommand(0, 2, CommandId::CopyToLeft), changed, true},
-        {"insert from the catalogue", 0, estimateOnRoot, fromCatalogue(1), inserted, true},
-        {"typing with undo off", 0, estimateOnRoot, undoOff(typeInto(est::kName, 2, "Site")), kNoUndo, true},
-        {"insert with undo off", 0, estimateOnRoot, undoOff(rowCommand(1, 1, CommandId::InsertItem)), kNoUndo, true},
-        {"insert a table on the root", 0, estimateOnRoot, onRoot(rowCommand(1, 1, CommandId::InsertBreakdown)),
-         inserted, true},
-        {"typing a table's name on the root", 0, estimateOnRoot, onRoot(typeInto(est::kName, 0, "Structure")), edited,
+        {"copy to the revised values", DocumentMode::Estimate, estimateOnRoot, rowCommand(0, 1, CommandId::CopyToRight),
+         changed, true},
+        {"copy to the estimate values", DocumentMode::Estimate, estimateOnRoot, rowCommand(0, 2, CommandId::CopyToLeft),
+         changed, true},
+        {"insert from the catalogue", DocumentMode::Estimate, estimateOnRoot, fromCatalogue(1), inserted, true},
+        {"typing with undo off", DocumentMode::Estimate, estimateOnRoot, undoOff(typeInto(est::kName, 2, "Site")),
+         kNoUndo, true},
+        {"insert with undo off", DocumentMode::Estimate, estimateOnRoot,
+         undoOff(rowCommand(1, 1, CommandId::InsertItem)), kNoUndo, true},
+        {"insert a table on the root", DocumentMode::Estimate, estimateOnRoot,
+         onRoot(rowCommand(1, 1, CommandId::InsertBreakdown)), inserted, true},
+        {"typing a table's name on the root", DocumentMode::Estimate, estimateOnRoot,
+         onRoot(typeInto(est::kName, 0, "Structure")), edited, true},
+        {"typing, undone in another window", DocumentMode::Estimate, estimateOnRoot,
+         thenToRoot(typeInto(est::kName, 1, "Rebar")), edited, true},
+        {"insert, undone in another window", DocumentMode::Estimate, estimateOnRoot,
+         thenToRoot(rowCommand(0, 0, CommandId::InsertItem)), inserted, true},
+        {"renaming a table in the tree", DocumentMode::Estimate, estimateOnRoot, renameInTree("Foundations"), kNoUndo,
          true},
-        {"typing, undone in another window", 0, estimateOnRoot, thenToRoot(typeInto(est::kName, 1, "Rebar")), edited,
+        {"typing a month quantity", DocumentMode::Bill, billOnRoot, typeInto(bill::kMonthQuantity, 1, "0.5"), edited,
          true},
-        {"insert, undone in another window", 0, estimateOnRoot, thenToRoot(rowCommand(0, 0, CommandId::InsertItem)),
-         inserted, true},
-        {"renaming a table in the tree", 0, estimateOnRoot, renameInTree("Foundations"), kNoUndo, true},
-        {"typing a month quantity", 1, billOnRoot, typeInto(bill::kMonthQuantity, 1, "0.5"), edited, true},
-        {"paste in the billing window", 1, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed, true},
-        {"estimate cover", 0, estimateOnRoot,
+        {"paste in the billing window", DocumentMode::Bill, billOnRoot, paste(bill::kMonthQuantity, 0, "2"), changed,
+         true},
+        {"estimate cover", DocumentMode::Estimate, estimateOnRoot,
          then(setting([](UserSettings& value) { value.mitsumoriStyle = 1; }), estimateCover.edit), kNoUndo, true, false,
          estimateCover.check},
-        {"estimate address", 0, estimateOnRoot,
+        {"estimate address", DocumentMode::Estimate, estimateOnRoot,
          then(setting([](UserSettings& value) { value.mitsumoriStyle = 1; }), estimateAddress.edit), kNoUndo, true,
          false, estimateAddress.check},
-        {"rich text cover", 0, estimateOnRoot, richTextCover.edit, kNoUndo, true, false, richTextCover.check},
-        {"invoice cover", 1, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
-        {"bill address", 1, billOnRoot, billAddress.edit, kNoUndo, true, false, billAddress.check},
-        {"invoice wizard's tax", 1, billOnRoot, invoiceTax.edit, kNoUndo, true, false, invoiceTax.check},
+        {"rich text cover", DocumentMode::Estimate, estimateOnRoot, richTextCover.edit, kNoUndo, true, false,
+         richTextCover.check},
+        {"invoice cover", DocumentMode::Bill, billOnRoot, invoiceCover.edit, kNoUndo, true, false, invoiceCover.check},
+        {"bill address", DocumentMode::Bill, billOnRoot, billAddress.edit, kNoUndo, true, false, billAddress.check},
+        {"invoice wizard's tax", DocumentMode::Bill, billOnRoot, invoiceTax.edit, kNoUndo, true, false,
+         invoiceTax.check},
         // An edit before each of these: its undo must not outlive the job
         // or the mode it was made in.
-        {"to bill mode", 0, estimateOnRoot,
+        {"to bill mode", DocumentMode::Estimate, estimateOnRoot,
          then(typeInto(est::kName, 1, "Rebar"),
               Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toDekidakaButton()->click(); },
                                            command(CommandId::ChangeMode))),
          kNoUndo, true},
-        {"to estimate mode", 1, billOnRoot,
+        {"to estimate mode", DocumentMode::Bill, billOnRoot,
          then(typeInto(bill::kMonthAmount, 2, "700"),
               Answering<TModeChangeDialog>([](TModeChangeDialog& d) { d.toMitsumoriButton()->click(); },
                                            command(CommandId::ChangeMode))),
          kNoUndo, true},
         // Saved first: the command asks only its own question.
-        {"change-only estimate", 0, estimateOnRoot,
+        {"change-only estimate", DocumentMode::Estimate, estimateOnRoot,
          then(then(typeInto(est::kName, 1, "Rebar"), command(CommandId::FileSave)),
               answering(QMessageBox::Yes, command(CommandId::ChangeOnlyEstimate))),
          kNoUndo, true},
         // The save prompt answered No: the typed value is given up.
-        {"change contract", 1, billOnRoot,
+        {"change contract", DocumentMode::Bill, billOnRoot,
          then(typeInto(bill::kMonthAmount, 2, "700"),
               answering(QMessageBox::No, command(CommandId::FileNewChangeContract))),
          kNoUndo, true},
-        {"new job", 0, estimateOnRoot,
+        {"new job", DocumentMode::Estimate, estimateOnRoot,
          then(typeInto(est::kName, 1, "Rebar"), answering(QMessageBox::No, command(CommandId::FileNew))), kNoUndo,
          false},
     };
