@@ -44,17 +44,6 @@ bool IsChangeTarget(uint8_t kind)
     }
 }
 
-// Inserts the node at index with an insert entry; a refused node is freed.
-TNodeBase* InsertRecorded(TJQData& data, TNodeBase& table, std::unique_ptr<TNodeBase> node, int index)
-{
-    TNodeBase* inserted = table.InsertChild(std::move(node), index);
-    if (!inserted)
-        return nullptr;
-    // The row stands at index unless the table moved it into its range.
-    data.RecordInsert(inserted, table.ChildNode(index) == inserted ? index : -1);
-    return inserted;
-}
-
 // The value texts carried over by a kind change, getter into text setter,
 // in the order the values depend on each other (quantity and price before
 // the amount they make).
@@ -132,10 +121,12 @@ int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count
         {kNode, "項目1"},
         {kTytleNode, "○○工"},
     }};
+    // The block is one insert, told once.
+    TEditGroup group(data);
     int inserted = 0;
     for (int i = 0; i < count; ++i) {
         for (const Part& part : kBlock) {
-            TNodeBase* node = InsertRecorded(data, *table, CreateNodeByType(part.kind), index);
+            TNodeBase* node = data.InsertRow(table, CreateNodeByType(part.kind), index);
             if (!node)
                 continue;
             if (part.name)
@@ -181,9 +172,7 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
         data.RemoveRow(table, index + 1);
         return KindChange::Declined;
     }
-    data.RecordKindChange(old);
-    data.RemoveRow(table, index);
-    data.NoteRowPut(put);
+    data.ReplaceRow(table, index, put);
     return KindChange::Changed;
 }
 
@@ -192,7 +181,7 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
 int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled)
 {
     if (!table || count <= 0)
-        return 0;
+        return data.RemoveRows(table, index, count);
     const int totalRow = table->Count() - 1;
     for (int i = index; i < index + count; ++i) {
         const TNodeBase* row = table->ChildNode(i);
@@ -213,8 +202,11 @@ bool TogglePageBreak(TJQData& data, TNodeBase* row)
 {
     if (!row)
         return false;
-    data.RecordChange(row);
-    row->TogglePageBreak();
+    // The mark is stored in the file: the document is modified.
+    data.EditRow(row, TEditRecord::Change, [](TNodeBase& marked) {
+        marked.TogglePageBreak();
+        return TEditScope::Text;
+    });
     return true;
 }
 
@@ -315,10 +307,15 @@ int PasteCellText(TJQData& data, const QString& text, const TGridRect& selection
         TNodeBase* node = target.node(gridRow);
         if (!node)
             return;  // past the table
-        data.RecordChange(node);
-        for (int j = 0; j < cells.GetColCount(line); ++j)
-            target.commit(firstCol + j, gridRow, cells.GetText(j, line));
+        // Each cell's commit tells what it changed.
+        data.EditRow(node, TEditRecord::Change, [&](TNodeBase&) {
+            for (int j = 0; j < cells.GetColCount(line); ++j)
+                target.commit(firstCol + j, gridRow, cells.GetText(j, line));
+            return TEditScope::None;
+        });
     };
+    // The paste is one edit, told once.
+    TEditGroup group(data);
     if (textRows == 1) {
         for (int row = selection.Top; row <= selection.Bottom; ++row)
             pasteLine(0, row, selection.Left);

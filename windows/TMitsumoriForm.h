@@ -135,7 +135,6 @@ private:
     void SetupGrid();
     void SetHeaderCaptions();
     void LayoutHeaders() override;
-    void PostFor(sheets::AfterCommit after, TNodeBase* node);
 
     const sheets::SheetDefinition& Definition() const override;
     QString DrawnText(int col, int row) const override;

@@ -1,9 +1,9 @@
 #pragma once
-// What the sheet windows need of the main window: the posted recalculation
-// messages, a few settings, the kind icons, the message boxes, today's date
-// and the dialogs the program keeps one of. The defaults post to the main
-// window, read the settings store through the platform layer and keep those
-// dialogs with the asking window's top-level window; tests install fakes.
+// What the sheet windows need of the main window: a few settings, the kind
+// icons, the message boxes, today's date and the dialogs the program keeps
+// one of. The defaults read the settings store through the platform layer
+// and keep those dialogs with the asking window's top-level window; tests
+// install fakes. What an edit changed the document itself tells.
 
 #include <QByteArray>
 #include <QColor>
@@ -32,16 +32,6 @@ class TNodeBase;
 
 struct TWindowServices {
     TWindowServices();
-
-    // To the main window; a burst costs one handling.
-    std::function<void()> postModified;    // text edit: refresh only
-    std::function<void()> postRecalcTree;  // the job changed as a whole
-    std::function<void()> postRowsMoved;   // a row command or its undo
-    // A numeric edit of these rows only (a table among them counts with
-    // all its rows): their tables are worked out, not the whole job. The
-    // rows are told at once, while they surely stand in the tree; the work
-    // waits for the handling, as with the others.
-    std::function<void(std::vector<TNodeBase*> rows)> postRecalcRows;
 
     // A modal message box; the icon is Warning for the "JQ" notes and
     // Critical for "入力エラー".

@@ -66,6 +66,7 @@ protected:
         }
         dialog = std::make_unique<TDataBaseDialog>(nullptr, path);
         doc = test::MakeDocument();
+        recorded.Watch(*doc);
     }
 
     void TearDown() override { SetWindowServices(TWindowServices()); }
