@@ -66,6 +66,8 @@ struct TEstimateCover {
     bool PermitBlank = true;
     double EstimateDate = 0;
     std::string SocialInsurance;
+
+    bool operator==(const TEstimateCover&) const = default;
 };
 
 // The invoice cover's fields of one month, as the invoice wizard edits them.
@@ -80,6 +82,8 @@ struct TInvoiceCover {
     std::string OrderNumber;
     std::string RegistrationNumber;
     std::string BillAddress;  // rich text
+
+    bool operator==(const TInvoiceCover&) const = default;
 };
 
 // Texts of the data file's block markers.
