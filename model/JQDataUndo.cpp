@@ -271,6 +271,13 @@ void TJQData::ClearUndo()
     UndoKind = kUndoNone;
 }
 
+void TJQData::SetNoUndo(bool noUndo)
+{
+    if (noUndo)
+        ClearUndo();
+    NoUndo = noUndo;
+}
+
 bool TJQData::Undo()
 {
     if (NoUndo || UndoKind == kUndoNone)

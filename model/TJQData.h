@@ -238,6 +238,9 @@ public:
     void RecordKindChange(TNodeBase* row);
     void RecordEdit(TNodeBase* row);
     void ClearUndo();
+    // Undo recording off or on; switching it off also drops what was
+    // recorded, so that nothing recorded before can be replayed later.
+    void SetNoUndo(bool noUndo);
     // Replays the undo group, told as rows moved; false when there was
     // nothing to replay.
     bool Undo();
