@@ -107,38 +107,44 @@ bool TJQData::ReplaceRow(TNodeBase* table, int32_t index, TNodeBase* put)
     return true;
 }
 
-TEstimateCover TJQData::EstimateCover() const
+// Each field of the estimate cover with the document's field it stands
+// for, handed to pair(cover's, document's).
+template <class Cover, class Job, class Pair>
+void EachEstimateCoverField(Cover& c, Job& j, Pair pair)
 {
-    return {TradeCode,         ConstructionName, WorkSite,        StartDate,          CompletionDate,
-            EstimateConditions, EstimateContents, Address,         Telephone,          PersonInCharge,
-            PermitIssuer,      PermitClass,      PermitClassNumber, PermitNumber,     PermitValidFrom,
-            PermitValidTo,     PermitTypes,      RegistrationNumber, PermitBlank,      EstimateDate,
-            SocialInsurance};
+    pair(c.TradeCode, j.TradeCode);
+    pair(c.ConstructionName, j.ConstructionName);
+    pair(c.WorkSite, j.WorkSite);
+    pair(c.StartDate, j.StartDate);
+    pair(c.CompletionDate, j.CompletionDate);
+    pair(c.EstimateConditions, j.EstimateConditions);
+    pair(c.EstimateContents, j.EstimateContents);
+    pair(c.Address, j.Address);
+    pair(c.Telephone, j.Telephone);
+    pair(c.PersonInCharge, j.PersonInCharge);
+    pair(c.PermitIssuer, j.PermitIssuer);
+    pair(c.PermitClass, j.PermitClass);
+    pair(c.PermitClassNumber, j.PermitClassNumber);
+    pair(c.PermitNumber, j.PermitNumber);
+    pair(c.PermitValidFrom, j.PermitValidFrom);
+    pair(c.PermitValidTo, j.PermitValidTo);
+    pair(c.PermitTypes, j.PermitTypes);
+    pair(c.RegistrationNumber, j.RegistrationNumber);
+    pair(c.PermitBlank, j.PermitBlank);
+    pair(c.EstimateDate, j.EstimateDate);
+    pair(c.SocialInsurance, j.SocialInsurance);
 }
 
-void TJQData::SetEstimateCover(const TEstimateCover& c)
+TEstimateCover TJQData::EstimateCover() const
 {
-    TradeCode = c.TradeCode;
-    ConstructionName = c.ConstructionName;
-    WorkSite = c.WorkSite;
-    StartDate = c.StartDate;
-    CompletionDate = c.CompletionDate;
-    EstimateConditions = c.EstimateConditions;
-    EstimateContents = c.EstimateContents;
-    Address = c.Address;
-    Telephone = c.Telephone;
-    PersonInCharge = c.PersonInCharge;
-    PermitIssuer = c.PermitIssuer;
-    PermitClass = c.PermitClass;
-    PermitClassNumber = c.PermitClassNumber;
-    PermitNumber = c.PermitNumber;
-    PermitValidFrom = c.PermitValidFrom;
-    PermitValidTo = c.PermitValidTo;
-    PermitTypes = c.PermitTypes;
-    RegistrationNumber = c.RegistrationNumber;
-    PermitBlank = c.PermitBlank;
-    EstimateDate = c.EstimateDate;
-    SocialInsurance = c.SocialInsurance;
+    TEstimateCover cover;
+    EachEstimateCoverField(cover, *this, [](auto& to, const auto& from) { to = from; });
+    return cover;
+}
+
+void TJQData::SetEstimateCover(const TEstimateCover& cover)
+{
+    EachEstimateCoverField(cover, *this, [](const auto& from, auto& to) { to = from; });
     TellEdited({TEditScope::Text, {}});
 }
 

@@ -126,12 +126,11 @@ int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count
     int inserted = 0;
     for (int i = 0; i < count; ++i) {
         for (const Part& part : kBlock) {
-            TNodeBase* node = data.InsertRow(table, CreateNodeByType(part.kind), index);
-            if (!node)
-                continue;
+            std::unique_ptr<TNodeBase> row = CreateNodeByType(part.kind);
             if (part.name)
-                node->SetName(part.name);
-            ++inserted;
+                row->SetName(part.name);
+            if (data.InsertRow(table, std::move(row), index))
+                ++inserted;
         }
     }
     return inserted;

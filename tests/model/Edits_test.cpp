@@ -178,30 +178,15 @@ TEST(Edits, EachEditRecordsTellsAndMarksModified)
 TEST(Edits, CoversReadBackWhatWasSet)
 {
     Job job;
-    TEstimateCover estimate;
-    estimate.TradeCode = "T";
-    estimate.ConstructionName = "N";
-    estimate.WorkSite = "W";
-    estimate.StartDate = 1;
-    estimate.CompletionDate = 2;
-    estimate.EstimateConditions = "C";
-    estimate.EstimateContents = "K";
-    estimate.Address = "A";
-    estimate.Telephone = "P";
-    estimate.PersonInCharge = "I";
-    estimate.PermitIssuer = "PI";
-    estimate.PermitClass = "PC";
-    estimate.PermitClassNumber = "PN";
-    estimate.PermitNumber = "PX";
-    estimate.PermitValidFrom = 3;
-    estimate.PermitValidTo = 4;
-    estimate.PermitTypes = "PT";
-    estimate.RegistrationNumber = "R";
-    estimate.PermitBlank = false;
-    estimate.EstimateDate = 5;
-    estimate.SocialInsurance = "S";
+    const TEstimateCover estimate{"T",  "N",  "W",  1,   2, "C", "K",   "A", "P", "I", "PI",
+                                  "PC", "PN", "PX", 3.0, 4, "PT", "R", false, 5, "S"};
     job.doc.SetEstimateCover(estimate);
     EXPECT_TRUE(job.doc.EstimateCover() == estimate);
+    // What the reports and the file read.
+    EXPECT_EQ(job.doc.ConstructionName, "N");
+    EXPECT_EQ(job.doc.PermitNumber, "PX");
+    EXPECT_EQ(job.doc.PermitValidTo, 4);
+    EXPECT_EQ(job.doc.SocialInsurance, "S");
 
     const TInvoiceCover invoice{"B", "CC", 6, "WS", 9, "CN", "TC", "ON", "RN", "BA"};
     job.doc.SetInvoiceCover(4, invoice);
