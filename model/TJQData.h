@@ -2,7 +2,8 @@
 // The open document: one construction job with its cost tree, contract and
 // billing figures, cover texts and memos, account items and the undo group.
 // Fields are public because the cover dialogs, reports and the shell read
-// and write most of them directly.
+// most of them directly; a change a user makes goes through the editing
+// interface below, which records it for undo and tells the observers.
 
 #include <array>
 #include <cstdint>
