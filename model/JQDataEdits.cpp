@@ -151,8 +151,8 @@ void TJQData::SetEstimateCover(const TEstimateCover& cover)
 TInvoiceCover TJQData::InvoiceCover(int32_t m) const
 {
     const auto month = static_cast<std::size_t>(std::clamp(m, 0, kMonthCount - 1));
-    return {BillNumberTexts[month], ConstructionCode, ContractDate,     WorkSite,           GetMonthIndex(m),
-            ConstructionName,      TradeCode,        OrderNumber,      RegistrationNumber, BillAddress};
+    return {BillNumberTexts[month], ConstructionCode, ContractDate, WorkSite,           GetMonthIndex(m),
+            ConstructionName,       TradeCode,        OrderNumber,  RegistrationNumber, BillAddress};
 }
 
 void TJQData::SetInvoiceCover(int32_t m, const TInvoiceCover& c)

@@ -226,12 +226,14 @@ void TMitsumoriForm::CopyBetweenGroups(bool toRevised)
     for (TNodeBase* node : nodes) {
         std::vector<TNodeBase*> touched = {node};
         AddDescendants(node, touched);
-        FData->EditRows(touched, TEditRecord::Change, [&] {
-            if (toRevised)
-                node->RestorePrevious();
-            else
-                node->KeepPrevious();
-        }, {TEditScope::Rows, {node}});
+        FData->EditRows(touched, TEditRecord::Change,
+                        [&] {
+                            if (toRevised)
+                                node->RestorePrevious();
+                            else
+                                node->KeepPrevious();
+                        },
+                        {TEditScope::Rows, {node}});
     }
 }
 

@@ -69,67 +69,67 @@ struct EditCase {
 
 using S = TEditScope;
 
+// Row i's name and amount changed, recorded as record, answered as told.
+std::function<void(Job&)> ValueEdit(int i, TEditRecord record, TEditScope told)
+{
+    return [=](Job& j) {
+        j.doc.EditRow(j.Row(i), record, [told](TNodeBase& row) {
+            row.SetName("edited");
+            row.SetAmount(row.Amount(0) + 1);
+            return told;
+        });
+    };
+}
+
+void CopyBetweenGroups(Job& j)
+{
+    j.doc.EditRows({j.Row(0), j.Row(1)}, TEditRecord::Change, [&j] { j.Row(0)->KeepPrevious(); },
+                   {S::Rows, {j.Row(0), j.Row(1)}});
+}
+
+void InsertTwo(Job& j)
+{
+    std::vector<std::unique_ptr<TNodeBase>> rows;
+    rows.push_back(Lump("a"));
+    rows.push_back(Lump("b"));
+    j.doc.InsertRows(j.table, 2, rows);
+}
+
+void ChangeKind(Job& j)
+{
+    j.doc.ReplaceRow(j.table, 1, j.table->InsertChild(CreateNodeByType(kVoidNode), 2));
+}
+
+void EditEstimateCover(Job& j)
+{
+    TEstimateCover cover = j.doc.EstimateCover();
+    cover.ConstructionName = "新築工事";
+    cover.PermitBlank = false;
+    j.doc.SetEstimateCover(cover);
+}
+
+void EditInvoiceCover(Job& j)
+{
+    TInvoiceCover cover = j.doc.InvoiceCover(2);
+    cover.BillNumber = "No.2";
+    cover.BillSequence = 40;
+    j.doc.SetInvoiceCover(2, cover);
+}
+
 const EditCase kEditCases[] = {
-    {"typed name", [](Job& j) { j.doc.EditRow(j.Row(1), TEditRecord::Edit, [](TNodeBase& r) {
-         r.SetName("typed");
-         return S::Text;
-     }); },
-     " -編集", {S::Text}, 0},
-    {"typed amount", [](Job& j) { j.doc.EditRow(j.Row(1), TEditRecord::Edit, [](TNodeBase& r) {
-         r.SetAmount(7.0);
-         return S::Rows;
-     }); },
-     " -編集", {S::Rows}, 1},
-    {"pasted amount", [](Job& j) { j.doc.EditRow(j.Row(0), TEditRecord::Change, [](TNodeBase& r) {
-         r.SetAmount(9.0);
-         return S::Rows;
-     }); },
-     " -変更", {S::Rows}, 1},
-    {"renamed in the tree", [](Job& j) { j.doc.EditRow(j.Row(2), TEditRecord::None, [](TNodeBase& r) {
-         r.SetName("renamed");
-         return S::Text;
-     }); },
-     "", {S::Text}, 0},
-    {"refused value: recorded, not told", [](Job& j) {
-         j.doc.EditRow(j.Row(1), TEditRecord::Edit, [](TNodeBase&) { return S::None; });
-     },
-     " -編集", {}, 0},
-    {"copied between groups", [](Job& j) {
-         j.doc.EditRows({j.Row(0), j.Row(1)}, TEditRecord::Change, [&j] {
-             j.Row(0)->SetAmount(1.0);
-             j.Row(1)->SetAmount(2.0);
-         }, {S::Rows, {j.Row(0), j.Row(1)}});
-     },
-     " -変更", {S::Rows}, 2},
+    {"typed text", ValueEdit(1, TEditRecord::Edit, S::Text), " -編集", {S::Text}, 0},
+    {"typed figure", ValueEdit(1, TEditRecord::Edit, S::Rows), " -編集", {S::Rows}, 1},
+    {"pasted figure", ValueEdit(0, TEditRecord::Change, S::Rows), " -変更", {S::Rows}, 1},
+    {"renamed in the tree", ValueEdit(2, TEditRecord::None, S::Text), "", {S::Text}, 0},
+    {"refused value: recorded, not told", ValueEdit(1, TEditRecord::Edit, S::None), " -編集", {}, 0},
+    {"copied between groups", CopyBetweenGroups, " -変更", {S::Rows}, 2},
     {"one row inserted", [](Job& j) { j.doc.InsertRow(j.table, Lump("new"), 1); }, " -行の挿入", {S::Moved}, 0},
     {"catalogue row", [](Job& j) { j.doc.InsertRow(j.table, Lump("new"), 0, S::Tree); }, " -行の挿入", {S::Tree}, 0},
-    {"rows inserted", [](Job& j) {
-         std::vector<std::unique_ptr<TNodeBase>> rows;
-         rows.push_back(Lump("a"));
-         rows.push_back(Lump("b"));
-         j.doc.InsertRows(j.table, 2, rows);
-     },
-     " -行の挿入", {S::Moved}, 0},
+    {"rows inserted", InsertTwo, " -行の挿入", {S::Moved}, 0},
     {"rows deleted", [](Job& j) { j.doc.RemoveRows(j.table, 0, 2); }, " -行の削除", {S::Moved}, 0},
-    {"kind changed", [](Job& j) {
-         TNodeBase* put = j.table->InsertChild(CreateNodeByType(kVoidNode), 2);
-         j.doc.ReplaceRow(j.table, 1, put);
-     },
-     " -種類の変更", {S::Moved}, 0},
-    {"estimate cover", [](Job& j) {
-         TEstimateCover cover = j.doc.EstimateCover();
-         cover.ConstructionName = "新築工事";
-         cover.PermitBlank = false;
-         j.doc.SetEstimateCover(cover);
-     },
-     "", {S::Text}, 0},
-    {"invoice cover", [](Job& j) {
-         TInvoiceCover cover = j.doc.InvoiceCover(2);
-         cover.BillNumber = "No.2";
-         cover.BillSequence = 40;
-         j.doc.SetInvoiceCover(2, cover);
-     },
-     "", {S::Text}, 0},
+    {"kind changed", ChangeKind, " -種類の変更", {S::Moved}, 0},
+    {"estimate cover", EditEstimateCover, "", {S::Text}, 0},
+    {"invoice cover", EditInvoiceCover, "", {S::Text}, 0},
     {"free cover", [](Job& j) { j.doc.SetFreeCover("{\\rtf1 x}"); }, "", {S::Text}, 0},
     {"bill number", [](Job& j) { j.doc.EditMonthIndex(3, 12); }, "", {S::Text}, 0},
     {"carry-over bill number refused", [](Job& j) { j.doc.EditMonthIndex(0, 12); }, "", {}, 0},
@@ -178,8 +178,8 @@ TEST(Edits, EachEditRecordsTellsAndMarksModified)
 TEST(Edits, CoversReadBackWhatWasSet)
 {
     Job job;
-    const TEstimateCover estimate{"T",  "N",  "W",  1,   2, "C", "K",   "A", "P", "I", "PI",
-                                  "PC", "PN", "PX", 3.0, 4, "PT", "R", false, 5, "S"};
+    const TEstimateCover estimate{"T",  "N",  "W",  1,   2, "C",  "K", "A",   "P", "I", "PI",
+                                  "PC", "PN", "PX", 3.0, 4, "PT", "R", false, 5,   "S"};
     job.doc.SetEstimateCover(estimate);
     EXPECT_TRUE(job.doc.EstimateCover() == estimate);
     // What the reports and the file read.

@@ -61,8 +61,10 @@ TEST(DocumentMessages, EachNoticeBecomesItsMessage)
         TEditScope told;
         int message;
     } kCases[] = {
-        {TEditScope::Text, UM_MODIFIED},      {TEditScope::Moved, UM_RECALC_MOVED},
-        {TEditScope::Figures, UM_RECALC},     {TEditScope::Tree, UM_RECALC_TREE},
+        {TEditScope::Text, UM_MODIFIED},
+        {TEditScope::Moved, UM_RECALC_MOVED},
+        {TEditScope::Figures, UM_RECALC},
+        {TEditScope::Tree, UM_RECALC_TREE},
     };
     for (const auto& c : kCases) {
         job.NoteEdited(c.told);
