@@ -95,16 +95,22 @@ TNodeBase* TJQData::InsertRow(TNodeBase* table, std::unique_ptr<TNodeBase> row, 
     return inserted;
 }
 
-bool TJQData::ReplaceRow(TNodeBase* table, int32_t index, TNodeBase* put)
+TJQData::Replaced TJQData::ReplaceRow(TNodeBase* table, int32_t index, std::unique_ptr<TNodeBase> row,
+                                      const std::function<bool(const TNodeBase& old)>& mayReplace)
 {
     TNodeBase* old = table ? table->ChildNode(index) : nullptr;
-    if (!old)
-        return false;
+    TNodeBase* put = old && row ? table->InsertChild(std::move(row), index + 1) : nullptr;
+    if (!put)
+        return Replaced::Refused;
+    if (mayReplace && !mayReplace(*old)) {
+        RemoveRow(table, index + 1);
+        return Replaced::Declined;
+    }
     RecordKindChange(old);
     RemoveRow(table, index);
     NoteRowPut(put);
     TellEdited({TEditScope::Moved, {}});
-    return true;
+    return Replaced::Replaced;
 }
 
 // Each field of the estimate cover with the document's field it stands

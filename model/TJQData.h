@@ -205,10 +205,14 @@ public:
     // the row put in, or null (the row freed) when the table refuses it.
     TNodeBase* InsertRow(TNodeBase* table, std::unique_ptr<TNodeBase> row, int32_t index,
                          TEditScope told = TEditScope::Moved);
-    // The row at index gives way to put, which the caller put into the
-    // same table behind it: a kind-change entry, the row taken out, put
-    // noted as a row put in. False (nothing done) without such a row.
-    bool ReplaceRow(TNodeBase* table, int32_t index, TNodeBase* put);
+    // The row at index gives way to row (a kind change). row goes in behind
+    // it first, so that a table refusing it leaves everything as it was
+    // (Refused); then mayReplace, when given, is asked about the old row,
+    // and false takes row out again (Declined). Else the old row leaves
+    // with a kind-change entry, told as rows moved.
+    enum class Replaced : uint8_t { Replaced, Refused, Declined };
+    Replaced ReplaceRow(TNodeBase* table, int32_t index, std::unique_ptr<TNodeBase> row,
+                        const std::function<bool(const TNodeBase& old)>& mayReplace = {});
     // The job-level fields the cover dialogs and the billing window edit;
     // no undo entry, a Text notice.
     TEstimateCover EstimateCover() const;

@@ -161,18 +161,18 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
         return KindChange::NotAllowed;
     CarryValues(*old, *fresh);
 
-    // The new row goes in behind the old one first: a table that refuses the
-    // kind (an aggregate table and unit-priced items) leaves everything as
-    // it was, instead of losing the old row.
-    TNodeBase* put = table->InsertChild(std::move(fresh), index + 1);
-    if (!put)
-        return KindChange::Refused;
-    if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
-        data.RemoveRow(table, index + 1);
-        return KindChange::Declined;
+    // A row with billed progress loses it: the user is asked first.
+    const auto mayReplace = [&confirmBilled](const TNodeBase& replaced) {
+        return !HasBilledProgress(replaced) || !confirmBilled || confirmBilled();
+    };
+    switch (data.ReplaceRow(table, index, std::move(fresh), mayReplace)) {
+        case TJQData::Replaced::Refused:
+            return KindChange::Refused;
+        case TJQData::Replaced::Declined:
+            return KindChange::Declined;
+        default:
+            return KindChange::Changed;
     }
-    data.ReplaceRow(table, index, put);
-    return KindChange::Changed;
 }
 
 // ---- deleting rows ----

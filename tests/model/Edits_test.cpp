@@ -97,7 +97,12 @@ void InsertTwo(Job& j)
 
 void ChangeKind(Job& j)
 {
-    j.doc.ReplaceRow(j.table, 1, j.table->InsertChild(CreateNodeByType(kVoidNode), 2));
+    j.doc.ReplaceRow(j.table, 1, CreateNodeByType(kVoidNode));
+}
+
+void KindChangeDeclined(Job& j)
+{
+    j.doc.ReplaceRow(j.table, 1, CreateNodeByType(kVoidNode), [](const TNodeBase&) { return false; });
 }
 
 void EditEstimateCover(Job& j)
@@ -128,6 +133,7 @@ const EditCase kEditCases[] = {
     {"rows inserted", InsertTwo, " -行の挿入", {S::Moved}, 0},
     {"rows deleted", [](Job& j) { j.doc.RemoveRows(j.table, 0, 2); }, " -行の削除", {S::Moved}, 0},
     {"kind changed", ChangeKind, " -種類の変更", {S::Moved}, 0},
+    {"kind change declined", KindChangeDeclined, "", {}, 0},
     {"estimate cover", EditEstimateCover, "", {S::Text}, 0},
     {"invoice cover", EditInvoiceCover, "", {S::Text}, 0},
     {"free cover", [](Job& j) { j.doc.SetFreeCover("{\\rtf1 x}"); }, "", {S::Text}, 0},
