@@ -192,7 +192,9 @@ public:
     // Every change of the job a user makes goes through these: each records
     // the undo entry that kind of edit leaves (nothing while NoUndo), marks
     // the document modified and tells the observers what changed (Edited).
-    // Within a TEditGroup the notices wait for the group's end.
+    // Within a TEditGroup the notices wait for the group's end. The plain
+    // setters above tell nothing: the load and the new-job steps use them,
+    // and so does the invoice wizard, whose command tells once it closes.
 
     // A change of one row's values made by change, the row recorded first;
     // change answers what it changed (the notice's rows are the row).
