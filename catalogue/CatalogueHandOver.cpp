@@ -22,6 +22,9 @@ int InsertCatalogueRecords(TJQData& data, TNodeBase* table, int index, const std
 {
     if (!table)
         return 0;
+    // The records are one insert; the job is worked out and its tree built
+    // again as a whole.
+    TEditGroup group(data);
     int inserted = 0;
     for (const CatalogueRecord& record : records) {
         std::unique_ptr<TNodeBase> row = CreateNodeByType(kNode);
@@ -32,10 +35,8 @@ int InsertCatalogueRecords(TJQData& data, TNodeBase* table, int index, const std
         row->SetUnitPrice(PriceToDouble(record.tanka));
         // Never behind the total row, which closes the table.
         const int at = std::clamp(index + inserted, 0, std::max(0, table->Count() - 1));
-        TNodeBase* placed = table->InsertChild(std::move(row), at);
-        if (!placed)
+        if (!data.InsertRow(table, std::move(row), at, TEditScope::Tree))
             break;
-        data.RecordInsert(placed);
         ++inserted;
     }
     return inserted;

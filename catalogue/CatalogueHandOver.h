@@ -16,7 +16,8 @@ class TJQData;
 // Inserts each record as a unit-priced item (name, spec, unit, quantity,
 // unit price) at index of the table and on, one insert undo entry each; the
 // table's total row stays last. Stops at the first record the table
-// refuses. Gives the number inserted.
+// refuses. Gives the number inserted; the document tells its observers of
+// a change of the whole tree when one was.
 int InsertCatalogueRecords(TJQData& data, TNodeBase* table, int index, const std::vector<CatalogueRecord>& records);
 
 // Whether the row carries a price worth keeping: unit-priced and lump-sum

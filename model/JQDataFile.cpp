@@ -226,8 +226,10 @@ bool TJQData::Load()
         return false;
     }
     ByteStream stream(file);
-    if (LoadFromStream(stream))
+    if (LoadFromStream(stream)) {
+        modified_ = false;
         return true;
+    }
     if (!file.ReadError().empty())
         fileError_ = FileName + ": " + file.ReadError();
     return false;
@@ -265,8 +267,10 @@ bool TJQData::Save(const std::function<bool()>& beforeReplace)
         stopped = beforeReplace && !beforeReplace();
         return !stopped;
     };
-    if (ReplaceFile(target, write, reason, backup))
+    if (ReplaceFile(target, write, reason, backup)) {
+        modified_ = false;
         return true;
+    }
     if (tooLarge) {
         saveRefusal_ = kTooLargeMessage;
         fileError_ = SystemError(FileName, EFBIG);

@@ -107,6 +107,9 @@ void TJQData::NotifyLeaving(TNodeBase* row)
     const auto leaving = [row](const TNodeBase* entry) { return Within(entry, row); };
     std::erase_if(movedTables_, leaving);
     std::erase_if(putRows_, leaving);
+    // A notice held by a group names only rows that still stand.
+    for (TEditNotice& held : heldNotices_)
+        std::erase_if(held.rows, leaving);
     if (observers_->empty())
         return;
     std::vector<TNodeBase*> tables;
@@ -138,9 +141,11 @@ bool TJQData::RemoveRow(TNodeBase* table, int32_t index)
 
 int32_t TJQData::RemoveRows(TNodeBase* table, int32_t index, int32_t count)
 {
-    if (!table || index < 0 || count <= 0)
-        return 0;
-    return RemoveRange(table, index, int32_t(std::min<int64_t>(int64_t(index) + count, INT32_MAX) - 1), true);
+    int32_t removed = 0;
+    if (table && index >= 0 && count > 0)
+        removed = RemoveRange(table, index, int32_t(std::min<int64_t>(int64_t(index) + count, INT32_MAX) - 1), true);
+    TellEdited({TEditScope::Moved, {}});
+    return removed;
 }
 
 int32_t TJQData::RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool record)
@@ -162,7 +167,15 @@ int32_t TJQData::RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool
 }
 
 int32_t TJQData::InsertRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
-                            bool* refusedForDepth)
+                            bool* refusedForDepth, TEditScope told)
+{
+    const int32_t inserted = PutRows(table, index, rows, refusedForDepth);
+    TellEdited({told, {}});
+    return inserted;
+}
+
+int32_t TJQData::PutRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
+                         bool* refusedForDepth)
 {
     if (refusedForDepth)
         *refusedForDepth = false;
@@ -258,10 +271,26 @@ void TJQData::ClearUndo()
     UndoKind = kUndoNone;
 }
 
+void TJQData::SetNoUndo(bool noUndo)
+{
+    if (noUndo)
+        ClearUndo();
+    NoUndo = noUndo;
+}
+
 bool TJQData::Undo()
 {
     if (NoUndo || UndoKind == kUndoNone)
         return false;
+    Replay();
+    // Whatever the entries were, the replay is told as rows moved: rows may
+    // have gone back in or out of any table.
+    TellEdited({TEditScope::Moved, {}});
+    return true;
+}
+
+void TJQData::Replay()
+{
     while (!UndoRows.empty()) {
         std::unique_ptr<TNodeBase> snapshot = std::move(UndoRows.back());
         const TUndoPlace place = UndoPlaces.back();
@@ -332,7 +361,6 @@ bool TJQData::Undo()
     }
     if (UndoRows.empty())
         ClearUndo();
-    return true;
 }
 
 void TJQData::ReplayDelete(TNodeBase& parent, int32_t index, std::unique_ptr<TNodeBase> snapshot)

@@ -2,7 +2,8 @@
 // The open document: one construction job with its cost tree, contract and
 // billing figures, cover texts and memos, account items and the undo group.
 // Fields are public because the cover dialogs, reports and the shell read
-// and write most of them directly.
+// most of them directly; a change a user makes goes through the editing
+// interface below, which records it for undo and tells the observers.
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,54 @@ enum TUndoKind : uint8_t {
     kUndoDelete = 3,      // rows deleted
     kUndoKindChange = 4,  // rows replaced by another kind
     kUndoEdit = 5,        // cell edits, one entry per Undo
+};
+
+// Which undo entry a change of a row's values leaves: none, a change entry
+// (a command or paste over rows, all replayed by one Undo) or an edit entry
+// (a typed cell, one replayed per Undo).
+enum class TEditRecord : uint8_t { None, Change, Edit };
+
+// The estimate cover's texts and dates, as its dialog edits them.
+struct TEstimateCover {
+    std::string TradeCode;
+    std::string ConstructionName;
+    std::string WorkSite;
+    double StartDate = 0;
+    double CompletionDate = 0;
+    std::string EstimateConditions;  // rich text
+    std::string EstimateContents;    // rich text
+    std::string Address;             // rich text
+    std::string Telephone;
+    std::string PersonInCharge;
+    std::string PermitIssuer;
+    std::string PermitClass;
+    std::string PermitClassNumber;
+    std::string PermitNumber;
+    double PermitValidFrom = 0;
+    double PermitValidTo = 0;
+    std::string PermitTypes;
+    std::string RegistrationNumber;
+    bool PermitBlank = true;
+    double EstimateDate = 0;
+    std::string SocialInsurance;
+
+    bool operator==(const TEstimateCover&) const = default;
+};
+
+// The invoice cover's fields of one month, as the invoice wizard edits them.
+struct TInvoiceCover {
+    std::string BillNumber;
+    std::string ConstructionCode;
+    double ContractDate = 0;
+    std::string WorkSite;
+    int32_t BillSequence = 0;  // the month's bill number (SetMonthIndex)
+    std::string ConstructionName;
+    std::string TradeCode;
+    std::string OrderNumber;
+    std::string RegistrationNumber;
+    std::string BillAddress;  // rich text
+
+    bool operator==(const TInvoiceCover&) const = default;
 };
 
 // Texts of the data file's block markers.
@@ -139,9 +188,55 @@ public:
     std::string MonthCaptionShort(int32_t m) const;
     std::string MonthCaptionWestern(int32_t m) const;
 
+    // ---- editing ----
+    // Every change of the job a user makes goes through these: each records
+    // the undo entry that kind of edit leaves (nothing while NoUndo), marks
+    // the document modified and tells the observers what changed (Edited).
+    // Within a TEditGroup the notices wait for the group's end. The plain
+    // setters above tell nothing: the load and the new-job steps use them,
+    // and so does the invoice wizard, whose command tells once it closes.
+
+    // A change of one row's values made by change, the row recorded first;
+    // change answers what it changed (the notice's rows are the row).
+    void EditRow(TNodeBase* row, TEditRecord record, const std::function<TEditScope(TNodeBase&)>& change);
+    // A change of several rows' values: each recorded, then change run
+    // once, then told.
+    void EditRows(const std::vector<TNodeBase*>& rows, TEditRecord record, const std::function<void()>& change,
+                  TEditNotice told);
+    // Puts row into table at index with an insert entry and tells told;
+    // the row put in, or null (the row freed) when the table refuses it.
+    TNodeBase* InsertRow(TNodeBase* table, std::unique_ptr<TNodeBase> row, int32_t index,
+                         TEditScope told = TEditScope::Moved);
+    // The row at index gives way to row (a kind change). row goes in behind
+    // it first, so that a table refusing it leaves everything as it was
+    // (Refused); then mayReplace, when given, is asked about the old row,
+    // and false takes row out again (Declined). Else the old row leaves
+    // with a kind-change entry, told as rows moved.
+    enum class Replaced : uint8_t { Replaced, Refused, Declined };
+    Replaced ReplaceRow(TNodeBase* table, int32_t index, std::unique_ptr<TNodeBase> row,
+                        const std::function<bool(const TNodeBase& old)>& mayReplace = {});
+    // The job-level fields the cover dialogs and the billing window edit;
+    // no undo entry, a Text notice.
+    TEstimateCover EstimateCover() const;
+    void SetEstimateCover(const TEstimateCover& cover);
+    TInvoiceCover InvoiceCover(int32_t m) const;
+    void SetInvoiceCover(int32_t m, const TInvoiceCover& cover);
+    void SetFreeCover(std::string rtf);
+    // The month's bill number as the user changes it; told only when the
+    // document took it.
+    bool EditMonthIndex(int32_t m, int32_t value);
+    // A change the document cannot see for itself: the figures the invoice
+    // wizard sets through their own setters, opening a cover (the job
+    // counts as changed, cancelled or not), a paste whose rows may rename
+    // tables. Only told, nothing recorded.
+    void NoteEdited(TEditScope scope);
+    // Set by every edit above, cleared by a successful Load or Save.
+    bool IsModified() const { return modified_; }
+
     // Undo. Each Record* takes a row that sits in a table; a null row or a
     // row without parent records nothing. A caller that knows the row's
     // index in its table passes it (the look-up is linear in the table).
+    // Code above the model edits through the interface above instead.
     void RecordChange(TNodeBase* row);
     void RecordInsert(TNodeBase* row);
     void RecordInsert(TNodeBase* row, int32_t index);
@@ -150,7 +245,11 @@ public:
     void RecordKindChange(TNodeBase* row);
     void RecordEdit(TNodeBase* row);
     void ClearUndo();
-    // Replays the undo group; false when there was nothing to replay.
+    // Undo recording off or on; switching it off also drops what was
+    // recorded, so that nothing recorded before can be replayed later.
+    void SetNoUndo(bool noUndo);
+    // Replays the undo group, told as rows moved; false when there was
+    // nothing to replay.
     bool Undo();
     std::string UndoCaption() const;
 
@@ -162,15 +261,17 @@ public:
     bool RemoveRow(TNodeBase* table, int32_t index);
     // Takes up to count rows from index on out of the tree (never the total
     // row) in one move, each with a delete entry as RecordDelete would make
-    // it and with its notice first; gives the number taken.
+    // it and with its notice first; gives the number taken. Told as rows
+    // moved, also when none was taken.
     int32_t RemoveRows(TNodeBase* table, int32_t index, int32_t count);
     // Puts the rows into table from index on, each with an insert entry,
     // in one move where the table takes them all, else one by one as
     // InsertChild takes them. The rows inserted leave the vector (null
     // there); the refused stay. Gives the number inserted; refusedForDepth
-    // tells whether one was refused for the nesting limit.
+    // tells whether one was refused for the nesting limit. Told as told
+    // says, also when none was inserted.
     int32_t InsertRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
-                       bool* refusedForDepth = nullptr);
+                       bool* refusedForDepth = nullptr, TEditScope told = TEditScope::Moved);
 
     // Data file. Save writes the whole file to a temporary file beside
     // FileName and renames it into place, so a failed save leaves the old
@@ -246,6 +347,18 @@ public:
     bool NoUndo = false;
 
 private:
+    friend class TEditGroup;
+    int32_t PutRows(TNodeBase* table, int32_t index, std::vector<std::unique_ptr<TNodeBase>>& rows,
+                    bool* refusedForDepth);
+    void Replay();
+    // Marks the document modified and tells the observers, or holds the
+    // notice for the open group.
+    void TellEdited(TEditNotice notice);
+    void EndGroup();
+    int groupDepth_ = 0;
+    std::vector<TEditNotice> heldNotices_;
+    bool modified_ = false;
+
     // Takes rows first..last of table (never its total row) out of the tree
     // in one move, each with its notice, recorded as deletes or not.
     int32_t RemoveRange(TNodeBase* table, int32_t first, int32_t last, bool record);
@@ -281,6 +394,21 @@ private:
     std::string fileError_;
     std::string saveRefusal_;
     std::shared_ptr<TObserverList> observers_ = std::make_shared<TObserverList>();
+};
+
+// One command's edits told as one: while the outermost group of a document
+// stands, its edit notices wait; as it ends each scope is told once (the
+// rows of Rows notices joined), in the order first told. A command that
+// asks the user something midway is told after the answer, as a burst.
+class TEditGroup {
+public:
+    explicit TEditGroup(TJQData& data);
+    ~TEditGroup();
+    TEditGroup(const TEditGroup&) = delete;
+    TEditGroup& operator=(const TEditGroup&) = delete;
+
+private:
+    TJQData& data_;
 };
 
 }  // namespace jq

@@ -1,8 +1,8 @@
 #pragma once
-// The private messages through which the document windows, dialogs and
-// exporters tell the main window that the document changed or that long
-// work progressed. They are posted events; the main window handles a burst
-// of the same message once.
+// The private messages that tell the main window that the document changed
+// or that long work progressed; the shell posts them from one place, the
+// changes as the document tells of its edits. They are posted events; the
+// main window handles a burst of the same message once.
 
 #include <QEvent>
 #include <vector>

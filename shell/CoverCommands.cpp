@@ -4,7 +4,6 @@
 
 #include "EstimateCoverCommand.h"
 #include "JobDocument.h"
-#include "PrivateMessageEvent.h"
 #include "ProgramWindowContext.h"
 #include "TJQData.h"
 #include "TMainForm.h"
@@ -32,19 +31,23 @@ void CoverCommands::EditInvoiceCover(TMainForm& form)
     form.CommitPendingEdits();
     document->Recompute();
     // Opening the cover marks the job modified, cancelled or not.
-    PostPrivateMessage(UM_MODIFIED);
+    data->NoteEdited(TEditScope::Text);
     const TBaseFormInterface* window = form.ActiveDocumentWindow();
     const int month = window ? window->GetMonth() : 1;
-    try {
-        TSyogenDialog dialog(*data, ProgramWindowContext(), &form);
-        dialog.SetMonth(month);
-        form.RunDialog(dialog);
-    } catch (const std::exception&) {
-        // The wizard's own messages have been shown; the command ends here.
+    {
+        // What the wizard writes is told once it closes.
+        TEditGroup wizardEdits(*data);
+        try {
+            TSyogenDialog dialog(*data, ProgramWindowContext(), &form);
+            dialog.SetMonth(month);
+            form.RunDialog(dialog);
+        } catch (const std::exception&) {
+            // The wizard's own messages have been shown; the command ends here.
+        }
+        // The wizard wrote the month's tax and retention through their own
+        // setters: the job is worked out and the windows show them.
+        data->NoteEdited(TEditScope::Figures);
     }
-    // The wizard wrote the month's tax and retention: the windows show
-    // them.
-    PostPrivateMessage(UM_RECALC);
 }
 
 }  // namespace jq

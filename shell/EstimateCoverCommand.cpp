@@ -2,10 +2,10 @@
 
 #include "AppPaths.h"
 #include "JobDocument.h"
-#include "PrivateMessageEvent.h"
 #include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "THyoushiDialog.h"
+#include "TJQData.h"
 #include "TMainForm.h"
 #include "TRitchEditDialog.h"
 #include "UserSettings.h"
@@ -25,7 +25,8 @@ void EditEstimateCover(TMainForm& form, int printStyle, const QString& templateF
         return;
     form.CommitPendingEdits();
     document->Recompute();
-    PostPrivateMessage(UM_MODIFIED);
+    // Opening the cover marks the job modified, cancelled or not.
+    job->NoteEdited(TEditScope::Text);
     if (printStyle == 1) {
         THyoushiDialog dialog(*job, ProgramWindowContext(), &form);
         dialog.Execute();

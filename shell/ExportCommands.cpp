@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "DocumentMessages.h"
 #include "DocumentWindow.h"
 #include "FileDialogColumns.h"
 #include "KentikuConvert.h"
-#include "PrivateMessageEvent.h"
 #include "ShellOpen.h"
 #include "TJQData.h"
 #include "TMainForm.h"
@@ -67,7 +67,7 @@ private:
 
 void ShowProgress(int position, int maximum)
 {
-    PostPrivateMessage(UM_PROGRESS, position, maximum);
+    PostProgress(position, maximum);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -161,7 +161,7 @@ bool RunExport(const ExportFormat& format, ExportEnvironment& environment)
             failure = QStringLiteral("不明なエラー");
         }
     }
-    PostPrivateMessage(UM_PROGRESS, 0, 0);
+    PostProgress(0, 0);
     if (!failure.isNull()) {
         Ask(environment, QMessageBox::NoIcon, QString(), QString::fromUtf8(kExportFailedText) + failure,
             QMessageBox::Ok);

@@ -30,12 +30,7 @@ public:
     void Recompute() override;
     void NoteChangedRows(const std::vector<TNodeBase*>& rows) override;
     bool RecomputeNoted(std::vector<TNodeBase*>& movedTables) override;
-    void SetNoUndo(bool noUndo) override
-    {
-        if (noUndo)
-            data_->ClearUndo();
-        data_->NoUndo = noUndo;
-    }
+    void SetNoUndo(bool noUndo) override { data_->SetNoUndo(noUndo); }
 
     // Beyond this many rows noted (a paste), the whole job is recomputed.
     static constexpr std::size_t kMaxNotedRows = 1000;

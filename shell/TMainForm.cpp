@@ -135,6 +135,7 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent), 
     if (services_.createDocument) {
         document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
         document_->SetNoUndo(CurrentSettings().noUndo);
+        documentMessages_.Watch(document_->Data());
     }
     modified_ = false;
 
@@ -706,6 +707,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         if (sub->isHidden())
             delete sub;
     }
+    documentMessages_.Watch(nullptr);
     document_.reset();
     for (QDialog* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (dialog->property(kOwnedDialogProperty).toBool() && !(dialog->isVisible() && dialog->isModal()))

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+#include "DocumentMessages.h"
 #include "DocumentMode.h"
 #include "DocumentWindow.h"
 #include "DocumentFiles.h"
@@ -217,6 +218,8 @@ private:
 
     Services services_;
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
+    // The open job's edits, told to this window as its private messages.
+    TDocumentMessages documentMessages_;
     bool modified_ = false;
     SettingsStore* settings_ = nullptr;
     std::function<TOptionDlg*()> optionDialog_;

@@ -54,6 +54,7 @@ void TMainForm::TakeDocument(std::unique_ptr<JobDocument> document)
     // Windows hold pointers into the document: they go first.
     CloseDocumentWindows();
     document_ = std::move(document);
+    documentMessages_.Watch(document_ ? document_->Data() : nullptr);
     // Every document follows the undo setting, not only the first one.
     if (document_)
         document_->SetNoUndo(CurrentSettings().noUndo);

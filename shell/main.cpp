@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "AppSettings.h"
+#include "DocumentMessages.h"
 #include "FontSubstitutes.h"
-#include "PrivateMessageEvent.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
 #include "TMainForm.h"
@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         jq::CreateStartUpForms(mainForm);
 
         mainForm.show();
-        jq::PostPrivateMessage(jq::UM_OPEN_COMMANDLINE);
+        jq::PostOpenCommandLine();
         QApplication::exec();
     } catch (const std::exception& error) {
         jq::EscapedErrorBox(QString::fromLocal8Bit(error.what()))->exec();

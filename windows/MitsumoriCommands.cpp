@@ -44,17 +44,6 @@ bool IsChangeTarget(uint8_t kind)
     }
 }
 
-// Inserts the node at index with an insert entry; a refused node is freed.
-TNodeBase* InsertRecorded(TJQData& data, TNodeBase& table, std::unique_ptr<TNodeBase> node, int index)
-{
-    TNodeBase* inserted = table.InsertChild(std::move(node), index);
-    if (!inserted)
-        return nullptr;
-    // The row stands at index unless the table moved it into its range.
-    data.RecordInsert(inserted, table.ChildNode(index) == inserted ? index : -1);
-    return inserted;
-}
-
 // The value texts carried over by a kind change, getter into text setter,
 // in the order the values depend on each other (quantity and price before
 // the amount they make).
@@ -132,15 +121,16 @@ int InsertTitleAndSubtotal(TJQData& data, TNodeBase* table, int index, int count
         {kNode, "項目1"},
         {kTytleNode, "○○工"},
     }};
+    // The block is one insert, told once.
+    TEditGroup group(data);
     int inserted = 0;
     for (int i = 0; i < count; ++i) {
         for (const Part& part : kBlock) {
-            TNodeBase* node = InsertRecorded(data, *table, CreateNodeByType(part.kind), index);
-            if (!node)
-                continue;
+            std::unique_ptr<TNodeBase> row = CreateNodeByType(part.kind);
             if (part.name)
-                node->SetName(part.name);
-            ++inserted;
+                row->SetName(part.name);
+            if (data.InsertRow(table, std::move(row), index))
+                ++inserted;
         }
     }
     return inserted;
@@ -171,20 +161,18 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
         return KindChange::NotAllowed;
     CarryValues(*old, *fresh);
 
-    // The new row goes in behind the old one first: a table that refuses the
-    // kind (an aggregate table and unit-priced items) leaves everything as
-    // it was, instead of losing the old row.
-    TNodeBase* put = table->InsertChild(std::move(fresh), index + 1);
-    if (!put)
-        return KindChange::Refused;
-    if (HasBilledProgress(*old) && confirmBilled && !confirmBilled()) {
-        data.RemoveRow(table, index + 1);
-        return KindChange::Declined;
+    // A row with billed progress loses it: the user is asked first.
+    const auto mayReplace = [&confirmBilled](const TNodeBase& replaced) {
+        return !HasBilledProgress(replaced) || !confirmBilled || confirmBilled();
+    };
+    switch (data.ReplaceRow(table, index, std::move(fresh), mayReplace)) {
+        case TJQData::Replaced::Refused:
+            return KindChange::Refused;
+        case TJQData::Replaced::Declined:
+            return KindChange::Declined;
+        default:
+            return KindChange::Changed;
     }
-    data.RecordKindChange(old);
-    data.RemoveRow(table, index);
-    data.NoteRowPut(put);
-    return KindChange::Changed;
 }
 
 // ---- deleting rows ----
@@ -192,7 +180,7 @@ KindChange ChangeKind(TJQData& data, TNodeBase* table, int index, uint8_t kind, 
 int DeleteRows(TJQData& data, TNodeBase* table, int index, int count, const ConfirmFn& confirmBilled)
 {
     if (!table || count <= 0)
-        return 0;
+        return data.RemoveRows(table, index, count);
     const int totalRow = table->Count() - 1;
     for (int i = index; i < index + count; ++i) {
         const TNodeBase* row = table->ChildNode(i);
@@ -213,8 +201,11 @@ bool TogglePageBreak(TJQData& data, TNodeBase* row)
 {
     if (!row)
         return false;
-    data.RecordChange(row);
-    row->TogglePageBreak();
+    // The mark is stored in the file: the document is modified.
+    data.EditRow(row, TEditRecord::Change, [](TNodeBase& marked) {
+        marked.TogglePageBreak();
+        return TEditScope::Text;
+    });
     return true;
 }
 
@@ -315,10 +306,15 @@ int PasteCellText(TJQData& data, const QString& text, const TGridRect& selection
         TNodeBase* node = target.node(gridRow);
         if (!node)
             return;  // past the table
-        data.RecordChange(node);
-        for (int j = 0; j < cells.GetColCount(line); ++j)
-            target.commit(firstCol + j, gridRow, cells.GetText(j, line));
+        // Each cell's commit tells what it changed.
+        data.EditRow(node, TEditRecord::Change, [&](TNodeBase&) {
+            for (int j = 0; j < cells.GetColCount(line); ++j)
+                target.commit(firstCol + j, gridRow, cells.GetText(j, line));
+            return TEditScope::None;
+        });
     };
+    // The paste is one edit, told once.
+    TEditGroup group(data);
     if (textRows == 1) {
         for (int row = selection.Top; row <= selection.Bottom; ++row)
             pasteLine(0, row, selection.Left);

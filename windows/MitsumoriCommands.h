@@ -3,7 +3,8 @@
 // document, free of the grid, so that each rule can be tested on a tree:
 // inserting, changing the kind of and deleting rows, the page-break mark,
 // undo, the rows on the clipboard, find and the two-line edit's line breaks.
-// Every structural change records its undo entries on the document.
+// Every change goes through the document's editing interface, which
+// records the undo entries and tells the document's observers.
 
 #include <QString>
 #include <cstdint>

@@ -101,9 +101,9 @@ void TBaseForm::Undo()
         grid->InplaceEditor()->undo();
         return;
     }
-    // Windows showing a table the replay takes out hear of it and close.
-    if (mitsumori::Undo(*FData))
-        Services().postRowsMoved();
+    // Windows showing a table the replay takes out hear of it and close;
+    // the document tells what the replay changed.
+    mitsumori::Undo(*FData);
 }
 
 QString TBaseForm::GetUndoCaption() const
@@ -270,11 +270,19 @@ void TBaseForm::ClearCells()
         return;
     }
     const TGridRect selection = grid->Selection();
-    for (int row = selection.Top; row <= selection.Bottom; ++row) {
-        if (TNodeBase* node = GetRowNode(row - grid->FixedRows()))
-            FData->RecordChange(node);
+    const auto clearRow = [&](int row) {
         for (int col = selection.Left; col <= selection.Right; ++col)
             CommitCell(col, row, QString(), false);
+    };
+    // Each cell's commit tells what it changed.
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        if (TNodeBase* node = GetRowNode(row - grid->FixedRows()))
+            FData->EditRow(node, TEditRecord::Change, [&](TNodeBase&) {
+                clearRow(row);
+                return TEditScope::None;
+            });
+        else
+            clearRow(row);
     }
 }
 
@@ -284,8 +292,6 @@ void TBaseForm::TogglePageBreak()
     if (!mitsumori::TogglePageBreak(*FData, GetRowNode(grid->Row() - grid->FixedRows())))
         return;
     grid->InvalidateGrid();
-    // The mark is stored in the file: the document is modified.
-    Services().postModified();
 }
 
 bool TBaseForm::IsPageBreak() const

@@ -358,8 +358,8 @@ void TDekidakaForm::SpinEditChange(int value)
 {
     // Only a number the user gave is stored, and only when it differs: a
     // refresh showing the stored number must never write it back.
-    if (FMonth >= 1 && value != FData->GetMonthIndex(FMonth) && FData->SetMonthIndex(FMonth, value))
-        Services().postModified();  // bill numbers are saved with the job
+    if (FMonth >= 1 && value != FData->GetMonthIndex(FMonth))
+        FData->EditMonthIndex(FMonth, value);
     RefreshView();
 }
 
@@ -453,15 +453,19 @@ sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString&
     const sheets::SheetContext ctx = SheetContext();
     if (!node || col < cols::kMonthQuantity || col > cols::kCumulativeAmount || !Sheet().CanEdit(col, *node, ctx))
         return {};
-    if (interactive)
-        FData->RecordEdit(node);
-    const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
-    using Status = sheets::CommitOutcome::Status;
-    if (interactive && outcome.status == Status::Refused)
-        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"), QMessageBox::Critical);
-    else if (interactive && outcome.status == Status::StoredWithWarning)
-        Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
-    Services().postRecalcRows({node});
+    sheets::CommitOutcome outcome;
+    // Told after the box: the month's figures of the row are worked out.
+    FData->EditRow(node, interactive ? TEditRecord::Edit : TEditRecord::None, [&](TNodeBase& edited) {
+        outcome = Sheet().Commit(col, edited, text.toStdString(), ctx);
+        using Status = sheets::CommitOutcome::Status;
+        if (interactive && outcome.status == Status::Refused)
+            Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"),
+                                        QMessageBox::Critical);
+        else if (interactive && outcome.status == Status::StoredWithWarning)
+            Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"),
+                                        QMessageBox::Critical);
+        return TEditScope::Rows;
+    });
     return outcome;
 }
 

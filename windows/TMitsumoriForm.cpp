@@ -395,14 +395,6 @@ bool TMitsumoriForm::MayOpenEditor(int col, int row)
     return Sheet().CanOpenEditor(col, *node, SheetContext());
 }
 
-void TMitsumoriForm::PostFor(sheets::AfterCommit after, TNodeBase* node)
-{
-    if (after == sheets::AfterCommit::Modified)
-        Services().postModified();
-    else if (after == sheets::AfterCommit::Recalc)
-        Services().postRecalcRows({node});
-}
-
 sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString& text, bool interactive)
 {
     if (!TakesCommit(col, row, text, interactive))
@@ -412,18 +404,28 @@ sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString
     if (!node || !Sheet().CanEdit(col, *node, ctx))
         return {};
 
-    if (interactive)
-        FData->RecordEdit(node);
-    const sheets::CommitOutcome outcome = Sheet().Commit(col, *node, text.toStdString(), ctx);
-    const QString message = FromModel(outcome.message);
+    sheets::CommitOutcome outcome;
+    QString message;
     using Status = sheets::CommitOutcome::Status;
-    if (interactive && outcome.status == Status::StoredWithWarning) {
-        if (outcome.notice == sheets::WarningNotice::Exclamation)
-            Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
-        else if (outcome.notice == sheets::WarningNotice::Plain)
-            Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
-    }
-    PostFor(outcome.after, node);
+    FData->EditRow(node, interactive ? TEditRecord::Edit : TEditRecord::None, [&](TNodeBase& edited) {
+        outcome = Sheet().Commit(col, edited, text.toStdString(), ctx);
+        message = FromModel(outcome.message);
+        // The warning comes before the document tells of the value.
+        if (interactive && outcome.status == Status::StoredWithWarning) {
+            if (outcome.notice == sheets::WarningNotice::Exclamation)
+                Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::Warning);
+            else if (outcome.notice == sheets::WarningNotice::Plain)
+                Services().messageBox(this, message, QStringLiteral("JQ"), QMessageBox::NoIcon);
+        }
+        switch (outcome.after) {
+            case sheets::AfterCommit::Modified:
+                return TEditScope::Text;
+            case sheets::AfterCommit::Recalc:
+                return TEditScope::Rows;
+            default:
+                return TEditScope::None;
+        }
+    });
     if (interactive && outcome.status == Status::Refused)
         Services().messageBox(this, message, QStringLiteral("入力エラー"), QMessageBox::Critical);
     return outcome;
@@ -513,8 +515,11 @@ void TMitsumoriForm::TreeViewEdited(QTreeWidgetItem* item)
     auto* node = static_cast<TNodeBase*>(item->data(0, Qt::UserRole).value<void*>());
     if (!node)
         return;
-    node->SetName(item->text(0).toStdString());
-    Services().postModified();
+    const std::string name = item->text(0).toStdString();
+    FData->EditRow(node, TEditRecord::None, [&name](TNodeBase& renamed) {
+        renamed.SetName(name);
+        return TEditScope::Text;
+    });
 }
 
 }  // namespace jq

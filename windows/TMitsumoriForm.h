@@ -133,7 +133,6 @@ private:
     void SetupGrid();
     void SetHeaderCaptions();
     void LayoutHeaders() override;
-    void PostFor(sheets::AfterCommit after, TNodeBase* node);
 
     const sheets::SheetDefinition& Definition() const override;
     std::optional<QColor> TextColour(int col, const TNodeBase& node) const override;

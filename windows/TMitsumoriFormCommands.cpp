@@ -1,6 +1,6 @@
 // The estimate window's row commands, clipboard, find and two-line edit:
-// the grid's selection turned into calls of the row commands, and the
-// posts to the main window that follow them.
+// the grid's selection turned into calls of the row commands; the document
+// tells the main window what they changed.
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -56,9 +56,10 @@ void TMitsumoriForm::InsertKind(uint8_t kind)
 {
     if (!CanInsert(kind))
         return;
+    // Told once the refusal is answered.
+    TEditGroup group(*FData);
     mitsumori::InsertRows(*FData, FSheet, kind, SelectedTop(), SelectedCount());
     TellNestingRefusal();
-    Services().postRowsMoved();
 }
 
 // Tables refused for going too deep are named; other refusals stay silent.
@@ -111,7 +112,6 @@ void TMitsumoriForm::InsertTitleAndSubtotal()
     if (!CanInsertPlainRow())
         return;
     mitsumori::InsertTitleAndSubtotal(*FData, FSheet, SelectedTop(), SelectedCount());
-    Services().postRowsMoved();
 }
 
 bool TMitsumoriForm::CanInsertByDialog() const
@@ -176,27 +176,25 @@ void TMitsumoriForm::ChangeKindByDialog()
 
 void TMitsumoriForm::ChangeKind(uint8_t kind)
 {
-    const auto result =
-        mitsumori::ChangeKind(*FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
-                              Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
-    if (result == mitsumori::KindChange::Changed)
-        Services().postRowsMoved();
+    mitsumori::ChangeKind(*FData, FSheet, UGrid->Row() - UGrid->FixedRows(), kind,
+                          Ask(this, mitsumori::kKindChangeBilledText, mitsumori::kKindChangeCaption));
 }
 
 void TMitsumoriForm::DeleteRows()
 {
-    const int deleted = mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
-                                              Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
-    if (deleted >= 0)
-        Services().postRowsMoved();
+    mitsumori::DeleteRows(*FData, FSheet, SelectedTop(), SelectedCount(),
+                          Ask(this, mitsumori::kDeleteBilledText, mitsumori::kDeleteCaption));
 }
 
 // ---- clipboard ----
 
 void TMitsumoriForm::Paste()
 {
+    // Pasted names may rename tables: their branches of the tree are
+    // worked out as after a row command.
+    TEditGroup group(*FData);
     if (PasteFromClipboard())
-        Services().postRowsMoved();
+        FData->NoteEdited(TEditScope::Moved);
 }
 
 void TMitsumoriForm::PasteCells()
@@ -226,13 +224,16 @@ void TMitsumoriForm::PasteSpecial()
         if (data->hasText())
             choice = Services().choosePasteFormat(this);
     }
+    if (choice != TPasteSpecialDialog::kPasteText && choice != TPasteSpecialDialog::kInsertRows)
+        return;
+    // Rows or names pasted: told as after a row command, once any refusal
+    // is answered.
+    TEditGroup group(*FData);
     if (choice == TPasteSpecialDialog::kPasteText)
         PasteCells();
-    else if (choice == TPasteSpecialDialog::kInsertRows)
-        PasteRows();
     else
-        return;
-    Services().postRowsMoved();
+        PasteRows();
+    FData->NoteEdited(TEditScope::Moved);
 }
 
 // ---- find and two-line edit ----
@@ -251,9 +252,11 @@ void TMitsumoriForm::MultiLineEdit()
     if (!Services().editTwoLines(this, text) || text == before || !CanEditColumn(col, *node))
         return;
     // Recorded like a typed edit, so that a later undo of other edits does
-    // not silently take this one back with them.
-    FData->RecordEdit(node);
-    CommitCell(col, row, text, false);
+    // not silently take this one back with them; the commit tells.
+    FData->EditRow(node, TEditRecord::Edit, [&](TNodeBase&) {
+        CommitCell(col, row, text, false);
+        return TEditScope::None;
+    });
 }
 
 // ---- the window's commands by id ----

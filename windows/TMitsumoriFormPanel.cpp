@@ -220,19 +220,21 @@ void TMitsumoriForm::CopyBetweenGroups(bool toRevised)
     const std::vector<TNodeBase*> nodes = SelectedNodes();
     if (nodes.empty())
         return;
+    // A table copies every row inside it: each of them gets its entry too,
+    // or undo would put back the table's own figures only.
+    TEditGroup group(*FData);
     for (TNodeBase* node : nodes) {
-        // A table copies every row inside it: each of them gets its entry
-        // too, or undo would put back the table's own figures only.
         std::vector<TNodeBase*> touched = {node};
         AddDescendants(node, touched);
-        for (TNodeBase* row : touched)
-            FData->RecordChange(row);
-        if (toRevised)
-            node->RestorePrevious();
-        else
-            node->KeepPrevious();
+        FData->EditRows(touched, TEditRecord::Change,
+                        [&] {
+                            if (toRevised)
+                                node->RestorePrevious();
+                            else
+                                node->KeepPrevious();
+                        },
+                        {TEditScope::Rows, {node}});
     }
-    Services().postRecalcRows(nodes);
 }
 
 void TMitsumoriForm::CopyToRevised()

@@ -14,7 +14,6 @@
 #include "GridColors.h"
 #include "HelpFile.h"
 #include "OwnedDialog.h"
-#include "PrivateMessageEvent.h"
 #include "TDataBaseDialog.h"
 #include "TMonthChangeDlg.h"
 #include "TMultiEditDialog.h"
@@ -83,11 +82,7 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& detail,
 }  // namespace
 
 TWindowServices::TWindowServices()
-    : postModified([] { PostPrivateMessage(UM_MODIFIED); }),
-      postRecalcTree([] { PostPrivateMessage(UM_RECALC_TREE); }),
-      postRowsMoved([] { PostPrivateMessage(UM_RECALC_MOVED); }),
-      postRecalcRows([](std::vector<TNodeBase*> rows) { SendRecalcRows(std::move(rows)); }),
-      messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+    : messageBox([](QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
           ShowMessageBox(parent, text, {}, caption, icon);
       }),
       detailedMessageBox(ShowMessageBox),

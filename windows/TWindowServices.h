@@ -1,9 +1,9 @@
 #pragma once
-// What the sheet windows need of the main window: the posted recalculation
-// messages, the input colour, the kind icons, the message boxes, today's date
-// and the dialogs the program keeps one of. The defaults post to the main
-// window and keep those dialogs with the asking window's top-level window;
-// tests install fakes. A window reaches them through its WindowContext.
+// What the sheet windows need of the main window: the input colour, the
+// kind icons, the message boxes, today's date and the dialogs the program
+// keeps one of. The defaults keep those dialogs with the asking window's
+// top-level window; tests install fakes. A window reaches them through its
+// WindowContext. What an edit changed the document itself tells.
 
 #include <QByteArray>
 #include <QColor>
@@ -33,16 +33,6 @@ struct WindowContext;
 
 struct TWindowServices {
     TWindowServices();
-
-    // To the main window; a burst costs one handling.
-    std::function<void()> postModified;    // text edit: refresh only
-    std::function<void()> postRecalcTree;  // the job changed as a whole
-    std::function<void()> postRowsMoved;   // a row command or its undo
-    // A numeric edit of these rows only (a table among them counts with
-    // all its rows): their tables are worked out, not the whole job. The
-    // rows are told at once, while they surely stand in the tree; the work
-    // waits for the handling, as with the others.
-    std::function<void(std::vector<TNodeBase*> rows)> postRecalcRows;
 
     // A modal message box; the icon is Warning for the "JQ" notes and
     // Critical for "入力エラー".

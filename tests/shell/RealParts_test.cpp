@@ -166,6 +166,30 @@ TEST_F(RealPartsTest, CommandLineOpenShowsTheComputedTotals)
     ASSERT_NE(Estimate(), nullptr);
 }
 
+// The main window hears the edits of the job it holds, a job it opened too:
+// a figure changed through the document is worked out, and the job counts
+// as changed.
+TEST_F(RealPartsTest, EditsOfTheOpenedJobReachTheMainWindow)
+{
+    const QString path = FilePath("held.jq6");
+    ASSERT_TRUE(TJQData(path.toStdString()).Save());
+    auto form = MakeRealForm({path});
+    PostPrivateMessage(UM_OPEN_COMMANDLINE);
+    test::DeliverPosted();
+    ASSERT_EQ(form->Document()->FileName(), path);
+    ASSERT_FALSE(form->IsModified());
+
+    TNodeBase* direct = Data()->GetRoot()->ChildNode(0);
+    TNodeBase* lump = Data()->InsertRow(direct, CreateNodeByType(kIssikiNode), 0);
+    Data()->EditRow(lump, TEditRecord::Edit, [](TNodeBase& row) {
+        row.SetAmount(1234.0);
+        return TEditScope::Rows;
+    });
+    test::DeliverPosted();
+    EXPECT_TRUE(form->IsModified());
+    EXPECT_EQ(Data()->GetRoot()->Amount(0), 1234.0);
+}
+
 TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAndCurrentFigures)
 {
     auto form = MakeRealForm();

@@ -28,6 +28,7 @@ protected:
         App();
         context.services = recorded.Make();
         doc = test::MakeDocument();
+        recorded.Watch(*doc);
         root = doc->GetRoot();
         direct = root->ChildNode(0);
         title = direct->InsertChild(CreateNodeByType(kTytleNode), 0);

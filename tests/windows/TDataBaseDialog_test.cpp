@@ -66,6 +66,7 @@ protected:
         }
         dialog = std::make_unique<TDataBaseDialog>(context, nullptr, path);
         doc = test::MakeDocument();
+        recorded.Watch(*doc);
     }
 
     QStringList GridNames() const

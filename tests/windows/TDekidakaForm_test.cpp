@@ -559,11 +559,13 @@ TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)
 // is read from its backing store and set against a fresh paint of it.
 TEST_F(DekidakaFormTest, ExtractionListShowsEachNewFigureAtOnce)
 {
-    TWindowServices services = context.services;
-    // As the main window does on the posted messages.
-    services.postRecalcRows = [this](std::vector<TNodeBase*> rows) { doc->RecomputeChanged(rows); };
-    services.postRowsMoved = [this] { doc->RecomputeChanged({}); };
-    context.services = services;
+    // As the main window does on the document's notices.
+    recorded.alsoEdited = [this](const TEditNotice& notice) {
+        if (notice.scope == TEditScope::Rows)
+            doc->RecomputeChanged(notice.rows);
+        else if (notice.scope == TEditScope::Moved)
+            doc->RecomputeChanged({});
+    };
     TNodeBase* row = direct->ChildNode(1);
     GoTo(cols::kName, 1);
     ASSERT_TRUE(form->Run(CommandId::ExtractVrData));

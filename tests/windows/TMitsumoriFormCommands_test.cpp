@@ -59,6 +59,7 @@ protected:
         services.choosePasteFormat = [this](QWidget*) { return pasteChoice; };
         context.services = services;
         doc = test::MakeDocument();
+        recorded.Watch(*doc);
         root = doc->GetRoot();
         direct = root->ChildNode(0);  // 型枠, 鉄筋, 仮設, total
         form = Open(direct);

@@ -22,6 +22,7 @@ protected:
         test::App();
         context.services = recorded.Make();
         doc = test::MakeDocument();
+        recorded.Watch(*doc);
         direct = doc->GetRoot()->ChildNode(0);
         formwork = direct->ChildNode(0);
         formwork->SetUnit("m2");

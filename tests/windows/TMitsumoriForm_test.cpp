@@ -1,5 +1,6 @@
 // The estimate window driven as a user drives it: keys into the grid, the
-// message boxes and the posts to the main window recorded by fake services.
+// message boxes recorded by fake services and the document's notices of its
+// edits counted.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ TEST_F(MitsumoriFormTest, CommitMatrix)
     for (const CommitCase& c : kCommitCases) {
         SCOPED_TRACE(c.label);
         doc = MakeDocument();
+        recorded.Watch(*doc);
         direct = doc->GetRoot()->ChildNode(0);
         delete form;
         form = new TMitsumoriForm(doc.get(), context);
@@ -390,11 +392,10 @@ private:
 TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTotals)
 {
     RecalcReceiver receiver(doc.get());
-    TWindowServices services = recorded.Make();
-    services.postRecalcRows = [&receiver](std::vector<TNodeBase*>) {
-        QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
+    recorded.alsoEdited = [&receiver](const TEditNotice& notice) {
+        if (notice.scope == TEditScope::Rows)
+            QCoreApplication::postEvent(&receiver, new QEvent(RecalcReceiver::kRecalc));
     };
-    context.services = services;
     TMitsumoriForm rootWindow(doc.get(), context);
     rootWindow.show();
     form->activateWindow();
@@ -411,6 +412,7 @@ TEST_F(MitsumoriFormTest, ABurstOfEditsIsRecomputedOnceAndEveryWindowShowsTheTot
     EXPECT_EQ(rootWindow.GetSheet(), doc->GetRoot());
     EXPECT_EQ(rootWindow.FooterText(3), QStringLiteral("26,400.0"));
     EXPECT_EQ(rootWindow.EditorText(11, 1), QStringLiteral("26,400.0"));
+    recorded.alsoEdited = nullptr;
 }
 
 TEST_F(MitsumoriFormTest, BackToTheDefaultZoomScalesWidthsExactly)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,9 @@ struct ShownBox {
     QString detail;  // behind the details button
 };
 
-// What the windows posted and showed since the last Reset.
-struct RecordedServices {
+// What the document told of the windows' edits (Watch it first) and what
+// the windows showed, since the last Reset.
+struct RecordedServices : TDocumentObserver {
     int recalcPosts = 0;
     int modifiedPosts = 0;
     int treePosts = 0;
@@ -53,16 +55,38 @@ struct RecordedServices {
         boxes.clear();
     }
 
+    // Counts the document's edit notices as the main window's messages.
+    void Watch(TJQData& data) { watching = data.Observe(this); }
+    // Also handed each notice, after it is counted (a test's own main window).
+    std::function<void(const TEditNotice&)> alsoEdited;
+
+    void RowLeaving(TNodeBase*, const std::vector<TNodeBase*>&) override {}
+    void Edited(const TEditNotice& notice) override
+    {
+        switch (notice.scope) {
+            case TEditScope::Text:
+                ++modifiedPosts;
+                break;
+            case TEditScope::Rows:
+                ++recalcPosts;
+                recalcRows.insert(recalcRows.end(), notice.rows.begin(), notice.rows.end());
+                break;
+            case TEditScope::Moved:
+                ++movedPosts;
+                break;
+            case TEditScope::Tree:
+                ++treePosts;
+                break;
+            default:
+                break;
+        }
+        if (alsoEdited)
+            alsoEdited(notice);
+    }
+
     TWindowServices Make()
     {
         TWindowServices services;
-        services.postModified = [this] { ++modifiedPosts; };
-        services.postRecalcTree = [this] { ++treePosts; };
-        services.postRowsMoved = [this] { ++movedPosts; };
-        services.postRecalcRows = [this](std::vector<TNodeBase*> rows) {
-            ++recalcPosts;
-            recalcRows.insert(recalcRows.end(), rows.begin(), rows.end());
-        };
         services.messageBox = [this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon) {
             boxes.push_back({text, caption, icon});
         };
@@ -73,6 +97,8 @@ struct RecordedServices {
         services.showHelp = [this](QWidget*, int context) { helpContexts.push_back(context); };
         return services;
     }
+
+    TObserverSubscription watching;
 };
 
 // A sheet window of class Form over MakeDocument's job, shown on its first
@@ -88,6 +114,7 @@ protected:
         App();
         context.services = recorded.Make();
         doc = MakeDocument();
+        recorded.Watch(*doc);
         direct = doc->GetRoot()->ChildNode(0);
         Prepare();
         form = new Form(doc.get(), context);

@@ -944,8 +944,6 @@ int TDataBaseDialog::InsertBtnClick()
     const int inserted = InsertCatalogueRecords(*data_, FTargetTable, FInsertIndex, records);
     FInsertIndex += inserted;
     done_ += inserted;
-    if (inserted > 0)
-        Services().postRecalcTree();
     if (inserted < static_cast<int>(records.size()) && !GetLastMessage().empty())
         Services().messageBox(this, QString::fromStdString(GetLastMessage()), QStringLiteral("JQ"),
                               QMessageBox::Warning);

@@ -180,27 +180,29 @@ HyoushiValues LoadHyoushiValues(const TJQData& job)
 
 void StoreHyoushiValues(const HyoushiValues& v, TJQData& job)
 {
-    job.TradeCode = Utf8(v.tradeCode);
-    job.ConstructionName = Utf8(v.constructionName);
-    job.WorkSite = Utf8(v.workSite);
-    job.StartDate = v.worksDatesBlank ? 0 : v.startDate;
-    job.CompletionDate = v.worksDatesBlank ? 0 : v.completionDate;
-    job.EstimateConditions = v.conditions;
-    job.EstimateContents = v.contents;
-    job.Address = v.address;
-    job.Telephone = Utf8(v.telephone);
-    job.PersonInCharge = Utf8(v.personInCharge);
-    job.PermitIssuer = Utf8(v.permitIssuer);
-    job.PermitClass = Utf8(v.permitClass);
-    job.PermitClassNumber = Utf8(v.permitClassNumber);
-    job.PermitNumber = Utf8(v.permitNumber);
-    job.PermitValidFrom = v.permitValidFrom;
-    job.PermitValidTo = v.permitValidTo;
-    job.PermitTypes = Utf8(v.permitTypes);
-    job.RegistrationNumber = Utf8(v.registrationNumber);
-    job.PermitBlank = v.permitBlank;
-    job.EstimateDate = v.estimateDateBlank ? 0 : v.estimateDate;
-    job.SocialInsurance = Utf8(v.socialInsurance);
+    TEstimateCover cover;
+    cover.TradeCode = Utf8(v.tradeCode);
+    cover.ConstructionName = Utf8(v.constructionName);
+    cover.WorkSite = Utf8(v.workSite);
+    cover.StartDate = v.worksDatesBlank ? 0 : v.startDate;
+    cover.CompletionDate = v.worksDatesBlank ? 0 : v.completionDate;
+    cover.EstimateConditions = v.conditions;
+    cover.EstimateContents = v.contents;
+    cover.Address = v.address;
+    cover.Telephone = Utf8(v.telephone);
+    cover.PersonInCharge = Utf8(v.personInCharge);
+    cover.PermitIssuer = Utf8(v.permitIssuer);
+    cover.PermitClass = Utf8(v.permitClass);
+    cover.PermitClassNumber = Utf8(v.permitClassNumber);
+    cover.PermitNumber = Utf8(v.permitNumber);
+    cover.PermitValidFrom = v.permitValidFrom;
+    cover.PermitValidTo = v.permitValidTo;
+    cover.PermitTypes = Utf8(v.permitTypes);
+    cover.RegistrationNumber = Utf8(v.registrationNumber);
+    cover.PermitBlank = v.permitBlank;
+    cover.EstimateDate = v.estimateDateBlank ? 0 : v.estimateDate;
+    cover.SocialInsurance = Utf8(v.socialInsurance);
+    job.SetEstimateCover(cover);
 }
 
 THyoushiDialog::THyoushiDialog(TJQData& job, const WindowContext& context, QWidget* owner)

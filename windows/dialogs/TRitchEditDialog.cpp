@@ -299,7 +299,7 @@ bool TRitchEditDialog::EditCover(const QString& templateFolder)
 
 void TRitchEditDialog::StoreToDocument()
 {
-    job_.FreeCover = RichEdit1->Rtf();
+    job_.SetFreeCover(RichEdit1->Rtf());
 }
 
 void TRitchEditDialog::SelectionChange()

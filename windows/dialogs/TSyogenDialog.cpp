@@ -65,19 +65,18 @@ SyogenCoverFields LoadCoverFields(const TJQData& job, int32_t month)
 
 void StoreCoverFields(TJQData& job, int32_t month, const SyogenCoverFields& f)
 {
-    const int32_t m = ClampBillingMonth(month);
-    job.BillNumberTexts[static_cast<size_t>(m)] = Cp932Safe(f.billNumber);
-    job.ConstructionCode = Cp932Safe(f.constructionCode);
-    job.ContractDate = f.contractDate;
-    job.WorkSite = Cp932Safe(f.workSite);
-    // The document refuses the carry-over column and keeps later numbers
-    // increasing.
-    job.SetMonthIndex(m, f.billSequence);
-    job.ConstructionName = Cp932Safe(f.constructionName);
-    job.TradeCode = Cp932Safe(f.tradeCode);
-    job.OrderNumber = Cp932Safe(f.orderNumber);
-    job.RegistrationNumber = Cp932Safe(f.registrationNumber);
-    job.BillAddress = f.companyRtf;
+    TInvoiceCover cover;
+    cover.BillNumber = Cp932Safe(f.billNumber);
+    cover.ConstructionCode = Cp932Safe(f.constructionCode);
+    cover.ContractDate = f.contractDate;
+    cover.WorkSite = Cp932Safe(f.workSite);
+    cover.BillSequence = f.billSequence;
+    cover.ConstructionName = Cp932Safe(f.constructionName);
+    cover.TradeCode = Cp932Safe(f.tradeCode);
+    cover.OrderNumber = Cp932Safe(f.orderNumber);
+    cover.RegistrationNumber = Cp932Safe(f.registrationNumber);
+    cover.BillAddress = f.companyRtf;
+    job.SetInvoiceCover(ClampBillingMonth(month), cover);
 }
 
 QString EraDateText(const QDate& date)
