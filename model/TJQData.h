@@ -230,8 +230,11 @@ public:
     // counts as changed, cancelled or not), a paste whose rows may rename
     // tables. Only told, nothing recorded.
     void NoteEdited(TEditScope scope);
-    // Set by every edit above, cleared by a successful Load or Save.
+    // The job's Modified: set by every edit above, cleared by a successful
+    // Load or Save; the shell sets it itself where it changes the job as a
+    // whole (a mode change, a new job, a change contract).
     bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
 
     // Undo. Each Record* takes a row that sits in a table; a null row or a
     // row without parent records nothing. A caller that knows the row's

@@ -66,6 +66,11 @@ public:
         Recompute();
         return false;
     }
+    // Whether the document holds changes not yet saved: every edit sets it,
+    // a successful Load or Save clears it; the main window sets it where it
+    // changes the job as a whole.
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0;
     // Undo recording on or off; switching it off also drops what was
     // recorded, so that nothing recorded before can be replayed later.
     virtual void SetNoUndo(bool noUndo) = 0;

@@ -31,6 +31,8 @@ public:
     void NoteChangedRows(const std::vector<TNodeBase*>& rows) override;
     bool RecomputeNoted(std::vector<TNodeBase*>& movedTables) override;
     void SetNoUndo(bool noUndo) override { data_->SetNoUndo(noUndo); }
+    bool IsModified() const override { return data_->IsModified(); }
+    void SetModified(bool modified) override { data_->SetModified(modified); }
 
     // Beyond this many rows noted (a paste), the whole job is recomputed.
     static constexpr std::size_t kMaxNotedRows = 1000;

@@ -136,8 +136,8 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent), 
         document_ = services_.createDocument(QString::fromUtf8(kUntitledName));
         document_->SetNoUndo(CurrentSettings().noUndo);
         documentMessages_.Watch(document_->Data());
+        document_->SetModified(false);
     }
-    modified_ = false;
 
     RegisterHandlers();
     BuildCommands();
@@ -476,7 +476,7 @@ void TMainForm::UpdateStatusBar()
         statusPanels_[i]->clear();
     if (!document_)
         return;
-    if (modified_)
+    if (document_->IsModified())
         statusPanels_[1]->setText(QStringLiteral("変更"));
     QString mode;
     if (document_->Mode() == DocumentMode::Estimate) {
@@ -577,7 +577,7 @@ void TMainForm::FlushDocumentMessages()
     const int work = std::exchange(pending_, 0);
     if (!document_ || work == 0)
         return;
-    modified_ = true;
+    document_->SetModified(true);
     if (work & (kPendingRecalc | kPendingTree)) {
         statusPanels_[0]->setText(QStringLiteral("計算"));
         TWaitCursor hourglass;
@@ -682,7 +682,7 @@ QMessageBox::StandardButton TMainForm::AskSave()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     CommitPendingEdits();
-    if (modified_) {
+    if (IsModified()) {
         switch (AskSave()) {
             case QMessageBox::Yes:
                 // Saved, and the program stays open with the saved document.

@@ -81,7 +81,8 @@ public:
     void SetSettings(SettingsStore* store, std::function<TOptionDlg*()> dialog);
 
     JobDocument* Document() const { return document_.get(); }
-    bool IsModified() const { return modified_; }
+    // The open job's Modified (kept by the document itself).
+    bool IsModified() const { return document_ && document_->IsModified(); }
     QMdiArea* MdiArea() const { return mdiArea_; }
     // The action of the command (the insert menu's item for its id).
     QAction* Action(CommandId id) const { return actions_[IndexOf(id)]; }
@@ -220,7 +221,6 @@ private:
     std::unique_ptr<JobDocument> document_;  // the program's CurrentData
     // The open job's edits, told to this window as its private messages.
     TDocumentMessages documentMessages_;
-    bool modified_ = false;
     SettingsStore* settings_ = nullptr;
     std::function<TOptionDlg*()> optionDialog_;
 

@@ -31,7 +31,7 @@ bool TMainForm::MayReplaceDocument()
 {
     // A value still being typed counts as a change to save.
     CommitPendingEdits();
-    if (!modified_)
+    if (!IsModified())
         return true;
     switch (AskSave()) {
         case QMessageBox::Yes:
@@ -114,7 +114,8 @@ void TMainForm::ChangeWithWindowsClosed(const std::function<void()>& change)
     CloseDocumentWindows();
     if (change)
         change();
-    modified_ = true;
+    if (document_)
+        document_->SetModified(true);
     UpdateStatusBar();
     OpenDocumentWindow();
 }
@@ -130,7 +131,8 @@ void TMainForm::OpenDocumentWindow()
 void TMainForm::ShowOpenedDocument()
 {
     OpenDocumentWindow();
-    modified_ = false;
+    if (document_)
+        document_->SetModified(false);
     UpdateStatusBar();
     UpdateCaption();
 }
@@ -170,7 +172,7 @@ void TMainForm::RunFileNewWizard(bool changeContract)
     }
     // A change contract is a new job under a name no file holds yet:
     // leaving unasked would lose it.
-    modified_ = outcome == TFileNewDialog::Outcome::ChangeContract;
+    document_->SetModified(outcome == TFileNewDialog::Outcome::ChangeContract);
     if (document_->Mode() == DocumentMode::Estimate)
         OpenDocumentWindow();
     UpdateStatusBar();
@@ -339,7 +341,7 @@ bool TMainForm::WriteDocument()
         return false;
     }
     RecentFiles::Add(path);
-    modified_ = false;
+    document_->SetModified(false);
     convertedName_ = false;
     return true;
 }

@@ -96,6 +96,8 @@ public:
     void SetFileName(const QString& path) override { path_ = path; }
     int ChangeNumber() const override { return setup_.changeNumber; }
     DocumentMode Mode() const override { return setup_.mode; }
+    bool IsModified() const override { return modified_; }
+    void SetModified(bool modified) override { modified_ = modified; }
     bool Load() override
     {
         log_.push_back("load");
@@ -106,6 +108,7 @@ public:
         QFile file(path_);
         if (file.open(QIODevice::ReadOnly))
             content = QString::fromUtf8(file.readAll());
+        modified_ = false;
         return true;
     }
     bool ImportDos(QString& errorText) override
@@ -127,7 +130,10 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return false;
         file.write(content.toUtf8());
-        return file.commit();
+        if (!file.commit())
+            return false;
+        modified_ = false;
+        return true;
     }
     QString FileErrorText() const override { return {}; }
     void Recompute() override { log_.push_back("recompute"); }
@@ -140,6 +146,7 @@ private:
     QString path_;
     DocumentSetup setup_;
     Log& log_;
+    bool modified_ = false;
 };
 
 // A document window that answers for the commands every sheet window has
