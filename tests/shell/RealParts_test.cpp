@@ -241,14 +241,14 @@ TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAn
 // (false cancels it); while the answer lives.
 std::unique_ptr<test::ModalAnswer> AnswerPrintDialogs(std::vector<std::function<bool(QPrintDialog&)>> answers)
 {
-    return std::make_unique<test::ModalAnswer>(20, [answers = std::move(answers), next = size_t{0}](
-                                                       QWidget& modal) mutable {
-        auto* dialog = qobject_cast<QPrintDialog*>(&modal);
-        if (!dialog)
-            return false;
-        answers[next](*dialog) ? dialog->accept() : dialog->reject();
-        return ++next == answers.size();
-    });
+    return std::make_unique<test::ModalAnswer>(
+        20, [answers = std::move(answers), next = size_t{0}](QWidget& modal) mutable {
+            auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+            if (!dialog)
+                return false;
+            answers[next](*dialog) ? dialog->accept() : dialog->reject();
+            return ++next == answers.size();
+        });
 }
 
 QByteArray Bytes(const QString& path)
