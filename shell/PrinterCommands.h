@@ -1,7 +1,7 @@
 #pragma once
-// The main window's printer commands: the printer set-up, whose choice the
-// run keeps for every later print, and the print dialog shown before the
-// active window prints.
+// The main window's printer commands: the printer set-up and the print
+// dialog shown before the active window prints, whose printer the run
+// keeps for every later print.
 
 class QWidget;
 
@@ -12,7 +12,8 @@ namespace jq {
 bool RunPrinterSetup(QWidget* parent);
 
 // The main window's print dialog (pages 1 to 9999); true when confirmed.
-// Its choices are not handed on: the window's report asks again.
+// The printer or file chosen becomes the run's; its pages and copies are
+// not handed on: the window's report asks for those again.
 bool RunMainPrintDialog(QWidget* parent);
 
 }  // namespace jq

@@ -1,11 +1,19 @@
 // The main window over the real document and the real estimate window:
 // what a user types must count before any save prompt, the undo setting
-// must reach the document's undo, and every read shows worked-out figures.
+// must reach the document's undo, every read shows worked-out figures, and
+// a print goes where the print dialog said.
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -13,7 +21,9 @@
 
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
+#include "Dqrsetting.h"
 #include "HanyoREP.h"
+#include "ModalAnswer.h"
 #include "ProgramWindowContext.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
@@ -225,6 +235,83 @@ TEST_F(RealPartsTest, PreviewAndPrintPutOutTheActiveWindowsFormWithTheSettingsAn
     ReportOutputs() = saved;
     EXPECT_EQ(calls,
               (std::vector<std::string>{"preview contractor 10,000", "window contractor 10,000", "print general -"}));
+}
+
+// Answers the print dialogs as they come up, the n-th with answers[n]
+// (false cancels it); while the answer lives.
+std::unique_ptr<test::ModalAnswer> AnswerPrintDialogs(std::vector<std::function<bool(QPrintDialog&)>> answers)
+{
+    return std::make_unique<test::ModalAnswer>(
+        20, [answers = std::move(answers), next = size_t{0}](QWidget& modal) mutable {
+            auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+            if (!dialog)
+                return false;
+            answers[next](*dialog) ? dialog->accept() : dialog->reject();
+            return ++next == answers.size();
+        });
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(RealPartsTest, ThePrintDialogsFileIsWhereTheReportsDialogStartsAndWhatIsWritten)
+{
+    auto form = MakeRealForm();
+    form->Action(CommandId::FileNew)->trigger();
+    ASSERT_NE(Estimate(), nullptr);
+    QTemporaryDir dir;
+    const QString earlier = dir.filePath("earlier.pdf");
+    const QString chosen = dir.filePath("chosen.pdf");
+    const QByteArray earlierBytes("%PDF-1.4 the earlier print\n");
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlierBytes) == earlierBytes.size());
+    file.close();
+    QPrinter& run = ApplicationPrinter();
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "cancel");
+        // The last print went to the earlier file.
+        run.setOutputFormat(QPrinter::PdfFormat);
+        run.setOutputFileName(earlier);
+        QString offered;
+        int copiesOffered = 0;
+        bool allOffered = false;
+        auto answer = AnswerPrintDialogs({
+            [&](QPrintDialog& dialog) {
+                auto* printers = dialog.findChild<QComboBox*>("printers");
+                printers->setCurrentIndex(printers->count() - 1);  // the PDF file
+                dialog.findChild<QLineEdit*>("filename")->setText(chosen);
+                dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+                dialog.findChild<QSpinBox*>("from")->setValue(2);
+                dialog.findChild<QSpinBox*>("to")->setValue(2);
+                dialog.findChild<QSpinBox*>("copies")->setValue(3);
+                return confirm;
+            },
+            [&](QPrintDialog& dialog) {
+                offered = dialog.findChild<QLineEdit*>("filename")->text();
+                copiesOffered = dialog.findChild<QSpinBox*>("copies")->value();
+                allOffered = dialog.findChild<QRadioButton*>("printAll")->isChecked();
+                return true;
+            },
+        });
+        form->Action(CommandId::FilePrint)->trigger();
+        EXPECT_EQ(Bytes(earlier), earlierBytes) << "the earlier PDF is not replaced";
+        if (!confirm) {
+            EXPECT_FALSE(QFile::exists(chosen));
+            EXPECT_EQ(run.outputFormat(), QPrinter::PdfFormat);
+            EXPECT_EQ(run.outputFileName(), earlier) << "the run's printer stays as it was";
+            continue;
+        }
+        EXPECT_EQ(offered, chosen);
+        EXPECT_EQ(copiesOffered, 1) << "pages and copies are chosen for each print";
+        EXPECT_TRUE(allOffered);
+        EXPECT_TRUE(Bytes(chosen).startsWith("%PDF-"));
+        EXPECT_EQ(run.outputFileName(), chosen) << "later prints go there too";
+    }
+    run.setOutputFileName(QString());
+    run.setOutputFormat(QPrinter::NativeFormat);
 }
 
 }  // namespace
