@@ -16,10 +16,11 @@ constexpr double kFormDpi = 96;
 constexpr double kMmPerInch = 25.4;
 constexpr double kAutoSizeRoomMm = 0.3;
 // A figure too wide for its column shrinks by half points: on one line
-// down to this share of its size, wrapped in its row down to the smallest.
+// down to this share of its size (a figure without group separators as
+// far as it must), wrapped in its row as far as its lines must.
 constexpr double kRowFontStepPt = 0.5;
 constexpr double kOneLineShrink = 0.8;
-constexpr double kSmallestRowFontPt = 6;
+constexpr double kSmallestFigurePt = 1;
 
 // Report units are tenths of a millimetre; a mesh's step is rounded to one.
 int Units(double mm)
@@ -55,11 +56,14 @@ TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
     const bool oneLine = !Caption.contains(u'\n');
     if (RowTop >= 0 && (!oneLine || textWidth > Width)) {
         // Too wide for its column: kept whole on its line when a slightly
-        // smaller size holds it, else wrapped in the row at the largest
-        // size whose lines fit there.
+        // smaller size holds it, or when it has no group separator to
+        // break after, whatever size that takes; else broken after its
+        // separators at the largest size whose lines fit the column and
+        // the row.
         const double size = Font.pointSizeF();
+        const double smallest = Caption.contains(kGroupSeparator) ? size * kOneLineShrink : kSmallestFigurePt;
         QFont smaller = Font;
-        for (double s = size - kRowFontStepPt; oneLine && s >= size * kOneLineShrink; s -= kRowFontStepPt) {
+        for (double s = size - kRowFontStepPt; oneLine && s >= smallest; s -= kRowFontStepPt) {
             smaller.setPointSizeF(s);
             const double width = TextWidthMm(smaller, Caption);
             if (width <= Width) {
@@ -69,8 +73,11 @@ TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
             }
         }
         out.wrapsInRow = textWidth > Width || !oneLine;
-        while (out.wrapsInRow && out.font.pointSizeF() - kRowFontStepPt >= kSmallestRowFontPt &&
-               WrappedTextHeightMm(out.font, Caption, Width) > RowHeight)
+        const auto fits = [&] {
+            const QSizeF lines = WrappedTextSizeMm(out.font, Caption, Width, TextPlacement::Figure);
+            return lines.width() <= Width && lines.height() <= RowHeight;
+        };
+        while (out.wrapsInRow && out.font.pointSizeF() - kRowFontStepPt >= kSmallestFigurePt && !fits())
             out.font.setPointSizeF(out.font.pointSizeF() - kRowFontStepPt);
     }
     if (out.wrapsInRow) {
@@ -105,7 +112,11 @@ PageItem TQRLabel::TextItem(double ofsX, double ofsY, bool* wrapsInRow) const
     item.text = Caption;
     item.font = layout.font;
     item.align = Alignment;
-    item.wordWrap = WordWrap || layout.wrapsInRow;
+    // A figure breaks only where its layout says, never at the box's edge.
+    const bool figure = RowTop >= 0;
+    item.wordWrap = WordWrap && !figure;
+    if (layout.wrapsInRow)
+        item.placement = TextPlacement::Figure;
     item.color = Color;
     if (ClipToBox)
         item.clip = QRectF(ofsX + Left, ofsY + Top, Width, Height);
@@ -139,9 +150,13 @@ void TQRDrawText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
     PageItem item = TextItem(ofsX, ofsY, &wrapsInRow);
     static constexpr TextPlacement kPlacement[] = {TextPlacement::Auto, TextPlacement::Multiline, TextPlacement::Center,
                                                    TextPlacement::Top, TextPlacement::Bottom};
-    item.placement = wrapsInRow               ? TextPlacement::Multiline
-                     : AlignmentV <= avBottom ? kPlacement[AlignmentV]
-                                              : TextPlacement::Auto;
+    if (!wrapsInRow) {
+        item.placement = AlignmentV <= avBottom ? kPlacement[AlignmentV] : TextPlacement::Auto;
+        // A figure on one line stays on it, on a device whose metrics
+        // make it a hair wider than its box too.
+        if (RowTop >= 0 && item.placement == TextPlacement::Auto)
+            item.placement = TextPlacement::Center;
+    }
     item.pitchSpace = PitchSpace;
     item.inset = space_;
     item.leftInset = margin_;

@@ -52,8 +52,8 @@ public:
 
     // How the caption prints: its box (with AutoSize the width of the
     // widest line, kept at the left edge, the right edge or the centre by
-    // the alignment) and its font; a figure too wide for its column wraps
-    // in its row, in the row's whole width.
+    // the alignment) and its font; a figure too wide for its column may
+    // wrap in its row, in the column's whole width.
     struct Layout {
         QRectF box;
         QFont font;
@@ -68,10 +68,12 @@ public:
     bool WordWrap = false;
     bool ClipToBox = false;  // a caption longer than the box is cut at its edges
     QColor Color = Qt::black;
-    // A figure wider than its column never grows over the column's rule:
-    // its lines wrap within the column from RowTop (millimetres into the
-    // band) and fit in RowHeight, smaller when the row needs it, so that
-    // they stay in the row. Negative: the caption is no such figure.
+    // A figure wider than its column never grows over the column's rule
+    // nor breaks inside its digits: it shrinks onto its line, or its lines,
+    // broken after its group separators, wrap within the column from
+    // RowTop (millimetres into the band) and fit in RowHeight, smaller
+    // when the row needs it, so that they stay in the row. Negative: the
+    // caption is no such figure.
     double RowTop = -1;
     double RowHeight = 0;
 

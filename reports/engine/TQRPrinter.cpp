@@ -73,7 +73,7 @@ bool MayBreakBefore(const QString& text, qsizetype i)
 // The lines of a text broken the way an edit control breaks them: at the
 // last place that may break and fits, and a word wider than the width
 // where it reaches the edge.
-QString EditControlLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width)
+QStringList EditControlLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width)
 {
     const QFontMetricsF metrics(font, device);
     QStringList lines;
@@ -110,7 +110,43 @@ QString EditControlLines(const QString& text, const QFont& font, QPaintDevice* d
                 ++pos;
         }
     }
-    return lines.join(u'\n');
+    return lines;
+}
+
+// The lines of a figure: broken only after a group separator, as many
+// groups on a line as fit, so that no line reads as a figure of its own and
+// the decimals stay with the last group. A group wider than the width
+// stays whole.
+QStringList FigureLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width)
+{
+    const QFontMetricsF metrics(font, device);
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        qsizetype pos = 0;
+        while (pos < paragraph.size()) {
+            qsizetype end = paragraph.indexOf(kGroupSeparator, pos);
+            end = end < 0 ? paragraph.size() : end + 1;
+            const QString group = paragraph.mid(pos, end - pos);
+            if (!line.isEmpty() && metrics.horizontalAdvance(line + group) > width) {
+                lines << line;
+                line.clear();
+            }
+            line += group;
+            pos = end;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// The lines a wrapped text of a placement breaks into: the one rule that
+// both the drawing and the measuring of a form follow.
+QStringList BrokenLines(const QString& text, TextPlacement placement, const QFont& font, QPaintDevice* device,
+                        qreal width)
+{
+    return placement == TextPlacement::Figure ? FigureLines(text, font, device, width)
+                                              : EditControlLines(text, font, device, width);
 }
 
 // A text item as drawn in its device rectangle: the vertical placement,
@@ -124,7 +160,7 @@ LaidText LayOut(const PageItem& item, const QFont& font, QPaintDevice* device, c
 {
     const int h = static_cast<int>(item.align & Qt::AlignHorizontal_Mask);
     const auto wrapped = [&] {
-        return LaidText{h | Qt::AlignTop, EditControlLines(item.text, font, device, r.width())};
+        return LaidText{h | Qt::AlignTop, BrokenLines(item.text, item.placement, font, device, r.width()).join(u'\n')};
     };
     const auto line = [&](int vertical) { return LaidText{h | vertical, item.text}; };
     switch (item.placement) {
@@ -136,6 +172,7 @@ LaidText LayOut(const PageItem& item, const QFont& font, QPaintDevice* device, c
             return fits ? line(Qt::AlignVCenter) : wrapped();
         }
         case TextPlacement::Multiline:
+        case TextPlacement::Figure:
             return wrapped();
         case TextPlacement::Center:
             return line(Qt::AlignVCenter);
@@ -323,12 +360,16 @@ double TextWidthMm(const QFont& font, const QString& text)
     return widest / reference.logicalDpiX() * kMmPerInch;
 }
 
-double WrappedTextHeightMm(const QFont& font, const QString& text, double widthMm)
+QSizeF WrappedTextSizeMm(const QFont& font, const QString& text, double widthMm, TextPlacement placement)
 {
     QImage& reference = PrintReference();
     const double pxPerMm = reference.logicalDpiX() / kMmPerInch;
-    const QString lines = EditControlLines(text, font, &reference, widthMm * pxPerMm);
-    return (lines.count(u'\n') + 1) * QFontMetricsF(font, &reference).height() / pxPerMm;
+    const QStringList lines = BrokenLines(text, placement, font, &reference, widthMm * pxPerMm);
+    const QFontMetricsF metrics(font, &reference);
+    double widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return QSizeF(widest, lines.size() * metrics.height()) / pxPerMm;
 }
 
 QRectF DrawnTextBox(const PageItem& item)
@@ -341,6 +382,13 @@ QRectF DrawnTextBox(const PageItem& item)
     const QRectF drawn = QFontMetricsF(font, &reference).boundingRect(r, laid.flags | Qt::TextDontClip, laid.text);
     return QRectF(drawn.left() / map.pxPerMmX, drawn.top() / map.pxPerMmY, drawn.width() / map.pxPerMmX,
                   drawn.height() / map.pxPerMmY);
+}
+
+QStringList DrawnLines(const PageItem& item)
+{
+    QImage& reference = PrintReference();
+    const PageMapping map = PageMapping::ForDevice(reference);
+    return LayOut(item, DeviceFont(item, &reference, map), &reference, TextRect(item, map)).text.split(u'\n');
 }
 
 }  // namespace jq

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ enum class TextPlacement : uint8_t {
     Label,      // plain label: lines from the top, wrapped only when asked
     Auto,       // one centred line, wrapped from the top when it does not fit
     Multiline,  // wrapped lines from the top
+    Figure,     // a figure's lines from the top, broken only after its group separators
     Center,     // one line, vertically centred
     Top,        // one line at the top
     Bottom,     // one line at the bottom
@@ -98,16 +100,23 @@ private:
 // Draws one page with the painter (already begun on its device).
 void RenderPage(QPainter& painter, const TQRPage& page, const PageMapping& map);
 
+// What a figure's lines break after.
+inline constexpr QChar kGroupSeparator = u',';
+
 // Width of a text in millimetres in a font, measured at print resolution.
 double TextWidthMm(const QFont& font, const QString& text);
 
-// Height in millimetres of a text broken into lines of a width, as a
-// wrapped text item draws it.
-double WrappedTextHeightMm(const QFont& font, const QString& text, double widthMm);
+// The size in millimetres (its widest line, its lines' height) of a text
+// broken into lines of a width, as a text item of the placement draws it.
+QSizeF WrappedTextSizeMm(const QFont& font, const QString& text, double widthMm,
+                         TextPlacement placement = TextPlacement::Multiline);
 
 // The box in millimetres that a text item's lines cover when drawn,
 // measured at print resolution: wider or taller than the item's box when
 // the text runs over it.
 QRectF DrawnTextBox(const PageItem& item);
+
+// The lines a text item is drawn in, measured at print resolution.
+QStringList DrawnLines(const PageItem& item);
 
 }  // namespace jq

@@ -1,5 +1,7 @@
 #include "DekidakaREP.h"
 
+#include <algorithm>
+
 #include "BillingSheet.h"
 #include "TJQData.h"
 #include "UserSettings.h"
@@ -11,6 +13,9 @@ namespace {
 constexpr double kQuantityTop = 3.5;
 constexpr double kContractQuantityTop = 3.1;
 constexpr double kOverflowTop = 0.2;
+// The month caption ends here, before the "No." label.
+constexpr double kMonthLeft = 200.0;
+constexpr double kMonthRight = 257.3;
 }  // namespace
 
 TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内訳書"))
@@ -81,11 +86,11 @@ TDekidakaReport::TDekidakaReport() : TBreakdownReport(QStringLiteral("請求内�
     PageLabel("Title", QStringLiteral("　請 求 内 訳 書　"), 128.6, 167.5, 19.6, Qt::AlignHCenter,
               FormFont(11, true, true));
     UnderTitle = PageLabel("UnderTitle", QString(), 10.4, 128, 21.3, Qt::AlignLeft, FormFont(10));
-    YearLabel = PageLabel("YearLabel", QString(), 200.0, 257.3, 21.2, Qt::AlignRight, FormFont(9));
+    YearLabel = PageLabel("YearLabel", QString(), kMonthLeft, kMonthRight, 21.2, Qt::AlignRight, FormFont(9));
     YearLabel->AutoSize = true;
-    auto* no = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 257.1, 287.1, 21.2, Qt::AlignRight,
-                         FormFont(9, false, true));
-    no->AutoSize = true;
+    LbNo = PageLabel("LbNo", QStringLiteral("No.　　　　　　　　"), 257.1, 287.1, 21.2, Qt::AlignRight,
+                     FormFont(9, false, true));
+    LbNo->AutoSize = true;
     auto* pageNumber = AddToPage<TQRSysData>(QStringLiteral("PageNumber"));
     pageNumber->SetBounds(264.9, 19.8, 20, 4.5);
     pageNumber->Text = QStringLiteral("　");
@@ -147,6 +152,11 @@ void TDekidakaReport::SetPrintData(TPNodeBaseArray rows, int32_t month, const TJ
 void TDekidakaReport::BeforePrint()
 {
     TBreakdownReport::BeforePrint();
+    // The "No." label grows to the left in a font wider than the form's: the
+    // month caption then ends a space before it instead of running into it.
+    const double noLeft = LbNo->LayOut(0, 0).box.left();
+    const double gap = TextWidthMm(YearLabel->Font, QStringLiteral(" "));
+    YearLabel->Width = std::min(kMonthRight, noLeft - gap) - kMonthLeft;
     LbPrevious->Caption = Month == 0   ? QString()
                           : Month == 1 ? QStringLiteral("繰り越し金額")
                                        : QStringLiteral("前回までの出来高");

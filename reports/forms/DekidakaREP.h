@@ -38,7 +38,7 @@ private:
     TQRLabel* KikakuLabel;
     TQRLabel *SuryoDraw, *TankaDraw, *MoneyDraw, *DTotalSuryo1Draw, *DTotalMoney1Draw, *DSuryoDraw, *DMoneyDraw;
     TQRLabel *DTotalSuryo2Draw, *DTotalMoney2Draw, *DZanSuryoDraw, *DZanMoneyDraw;
-    TQRLabel *UnderTitle, *YearLabel, *QRLabel24, *LbPrevious, *LbThisMonth;
+    TQRLabel *UnderTitle, *YearLabel, *LbNo, *QRLabel24, *LbPrevious, *LbThisMonth;
 };
 
 }  // namespace jq

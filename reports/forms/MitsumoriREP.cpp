@@ -58,7 +58,8 @@ TMitaumoriReport::TMitaumoriReport() : TBreakdownReport(QStringLiteral("見積�
         PageRule(x, 24.9, 195.0);
     DoubleRule("QRMesh2", 131.5, 24.9, 170.1);
     DoubleRule("QRMesh4", 265.9, 24.9, 170.1);
-    PageRule(200.7, 25.1, 194.4);
+    // Down to the frame, as the other column rules.
+    PageRule(200.7, 25.1, 195.0);
     for (double x : {152.0, 174.2, 219.4, 241.4})
         PageRule(x, 31.0, 195.0);
 }
