@@ -647,10 +647,12 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
         if (c.told.isEmpty()) {
             EXPECT_TRUE(recorded.boxes.empty()) << recorded.boxes.front().text.toStdString();
         } else {
-            ASSERT_EQ(recorded.boxes.size(), 1u);
-            EXPECT_EQ(recorded.boxes[0].text, c.told);
-            EXPECT_EQ(recorded.boxes[0].caption, "入力エラー");
-            EXPECT_EQ(recorded.boxes[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(recorded.boxes.size(), 1u);
+            for (const test::ShownBox& box : recorded.boxes) {
+                EXPECT_EQ(box.text, c.told);
+                EXPECT_EQ(box.caption, "入力エラー");
+                EXPECT_EQ(box.icon, QMessageBox::Critical);
+            }
         }
     }
 }
@@ -693,10 +695,11 @@ TEST_F(SyogenDialogTest, ConfirmationGridOpensNoEditor)
             grid->SetSelection({col, 1 + 2, col, 1 + 2});
             test::FocusEntry(grid);
             way.act();
-            key(Qt::Key_Return);
             QApplication::processEvents();
             EXPECT_FALSE(grid->EditorMode());
             EXPECT_FALSE(grid->InplaceEditor()->isVisible());
+            // Enter would close an editor and commit what it holds.
+            key(Qt::Key_Return);
             EXPECT_EQ(doc->MonthTax[2], tax);
             EXPECT_EQ(doc->Withheld[2], withheld);
         }
