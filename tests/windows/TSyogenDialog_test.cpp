@@ -573,15 +573,25 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
         std::function<void(double)> set;  // the figure the cell holds first
         std::function<QString()> stored;
     };
-    const Cell withheld{dialog->contractGrid(), {2, 6}, [&](double v) { job.SetWithheld(2, v); },
+    const Cell withheld{dialog->contractGrid(),
+                        {2, 6},
+                        [&](double v) { job.SetWithheld(2, v); },
                         [&] { return QString::number(job.Withheld[2]); }};
-    const Cell released{dialog->contractGrid(), {3, 6}, [&](double v) { job.SetReleased(2, v); },
+    const Cell released{dialog->contractGrid(),
+                        {3, 6},
+                        [&](double v) { job.SetReleased(2, v); },
                         [&] { return QString::number(job.Released[2]); }};
-    const Cell tax{dialog->contractGrid(), {3, 9}, [&](double v) { job.SetMonthTax(2, v); },
+    const Cell tax{dialog->contractGrid(),
+                   {3, 9},
+                   [&](double v) { job.SetMonthTax(2, v); },
                    [&] { return QString::number(job.MonthTax[2]); }};
-    const Cell amount{dialog->accountGrid(), {7, 1}, [&](double v) { table.Amount[0] = v; },
+    const Cell amount{dialog->accountGrid(),
+                      {7, 1},
+                      [&](double v) { table.Amount[0] = v; },
                       [&] { return QString::number(table.Amount[0]); }};
-    const Cell description{dialog->accountGrid(), {6, 1}, [&](double) { table.Description[0] = "5月分"; },
+    const Cell description{dialog->accountGrid(),
+                           {6, 1},
+                           [&](double) { table.Description[0] = "5月分"; },
                            [&] { return QString::fromStdString(table.Description[0]); }};
     struct Case {
         const char* name;
@@ -617,16 +627,13 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
              key(Qt::Key_Return);
          },
          "5", notNumber},
-        {"a paste of refused texts into three amounts is told once",
-         amount,
-         5,
+        {"a paste of refused texts into three amounts is told once", amount, 5,
          [&] {
              QApplication::clipboard()->setText("1-2");
              dialog->accountGrid()->SetSelection({7, 1, 7, 3});
              key(Qt::Key_V, Qt::ControlModifier);
          },
-         "5",
-         notNumber},
+         "5", notNumber},
     };
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
@@ -675,13 +682,13 @@ TEST_F(SyogenDialogTest, ConfirmationGridOpensNoEditor)
         {"Backspace", [&] { key(Qt::Key_Backspace); }},
         {"F2", [&] { key(Qt::Key_F2); }},
         {"Enter", [&] { key(Qt::Key_Return); }},
-        {"a double click",
+        {"a double click, then typing",
          [grid] {
              const QPoint at = grid->CellRect(grid->Col(), grid->Row()).center();
              QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
              QTest::keyClicks(QApplication::focusWidget(), "5");
          }},
-        {"a paste",
+        {"Ctrl+V",
          [&] {
              QApplication::clipboard()->setText("5");
              key(Qt::Key_V, Qt::ControlModifier);
