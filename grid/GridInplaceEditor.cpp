@@ -109,10 +109,18 @@ void GridInplaceEditor::keyPressEvent(QKeyEvent* event)
             // Vertical movement belongs to the grid, which commits and moves.
             grid_->KeyDown(key, shift);
             return;
-        case Qt::Key_Escape:
+        case Qt::Key_Escape: {
+            // Unless the owner takes it, Escape ends the edit and the cell
+            // keeps what it holds.
             grid_->KeyDown(key, shift);
-            OfferCharacter(event);
+            if (key == 0)
+                return;
+            QChar typed(0x1B);
+            grid_->KeyPress(typed);
+            if (!typed.isNull())
+                grid_->CancelEditor();
             return;
+        }
         case Qt::Key_Insert:
             if (shift == Qt::NoModifier) {
                 grid_->KeyDown(key, shift);

@@ -10,6 +10,9 @@
 // more with EditorMode() false when the editor closes: by moving to another
 // cell, Enter, a mouse press in the grid, the grid losing the focus or
 // SetEditorMode(false). Owners store a value only from that last call.
+// Escape ends the edit with the cell's own text: the editor shows again what
+// it opened with (a change reported with EditorMode() true) and closes
+// without that last call, so nothing is stored.
 // Ctrl+Enter types a line feed, not an Enter: in a text column's editor it
 // starts a second line (CR LF), elsewhere it does nothing.
 
@@ -233,6 +236,8 @@ private:
     void ShowEditor(bool selectAll, bool focusEditor = true);
     void ShowEditorChar(QKeyEvent* event);
     void HideEditor();
+    // Escape: closes the editor with the text it opened with, storing nothing.
+    void CancelEditor();
     void CloseEditorWidget();
     void DropEditorOutside(int colCount, int rowCount);
     void PlaceEditor();
@@ -279,6 +284,8 @@ private:
     bool editorMode_ = false;
     int editCol_ = -1;
     int editRow_ = -1;
+    // What the owner gave the editor when it opened: the cell's own text.
+    QString editStartText_;
     bool fillingEditor_ = false;
     bool closingEditor_ = false;
     // A composition began on the grid and opened the editor: the focus stays

@@ -94,6 +94,7 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
     }
     editCol_ = col;
     editRow_ = row;
+    editStartText_ = text;
 
     const TColumnItem* item = columns_->Find(editCol_);
     editor_->setFont(item && !item->ParentFont() ? item->Font() : font());
@@ -157,6 +158,18 @@ void TVRGrid::HideEditor()
     const int row = editRow_;
     const QString text = editor_->text();
     SetEditText(col, row, text);
+    CloseEditorWidget();
+}
+
+void TVRGrid::CancelEditor()
+{
+    if (!editorMode_ || editCol_ < 0)
+        return;
+    // Whatever was typed goes: the next key starts from the cell's own text.
+    editor_->Fill(editStartText_);
+    if (!editorMode_)
+        return;
+    editorMode_ = false;
     CloseEditorWidget();
 }
 

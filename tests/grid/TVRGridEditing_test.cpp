@@ -128,6 +128,47 @@ TEST_F(GridEditing, F2OpensWithTheCaretAtTheEnd)
     EXPECT_EQ(log, expected);
 }
 
+// Escape ends the edit with the cell's own text, however the editor was
+// opened: nothing is stored, and the next typing starts afresh.
+TEST_F(GridEditing, EscapeEndsTheEditWithTheCellsOwnText)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"a typed character", [this] { Type("9"); }},
+        {"F2",
+         [this] {
+             Key(Qt::Key_F2);
+             Type("9");
+         }},
+        {"Enter",
+         [this] {
+             Key(Qt::Key_Return);
+             Type("9");
+         }},
+        {"Escape with nothing typed", [this] { Key(Qt::Key_F2); }},
+    };
+    texts[{1, 1}] = "500";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.open();
+        ASSERT_TRUE(grid->EditorMode());
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_FALSE(grid->InplaceEditor()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus returns to the grid";
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), (SetEvent{1, 1, "500", true})) << "the editor shows the cell's text again";
+        for (const SetEvent& e : log)
+            EXPECT_TRUE(e.editorMode) << e << ": nothing is stored";
+        Type("-1000");
+        Key(Qt::Key_Return);
+        EXPECT_EQ(log.back(), (SetEvent{1, 1, "-1000", false}));
+    }
+}
+
 TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped)
 {
     Type("42");

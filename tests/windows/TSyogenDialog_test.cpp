@@ -540,5 +540,178 @@ TEST_F(SyogenDialogTest, LoadShowsTheEstimatesAddressUntilTheBillHasItsOwn)
     EXPECT_NE(doc->BillAddress.find("typed over"), std::string::npos);
 }
 
+// The contract and account grids as a user types into them: Escape ends an
+// edit with the cell's own figure, F2 on an empty amount starts empty, and a
+// refused text says why in the sheet windows' "入力エラー" box while the cell
+// keeps its figure.
+TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
+{
+    TJQData& job = *doc;
+    TKanjyoNode& table = job.Kanjyos[2];
+    const QString notNumber = QString::fromUtf8(kNotNumberMessage);
+    const QString tooLarge = QString::fromUtf8(kTooLargeMessage);
+    const QString huge = QStringLiteral("2") + QString(101, u'0');  // beyond any figure
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    auto type = [](const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+    const auto escapeThenMinus = [&] {
+        type("9");
+        key(Qt::Key_Escape);
+        type("-1000");
+        key(Qt::Key_Return);
+    };
+    const auto typed = [&](const QString& text) {
+        return [&, text] {
+            type(text);
+            key(Qt::Key_Return);
+        };
+    };
+    struct Cell {
+        TVRGrid* grid;
+        QPoint at;
+        std::function<void(double)> set;  // the figure the cell holds first
+        std::function<QString()> stored;
+    };
+    const Cell withheld{dialog->contractGrid(),
+                        {2, 6},
+                        [&](double v) { job.SetWithheld(2, v); },
+                        [&] { return QString::number(job.Withheld[2]); }};
+    const Cell released{dialog->contractGrid(),
+                        {3, 6},
+                        [&](double v) { job.SetReleased(2, v); },
+                        [&] { return QString::number(job.Released[2]); }};
+    const Cell tax{dialog->contractGrid(),
+                   {3, 9},
+                   [&](double v) { job.SetMonthTax(2, v); },
+                   [&] { return QString::number(job.MonthTax[2]); }};
+    const Cell amount{dialog->accountGrid(),
+                      {7, 1},
+                      [&](double v) { table.Amount[0] = v; },
+                      [&] { return QString::number(table.Amount[0]); }};
+    const Cell description{dialog->accountGrid(),
+                           {6, 1},
+                           [&](double) { table.Description[0] = "5月分"; },
+                           [&] { return QString::fromStdString(table.Description[0]); }};
+    struct Case {
+        const char* name;
+        const Cell& cell;
+        double before;
+        std::function<void()> keys;
+        QString stored;
+        QString told;  // the "入力エラー" box's text; empty: none
+    };
+    const Case cases[] = {
+        {"保留金 今回: 9, Escape, -1000", withheld, 1, escapeThenMinus, "-1000", {}},
+        {"別解除: 9, Escape, -1000", released, 1, escapeThenMinus, "-1000", {}},
+        {"請求額 今回 消費税: 9, Escape, -1000", tax, 1, escapeThenMinus, "-1000", {}},
+        {"勘定科目 金額: 9, Escape, -1000", amount, 1, escapeThenMinus, "-1000", {}},
+        {"摘要: 9, Escape, -1000", description, 0, escapeThenMinus, "-1000", {}},
+        {"empty 金額: F2, -3000",
+         amount,
+         0,
+         [&] {
+             key(Qt::Key_F2);
+             type("-3000");
+             key(Qt::Key_Return);
+         },
+         "-3000",
+         {}},
+        {"保留金 今回 refuses 1-2", withheld, 5, typed("1-2"), "5", notNumber},
+        {"請求額 今回 消費税 refuses a figure too large", tax, 5, typed(huge), "5", tooLarge},
+        {"勘定科目 金額 refuses 1-2", amount, 5, typed("1-2"), "5", notNumber},
+        {"F2 on 勘定科目 金額 and a refused text", amount, 5,
+         [&] {
+             key(Qt::Key_F2);
+             type("-3000");
+             key(Qt::Key_Return);
+         },
+         "5", notNumber},
+        {"a paste of refused texts into three amounts is told once", amount, 5,
+         [&] {
+             QApplication::clipboard()->setText("1-2");
+             dialog->accountGrid()->SetSelection({7, 1, 7, 3});
+             key(Qt::Key_V, Qt::ControlModifier);
+         },
+         "5", notNumber},
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVRGrid* grid = c.cell.grid;
+        c.cell.set(c.before);
+        job.Recompute();
+        dialog->LoadFromDocument();
+        grid->SetSelection({c.cell.at.x(), c.cell.at.y(), c.cell.at.x(), c.cell.at.y()});
+        test::FocusEntry(grid);
+        recorded.boxes.clear();
+        c.keys();
+        QApplication::processEvents();
+        EXPECT_EQ(c.cell.stored(), c.stored);
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_TRUE(dialog->isVisible()) << "Escape in an editor leaves the wizard open";
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(recorded.boxes.empty()) << recorded.boxes.front().text.toStdString();
+        } else {
+            EXPECT_EQ(recorded.boxes.size(), 1u);
+            for (const test::ShownBox& box : recorded.boxes) {
+                EXPECT_EQ(box.text, c.told);
+                EXPECT_EQ(box.caption, "入力エラー");
+                EXPECT_EQ(box.icon, QMessageBox::Critical);
+            }
+        }
+    }
+}
+
+// Page ②'s confirmation grid is a display: no key, F2, Enter, double click
+// or paste opens an editor on it or changes a figure.
+TEST_F(SyogenDialogTest, ConfirmationGridOpensNoEditor)
+{
+    TVRGrid* grid = dialog->progressGrid();
+    const double tax = doc->MonthTax[2];
+    const double withheld = doc->Withheld[2];
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"typing", [] { QTest::keyClicks(QApplication::focusWidget(), "5"); }},
+        {"Backspace", [&] { key(Qt::Key_Backspace); }},
+        {"F2", [&] { key(Qt::Key_F2); }},
+        {"Enter", [&] { key(Qt::Key_Return); }},
+        {"a double click, then typing",
+         [grid] {
+             const QPoint at = grid->CellRect(grid->Col(), grid->Row()).center();
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::keyClicks(QApplication::focusWidget(), "5");
+         }},
+        {"Ctrl+V",
+         [&] {
+             QApplication::clipboard()->setText("5");
+             key(Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const int col : {2, 3}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + " in column " + std::to_string(col));
+            grid->SetSelection({col, 1 + 2, col, 1 + 2});
+            test::FocusEntry(grid);
+            way.act();
+            QApplication::processEvents();
+            EXPECT_FALSE(grid->EditorMode());
+            EXPECT_FALSE(grid->InplaceEditor()->isVisible());
+            // Enter would close an editor and commit what it holds.
+            key(Qt::Key_Return);
+            EXPECT_EQ(doc->MonthTax[2], tax);
+            EXPECT_EQ(doc->Withheld[2], withheld);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace jq

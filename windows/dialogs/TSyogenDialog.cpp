@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "AppPaths.h"
 #include "Cp932.h"
@@ -706,8 +707,8 @@ void TSyogenDialog::SetupProgressGrid()
             sender->Canvas()->FillRect(rect);
         }
     };
-    // A display: its cells give the editor nothing and take nothing.
-    grid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) { value = ProgressCellText(col, row); };
+    // A display: no key, F2, Enter or composition opens an editor on it.
+    grid->OnGetEditMask = [](TVRGrid* sender, int, int, QString&) { sender->SetEditorMode(false); };
 }
 
 void TSyogenDialog::SetupContractGrid()
@@ -847,10 +848,32 @@ void TSyogenDialog::PasteCells(TVRGrid* grid)
 {
     if (QApplication::clipboard()->text().isEmpty())
         return;
-    if (grid->EditorMode() && grid->InplaceEditor())
+    if (grid->EditorMode() && grid->InplaceEditor()) {
         grid->InplaceEditor()->paste();
-    else
-        grid->PasteFromClipBoard();
+        return;
+    }
+    // The paste goes on past a refused cell; the refusal is told once.
+    pasteRefusal_.emplace();
+    grid->PasteFromClipBoard();
+    const QString refusal = *std::exchange(pasteRefusal_, std::nullopt);
+    if (!refusal.isEmpty())
+        Services().messageBox(this, refusal, QStringLiteral("入力エラー"), QMessageBox::Critical);
+}
+
+void TSyogenDialog::TellRefusal(const QString& text)
+{
+    double value = 0;
+    const NumberReading reading = ReadNumberText(NumericText(ToHankaku(text.toStdString())), value);
+    const bool tooLarge =
+        reading == NumberReading::TooLarge || (reading == NumberReading::Read && !FigureInRange(value));
+    const QString reason = QString::fromUtf8(tooLarge ? kTooLargeMessage : kNotNumberMessage);
+    if (pasteRefusal_) {
+        if (pasteRefusal_->isEmpty())
+            *pasteRefusal_ = reason;
+        return;
+    }
+    // As the sheet windows tell a refused cell; the cell keeps its figure.
+    Services().messageBox(this, reason, QStringLiteral("入力エラー"), QMessageBox::Critical);
 }
 
 QString TSyogenDialog::ProgressCellText(int col, int row) const
@@ -938,6 +961,8 @@ void TSyogenDialog::ContractCellCommit(int col, int row, const QString& text)
             job_.SetMonthTax(FMonth, *value);
     }
     Recalculated();
+    if (!value)
+        TellRefusal(text);
 }
 
 TKanjyoNode* TSyogenDialog::MonthTable() const
@@ -976,9 +1001,11 @@ QString TSyogenDialog::AccountCellText(int col, int row, bool editing) const
         case 6:
             return Text(table->Description[r]);
         case 7:
-            if (editing)
-                return Text(FormatFloat("", table->Amount[r]));
-            return table->Amount[r] == 0 ? QString() : Text(FormatFloat("#,##0", table->Amount[r]));
+            // A cell showing no amount opens empty: what is typed after F2
+            // is the whole figure.
+            if (table->Amount[r] == 0)
+                return {};
+            return Text(FormatFloat(editing ? "" : "#,##0", table->Amount[r]));
         default:
             return {};
     }
@@ -992,6 +1019,7 @@ void TSyogenDialog::AccountCellCommit(int col, int row, const QString& text)
         return;
     const auto r = static_cast<size_t>(i);
     const std::string typed = Cp932Safe(text.toStdString());
+    bool refused = false;
     switch (col) {
         case 1:
             table->WorkTypeCode[r] = typed;
@@ -1018,11 +1046,15 @@ void TSyogenDialog::AccountCellCommit(int col, int row, const QString& text)
         case 7:
             if (const std::optional<double> value = CellMoney(text))
                 table->Amount[r] = *value;
+            else
+                refused = true;
             break;
         default:
             break;
     }
     VRGrid2->InvalidateGrid();
+    if (refused)
+        TellRefusal(text);
 }
 
 // ---- loading and storing ----

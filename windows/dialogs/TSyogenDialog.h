@@ -177,12 +177,17 @@ private:
     void HoryukinButtonClick();
     void OutputCover(bool preview);
     TKanjyoNode* MonthTable() const;
+    // A typed figure the cell refused (the document unchanged): tells why
+    // in an "入力エラー" box, or keeps the first reason for a paste to tell.
+    void TellRefusal(const QString& text);
 
     TJQData& job_;
     int FMonth = 1;
     bool loading_ = false;
     // The job's company block when the editor refused it.
     std::string unreadCompany_;
+    // While a paste runs: the first refusal's reason (empty when none).
+    std::optional<QString> pasteRefusal_;
 
     QTabWidget* PageControl = nullptr;
     QPushButton *HelpBtn = nullptr, *MonthBeforBtn = nullptr, *MonthChangeBtn = nullptr, *MonthAfterBtn = nullptr;
