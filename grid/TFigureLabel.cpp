@@ -18,12 +18,15 @@ const QString& FigureOverflowText()
 bool ReadsAsFigure(const QString& text)
 {
     // Full-width forms too: a typed figure may show as typed. A Japanese
-    // caption joined to it by "=" (別解除=700) leaves the figure to be read;
-    // "t=12" is a spec, not a figure.
+    // caption joined to it by "=" (別解除=700), its rate after it in
+    // brackets (1,000(10%)) or its unit after a space (1.5 m2) leaves the
+    // figure to be read; "t=12" is a spec, not a figure.
     static const QRegularExpression figure(QStringLiteral(
         "^(?:[^\\x{0}-\\x{7F}=\\s]+=)?\\s*[(（]?\\s*[-+−－＋△▲]?\\s*[¥￥]?\\s*[-+−－＋△▲]?\\s*"
         "[0-9０-９][0-9０-９,，.．]*(?:[eE][-+]?[0-9]+)?"
-        "\\s*(?:円|%|％)?\\s*[)）]?\\s*$"));
+        "\\s*(?:円|%|％)?\\s*[)）]?"
+        "(?:\\s*[(（]\\s*(?:[0-9０-９][0-9０-９,，.．]*\\s*[%％]?)?\\s*[)）])?"
+        "(?:[ 　]+[^\\s0-9０-９][^\\s]{0,7})?\\s*$"));
     return figure.match(text).hasMatch();
 }
 
@@ -42,14 +45,18 @@ bool FigureFits(const QFontMetrics& metrics, const QString& figure, int room)
     return metrics.horizontalAdvance(figure) <= room;
 }
 
+int FigureLeft(int width, int left, int right, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return right - width;
+    if (alignment & Qt::AlignHCenter)
+        return left + (right - left - width) / 2;
+    return left;
+}
+
 bool FigureInView(int width, int left, int right, Qt::Alignment alignment, int inViewRight)
 {
-    int x = left;
-    if (alignment & Qt::AlignRight)
-        x = right - width;
-    else if (alignment & Qt::AlignHCenter)
-        x = left + (right - left - width) / 2;
-    return width <= right - left && x + width <= inViewRight;
+    return width <= right - left && FigureLeft(width, left, right, alignment) + width <= inViewRight;
 }
 
 QString FittedFigure(const QFontMetrics& metrics, const QString& text, int room)

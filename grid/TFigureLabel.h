@@ -17,10 +17,14 @@ const QString& FigureOverflowText();
 // Whether the text is a figure as the program shows one: digits with their
 // group separators and decimal point, a sign or the accounts' minus marks
 // (△ ▲), a yen mark or 円, a percent sign, brackets round a negative; a
-// caption joined to it by "=" too.
+// caption joined to it by "=", a rate after it in brackets and a unit after
+// a space too.
 bool ReadsAsFigure(const QString& text);
 // Whether the text shows in room pixels.
 bool FigureFits(const QFontMetrics& metrics, const QString& figure, int room);
+// Where a text width pixels wide starts when placed by its alignment
+// between left and right.
+int FigureLeft(int width, int left, int right, Qt::Alignment alignment);
 // Whether a text width pixels wide, placed by its alignment between left
 // and right, shows whole with nothing of it past inViewRight (a cell or
 // section running past the edge of its view).

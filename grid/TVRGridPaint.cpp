@@ -173,15 +173,20 @@ bool TVRGrid::DrawOverflowMark(GridCanvas& canvas, const QString& text, const QR
 {
     // A figure cut short would be read as another figure, whatever type its
     // column holds; so would one cut at the grid's right edge. It shows on
-    // one line, whole, or not at all.
+    // one line, whole, or as the mark.
     if (!ReadsAsFigure(text))
         return false;
     QRect shrunk = rect.adjusted(3, 2, -3, -2);
     const Qt::Alignment alignment = (format & DT_CENTER) ? Qt::AlignHCenter
                                     : (format & DT_RIGHT) ? Qt::AlignRight
                                                           : Qt::AlignLeft;
-    if (FigureInView(canvas.TextWidth(text), shrunk.left(), shrunk.left() + shrunk.width(), alignment,
-                     viewport()->width()))
+    const int width = canvas.TextWidth(text);
+    const int right = shrunk.left() + shrunk.width();
+    const int inView = viewport()->width();
+    // A figure wholly past the edge shows no part of it: the cell stays as
+    // it was until it is scrolled into view.
+    if (FigureInView(width, shrunk.left(), right, alignment, inView) ||
+        (width <= shrunk.width() && FigureLeft(width, shrunk.left(), right, alignment) >= inView))
         return false;
     const unsigned oneLine = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     canvas.DrawText(FigureOverflowText(), shrunk, oneLine);

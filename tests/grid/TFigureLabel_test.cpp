@@ -40,6 +40,12 @@ TEST(FigureLabel, FiguresAreToldFromOtherTexts)
         {"1.2e+20", true},
         {" 42 ", true},
         {"別解除=40,499,985,950,001", true},
+        {"40,499,985,950,001(100%)", true},
+        {"0(  )", true},
+        {"1,000 (10.5%)", true},
+        {"12345678901234567890.0 m2", true},
+        {"1.000 式", true},
+        {"0.0 ㎥", true},
         {"", false},
         {"-", false},
         {"令和 8年12月", false},
@@ -50,6 +56,10 @@ TEST(FigureLabel, FiguresAreToldFromOtherTexts)
         {"2026/04/01", false},
         {"03-0000-0000", false},
         {"合計", false},
+        {"(株)", false},
+        {"12(本)", false},
+        {"2 号棟 3 階", false},
+        {"12 34", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadsAsFigure(QString::fromUtf8(c.text)), c.figure) << c.text;

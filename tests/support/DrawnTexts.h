@@ -20,9 +20,9 @@ public:
     explicit TextRecordingDevice(QSize size) : size_(size) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
     const QStringList& Texts() const { return engine_.texts; }
-    // Whether each text of Texts showed whole: inside the painter's clip,
-    // the system clip and the device, across (a line's height is left to
-    // the grids' rows).
+    // Whether each text of Texts showed whole or not at all, never in
+    // part: inside or wholly outside the painter's clip, the system clip and
+    // the device, across (a line's height is left to the grids' rows).
     const std::vector<bool>& Whole() const { return engine_.whole; }
 
 protected:
@@ -72,7 +72,9 @@ private:
             if (!systemClip().isEmpty())
                 room &= QRectF(systemClip().boundingRect());
             constexpr double kSlack = 0.5;  // a glyph's advance may reach past the clip's last pixel
-            whole.push_back(box.left() >= room.left() - kSlack && box.right() <= room.right() + kSlack);
+            const bool inside = box.left() >= room.left() - kSlack && box.right() <= room.right() + kSlack;
+            const bool outside = box.right() <= room.left() || box.left() >= room.right();
+            whole.push_back(inside || outside);
         }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
@@ -93,7 +95,7 @@ inline QStringList DrawnTexts(QSize size, const std::function<void(QPainter&)>& 
     return device.Texts();
 }
 
-// Every text paint writes, with whether it showed whole.
+// Every text paint writes, with whether it showed whole (or not at all).
 inline std::vector<std::pair<QString, bool>> DrawnPieces(QSize size, const std::function<void(QPainter&)>& paint)
 {
     TextRecordingDevice device(size);

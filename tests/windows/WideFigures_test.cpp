@@ -46,9 +46,11 @@ std::unique_ptr<TJQData> WideJob(DocumentMode mode)
     doc->SetStartMonth(TYearMonth(2026, 4));
     TNodeBase* direct = doc->GetRoot()->ChildNode(0);
     TNodeBase* formwork = direct->ChildNode(0);
+    formwork->SetUnit("m2");
     formwork->SetPrevQuantity(kTwentyDigits);
     formwork->SetQuantity(1);  // a decrease of 20 digits
     TNodeBase* steel = direct->ChildNode(1);
+    steel->SetUnit("t");
     steel->SetQuantity(kWideQuantity);
     steel->SetPrevQuantity(kWideQuantity);
     steel->SetUnitPrice(kWidePrice);
@@ -71,11 +73,13 @@ std::unique_ptr<TJQData> WideJob(DocumentMode mode)
 }
 
 // A text as the program shows a figure: digits with separators and point,
-// a sign or △ ▲, ¥ or 円, %, brackets; "別解除=" before one counts too.
+// a sign or △ ▲, ¥ or 円, %, brackets; "別解除=" before one, a rate in
+// brackets after it ("1,000(10%)") and a unit ("1.5 m2") count too.
 bool FigureLike(const QString& text)
 {
     static const QRegularExpression figure(QStringLiteral(
-        "^(?:[^=\\s]+=)?\\s*[(]?[-−△▲]?[¥￥]?[-−△▲]?[0-9][0-9,.]*(?:[eE][-+]?[0-9]+)?(?:円|%)?[)]?\\s*$"));
+        "^(?:[^=\\s]+=)?\\s*[(]?[-−△▲]?[¥￥]?[-−△▲]?[0-9][0-9,.]*(?:[eE][-+]?[0-9]+)?(?:円|%)?[)]?"
+        "(?:[(][0-9.%\\s]*[)])?(?: +(?:m2|t|式|m?))?\\s*$"));
     return figure.match(text).hasMatch();
 }
 
@@ -163,8 +167,30 @@ protected:
     test::RecordedServices recorded;
 };
 
+// The root and 直接工事費 of a sheet window, each with its panel filled
+// for its first rows.
+template <class Form>
+void ReadSheetTables(Form& form, TJQData& doc, Reading& reading, const std::function<void(Form&)>& before)
+{
+    for (TNodeBase* table : {doc.GetRoot(), doc.GetRoot()->ChildNode(0)}) {
+        form.OpenTable(table);
+        form.RefreshView();
+        if (before)
+            before(form);
+        for (int row = 1; row <= 3 && row < form.grid()->RowCount(); ++row) {
+            form.grid()->SetRow(row);
+            if constexpr (requires { form.MarkInfoDirty(); })
+                form.MarkInfoDirty();
+            form.UpdateInfoPanel();
+            QCoreApplication::sendPostedEvents();
+            Read(&form, reading);
+        }
+    }
+}
+
 // A sheet window of the size a maximised window has on a 1366 × 768
-// screen, read at the root and in 直接工事費, with its panel filled.
+// screen, read at the default zoom and three steps in (the estimate's
+// panel zooms too).
 template <class Form>
 void ReadSheetWindow(QWidget*& window, TJQData& doc, test::TestWindowContext& context, Reading& reading,
                      const std::function<void(Form&)>& before = {})
@@ -173,17 +199,10 @@ void ReadSheetWindow(QWidget*& window, TJQData& doc, test::TestWindowContext& co
     window = form;
     form->resize(1340, 640);
     form->show();
-    for (TNodeBase* table : {doc.GetRoot(), doc.GetRoot()->ChildNode(0)}) {
-        form->OpenTable(table);
-        form->RefreshView();
-        if (before)
-            before(*form);
-        for (int row = 1; row <= 3 && row < form->grid()->RowCount(); ++row) {
-            form->grid()->SetRow(row);
-            form->UpdateInfoPanel();
-            QCoreApplication::sendPostedEvents();
-            Read(form, reading);
-        }
+    for (int zoom = 0; zoom < 4; ++zoom) {
+        if (zoom > 0)
+            form->ZoomIn();
+        ReadSheetTables(*form, doc, reading, before);
     }
 }
 
