@@ -21,12 +21,12 @@ bool ReadsAsFigure(const QString& text)
     // caption joined to it by "=" (別解除=700), its rate after it in
     // brackets (1,000(10%)) or its unit after a space (1.5 m2) leaves the
     // figure to be read; "t=12" is a spec, not a figure.
-    static const QRegularExpression figure(QStringLiteral(
-        "^(?:[^\\x{0}-\\x{7F}=\\s]+=)?\\s*[(（]?\\s*[-+−－＋△▲]?\\s*[¥￥]?\\s*[-+−－＋△▲]?\\s*"
-        "[0-9０-９][0-9０-９,，.．]*(?:[eE][-+]?[0-9]+)?"
-        "\\s*(?:円|%|％)?\\s*[)）]?"
-        "(?:\\s*[(（]\\s*(?:[0-9０-９][0-9０-９,，.．]*\\s*[%％]?)?\\s*[)）])?"
-        "(?:[ 　]+[^\\s0-9０-９][^\\s]{0,7})?\\s*$"));
+    static const QRegularExpression figure(
+        QStringLiteral("^(?:[^\\x{0}-\\x{7F}=\\s]+=)?\\s*[(（]?\\s*[-+−－＋△▲]?\\s*[¥￥]?\\s*[-+−－＋△▲]?\\s*"
+                       "[0-9０-９][0-9０-９,，.．]*(?:[eE][-+]?[0-9]+)?"
+                       "\\s*(?:円|%|％)?\\s*[)）]?"
+                       "(?:\\s*[(（]\\s*(?:[0-9０-９][0-9０-９,，.．]*\\s*[%％]?)?\\s*[)）])?"
+                       "(?:[ 　]+[^\\s0-9０-９][^\\s]{0,7})?\\s*$"));
     return figure.match(text).hasMatch();
 }
 
@@ -105,8 +105,7 @@ void TFigureHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logi
         // the part in view, and the figure stands where its alignment puts it.
         const int start = sectionViewportPosition(logicalIndex);
         whole = FigureInView(option->fontMetrics.horizontalAdvance(option->text), start + margin,
-                             start + sectionSize(logicalIndex) - margin, option->textAlignment,
-                             viewport()->width());
+                             start + sectionSize(logicalIndex) - margin, option->textAlignment, viewport()->width());
     } else {
         whole = FigureFits(option->fontMetrics, option->text, viewport()->width() - 2 * margin);
     }

@@ -177,7 +177,7 @@ bool TVRGrid::DrawOverflowMark(GridCanvas& canvas, const QString& text, const QR
     if (!ReadsAsFigure(text))
         return false;
     QRect shrunk = rect.adjusted(3, 2, -3, -2);
-    const Qt::Alignment alignment = (format & DT_CENTER) ? Qt::AlignHCenter
+    const Qt::Alignment alignment = (format & DT_CENTER)  ? Qt::AlignHCenter
                                     : (format & DT_RIGHT) ? Qt::AlignRight
                                                           : Qt::AlignLeft;
     const int width = canvas.TextWidth(text);

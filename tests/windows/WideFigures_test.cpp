@@ -34,8 +34,8 @@ namespace {
 
 // The widest figures: amounts past a trillion yen, a 20-digit quantity.
 constexpr double kTwentyDigits = 12345678901234567890.0;
-constexpr double kWideAmount = 40499985950001.0;     // 40,499,985,950,001
-constexpr double kWideQuantity = 1999999.8;          // × 1,000,000 = 1,999,999,800,000
+constexpr double kWideAmount = 40499985950001.0;  // 40,499,985,950,001
+constexpr double kWideQuantity = 1999999.8;       // × 1,000,000 = 1,999,999,800,000
 constexpr double kWidePrice = 1000000.0;
 
 // A job of the priced job's rows grown to those figures, billed in months 0
@@ -77,9 +77,9 @@ std::unique_ptr<TJQData> WideJob(DocumentMode mode)
 // brackets after it ("1,000(10%)") and a unit ("1.5 m2") count too.
 bool FigureLike(const QString& text)
 {
-    static const QRegularExpression figure(QStringLiteral(
-        "^(?:[^=\\s]+=)?\\s*[(]?[-−△▲]?[¥￥]?[-−△▲]?[0-9][0-9,.]*(?:[eE][-+]?[0-9]+)?(?:円|%)?[)]?"
-        "(?:[(][0-9.%\\s]*[)])?(?: +(?:m2|t|式|m?))?\\s*$"));
+    static const QRegularExpression figure(
+        QStringLiteral("^(?:[^=\\s]+=)?\\s*[(]?[-−△▲]?[¥￥]?[-−△▲]?[0-9][0-9,.]*(?:[eE][-+]?[0-9]+)?(?:円|%)?[)]?"
+                       "(?:[(][0-9.%\\s]*[)])?(?: +(?:m2|t|式|m?))?\\s*$"));
     return figure.match(text).hasMatch();
 }
 
@@ -118,7 +118,8 @@ void Read(QWidget* window, Reading& reading)
             else if (whole && elided == text)
                 reading.whole << text;
             else
-                reading.cut << QString::fromLatin1(Owner(part)->metaObject()->className()) + QStringLiteral(": ") + text;
+                reading.cut << QString::fromLatin1(Owner(part)->metaObject()->className()) + QStringLiteral(": ") +
+                                   text;
         }
     }
 }
@@ -208,9 +209,8 @@ void ReadSheetWindow(QWidget*& window, TJQData& doc, test::TestWindowContext& co
 
 TEST_F(WideFigures, ShowWholeOrAsTheMarkInEverySheetWindow)
 {
-    Check("estimate", DocumentMode::Estimate, [](QWidget*& w, TJQData& d, auto& c, Reading& r) {
-        ReadSheetWindow<TMitsumoriForm>(w, d, c, r);
-    });
+    Check("estimate", DocumentMode::Estimate,
+          [](QWidget*& w, TJQData& d, auto& c, Reading& r) { ReadSheetWindow<TMitsumoriForm>(w, d, c, r); });
     Check("billing", DocumentMode::Bill, [](QWidget*& w, TJQData& d, auto& c, Reading& r) {
         ReadSheetWindow<TDekidakaForm>(w, d, c, r, [&r](TDekidakaForm& form) {
             for (int month : {0, 1, 2}) {
