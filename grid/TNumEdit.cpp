@@ -1,8 +1,12 @@
 #include "TNumEdit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "NumberEntry.h"
+#include "TFigureLabel.h"
 
 namespace jq {
 
@@ -33,6 +37,30 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TNumEdit::paintEvent(QPaintEvent* event)
+{
+    // While it is typed in, the box shows the text as a line edit does;
+    // otherwise a figure too wide for it shows as the overflow mark, not
+    // the digits the box happens to scroll to.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    constexpr int kTextMargin = 2;  // a line edit keeps two pixels each side of its text, and one for the cursor
+    const QRect room = style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins())
+                           .adjusted(kTextMargin, 0, -kTextMargin - 1, 0);
+    if (hasFocus() || FittedFigure(fontMetrics(), text(), room.width()) == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setClipRect(room);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(room, static_cast<int>((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
+                     FigureOverflowText());
 }
 
 }  // namespace jq

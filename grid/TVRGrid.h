@@ -224,6 +224,9 @@ private:
     void PaintLines(QPainter& painter, int col, int row, const QRect& rect) const;
     void DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
                       TAlignmentV placement);
+    // Draws the overflow mark in place of a figure that would not show
+    // whole; false when the text is to be drawn as it is.
+    bool DrawOverflowMark(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format) const;
     void StoreColumnData(int col, int row, const QString& value);
     TGridDrawState DrawStateOf(int col, int row) const;
     bool IsActiveControl() const;

@@ -169,6 +169,30 @@ void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect&
     canvas.DrawText(text, shrunk, format);
 }
 
+bool TVRGrid::DrawOverflowMark(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format) const
+{
+    // A figure cut short would be read as another figure, whatever type its
+    // column holds; so would one cut at the grid's right edge. It shows on
+    // one line, whole, or as the mark.
+    if (!ReadsAsFigure(text))
+        return false;
+    QRect shrunk = rect.adjusted(3, 2, -3, -2);
+    const Qt::Alignment alignment = (format & DT_CENTER)  ? Qt::AlignHCenter
+                                    : (format & DT_RIGHT) ? Qt::AlignRight
+                                                          : Qt::AlignLeft;
+    const int width = canvas.TextWidth(text);
+    const int right = shrunk.left() + shrunk.width();
+    const int inView = viewport()->width();
+    // A figure wholly past the edge shows no part of it: the cell stays as
+    // it was until it is scrolled into view.
+    if (FigureInView(width, shrunk.left(), right, alignment, inView) ||
+        (width <= shrunk.width() && FigureLeft(width, shrunk.left(), right, alignment) >= inView))
+        return false;
+    const unsigned oneLine = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    canvas.DrawText(FigureOverflowText(), shrunk, oneLine);
+    return true;
+}
+
 void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State)
 {
     GridCanvas& canvas = *canvas_;
@@ -234,18 +258,7 @@ void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState Sta
         GetDataByType(ACol, ARow, text, false);
         if (OnDrawCellText)
             OnDrawCellText(this, ACol, ARow, work, State, text, format, swDrawCell);
-        bool drawn = false;
-        if (!wordWrap && item && (item->DataType() == dtInt || item->DataType() == dtDouble)) {
-            // A number cut short would be read as another number.
-            QRect shrunk = work.adjusted(3, 2, -3, -2);
-            QRect measured = shrunk;
-            canvas.DrawText(text, measured, format | DT_CALCRECT);
-            if (measured.right() > shrunk.right()) {
-                canvas.DrawText(FigureOverflowText(), shrunk, format);
-                drawn = true;
-            }
-        }
-        if (!drawn)
+        if (!DrawOverflowMark(canvas, text, work, format))
             DrawCellText(canvas, text, work, format, wordWrap, placement);
     }
     if (OnDrawCell && swDrawCell)

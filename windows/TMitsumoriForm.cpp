@@ -20,6 +20,7 @@
 #include "MitsumoriCommands.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
+#include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "Values.h"
@@ -92,7 +93,7 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, const WindowContext& context, QWid
 
     auto makeBar = [this](QStandardItemModel*& model) {
         model = new QStandardItemModel(0, kGroupCount, this);
-        auto* header = new QHeaderView(Qt::Horizontal, RGridPanel);
+        auto* header = new TFigureHeader(Qt::Horizontal, RGridPanel);
         header->setModel(model);
         header->setFixedHeight(25);
         header->setSectionResizeMode(QHeaderView::Fixed);

@@ -45,15 +45,47 @@ bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test)
     return false;
 }
 
-TEST_F(GridDrawing, NumbersThatDoNotFitBecomeAsterisks)
+// Decided by the text, not the column's type: the sheets and dialogs hold
+// many of their figures as text, and wrapped columns never break a figure.
+TEST_F(GridDrawing, FiguresThatDoNotFitBecomeAsterisks)
 {
-    const QString wide = QStringLiteral("1234567890123456");
     const QImage stars = CellPicture(dtString, false, QString(48, u'*'));
-    EXPECT_EQ(CellPicture(dtDouble, false, wide), stars);
-    EXPECT_EQ(CellPicture(dtInt, false, wide), stars);
-    EXPECT_NE(CellPicture(dtString, false, wide), stars) << "text columns are clipped instead";
-    EXPECT_NE(CellPicture(dtDouble, true, wide), stars) << "wrapped columns show the number";
-    EXPECT_NE(CellPicture(dtDouble, false, QStringLiteral("12")), stars) << "a number that fits is shown";
+    for (const char* wide : {"1234567890123456", "1,999,999,800,000", "△40,499,985,950,001", "¥1,999,999,800",
+                             "-99,999,999.000", "12,345,678,901.5%", "別解除=40,499,985,950,001"}) {
+        for (const TColumnDataType type : {dtString, dtInt, dtDouble}) {
+            for (const bool wrap : {false, true}) {
+                SCOPED_TRACE(std::string(wide) + ", type " + std::to_string(type) + (wrap ? ", wrapped" : ""));
+                EXPECT_EQ(CellPicture(type, wrap, QString::fromUtf8(wide)), stars);
+            }
+        }
+    }
+    EXPECT_NE(CellPicture(dtDouble, false, QStringLiteral("12")), stars) << "a figure that fits is shown";
+    EXPECT_NE(CellPicture(dtString, true, QStringLiteral("1,234")), stars);
+    for (const char* text : {"令和 8年12月 令和 8年12月", "鉄筋コンクリート造 型枠", "L=1,234,567,890 t=12"})
+        EXPECT_NE(CellPicture(dtString, false, QString::fromUtf8(text)), stars) << text << ": a text is clipped";
+}
+
+TEST_F(GridDrawing, AFigureCutAtTheGridsRightEdgeBecomesAsterisks)
+{
+    TVRGrid grid;
+    grid.resize(300, 200);
+    const QString figure = QStringLiteral("1,234,567");
+    grid.Columns()->GetItem(kCol)->SetAlignH(taRightJustify);
+    grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
+        value = figure;
+    };
+    // The cell runs 20 pixels past the edge, with room in view for the
+    // figure (the first picture lays the grid out).
+    grid.SetColWidths(kCol, 600);
+    grid.viewport()->grab();
+    const int inView = grid.viewport()->width() - grid.CellRect(kCol, kRow).left();
+    grid.SetColWidths(kCol, inView + 20);
+    ASSERT_GT(inView, QFontMetrics(grid.font()).horizontalAdvance(figure) + 10);
+    const QImage cut = grid.viewport()->grab().toImage().copy(grid.CellRect(kCol, kRow));
+    grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
+        value = QString(48, u'*');
+    };
+    EXPECT_EQ(cut, grid.viewport()->grab().toImage().copy(grid.CellRect(kCol, kRow)));
 }
 
 TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero)

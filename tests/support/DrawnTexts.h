@@ -10,6 +10,8 @@
 #include <QTextItem>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace jq::test {
 
@@ -18,6 +20,10 @@ public:
     explicit TextRecordingDevice(QSize size) : size_(size) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
     const QStringList& Texts() const { return engine_.texts; }
+    // Whether each text of Texts showed whole or not at all, never in
+    // part: inside or wholly outside the painter's clip, the system clip and
+    // the device, across (a line's height is left to the grids' rows).
+    const std::vector<bool>& Whole() const { return engine_.whole; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -54,9 +60,25 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            texts << item.text();
+            const QPainter* p = painter();
+            const QTransform& toDevice = p->deviceTransform();
+            const QRectF box = toDevice.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(), 1));
+            QRectF room(QPointF(0, 0), QSizeF(paintDevice()->width(), paintDevice()->height()));
+            if (p->hasClipping())
+                room &= toDevice.mapRect(p->clipBoundingRect());
+            if (!systemClip().isEmpty())
+                room &= QRectF(systemClip().boundingRect());
+            constexpr double kSlack = 0.5;  // a glyph's advance may reach past the clip's last pixel
+            const bool inside = box.left() >= room.left() - kSlack && box.right() <= room.right() + kSlack;
+            const bool outside = box.right() <= room.left() || box.left() >= room.right();
+            whole.push_back(inside || outside);
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        std::vector<bool> whole;
     };
     QSize size_;
     mutable Engine engine_;
@@ -71,6 +93,20 @@ inline QStringList DrawnTexts(QSize size, const std::function<void(QPainter&)>& 
         paint(painter);
     }
     return device.Texts();
+}
+
+// Every text paint writes, with whether it showed whole (or not at all).
+inline std::vector<std::pair<QString, bool>> DrawnPieces(QSize size, const std::function<void(QPainter&)>& paint)
+{
+    TextRecordingDevice device(size);
+    {
+        QPainter painter(&device);
+        paint(painter);
+    }
+    std::vector<std::pair<QString, bool>> pieces;
+    for (qsizetype i = 0; i < device.Texts().size(); ++i)
+        pieces.emplace_back(device.Texts()[i], device.Whole()[static_cast<std::size_t>(i)]);
+    return pieces;
 }
 
 // Whether a text a user reads names one of the program's classes

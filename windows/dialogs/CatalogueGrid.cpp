@@ -8,13 +8,15 @@
 
 #include "CompositionEdit.h"
 #include "NumberEntry.h"
+#include "TFigureLabel.h"
 
 namespace jq {
 
-class CatalogueGrid::CellDelegate : public QStyledItemDelegate {
+// Its figures show whole or as the overflow mark, as the sheets' do.
+class CatalogueGrid::CellDelegate : public TFigureDelegate {
 public:
     CellDelegate(CatalogueGrid* grid, std::function<bool(int)> numberColumn)
-        : QStyledItemDelegate(grid), grid_(grid), numberColumn_(std::move(numberColumn))
+        : TFigureDelegate(grid), grid_(grid), numberColumn_(std::move(numberColumn))
     {
     }
 

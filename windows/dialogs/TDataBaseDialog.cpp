@@ -21,6 +21,7 @@
 #include "CatalogueGrid.h"
 #include "CatalogueHandOver.h"
 #include "PrivateMessageEvent.h"
+#include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
@@ -327,6 +328,7 @@ QWidget* TDataBaseDialog::BuildCategorySide(QSplitter* splitter)
     cxDBVerticalGrid1->setHeaderHidden(true);
     cxDBVerticalGrid1->setRootIsDecorated(false);
     cxDBVerticalGrid1->header()->resizeSection(0, 70);
+    cxDBVerticalGrid1->setItemDelegateForColumn(1, new TFigureDelegate(cxDBVerticalGrid1));
     const char* const recordRows[] = {"名称", "規格", "数量", "単位", "単価", "金額", "参照", "大分類", "小分類"};
     for (const char* caption : recordRows)
         new QTreeWidgetItem(cxDBVerticalGrid1, {QString::fromUtf8(caption), QString()});

@@ -21,6 +21,7 @@
 #include "NumberEntry.h"
 #include "OpeningSize.h"
 #include "RichTextEditor.h"
+#include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TKensetsuKyokaTypeDialog.h"
 #include "TWindowServices.h"
@@ -297,7 +298,7 @@ QGridLayout* THyoushiDialog::BuildLeftHalf(QWidget* page, QGridLayout* grid)
     QGridLayout* amountGrids[2] = {new QGridLayout, new QGridLayout};
     for (int box = 0; box < 2; ++box) {
         for (int which = 0; which < 3; ++which) {
-            amounts_[box][which] = new QLabel(page);
+            amounts_[box][which] = new TFigureLabel(page);
             amounts_[box][which]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amounts_[box][which]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             amounts_[box][which]->setMinimumWidth(150);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "TFigureLabel.h"
 #include "TJQData.h"
 #include "HelpFile.h"
 #include "TNodeBase.h"
@@ -73,6 +74,8 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Its money columns would elide a wide figure to its first digits.
+    ListBox->setItemDelegate(new TFigureDelegate(ListBox));
     // Styling the items drops the style's own selection colours, so the
     // selected row names its own: without them its text is drawn white on
     // white.
