@@ -142,10 +142,11 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item)
     node->SetSpec(text[C]);
     node->SetUnit(text[D]);
     node->SetRemarks(text[H]);
-    // A figure is read from what the cleaning leaves of its cell, words
-    // and all ("100円"); a text that is then no number is left out as the
-    // setter refuses it; a figure too large for a row refuses the
-    // workbook, whose totals would not be numbers.
+    // A figure is read from what the number cleaning leaves of its cell
+    // (the cell is the workbook's text, not typed here); a text that is
+    // then no number is left out as the setter refuses it; a figure too
+    // large for a row refuses the workbook, whose totals would not be
+    // numbers.
     const auto take = [firstRow](bool stored) {
         if (!stored && LastMessage == kTooLargeMessage)
             throw EEXCELException(RowNumber(firstRow) + "の数値が大きすぎるため、読み込めません。");

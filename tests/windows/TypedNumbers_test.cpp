@@ -305,14 +305,16 @@ TEST(TypedNumbers, EveryNumberEntryRefusesLettersAndReadsTheAccountsMinus)
             if (typed.value) {
                 const double expected = *typed.text ? *typed.value : entry->Blank();
                 EXPECT_EQ(entry->Stored(), expected);
-                EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+                EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
                 continue;
             }
             EXPECT_EQ(entry->Stored(), kBefore) << "a refused text changes nothing";
             EXPECT_TRUE(entry->Untouched()) << "a refused text leaves nothing to undo or save";
-            ASSERT_EQ(boxes.size(), 1u) << "refused without a word";
-            EXPECT_EQ(boxes[0].text.toStdString(), kNotNumberMessage);
-            EXPECT_EQ(boxes[0].caption, entry->RefusalCaption());
+            EXPECT_EQ(boxes.size(), 1u) << "refused without a word";
+            if (!boxes.empty()) {
+                EXPECT_EQ(boxes[0].text.toStdString(), kNotNumberMessage);
+                EXPECT_EQ(boxes[0].caption, entry->RefusalCaption());
+            }
         }
     }
 }
