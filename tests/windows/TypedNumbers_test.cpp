@@ -252,6 +252,9 @@ struct WizardTax : Entry {
         QApplication::setActiveWindow(dialog.get());
         recorded.Reset();
     }
+    // Ended as the wizard ends: hidden first, so the field loses the focus
+    // while the dialog is whole.
+    ~WizardTax() override { dialog->hide(); }
     void Type(const QString& text) override
     {
         TNumEdit* field = dialog->taxEdit();
