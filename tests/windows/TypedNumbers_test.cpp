@@ -38,8 +38,9 @@ struct Typed {
 };
 
 const Typed kTyped[] = {
-    {"12m2", std::nullopt},  {"abc", std::nullopt}, {"3本", std::nullopt},   {"△1000", -1000}, {"▲250", -250},
-    {"１，２３４円", 1234}, {"¥5,000", 5000},       {"", 0},                 {" 42 ", 42},
+    {"12m2", std::nullopt}, {"abc", std::nullopt},  {"3本", std::nullopt}, {"△1000", -1000},
+    {"▲250", -250},         {"１，２３４円", 1234}, {"¥5,000", 5000},      {"", 0},
+    {" 42 ", 42},
 };
 
 constexpr double kBefore = 7;
@@ -215,8 +216,7 @@ struct CatalogueCell : Entry {
     double Stored() const override
     {
         // What the catalogue holds, not only what the grid shows.
-        const std::optional<CatalogueRecord> record =
-            dialog->Database().Record(dialog->RecordModel()->RecordAt(0)->id);
+        const std::optional<CatalogueRecord> record = dialog->Database().Record(dialog->RecordModel()->RecordAt(0)->id);
         if (!record)
             return -1;
         return col == CatalogueRecordModel::ColSuryo ? record->suryo : PriceToDouble(record->tanka);
@@ -292,12 +292,9 @@ EntryKind Make(const char* name)
 TEST(TypedNumbers, EveryNumberEntryRefusesLettersAndReadsTheAccountsMinus)
 {
     const EntryKind kinds[] = {
-        Make<EstimateQuantity>("estimate quantity"),
-        Make<BillingMonthQuantity>("billing month quantity"),
-        Make<BillingMonthAmount>("billing month amount"),
-        Make<CatalogueQuantity>("catalogue 数量"),
-        Make<CataloguePrice>("catalogue 単価"),
-        Make<WizardTax>("wizard ②消費税"),
+        Make<EstimateQuantity>("estimate quantity"),      Make<BillingMonthQuantity>("billing month quantity"),
+        Make<BillingMonthAmount>("billing month amount"), Make<CatalogueQuantity>("catalogue 数量"),
+        Make<CataloguePrice>("catalogue 単価"),           Make<WizardTax>("wizard ②消費税"),
     };
     for (const EntryKind& kind : kinds) {
         for (const Typed& typed : kTyped) {
