@@ -142,19 +142,22 @@ std::unique_ptr<TNodeBase> TKentikuEXCEL::ReadItem(int32_t page, int32_t item)
     node->SetSpec(text[C]);
     node->SetUnit(text[D]);
     node->SetRemarks(text[H]);
-    // A text that is no number is left out as the setter refuses it; a
-    // figure too large for a row refuses the workbook, whose totals would
-    // not be numbers.
+    // A figure is read from what the number cleaning leaves of its cell
+    // (the cell is the workbook's text, not typed here); a text that is
+    // then no number is left out as the setter refuses it; a figure too
+    // large for a row refuses the workbook, whose totals would not be
+    // numbers.
     const auto take = [firstRow](bool stored) {
         if (!stored && LastMessage == kTooLargeMessage)
             throw EEXCELException(RowNumber(firstRow) + "の数値が大きすぎるため、読み込めません。");
     };
-    take(node->SetQuantity(text[E]));
-    take(node->SetPrevQuantity(text[K]));
-    take(node->SetUnitPrice(text[F]));
-    take(node->SetPrevUnitPrice(text[L]));
-    take(node->SetAmount(text[G]));
-    take(node->SetPrevAmount(text[M]));
+    const auto figure = [&text](std::size_t cell) { return NumericText(text[cell]); };
+    take(node->SetQuantity(figure(E)));
+    take(node->SetPrevQuantity(figure(K)));
+    take(node->SetUnitPrice(figure(F)));
+    take(node->SetPrevUnitPrice(figure(L)));
+    take(node->SetAmount(figure(G)));
+    take(node->SetPrevAmount(figure(M)));
     return node;
 }
 

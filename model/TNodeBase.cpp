@@ -119,12 +119,7 @@ bool TNodeBase::SetRemarks(std::string_view text)
 bool TNodeBase::ParseTyped(std::string_view text, double& value)
 {
     LastMessage.clear();
-    const std::string cleaned = NumericText(text);
-    if (cleaned.empty()) {
-        value = 0;
-        return true;
-    }
-    switch (ReadNumberText(cleaned, value)) {
+    switch (ReadTypedNumber(text, value)) {
         case NumberReading::Read:
             return true;
         case NumberReading::TooLarge:

@@ -353,9 +353,11 @@ protected:
         node->Assign(source);
         return node;
     }
-    // The text form of a numeric setter: clears LastMessage, cleans the
-    // typed text, takes an empty result as 0, refuses a text that is no
-    // number and otherwise hands the number to setNumber.
+    // The text form of a numeric setter: clears LastMessage, reads the
+    // typed text (ReadTypedNumber: an empty one is 0; letters, as in "12m2",
+    // refuse it), refuses a text that is no number and otherwise hands the
+    // number to setNumber. A text the program formatted itself goes through
+    // NumericText first.
     template <class NumberSetter>
     static bool SetTyped(std::string_view text, NumberSetter setNumber)
     {

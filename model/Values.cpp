@@ -465,34 +465,84 @@ bool LooksLikeMinus(char32_t c)
     return c == U'\uFF70' || c == U'\u30FC' || (c >= U'\u2010' && c <= U'\u2015') || c == U'\uFE63';
 }
 
-}  // namespace
+// The minus marks of Japanese accounts, "△1,000" and "▲1,000".
+bool IsAccountMinus(char32_t c)
+{
+    return c == U'\u25B3' || c == U'\u25B2';
+}
 
-std::string NumericText(std::string_view text)
+// What a typed number may hold besides the number itself: digit-group
+// separators, spaces and yen marks (the backslash is code page 932's yen
+// sign). Full-width forms arrive here made half-width.
+bool MayDropFromTyped(char32_t c)
+{
+    return c == U',' || c == U' ' || c == U'\u00A0' || c == U'\u00A5' || c == U'\\' || c == U'\u5186';
+}
+
+// NumericText; `onlyLayout` (when given) tells whether the cleaning
+// dropped nothing but what MayDropFromTyped allows.
+std::string CleanNumber(std::string_view text, bool* onlyLayout)
 {
     const std::string hankaku = ToHankaku(text);
     std::string cleaned;
     cleaned.reserve(hankaku.size());
     bool digits = false;
+    bool layout = true;
     std::size_t i = 0;
     while (i < hankaku.size()) {
         char32_t code = 0;
         const int n = DecodeUtf8(hankaku, i, code);
         if (n == 0) {
             ++i;  // a broken byte is dropped
+            layout = false;
             continue;
         }
         const char c = static_cast<char>(code);
         if (n == 1 && ((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' || c == '+' || c == '-')) {
             digits = digits || (c >= '0' && c <= '9');
             cleaned.push_back(c);
+        } else if (!digits && IsAccountMinus(code)) {
+            cleaned.push_back('-');
         } else if (!digits && LooksLikeMinus(code)) {
             // Dropped, it would turn a negative figure positive: kept, the
             // text is no number and is refused.
             cleaned.append(hankaku.substr(i, n));
+        } else {
+            layout = layout && MayDropFromTyped(code);
         }
         i += n;
     }
+    if (onlyLayout)
+        *onlyLayout = layout;
     return cleaned;
+}
+
+}  // namespace
+
+std::string NumericText(std::string_view text)
+{
+    return CleanNumber(text, nullptr);
+}
+
+std::optional<std::string> TypedNumericText(std::string_view text)
+{
+    bool onlyLayout = true;
+    std::string cleaned = CleanNumber(text, &onlyLayout);
+    if (!onlyLayout)
+        return std::nullopt;
+    return cleaned;
+}
+
+NumberReading ReadTypedNumber(std::string_view text, double& value)
+{
+    const std::optional<std::string> cleaned = TypedNumericText(text);
+    if (!cleaned)
+        return NumberReading::NotNumber;
+    if (cleaned->empty()) {
+        value = 0;
+        return NumberReading::Read;
+    }
+    return ReadNumberText(*cleaned, value);
 }
 
 namespace {

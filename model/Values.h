@@ -4,6 +4,7 @@
 // message through which row setters report warnings and refusals.
 // All texts are UTF-8; byte counts are code page 932 bytes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,11 +43,19 @@ bool AllFiguresInRange(const Figures& figures)
     return true;
 }
 
-// Typed number cleaned to digits and . E e + - (after ToHankaku; the minus
-// sign U+2212 reads as "-"). A long-vowel mark or a dash before the digits
-// stands where a minus was meant and is kept, so the text is no number and
-// is refused rather than read as a positive figure.
+// Number text cleaned to digits and . E e + - (after ToHankaku; the minus
+// sign U+2212 reads as "-", and so do the accounts' minus marks △ and ▲
+// before the digits). A long-vowel mark or a dash before the digits stands
+// where a minus was meant and is kept, so the text is no number and is
+// refused rather than read as a positive figure. For texts the program
+// formats itself; typed texts go through TypedNumericText.
 std::string NumericText(std::string_view text);
+
+// A typed number's text cleaned as NumericText cleans it, or none when the
+// cleaning would drop anything but digit-group separators, spaces and yen
+// marks (¥, 円, full-width forms too): "12m2" or "3本" is refused, never
+// read as 122 or 3.
+std::optional<std::string> TypedNumericText(std::string_view text);
 
 // What a number text reads as: a value, no number, or a well-formed number
 // too large for a double ("1e309"), which is too big, not unreadable.
@@ -55,6 +64,9 @@ enum class NumberReading { Read, NotNumber, TooLarge };
 // not a number here; setters treat an empty cleaned text as 0 themselves.
 NumberReading ReadNumberText(std::string_view text, double& value);
 bool TextToDouble(std::string_view text, double& value);
+// A typed number read strictly: TypedNumericText, then ReadNumberText; a
+// text that cleans to nothing (the empty text, a lone space) reads as 0.
+NumberReading ReadTypedNumber(std::string_view text, double& value);
 
 // Extension of the last path component from its last "." on, with the dot.
 std::string GetFileExt(std::string_view path);

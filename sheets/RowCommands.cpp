@@ -43,19 +43,21 @@ bool IsChangeTarget(uint8_t kind)
 
 // The value texts carried over by a kind change, getter into text setter,
 // in the order the values depend on each other (quantity and price before
-// the amount they make).
+// the amount they make). The figures are the program's own texts, cleaned
+// as such: the text setters refuse the words a user's format may add.
 void CarryValues(const TNodeBase& from, TNodeBase& to)
 {
+    const auto figure = [](const std::string& text) { return NumericText(text); };
     to.SetCode(from.CodeText());
     to.SetName(from.NameText());
     to.SetSpec(from.SpecText());
     to.SetUnit(from.UnitText());
-    to.SetQuantity(std::string_view(from.QuantityText()));
-    to.SetUnitPrice(std::string_view(from.UnitPriceText()));
-    to.SetAmount(std::string_view(from.AmountText()));
-    to.SetPrevQuantity(std::string_view(from.PrevQuantityText()));
-    to.SetPrevUnitPrice(std::string_view(from.PrevUnitPriceText()));
-    to.SetPrevAmount(std::string_view(from.PrevAmountText()));
+    to.SetQuantity(std::string_view(figure(from.QuantityText())));
+    to.SetUnitPrice(std::string_view(figure(from.UnitPriceText())));
+    to.SetAmount(std::string_view(figure(from.AmountText())));
+    to.SetPrevQuantity(std::string_view(figure(from.PrevQuantityText())));
+    to.SetPrevUnitPrice(std::string_view(figure(from.PrevUnitPriceText())));
+    to.SetPrevAmount(std::string_view(figure(from.PrevAmountText())));
     to.SetRemarks(from.RemarksText());
 }
 

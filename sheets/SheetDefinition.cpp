@@ -132,6 +132,21 @@ CommitOutcome SheetDefinition::Commit(int col, TNodeBase& row, std::string_view 
     return outcome;
 }
 
+std::optional<CommitOutcome> SheetDefinition::RefuseUnreadable(int col, std::string_view text) const
+{
+    const Column* column = At(col);
+    if (!column || !column->numeric || !column->set)
+        return std::nullopt;
+    double value = 0;
+    const NumberReading reading = ReadTypedNumber(text, value);
+    if (reading == NumberReading::Read)
+        return std::nullopt;
+    CommitOutcome outcome;
+    outcome.status = CommitOutcome::Status::Refused;
+    outcome.message = reading == NumberReading::TooLarge ? kTooLargeMessage : kNotNumberMessage;
+    return outcome;
+}
+
 Column KindColumn(int group, int width)
 {
     Column c;

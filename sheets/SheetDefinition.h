@@ -14,6 +14,7 @@
 // names in an enum of its own.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,10 @@ public:
     // Applies the typed text through the column's setter when the row lets
     // the column be edited. Records no undo entry: that is the caller's.
     CommitOutcome Commit(int col, TNodeBase& row, std::string_view text, const SheetContext& ctx) const;
+    // A typed text a figure column cannot read ("12m2", "1-2", "1e999"):
+    // the refusal, given before the row is touched, so nothing is recorded
+    // or changed. None when the column's setter is to judge the text.
+    std::optional<CommitOutcome> RefuseUnreadable(int col, std::string_view text) const;
 
 private:
     std::vector<Column> columns_;

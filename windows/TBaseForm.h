@@ -268,6 +268,10 @@ protected:
     // text or it went into the open editor.
     bool PasteFromClipboard();
     bool TakesCommit(int col, int row, const QString& text, bool interactive);
+    // A typed figure the column cannot read ("12m2") is refused before the
+    // row is touched: no undo entry, nothing to save. A typed one says why
+    // in the 入力エラー box; a pasted one is refused without a word.
+    std::optional<sheets::CommitOutcome> RefuseUnreadable(int col, const QString& text, bool interactive);
     // The zoom of columns first..end-1: cells and titles take the point size
     // (titles the cells' whole face when titleAsCells), widths become
     // width × numerator / denominator, multiplied before dividing so that

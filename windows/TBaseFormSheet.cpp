@@ -323,6 +323,15 @@ bool TBaseForm::TakesCommit(int col, int row, const QString& text, bool interact
     return !unchanged;
 }
 
+std::optional<sheets::CommitOutcome> TBaseForm::RefuseUnreadable(int col, const QString& text, bool interactive)
+{
+    std::optional<sheets::CommitOutcome> refused = Definition().RefuseUnreadable(col, text.toStdString());
+    if (refused && interactive)
+        Services().messageBox(this, QString::fromStdString(refused->message), QStringLiteral("入力エラー"),
+                              QMessageBox::Critical);
+    return refused;
+}
+
 void TBaseForm::ScaleColumns(int first, int end, int pointSize, double numerator, double denominator, bool titleAsCells)
 {
     TVRGrid* grid = SheetGrid();

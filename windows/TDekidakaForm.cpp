@@ -453,6 +453,8 @@ sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString&
     const sheets::SheetContext ctx = SheetContext();
     if (!node || col < cols::kMonthQuantity || col > cols::kCumulativeAmount || !Sheet().CanEdit(col, *node, ctx))
         return {};
+    if (std::optional<sheets::CommitOutcome> refused = RefuseUnreadable(col, text, interactive))
+        return *refused;
     sheets::CommitOutcome outcome;
     // Told after the box: the month's figures of the row are worked out.
     FData->EditRow(node, interactive ? TEditRecord::Edit : TEditRecord::None, [&](TNodeBase& edited) {

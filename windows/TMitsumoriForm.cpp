@@ -404,6 +404,8 @@ sheets::CommitOutcome TMitsumoriForm::CommitCell(int col, int row, const QString
     const sheets::SheetContext ctx = SheetContext();
     if (!node || !Sheet().CanEdit(col, *node, ctx))
         return {};
+    if (std::optional<sheets::CommitOutcome> refused = RefuseUnreadable(col, text, interactive))
+        return *refused;
 
     sheets::CommitOutcome outcome;
     QString message;

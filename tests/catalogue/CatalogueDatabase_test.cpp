@@ -73,7 +73,7 @@ TEST(CatalogueMoney, PricesAreReadExactly)
         {"922337203685477.5807", std::numeric_limits<int64_t>::max()},
         {"922337203685477.5808", std::nullopt},
         {"1e3", 10000000},
-        {"abc", 0},  // letters are dropped, as everywhere a number is typed
+        {"abc", 0},  // the cleaning drops letters; a typed price is refused before
         {"1e", std::nullopt},
         {"1.2.3", std::nullopt},
         {"-", std::nullopt},

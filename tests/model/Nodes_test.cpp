@@ -369,7 +369,9 @@ TEST(Nodes, NumericTextSetters)
         const char* message;
     } cases[] = {
         {"", 1, true, 0, ""},
-        {"abc", 1, true, 0, ""},
+        {"abc", 1, false, 7, kNotNumberMessage},
+        {"12m2", 1, false, 7, kNotNumberMessage},
+        {"△1000", 1, true, -1000, ""},
         {"１，２５０", 1, true, 1250, ""},
         {"1e1", 1, true, 10, ""},
         {"1-2", 1, false, 7, kNotNumberMessage},

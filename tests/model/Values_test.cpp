@@ -294,9 +294,9 @@ TEST(Values, NumericTextKeepsOnlyNumberCharacters)
         std::string in;
         std::string out;
     } cases[] = {
-        {"", ""},          {"１２３", "123"},  {"ＡＢＣ", ""},           {"1,234", "1234"},
-        {"+5", "+5"},      {"-12.5", "-12.5"}, {"１，２３４円", "1234"}, {"abc", ""},
-        {"１ｅ３", "1e3"}, {"ガ1", "1"},       {"1\xE3", "1"},
+        {"", ""},           {"１２３", "123"},        {"ＡＢＣ", ""},      {"1,234", "1234"}, {"+5", "+5"},
+        {"-12.5", "-12.5"}, {"１，２３４円", "1234"}, {"abc", ""},         {"１ｅ３", "1e3"}, {"ガ1", "1"},
+        {"1\xE3", "1"},     {"12m2", "122"},          {"△1,234", "-1234"}, {"▲５", "-5"},     {"1,000△", "1000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumericText(c.in), c.out) << c.in;
@@ -333,6 +333,52 @@ TEST(Values, TypedMinusIsReadOrTheTextRefusedNeverDropped)
             EXPECT_EQ(value, *c.read) << c.typed;
     }
     EXPECT_EQ(ToHankaku("\u2212"), "-");
+}
+
+// A typed number holds the number, digit-group separators, spaces and yen
+// marks, or it is refused: a letter dropped from it would make another
+// figure of it. The accounts' minus marks are a minus.
+TEST(Values, TypedNumbersAreReadOrRefusedNeverGuessed)
+{
+    struct Case {
+        const char* typed;
+        std::optional<double> read;  // none: refused
+    } cases[] = {
+        {"12m2", std::nullopt},
+        {"abc", std::nullopt},
+        {"3本", std::nullopt},
+        {"△1000", -1000},
+        {"▲250", -250},
+        {"１，２３４円", 1234},
+        {"¥5,000", 5000},
+        {"", 0},
+        {" 42 ", 42},
+        {"￥１２，０００", 12000},  // full-width yen mark
+        {"\\800", 800},             // code page 932's yen sign
+        {"1 000", 1000},
+        {"　７　", 7},  // full-width spaces
+        {"1,234.5", 1234.5},
+        {"1e3", 1000},
+        {"-1,000円", -1000},
+        {"\u22121000", -1000},
+        {"10%", std::nullopt},
+        {"約100", std::nullopt},
+        {"1000ー", std::nullopt},  // the long-vowel mark stays refused after the digits
+        {"ー1000", std::nullopt},
+        {"1000△", std::nullopt},  // the mark stands before the figure
+        {"△-1000", std::nullopt},
+        {"△", std::nullopt},
+        {"1\xE3", std::nullopt},  // a broken character
+    };
+    for (const Case& c : cases) {
+        double value = -99;
+        const NumberReading reading = ReadTypedNumber(c.typed, value);
+        EXPECT_EQ(reading == NumberReading::Read, c.read.has_value()) << c.typed;
+        EXPECT_EQ(value, c.read.value_or(-99)) << c.typed;
+    }
+    double value = 0;
+    EXPECT_EQ(ReadTypedNumber("1e999", value), NumberReading::TooLarge);
+    EXPECT_EQ(ReadTypedNumber("1-2", value), NumberReading::NotNumber);
 }
 
 TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers)

@@ -187,7 +187,7 @@ TEST_F(DekidakaFormTest, TypedProgressWithItsBoxes)
         {"month amount", 0, cols::kMonthAmount, "2000", Money(2000), "", 1},
         {"cumulative quantity", 0, cols::kCumulativeQuantity, "4", Money(4000), "", 1},
         {"cumulative amount", 0, cols::kCumulativeAmount, "5000", Money(5000), "", 1},
-        {"refused", 0, cols::kMonthQuantity, "1-2", Money(0), "入力エラー", 1},
+        {"refused", 0, cols::kMonthQuantity, "1-2", Money(0), "入力エラー", 0},
         {"past the contract", 0, cols::kCumulativeQuantity, "12", Money(12000), "警告", 1},
         {"lump sum amount", 2, cols::kMonthAmount, "1500", Money(1500), "", 1},
         {"lump sum past the contract", 2, cols::kCumulativeAmount, "3001", Money(3001), "警告", 1},

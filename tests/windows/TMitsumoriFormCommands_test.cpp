@@ -385,7 +385,7 @@ TEST_F(FormCommandsTest, PastedFiguresTooLargeAreRefusedOncePerPasteAndTheOthers
     const Case cases[] = {
         {"1e308", {1000, 500, 3000}, 1},           {"-1.7e308", {1000, 500, 3000}, 1},
         {"1e101", {1000, 500, 3000}, 1},           {"1e309", {1000, 500, 3000}, 1},
-        {"700\n1e101\n2500", {700, 500, 3000}, 1}, {"abc\n1e101", {0, 500, 3000}, 1},
+        {"700\n1e101\n2500", {700, 500, 3000}, 1}, {"abc\n1e101", {1000, 500, 3000}, 1},
         {"700\n800\n2500", {700, 800, 3000}, 0},
     };
     for (const Case& c : cases) {

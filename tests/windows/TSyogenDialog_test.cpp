@@ -139,8 +139,9 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         const char* text;
         std::optional<double> value;
     } money[] = {
-        {"1,234", 1234}, {"12.5", 13},       {"-500", -500},        {"１２，３４５", 12345},
-        {"－12.5", -13}, {"", std::nullopt}, {"abc", std::nullopt}, {"1e400", std::nullopt},
+        {"1,234", 1234},        {"12.5", 13},          {"-500", -500},        {"１２，３４５", 12345},
+        {"－12.5", -13},        {"", std::nullopt},    {"abc", std::nullopt}, {"1e400", std::nullopt},
+        {"12m2", std::nullopt}, {"3本", std::nullopt}, {"△1000", -1000},      {"¥5,000円", 5000},
     };
     for (const Money& m : money)
         EXPECT_EQ(TypedMoney(QString::fromUtf8(m.text)), m.value) << m.text;

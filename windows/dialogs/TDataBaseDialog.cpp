@@ -230,9 +230,8 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             record.type2 = text;
             break;
         case ColSuryo: {
-            const std::string cleaned = NumericText(text.toStdString());
             double quantity = 0;
-            if (!cleaned.empty() && !TextToDouble(cleaned, quantity)) {
+            if (ReadTypedNumber(text.toStdString(), quantity) != NumberReading::Read) {
                 emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;
             }
@@ -240,7 +239,10 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             break;
         }
         case ColTanka: {
-            const std::optional<PriceUnits> price = ParsePrice(text);
+            // Read from its cleaned text, exactly; letters refuse it.
+            const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
+            const std::optional<PriceUnits> price =
+                cleaned ? ParsePrice(QString::fromStdString(*cleaned)) : std::nullopt;
             if (!price) {
                 emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
                 return false;

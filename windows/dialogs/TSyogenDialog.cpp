@@ -100,11 +100,28 @@ double ContractDateOnOk(bool blank, double pickerDate)
 
 std::optional<double> TypedMoney(const QString& text)
 {
-    const std::string cleaned = NumericText(ToHankaku(text.toStdString()));
+    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
     double value = 0;
-    if (cleaned.empty() || !TextToDouble(cleaned, value) || !FigureInRange(value))
+    if (!cleaned || cleaned->empty() || !TextToDouble(*cleaned, value) || !FigureInRange(value))
         return std::nullopt;
     return RoundHalfAway(value);
+}
+
+QString MoneyRefusal(const QString& text)
+{
+    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
+    if (cleaned && cleaned->empty())
+        return {};
+    double value = 0;
+    switch (ReadTypedNumber(text.toStdString(), value)) {
+        case NumberReading::NotNumber:
+            return QString::fromUtf8(kNotNumberMessage);
+        case NumberReading::TooLarge:
+            return QString::fromUtf8(kTooLargeMessage);
+        case NumberReading::Read:
+            break;
+    }
+    return FigureInRange(value) ? QString() : QString::fromUtf8(kTooLargeMessage);
 }
 
 QString RetentionRateRefusal(const QString& text, double& rate)
@@ -229,7 +246,8 @@ protected:
 // text (a cut) counts as 0.
 std::optional<double> CellMoney(const QString& text)
 {
-    if (NumericText(ToHankaku(text.toStdString())).empty())
+    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
+    if (cleaned && cleaned->empty())
         return 0.0;
     return TypedMoney(text);
 }
@@ -1190,9 +1208,14 @@ void TSyogenDialog::MoneyFieldExit(TNumEdit* field, bool (TJQData::*store)(int32
     if (const std::optional<double> value = TypedMoney(field->text())) {
         (job_.*store)(FMonth, *value);
         Recalculated();
-    } else {
-        field->setText(NumberText((job_.*stored)(FMonth)));
+        return;
     }
+    // A blank field only takes the stored figure back; a refused text says
+    // why, as the retention rate's box does.
+    const QString refusal = MoneyRefusal(field->text());
+    field->setText(NumberText((job_.*stored)(FMonth)));
+    if (!refusal.isEmpty())
+        Services().messageBox(this, refusal, QString(), QMessageBox::NoIcon);
 }
 
 void TSyogenDialog::MainTaxEditExit()

@@ -63,8 +63,12 @@ QString EraDateText(const QDate& date);
 double ContractDateOnOk(bool blank, double pickerDate);
 // A money amount as typed into the tax and retention fields and cells:
 // full-width characters made half-width, cleaned, rounded to the yen. None
-// when the text is no number (the empty text included).
+// when the text is no number (the empty text included) or holds letters
+// ("12m2"); "△1000" is -1000.
 std::optional<double> TypedMoney(const QString& text);
+// Why TypedMoney refused a text: the message a field shows, or empty for a
+// blank text, which only puts the stored figure back.
+QString MoneyRefusal(const QString& text);
 // The retention rate typed into its box: the message to show when it is
 // refused, else empty with rate set.
 QString RetentionRateRefusal(const QString& text, double& rate);
