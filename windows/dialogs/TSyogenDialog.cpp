@@ -880,11 +880,9 @@ void TSyogenDialog::PasteCells(TVRGrid* grid)
 
 void TSyogenDialog::TellRefusal(const QString& text)
 {
-    double value = 0;
-    const NumberReading reading = ReadNumberText(NumericText(ToHankaku(text.toStdString())), value);
-    const bool tooLarge =
-        reading == NumberReading::TooLarge || (reading == NumberReading::Read && !FigureInRange(value));
-    const QString reason = QString::fromUtf8(tooLarge ? kTooLargeMessage : kNotNumberMessage);
+    QString reason = MoneyRefusal(text);
+    if (reason.isEmpty())
+        reason = QString::fromUtf8(kNotNumberMessage);
     if (pasteRefusal_) {
         if (pasteRefusal_->isEmpty())
             *pasteRefusal_ = reason;
