@@ -3,6 +3,7 @@
 // the test and the document's files real files in a temporary folder.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 
 #include "AppSettings.h"
 #include "DocumentFiles.h"
+#include "FileDialogColumns.h"
 #include "RecentFiles.h"
 #include "ShellTestSupport.h"
 #include "TJQDataDocument.h"
@@ -78,6 +80,34 @@ TEST(DocumentFilesTest, KindsAndNames)
         if (filter.contains("JQ")) {
             EXPECT_TRUE(filter.contains("*.jq") && filter.contains("*.JQ")) << filter.toStdString();
         }
+    }
+}
+
+// The open and save dialogs as the main window makes them: each filter's
+// name as the user knows it, its patterns shown once.
+TEST(DocumentFilesTest, OpenAndSaveDialogsShowEachFilterOnce)
+{
+    test::EnsureQtApplication();
+    const auto open =
+        MakeFileDialog(nullptr, FileDialogKind::Open, QString(), QString(), OpenDialogFilters(), QStringLiteral("JQ6"));
+    const auto save = MakeFileDialog(nullptr, FileDialogKind::Save, QString(), QString());
+    SetUpSaveDialog(*save);
+    const struct {
+        QFileDialog& dialog;
+        QStringList shown;
+    } kCases[] = {
+        {*open,
+         {"RErazo ver3(*.JQ6)", "JQﾊﾞｯｸｱｯﾌﾟ(*.JQ6_bak)", "RErazo ver1(*.JQ5)", "DOS版 JQ (*.JQ3)",
+          "すべてのﾌｧｲﾙ (*.*)"}},
+        {*save, {"RUrezeRazivad uza3(*.JQ6)", "すべてのﾌｧｲﾙ (*.*)"}},
+    };
+    for (const auto& c : kCases) {
+        auto* types = c.dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList items;
+        for (int i = 0; i < types->count(); ++i)
+            items << types->itemText(i);
+        EXPECT_EQ(items, c.shown) << items.join(QStringLiteral(" | ")).toStdString();
     }
 }
 
