@@ -152,8 +152,15 @@ void SetFileDialogFilters(QFileDialog& dialog, const QStringList& filters)
         else
             shownOnce << filter + QStringLiteral(" (") + (match.hasMatch() ? match.captured(2) : filter) + u')';
     }
+    // Qt gives the name in a save dialog the first filter's suffix in that
+    // filter's case ("job.jq6" became "job.JQ6", a second file beside the
+    // first): the name proposed stays as it is.
+    const QStringList proposed =
+        dialog.acceptMode() == QFileDialog::AcceptSave ? dialog.selectedFiles() : QStringList();
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(shownOnce);
+    if (!proposed.isEmpty() && !QFileInfo(proposed.front()).isDir())
+        dialog.selectFile(QFileInfo(proposed.front()).fileName());
 }
 
 std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
@@ -161,13 +168,8 @@ std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKin
                                                   const QString& suffix)
 {
     auto dialog = std::make_unique<ProgramFileDialog>(parent, kind, title, start);
-    if (!filters.isEmpty()) {
+    if (!filters.isEmpty())
         SetFileDialogFilters(*dialog, filters);
-        // Qt gives a proposed name the filter's suffix in its own case
-        // ("….RTF" became "….rtf"); the name proposed stays as it is.
-        if (kind == FileDialogKind::Save && !start.isEmpty() && !QFileInfo(start).isDir())
-            dialog->selectFile(QFileInfo(start).fileName());
-    }
     if (!suffix.isEmpty())
         dialog->setDefaultSuffix(suffix);
     return dialog;

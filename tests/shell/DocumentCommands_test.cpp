@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -84,14 +86,20 @@ TEST(DocumentFilesTest, KindsAndNames)
 }
 
 // The open and save dialogs as the main window makes them: each filter's
-// name as the user knows it, its patterns shown once.
+// name as the user knows it, its patterns shown once; the job's own name
+// proposed as it is, not in the filter's case ("job.JQ6" beside job.jq6).
 TEST(DocumentFilesTest, OpenAndSaveDialogsShowEachFilterOnce)
 {
     test::EnsureQtApplication();
+    QTemporaryDir folder;
     const auto open =
         MakeFileDialog(nullptr, FileDialogKind::Open, QString(), QString(), OpenDialogFilters(), QStringLiteral("JQ6"));
-    const auto save = MakeFileDialog(nullptr, FileDialogKind::Save, QString(), QString());
+    const auto save =
+        MakeFileDialog(nullptr, FileDialogKind::Save, QString(), folder.filePath(QStringLiteral("job.jq6")));
     SetUpSaveDialog(*save);
+    auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("job.jq6"));
     const struct {
         QFileDialog& dialog;
         QStringList shown;
