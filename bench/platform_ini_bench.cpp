@@ -1,13 +1,17 @@
 // The units list's INI file: the register step on a large file (load, look
 // up and write the hundred keys, save), per line of the file; and reading a
-// file of junk at the 16 MB bound, which should take time in proportion to
-// its size (against a file a tenth as large: ratio about 10) and memory a
-// small multiple of it (peak_MiB against file_MiB, in a forked child).
+// file of junk at the 16 MB bound in a fresh process, which should take
+// time in proportion to its size (a_ms against b_ms for a file a tenth as
+// large: ratio about 10, more where the large file's index outgrows the
+// processor's caches) and memory a small multiple of it (peak_MiB against
+// file_MiB).
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include "BenchRatios.h"
 #include "IniFile.h"
@@ -78,6 +82,33 @@ QByteArray JunkFile(qsizetype bytes, QByteArray (*line)(int))
     }
 }
 
+// Reading the file in a child forked for it, as the program reads it once
+// when its dialog opens: the time the reading takes and the peak memory it
+// adds, all of it memory the child touches first.
+struct Reading {
+    double seconds;
+    double peakBytes;
+};
+
+bool ReadInChild(const QString& path, Reading& reading)
+{
+    return bench::InChild(
+        [&path](Reading& out) {
+            ::malloc_trim(0);
+            bench::ResetPeak();
+            const double before = bench::StatusBytes("VmHWM");
+            bool read = false;
+            out.seconds = bench::Seconds([&] {
+                jq::IniFile ini(path);
+                read = ini.Load();
+                benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("units"), QStringLiteral("1")));
+            });
+            out.peakBytes = bench::StatusBytes("VmHWM") - before;
+            return read && before > 0;
+        },
+        reading);
+}
+
 void BM_JunkFile(benchmark::State& state, QByteArray (*line)(int))
 {
     QTemporaryDir folder;
@@ -88,18 +119,21 @@ void BM_JunkFile(benchmark::State& state, QByteArray (*line)(int))
         state.SkipWithError("cannot write the files");
         return;
     }
-    const auto load = [](const QString& path) {
-        jq::IniFile ini(path);
-        const bool read = ini.Load();
-        benchmark::DoNotOptimize(ini.ReadString(QStringLiteral("units"), QStringLiteral("1")));
-        return read;
-    };
-    bench::TimeSideBySide(
-        state, [&] { load(large); }, [&] { load(small); });
-    double peak = 0;
-    if (!bench::PeakOf([&] { return load(large); }, peak))
-        state.SkipWithError("the large file was not read");
-    state.counters["peak_MiB"] = peak / bench::kMiB;
+    std::vector<double> a, b, peaks;
+    for (auto _ : state) {
+        Reading first{}, second{};
+        if (!ReadInChild(large, first) || !ReadInChild(small, second)) {
+            state.SkipWithError("a file was not read");
+            return;
+        }
+        a.push_back(first.seconds);
+        b.push_back(second.seconds);
+        peaks.push_back(first.peakBytes);
+    }
+    state.counters["a_ms"] = bench::Median(a) * 1e3;
+    state.counters["b_ms"] = bench::Median(b) * 1e3;
+    state.counters["ratio"] = bench::Median(a) / bench::Median(b);
+    state.counters["peak_MiB"] = bench::Median(peaks) / bench::kMiB;
     state.counters["file_MiB"] = static_cast<double>(bytes) / bench::kMiB;
 }
 BENCHMARK_CAPTURE(BM_JunkFile, DistinctKeys, DistinctKeys)->Iterations(3)->Unit(benchmark::kMillisecond);

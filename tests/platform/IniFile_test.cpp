@@ -249,7 +249,7 @@ TEST_F(IniFileTest, AFileOfJunkAtTheBoundReadsWhole)
     // at the end, without a final break.
     QByteArray file = "[units]\r\n1=m\r\n";
     const QByteArray tail = "[UNITS]\r\nhidden=1\r\n[other]\r\nlast=end";
-    const QByteArray junk(90, '#');
+    const QByteArray junk(400, '#');
     int keys = 1;
     while (file.size() + 2 * junk.size() + tail.size() < IniFile::kMaxFileBytes) {
         switch (keys % 4) {
