@@ -731,27 +731,31 @@ bool ReadSeedRecords(const QString& seedFile, const SeedBatch& take, QString* re
     const QFileInfo info(seedFile);
     if (!info.isFile())
         return true;  // none shipped: an empty catalogue
+    // One arg() call each, so a "%2" in the file's name stays as it is.
+    const QString tooLarge = QStringLiteral("初期データのファイル「%1」が大きすぎます（%2 MB まで）。")
+                                 .arg(where, QString::number(kMaxSeedBytes >> 20));
     if (info.size() > kMaxSeedBytes)
-        return refuse(QStringLiteral("初期データのファイル「%1」が大きすぎます（%2 MB まで）。")
-                          .arg(where)
-                          .arg(kMaxSeedBytes >> 20));
+        return refuse(tooLarge);
     QFile file(seedFile);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("初期データのファイル「%1」を読み込めません。").arg(where));
     std::vector<CatalogueRecord> batch;
     qint64 read = 0;
-    bool header = true;
+    int number = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine(kMaxSeedLineBytes + 2);
         read += line.size();
+        ++number;
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
             return refuse(QStringLiteral("初期データのファイル「%1」を読み込めません。").arg(where));
+        if (line.size() > kMaxSeedLineBytes)
+            return refuse(QStringLiteral("初期データのファイル「%1」の %2 行目が長すぎます（%3 KB まで）。")
+                              .arg(where, QString::number(number), QString::number(kMaxSeedLineBytes >> 10)));
         // The file may have grown since it was measured.
-        if (line.size() > kMaxSeedLineBytes || read > kMaxSeedBytes)
-            return refuse(QStringLiteral("初期データのファイル「%1」は単価データベースの初期データではありません。")
-                              .arg(where));
-        if (std::exchange(header, false))
-            continue;
+        if (read > kMaxSeedBytes)
+            return refuse(tooLarge);
+        if (number == 1)
+            continue;  // the header
         QString text = QString::fromUtf8(line);
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);

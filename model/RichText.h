@@ -71,4 +71,9 @@ inline constexpr int kRichMinHalfPoints = 2;
 inline constexpr int kRichMaxHalfPoints = 3276;
 inline constexpr std::size_t kRichMaxTabs = 64;
 
+// The object replacement character: the editor's document holds it for each
+// embedded object, which it drops when read back. A rich text never holds
+// one; the RTF reader and writer skip it, so a text shows what it saves.
+inline constexpr char32_t kRichObjectMark = 0xFFFC;
+
 }  // namespace jq

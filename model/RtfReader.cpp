@@ -465,6 +465,8 @@ private:
     void AppendCode(char32_t cp)
     {
         Flush();
+        if (cp == kRichObjectMark)
+            return;
         std::string utf8 = Utf8(cp);
         if (cp >= 0x80) {
             const std::string cp932 = ToCp932(utf8);

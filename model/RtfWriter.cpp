@@ -72,6 +72,8 @@ public:
             const auto [cp, len] = NextCodePoint(utf8);
             const std::string_view one = utf8.substr(0, len);
             utf8.remove_prefix(len);
+            if (cp == kRichObjectMark)
+                continue;
             if (cp == U'\t' || cp == U'\n') {
                 ControlWord(cp == U'\t' ? "\\tab" : "\\line");
                 continue;

@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTimer>
@@ -137,18 +138,38 @@ void ProgramFileDialog::accept()
     setOption(QFileDialog::DontConfirmOverwrite, false);
 }
 
+void SetFileDialogFilters(QFileDialog& dialog, const QStringList& filters)
+{
+    // With their details hidden, Qt shows each filter's text before its last
+    // "(patterns)": a filter whose name holds no patterns gets them a second
+    // time, so that it shows whole.
+    static const QRegularExpression kFilter(QStringLiteral("^(.*)\\(([^()]*)\\)\\s*$"));
+    QStringList shownOnce;
+    for (const QString& filter : filters) {
+        const QRegularExpressionMatch match = kFilter.match(filter);
+        if (match.hasMatch() && match.captured(1).contains(u'('))
+            shownOnce << filter;
+        else
+            shownOnce << filter + QStringLiteral(" (") + (match.hasMatch() ? match.captured(2) : filter) + u')';
+    }
+    // Qt gives the name in a save dialog the first filter's suffix in that
+    // filter's case ("job.jq6" became "job.JQ6", a second file beside the
+    // first): the name proposed stays as it is.
+    const QStringList proposed =
+        dialog.acceptMode() == QFileDialog::AcceptSave ? dialog.selectedFiles() : QStringList();
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(shownOnce);
+    if (!proposed.isEmpty() && !QFileInfo(proposed.front()).isDir())
+        dialog.selectFile(QFileInfo(proposed.front()).fileName());
+}
+
 std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
                                                   const QString& start, const QStringList& filters,
                                                   const QString& suffix)
 {
     auto dialog = std::make_unique<ProgramFileDialog>(parent, kind, title, start);
-    if (!filters.isEmpty()) {
-        dialog->setNameFilters(filters);
-        // Qt gives a proposed name the filter's suffix in its own case
-        // ("….RTF" became "….rtf"); the name proposed stays as it is.
-        if (kind == FileDialogKind::Save && !start.isEmpty() && !QFileInfo(start).isDir())
-            dialog->selectFile(QFileInfo(start).fileName());
-    }
+    if (!filters.isEmpty())
+        SetFileDialogFilters(*dialog, filters);
     if (!suffix.isEmpty())
         dialog->setDefaultSuffix(suffix);
     return dialog;

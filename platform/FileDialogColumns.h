@@ -28,11 +28,18 @@ public slots:
 };
 
 // A dialog of the kind, titled (empty: Qt's "開く"/"名前を付けて保存"),
-// starting at a folder or a proposed file, with its filters and the suffix
+// starting at a folder or a proposed file, with its filters (as
+// SetFileDialogFilters shows them) and the suffix
 // a typed name without one gets.
 std::unique_ptr<ProgramFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
                                                   const QString& start, const QStringList& filters = {},
                                                   const QString& suffix = {});
+
+// Sets the dialog's filters so that each shows its patterns once: one whose
+// name already shows them ("RErazo ver3(*.JQ6) (*.JQ6 *.jq6)": the name as
+// the user knows it, both cases of the extension behind) shows its name
+// alone ("RErazo ver3(*.JQ6)"), any other as written.
+void SetFileDialogFilters(QFileDialog& dialog, const QStringList& filters);
 
 // Shows any file dialog modally: the chosen file or folder, empty when
 // cancelled.

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 // jq_platform does not yet take the model's include folder.
@@ -22,13 +26,32 @@ QString Unquoted(const QString& value)
     return value;
 }
 
+bool IsAscii(std::string_view bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// The blanks QString::trimmed takes off, of ASCII.
+std::string_view Trimmed(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
-IniFile::Line IniFile::ParseLine(const QString& text)
+IniFile::Text IniFile::ParseLine(const QString& text)
 {
-    Line line;
+    Text line;
     line.text = text;
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith(u'[')) {
@@ -50,13 +73,42 @@ IniFile::Line IniFile::ParseLine(const QString& text)
     return line;
 }
 
-IniFile::Line IniFile::EntryLine(const QString& key, const QString& value)
+IniFile::Text IniFile::EntryLine(const QString& key, const QString& value)
 {
     QString oneLine = value;
     oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
     oneLine.replace(u'\r', u' ');
     oneLine.replace(u'\n', u' ');
     return ParseLine(key + u'=' + oneLine);
+}
+
+IniFile::LineKind IniFile::FoldedNameOf(std::string_view raw, QString& folded)
+{
+    if (!IsAscii(raw)) {
+        const Text text = ParseLine(QString::fromStdString(FromCp932(raw)));
+        folded = Folded(text.name);
+        return text.kind;
+    }
+    // ParseLine's reading, on the bytes: ASCII decodes to itself.
+    const std::string_view trimmed = Trimmed(raw);
+    std::string_view name;
+    LineKind kind = LineKind::Other;
+    const std::size_t close = trimmed.starts_with('[') ? trimmed.find(']') : std::string_view::npos;
+    const std::size_t equals = trimmed.find('=');
+    if (close != std::string_view::npos) {
+        kind = LineKind::Section;
+        name = Trimmed(trimmed.substr(1, close - 1));
+    } else if (!trimmed.starts_with(';') && equals != std::string_view::npos && equals > 0) {
+        kind = LineKind::Entry;
+        name = Trimmed(trimmed.substr(0, equals));
+    }
+    folded = Folded(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    return kind;
+}
+
+uint32_t IniFile::Hash(int32_t owner, const QString& folded)
+{
+    return static_cast<uint32_t>(qHash(folded, static_cast<size_t>(owner) + 1));
 }
 
 bool IniFile::Load()
@@ -73,96 +125,156 @@ bool IniFile::Load()
     return LoadBytes(file.read(file.size() + 1));
 }
 
+void IniFile::Clear()
+{
+    bytes_.clear();
+    lines_.clear();
+    changed_.clear();
+    added_.clear();
+    slots_.clear();
+    indexed_ = 0;
+}
+
 bool IniFile::LoadBytes(const QByteArray& bytes)
 {
-    lines_.clear();
-    sections_.clear();
-    keys_.clear();
-    added_.clear();
+    Clear();
     if (bytes.size() > kMaxFileBytes)
         return false;
-    // Split the bytes before decoding: line breaks are single bytes in code
-    // page 932 and never the second byte of a character.
-    lines_.reserve(static_cast<std::size_t>(bytes.count('\n')) + 1);
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const bool broken = end >= 0;
-        if (!broken)
-            end = bytes.size();
-        QByteArray raw = bytes.mid(start, end - start);
-        QByteArray lineEnd = broken ? QByteArray("\n") : QByteArray();
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-            lineEnd.prepend('\r');
+    bytes_ = bytes;
+    // Only a line holding "[" or "=" can be a header or an entry: the others
+    // are neither decoded nor kept apart from the bytes. Counting them first
+    // reserves the lines at once.
+    std::size_t candidates = 0;
+    bool marked = false;
+    for (const char c : std::as_const(bytes_)) {
+        marked = marked || c == '[' || c == '=';
+        if (c == '\n') {
+            candidates += marked;
+            marked = false;
         }
-        Line line = ParseLine(QString::fromStdString(FromCp932({raw.constData(), size_t(raw.size())})));
-        line.raw = raw;
-        line.keepRaw = true;
-        line.lineEnd = lineEnd;
-        lines_.push_back(std::move(line));
-        start = end + 1;
     }
-    IndexLines();
+    lines_.reserve(candidates + marked);
+    // Split the bytes before decoding: line breaks are single bytes in code
+    // page 932 and never the second byte of a character. Entries of a second
+    // header of the same name are never found, as the profile functions read
+    // only the first.
+    const char* data = bytes_.constData();
+    const qsizetype size = bytes_.size();
+    int32_t header = -1;
+    for (qsizetype start = 0; start < size;) {
+        const char* found = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
+        const qsizetype breakAt = found ? found - data : size;
+        const qsizetype next = found ? breakAt + 1 : size;
+        const qsizetype length = breakAt > start && data[breakAt - 1] == '\r' ? breakAt - 1 - start : breakAt - start;
+        const std::string_view raw(data + start, static_cast<std::size_t>(length));
+        const qsizetype line = start;
+        start = next;
+        if (raw.find_first_of("[=") == std::string_view::npos)
+            continue;
+        QString folded;
+        const LineKind kind = FoldedNameOf(raw, folded);
+        if (kind == LineKind::Other)
+            continue;
+        const auto ref = static_cast<int32_t>(lines_.size());
+        Line kept{static_cast<int32_t>(line), static_cast<int32_t>(length), -1, kind,
+                  static_cast<uint8_t>(next - line - length)};
+        uint32_t hash = 0;
+        bool first = false;
+        if (kind == LineKind::Section) {
+            hash = Hash(-1, folded);
+            first = Find(-1, folded, hash) < 0;
+            header = first ? ref : -1;
+        } else if (header >= 0) {
+            kept.owner = header;
+            hash = Hash(header, folded);
+            first = Find(header, folded, hash) < 0;
+        }
+        lines_.push_back(kept);
+        if (first)
+            Index(ref, hash);
+    }
     return true;
 }
 
-void IniFile::IndexLines()
+IniFile::Text IniFile::TextAt(int32_t ref) const
 {
-    // Entries of a second header of the same name are never found, as the
-    // profile functions read only the first.
-    int header = -1;
-    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-        const Line& line = lines_[i];
-        if (line.kind == LineKind::Section) {
-            const QString name = Folded(line.name);
-            header = sections_.contains(name) ? -1 : i;
-            if (header >= 0)
-                sections_.insert(name, i);
-        } else if (line.kind == LineKind::Entry && header >= 0) {
-            const QString key = KeyOf(header, line.name);
-            if (!keys_.contains(key))
-                keys_.insert(key, Place{header, i, -1});
-        }
+    if (ref >= FileLines())
+        return added_[static_cast<std::size_t>(ref - FileLines())].line;
+    if (const auto it = changed_.find(ref); it != changed_.end())
+        return it->second;
+    const Line& line = lines_[static_cast<std::size_t>(ref)];
+    return ParseLine(
+        QString::fromStdString(FromCp932({bytes_.constData() + line.start, static_cast<std::size_t>(line.length)})));
+}
+
+int32_t IniFile::OwnerOf(int32_t ref) const
+{
+    return ref >= FileLines() ? added_[static_cast<std::size_t>(ref - FileLines())].owner
+                              : lines_[static_cast<std::size_t>(ref)].owner;
+}
+
+QString IniFile::FoldedName(int32_t ref) const
+{
+    if (ref >= FileLines())
+        return added_[static_cast<std::size_t>(ref - FileLines())].folded;
+    // A line written since keeps its key.
+    const Line& line = lines_[static_cast<std::size_t>(ref)];
+    QString folded;
+    FoldedNameOf({bytes_.constData() + line.start, static_cast<std::size_t>(line.length)}, folded);
+    return folded;
+}
+
+int32_t IniFile::Find(int32_t owner, const QString& folded, uint32_t hash) const
+{
+    if (slots_.empty())
+        return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i].ref >= 0; i = (i + 1) & mask) {
+        // Only first headers (owner -1) and keys under them are indexed.
+        if (slots_[i].hash == hash && OwnerOf(slots_[i].ref) == owner && FoldedName(slots_[i].ref) == folded)
+            return slots_[i].ref;
     }
+    return -1;
 }
 
-int IniFile::FindSection(const QString& section) const
+void IniFile::Index(int32_t ref, uint32_t hash)
 {
-    return sections_.value(Folded(section), -1);
+    const auto place = [](std::vector<Slot>& table, const Slot& slot) {
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = slot.hash & mask;
+        while (table[i].ref >= 0)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    };
+    if (2 * (indexed_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.ref >= 0)
+                place(slots_, slot);
+    }
+    place(slots_, Slot{hash, ref});
+    ++indexed_;
 }
 
-const IniFile::Place* IniFile::FindKey(const QString& section, const QString& key) const
+int32_t IniFile::FindKey(const QString& section, const QString& key) const
 {
-    const int header = FindSection(section);
-    if (header < 0)
-        return nullptr;
-    const auto it = keys_.constFind(KeyOf(header, key));
-    return it == keys_.constEnd() ? nullptr : &it.value();
-}
-
-IniFile::Line& IniFile::LineAt(const Place& place)
-{
-    return place.line >= 0 ? lines_[place.line] : added_[place.header][place.added];
-}
-
-const IniFile::Line& IniFile::LineAt(const Place& place) const
-{
-    return place.line >= 0 ? lines_[place.line] : added_.at(place.header)[place.added];
+    const int32_t header = FindSection(section);
+    return header < 0 ? -1 : Find(header, Folded(key));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
 {
-    const Place* place = FindKey(section, key);
-    return place ? LineAt(*place).value : fallback;
+    const int32_t ref = FindKey(section, key);
+    return ref >= 0 ? TextAt(ref).value : fallback;
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    const Place* place = FindKey(section, key);
-    if (!place)
+    const int32_t ref = FindKey(section, key);
+    if (ref < 0)
         return fallback;
-    const QString& value = LineAt(*place).value;
+    const QString value = TextAt(ref).value;
     qsizetype pos = 0;
     bool negative = false;
     if (pos < value.size() && (value[pos] == u'-' || value[pos] == u'+'))
@@ -185,47 +297,47 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int fallbac
 QStringList IniFile::Keys(const QString& section) const
 {
     QStringList keys;
-    const int header = FindSection(section);
+    const int32_t header = FindSection(section);
     if (header < 0)
         return keys;
     // Each key once: where the index has its line.
-    auto take = [&](const Line& line, int at, int added) {
-        if (line.kind != LineKind::Entry)
-            return;
-        const auto it = keys_.constFind(KeyOf(header, line.name));
-        if (it != keys_.constEnd() && it->line == at && it->added == added)
+    auto take = [&](int32_t ref) {
+        const Text line = TextAt(ref);
+        if (line.kind == LineKind::Entry && Find(header, Folded(line.name)) == ref)
             keys.append(line.name);
     };
-    for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
-        take(lines_[i], i, -1);
-    const auto added = added_.find(header);
-    if (added != added_.end())
-        for (int k = 0; k < static_cast<int>(added->second.size()); ++k)
-            take(added->second[k], -1, k);
+    for (int32_t i = header + 1; i < FileLines() && lines_[static_cast<std::size_t>(i)].kind != LineKind::Section; ++i)
+        take(i);
+    for (std::size_t k = 0; k < added_.size(); ++k)
+        if (added_[k].owner == header)
+            take(FileLines() + static_cast<int32_t>(k));
     return keys;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (const Place* place = FindKey(section, key)) {
-        Line& existing = LineAt(*place);
-        Line changed = EntryLine(existing.name, value);
+    if (const int32_t ref = FindKey(section, key); ref >= 0) {
+        const Text existing = TextAt(ref);
+        Text changed = EntryLine(existing.name, value);
         // The same value leaves the line as it was read.
         if (changed.value == existing.value)
             return;
-        changed.lineEnd = existing.lineEnd;
-        existing = std::move(changed);
+        if (ref < FileLines())
+            changed_[ref] = std::move(changed);
+        else
+            added_[static_cast<std::size_t>(ref - FileLines())].line = std::move(changed);
         return;
     }
-    int header = FindSection(section);
+    int32_t header = FindSection(section);
     if (header < 0) {
-        header = static_cast<int>(lines_.size());
-        lines_.push_back(ParseLine(u'[' + section + u']'));
-        sections_.insert(Folded(section), header);
+        header = FileLines() + static_cast<int32_t>(added_.size());
+        const QString folded = Folded(section);
+        added_.push_back(Added{ParseLine(u'[' + section + u']'), -1, folded});
+        Index(header, Hash(-1, folded));
     }
-    std::vector<Line>& lines = added_[header];
-    lines.push_back(EntryLine(key, value));
-    keys_.insert(KeyOf(header, key), Place{header, -1, static_cast<int>(lines.size()) - 1});
+    const QString folded = Folded(key);
+    added_.push_back(Added{EntryLine(key, value), header, folded});
+    Index(FileLines() + static_cast<int32_t>(added_.size()) - 1, Hash(header, folded));
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -236,36 +348,62 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 QByteArray IniFile::Bytes() const
 {
     // New keys go after the last entry of their section, so blank lines and
-    // comments that separate it from the next section stay below.
-    std::map<int, const std::vector<Line>*> after;
-    for (const auto& [header, lines] : added_) {
-        int at = header;
-        for (int i = header + 1; i < static_cast<int>(lines_.size()) && lines_[i].kind != LineKind::Section; ++i)
-            if (lines_[i].kind == LineKind::Entry)
-                at = i;
+    // comments that separate it from the next section stay below; new
+    // sections go after the file's last line.
+    std::map<int32_t, std::vector<const Added*>> keysOf;
+    for (const Added& line : added_)
+        if (line.owner >= 0)
+            keysOf[line.owner].push_back(&line);
+    std::map<int32_t, const std::vector<const Added*>*> after;
+    for (const auto& [header, lines] : keysOf) {
+        if (header >= FileLines())
+            continue;
+        int32_t at = header;
+        for (int32_t i = header + 1; i < FileLines() && lines_[static_cast<std::size_t>(i)].kind != LineKind::Section;
+             ++i)
+            at = i;
         after[at] = &lines;
     }
-    std::vector<const Line*> order;
-    order.reserve(lines_.size());
-    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-        order.push_back(&lines_[i]);
-        if (const auto it = after.find(i); it != after.end())
-            for (const Line& line : *it->second)
-                order.push_back(&line);
-    }
     QByteArray bytes;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Line& line = *order[i];
-        if (line.keepRaw) {
-            bytes.append(line.raw);
-        } else {
-            const std::string cp932 = ToCp932(line.text.toStdString());
+    bytes.reserve(bytes_.size());
+    // The file's last line may end without a break, or in a lone CR that no
+    // reader takes for one; a line that no longer is the last gets a whole
+    // break, or the line after it would join it.
+    auto append = [&bytes](const Text& line) {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes.append(bytes.endsWith('\r') ? "\n" : "\r\n");
+        const std::string cp932 = ToCp932(line.text.toStdString());
+        bytes.append(cp932.data(), static_cast<qsizetype>(cp932.size()));
+        bytes.append("\r\n");
+    };
+    qsizetype at = 0;
+    for (int32_t i = 0; i < FileLines(); ++i) {
+        const Line& line = lines_[static_cast<std::size_t>(i)];
+        // A line as read is written back as its bytes until it changes, so
+        // that bytes code page 932 cannot round-trip stay as they were.
+        if (const auto it = changed_.find(i); it != changed_.end()) {
+            bytes.append(bytes_.constData() + at, line.start - at);
+            const std::string cp932 = ToCp932(it->second.text.toStdString());
             bytes.append(cp932.data(), static_cast<qsizetype>(cp932.size()));
+            bytes.append(bytes_.constData() + line.start + line.length, line.end);
+            at = line.start + line.length + line.end;
         }
-        // The file's last line may end without a break, or in a lone CR
-        // that no reader takes for one; a line that no longer is the last
-        // gets a whole break, or the line after it would join it.
-        bytes.append(!line.lineEnd.endsWith('\n') && i + 1 < order.size() ? QByteArray("\r\n") : line.lineEnd);
+        if (const auto it = after.find(i); it != after.end()) {
+            const qsizetype lineEnd = line.start + line.length + line.end;
+            bytes.append(bytes_.constData() + at, lineEnd - at);
+            at = lineEnd;
+            for (const Added* added : *it->second)
+                append(added->line);
+        }
+    }
+    bytes.append(bytes_.constData() + at, bytes_.size() - at);
+    for (std::size_t k = 0; k < added_.size(); ++k) {
+        if (added_[k].owner >= 0)
+            continue;
+        append(added_[k].line);
+        if (const auto keys = keysOf.find(FileLines() + static_cast<int32_t>(k)); keys != keysOf.end())
+            for (const Added* added : keys->second)
+                append(added->line);
     }
     return bytes;
 }

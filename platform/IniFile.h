@@ -5,15 +5,17 @@
 // and values do not count, a value in matching quotes loses them. Lines the
 // program does not change (comments, other sections) are written back as
 // they were read, byte for byte, as are entries whose value does not
-// change; lookups go through an index of the keys. QSettings cannot read
-// code page 932, hence this class.
+// change; lookups go through an index of the keys. Reading takes time in
+// proportion to the file and memory a small multiple of it. QSettings cannot
+// read code page 932, hence this class.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace jq {
@@ -56,45 +58,70 @@ public:
     const QString& Path() const { return path_; }
 
 private:
-    enum class LineKind { Other, Section, Entry };
-    struct Line {
+    enum class LineKind : uint8_t { Other, Section, Entry };
+    // A line as text: a line of the file decoded, or a line written.
+    struct Text {
         LineKind kind = LineKind::Other;
-        QString text;   // the whole line as read or written
+        QString text;   // the whole line
         QString name;   // section name or key
         QString value;  // the value of an entry, blanks and quotes removed
-        // A line as read is written back as these bytes until it changes,
-        // so that bytes code page 932 cannot round-trip stay as they were.
-        QByteArray raw;
-        bool keepRaw = false;
-        QByteArray lineEnd = "\r\n";  // as read; none after a file's last line
     };
-    // Where a key's line is: in the file's lines, or among the lines added
-    // behind the last entry of the section whose header is at `header`.
-    struct Place {
-        int header = -1;
-        int line = -1;
-        int added = -1;
+    // A section header or an entry of the file, by where its bytes are in
+    // bytes_; other lines (comments, blanks) are kept only there. A line is
+    // decoded again whenever it is looked at, so a file costs a few bytes a
+    // line besides its own.
+    struct Line {
+        int32_t start = 0;
+        int32_t length = 0;  // without the line end
+        int32_t owner = -1;  // an entry's header; -1 for a header and where no lookup reaches
+        LineKind kind = LineKind::Other;
+        uint8_t end = 0;  // bytes of the line end after it
+    };
+    // A header or key added since the file was read, found by `folded`.
+    struct Added {
+        Text line;
+        int32_t owner = -1;  // a key's header; -1 for a header
+        QString folded;
+    };
+    // One slot of the index: a header or key by the hash of its name.
+    struct Slot {
+        uint32_t hash = 0;
+        int32_t ref = -1;  // -1: empty
     };
 
-    static Line ParseLine(const QString& text);
-    static Line EntryLine(const QString& key, const QString& value);
+    static Text ParseLine(const QString& text);
+    static Text EntryLine(const QString& key, const QString& value);
     static QString Folded(const QString& name) { return name.toCaseFolded(); }
-    static QString KeyOf(int header, const QString& key) { return QString::number(header) + QChar(0) + Folded(key); }
-    // Index of the section's first header line, or -1.
-    int FindSection(const QString& section) const;
-    const Place* FindKey(const QString& section, const QString& key) const;
-    Line& LineAt(const Place& place);
-    const Line& LineAt(const Place& place) const;
-    void IndexLines();
+    // The kind of a line of the file and its name as Folded gives it: what
+    // ParseLine reads, without decoding a line of plain ASCII.
+    static LineKind FoldedNameOf(std::string_view raw, QString& folded);
+    static uint32_t Hash(int32_t owner, const QString& folded);
+
+    // Headers and keys are named by a ref: a line of the file (its index in
+    // lines_), or one added (lines_.size() plus its index in added_).
+    int32_t FileLines() const { return static_cast<int32_t>(lines_.size()); }
+    Text TextAt(int32_t ref) const;
+    int32_t OwnerOf(int32_t ref) const;
+    QString FoldedName(int32_t ref) const;
+    // The ref of the section's first header, or of the key in the section
+    // of the header at `owner` (-1 for a section); -1 when there is none.
+    int32_t Find(int32_t owner, const QString& folded, uint32_t hash) const;
+    int32_t Find(int32_t owner, const QString& folded) const { return Find(owner, folded, Hash(owner, folded)); }
+    int32_t FindSection(const QString& section) const { return Find(-1, Folded(section)); }
+    int32_t FindKey(const QString& section, const QString& key) const;
+    void Index(int32_t ref, uint32_t hash);
+    void Clear();
 
     QString path_;
+    QByteArray bytes_;  // the file as read
     std::vector<Line> lines_;
-    // Lookups go through these instead of scanning the lines: the first
-    // header of each section name and the first line of each key in it.
-    QHash<QString, int> sections_;
-    QHash<QString, Place> keys_;
-    // New keys, by the header of their section, in the order written.
-    std::map<int, std::vector<Line>> added_;
+    // Lines of the file written since, by their index in lines_.
+    std::map<int32_t, Text> changed_;
+    std::vector<Added> added_;
+    // Open addressing over the first header of each section name and the
+    // first line of each key in it; at most half full.
+    std::vector<Slot> slots_;
+    std::size_t indexed_ = 0;
 };
 
 }  // namespace jq

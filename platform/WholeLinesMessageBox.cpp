@@ -92,7 +92,7 @@ void WholeLinesMessageBox::showEvent(QShowEvent* event)
     // Wide enough for its caption too, as far as the screen allows. Qt
     // sizes the box again from its layout later on, so the text's label
     // takes the extra width.
-    const int caption = std::min(CaptionRoom(windowTitle()), room);
+    const int caption = CaptionRoomOnScreen(*this);
     if (label && caption > width) {
         label->setMinimumWidth(label->width() + caption - width);
         width = caption;

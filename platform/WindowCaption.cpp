@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace jq {
 
@@ -21,6 +26,13 @@ int CaptionRoom(const QString& caption)
     const QFontMetrics metrics(font);
     const int button = metrics.height() * 3 / 2 + 4;
     return metrics.horizontalAdvance(caption) + 4 * button + 16;
+}
+
+int CaptionRoomOnScreen(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const int room = CaptionRoom(window.windowTitle());
+    return screen ? std::min(room, screen->availableGeometry().width() - 40) : room;
 }
 
 }  // namespace jq

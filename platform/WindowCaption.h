@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace jq {
 
 inline constexpr char kProgramCaption[] = "RErazo";
@@ -15,5 +17,8 @@ QString CaptionOrProgram(const QString& caption);
 // The caption's text in the title font with room for the title bar's icon
 // and its buttons; a window narrower than this shows its caption cut.
 int CaptionRoom(const QString& caption);
+// The room for the window's caption, as far as its screen allows (40 px
+// short of the screen's width).
+int CaptionRoomOnScreen(const QWidget& window);
 
 }  // namespace jq

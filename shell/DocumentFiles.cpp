@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "FileDialogColumns.h"
 #include "FileIO.h"
 
 namespace jq {
@@ -96,7 +97,7 @@ QStringList SaveDialogFilters()
 
 void SetUpSaveDialog(QFileDialog& dialog)
 {
-    dialog.setNameFilters(SaveDialogFilters());
+    SetFileDialogFilters(dialog, SaveDialogFilters());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Names are case-sensitive here: "JQ6" would make "job1" a second file

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDate>
 #include <QFont>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
@@ -19,6 +18,7 @@
 #include "TMultiEditDialog.h"
 #include "TPasteSpecialDialog.h"
 #include "TVRcopyDialog.h"
+#include "TextInputBox.h"
 #include "WholeLinesMessageBox.h"
 #include "WindowContext.h"
 
@@ -124,13 +124,7 @@ TWindowServices::TWindowServices()
       printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {}),
       outputReport([](QWidget*, const TJQData&, const PrintRequest&, bool) {}),
       printerSetup([](QWidget*) {}),
-      inputText([](QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
-          bool ok = false;
-          const QString typed = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
-          if (ok)
-              text = typed;
-          return ok;
-      })
+      inputText(AskText)
 {
 }
 

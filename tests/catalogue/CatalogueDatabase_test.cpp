@@ -578,12 +578,15 @@ TEST(CatalogueSeed, LargeStarterCataloguesAreReadOrRefusedWithAReason)
     struct Case {
         const char* what;
         QByteArray body;
-        int records;  // -1: refused
+        int records;          // -1: refused
+        const char* refusal;  // what the refusal says besides the file's name
     };
     const Case cases[] = {
-        {"over a mebibyte", line.repeated(int((qint64{5} << 18) / line.size())), int((qint64{5} << 18) / line.size())},
-        {"a line beyond its bound", "仮設\t足場\t" + QByteArray(kMaxSeedLineBytes, 'n') + "\t\tm2\t1\t1\t\n", -1},
-        {"beyond the file bound", QByteArray(kMaxSeedBytes + 1, '\n'), -1},
+        {"over a mebibyte", line.repeated(int((qint64{5} << 18) / line.size())), int((qint64{5} << 18) / line.size()),
+         ""},
+        {"a line beyond its bound", line + "仮設\t足場\t" + QByteArray(kMaxSeedLineBytes, 'n') + "\t\tm2\t1\t1\t\n", -1,
+         "の 3 行目が長すぎます（64 KB まで）。"},
+        {"beyond the file bound", QByteArray(kMaxSeedBytes + 1, '\n'), -1, "が大きすぎます（32 MB まで）。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -597,7 +600,9 @@ TEST(CatalogueSeed, LargeStarterCataloguesAreReadOrRefusedWithAReason)
         const bool seeded = SeedCatalogue(path, seed, &refusal);
         EXPECT_EQ(seeded, c.records >= 0);
         if (c.records < 0) {
-            EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(seed))) << refusal.toStdString();
+            EXPECT_EQ(refusal, QStringLiteral("初期データのファイル「%1」").arg(QDir::toNativeSeparators(seed)) +
+                                   QString::fromUtf8(c.refusal))
+                << refusal.toStdString();
             EXPECT_FALSE(QFileInfo::exists(path)) << "no empty catalogue is made";
             continue;
         }

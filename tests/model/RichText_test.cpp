@@ -75,6 +75,7 @@ TEST(Rtf, ReadsCodePage932AndUnicodeCharacters)
         {"\\u-10179?\\u-8704?", "😀"},
         {"\\u-8704?a\\u-10179?b", "?a?b"},  // lone surrogates
         {"\\u12316?", "～"},                // kept as code page 932 gives it back
+        {"x\\u-4?y\\u65532?z", "xyz"},      // the object mark, which the editor keeps for its objects
         {"a\\tab b\\line c\\~d\\_e\\emdash",
          "a\tb\nc\xC2\xA0"
          "d-e―"},  // the dash as code page 932 gives it back
@@ -181,6 +182,11 @@ TEST(Rtf, WhatWeWriteReadsBackEqual)
     EXPECT_NE(rtf.find("\\'95\\'5c\\'83\\'5c\\'94\\'5c"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\u8364?\\u-10179?\\u-8704?"), std::string::npos) << rtf;
     EXPECT_EQ(Read(rtf).paragraphs, text.paragraphs) << rtf;
+
+    // The object mark, which no text read holds, is not written either.
+    RichText marked = text;
+    marked.paragraphs[0].runs[0].text += "\xEF\xBF\xBC";
+    EXPECT_EQ(WriteRtf(marked), rtf);
 }
 
 TEST(Rtf, EmptyAndBulletedParagraphsReadBackEqual)

@@ -3,8 +3,10 @@
 // box its title fits.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QMessageBox>
@@ -33,6 +35,46 @@ TEST(FileDialogs, EveryKindShowsJapaneseTypesAndWholeColumns)
         test::ExpectWholeJapaneseColumns(*dialog);
     }
     EXPECT_EQ(FileTypeText(QFileInfo(QStringLiteral("/"))), QStringLiteral("ドライブ"));
+}
+
+// A filter's patterns show once in its list, whether its name already
+// shows them or not, and the dialog still lists the files of every pattern.
+TEST(FileDialogs, EachFilterShowsItsPatternsOnce)
+{
+    test::EnsureProgramApplication();
+    const struct {
+        const char* filter;
+        const char* shown;
+        QStringList patterns;
+    } kCases[] = {
+        {"RErazo ver3(*.JQ6) (*.JQ6 *.jq6)", "RErazo ver3(*.JQ6)", {"*.JQ6", "*.jq6"}},
+        {"すべてのﾌｧｲﾙ (*.*) (*)", "すべてのﾌｧｲﾙ (*.*)", {"*"}},
+        {"EXCELﾜｰｸｼｰﾄ (*.xlsx)", "EXCELﾜｰｸｼｰﾄ (*.xlsx)", {"*.xlsx"}},
+        {"ﾘｯﾁﾃｷｽﾄ(*.rtf)", "ﾘｯﾁﾃｷｽﾄ(*.rtf)", {"*.rtf"}},
+        {"RUrezeRazivad uza3(*.JQ6 *.jq6)", "RUrezeRazivad uza3(*.JQ6 *.jq6)", {"*.JQ6", "*.jq6"}},
+    };
+    QStringList filters, shown;
+    for (const auto& c : kCases) {
+        filters << QString::fromUtf8(c.filter);
+        shown << QString::fromUtf8(c.shown);
+    }
+    for (FileDialogKind kind : {FileDialogKind::Open, FileDialogKind::Save}) {
+        const auto dialog = MakeFileDialog(nullptr, kind, QStringLiteral("開く"), QString(), filters);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList items;
+        for (int i = 0; i < types->count(); ++i)
+            items << types->itemText(i);
+        EXPECT_EQ(items, shown) << items.join(QStringLiteral(" | ")).toStdString();
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            // As the user chooses it.
+            types->setCurrentIndex(i);
+            emit types->activated(i);
+            EXPECT_EQ(files->nameFilters(), kCases[i].patterns) << kCases[i].filter;
+        }
+    }
 }
 
 TEST(FileDialogs, TheQuestionBeforeReplacingShowsItsTitleWhole)

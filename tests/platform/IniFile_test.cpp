@@ -208,6 +208,95 @@ TEST_F(IniFileTest, AKeyAddedAfterTheLastLineStaysALineOfItsOwn)
     }
 }
 
+TEST_F(IniFileTest, OddLinesReadAlikeInAsciiAndInCodePage932)
+{
+    // Plain ASCII lines are read without decoding: each line here reads the
+    // same with a Japanese character after it, which sends it through the
+    // decoder.
+    const struct {
+        const char* line;
+        const char* section;
+        const char* key;
+        const char* value;  // before the Japanese character; nullptr: not found
+        const char* listed = "";
+    } kCases[] = {
+        {"\tK\v=\f1", "s", "k", "1", "K"},                              // ASCII blanks around the key, its case ignored
+        {"k\r=1", "s", "K", "1", "k"},                                  // a CR inside the line is a blank
+        {"[a=1", "S", "[A", "1", "[a"},                                 // no closing bracket: an entry
+        {";k=1", "s", "k", nullptr},                                    // a comment
+        {" ;k=1", "s", "k", nullptr},       {" =1", "s", "", nullptr},  // no key
+        {"\t[ T ] x=1", "t", "x", nullptr},
+    };
+    for (const auto& c : kCases) {
+        for (const char* tail : {"", "\x95\x5c"}) {  // 表
+            IniFile ini(PathOf(QStringLiteral("odd.INI")));
+            ASSERT_TRUE(ini.LoadBytes(QByteArray("[s]\n") + c.line + tail + "\n[t]\n"));
+            const QString section = QString::fromUtf8(c.section);
+            const QString key = QString::fromUtf8(c.key);
+            const QString expected = c.value ? QString::fromUtf8(c.value) + QString::fromStdString(FromCp932(tail))
+                                             : QStringLiteral("(none)");
+            EXPECT_EQ(ini.ReadString(section, key, QStringLiteral("(none)")), expected) << c.line << tail;
+            EXPECT_EQ(ini.Keys(section), c.value ? QStringList{QString::fromUtf8(c.listed)} : QStringList{})
+                << c.line << tail;
+        }
+    }
+}
+
+TEST_F(IniFileTest, AFileOfJunkAtTheBoundReadsWhole)
+{
+    // Long junk keys up to the 16 MB bound, among them blank lines, comments
+    // and a key repeated; a second header of the section and another section
+    // at the end, without a final break.
+    QByteArray file = "[units]\r\n1=m\r\n";
+    const QByteArray tail = "[UNITS]\r\nhidden=1\r\n[other]\r\nlast=end";
+    const QByteArray junk(400, '#');
+    int keys = 1;
+    while (file.size() + 2 * junk.size() + tail.size() < IniFile::kMaxFileBytes) {
+        switch (keys % 4) {
+            case 0:
+                file += "\r\n";
+                break;
+            case 1:
+                file += ";" + junk + "\r\n";
+                break;
+            case 2:
+                file += "1=dup\r\n";
+                break;
+        }
+        file += "k" + QByteArray::number(keys) + junk + "=" + QByteArray::number(keys) + "\r\n";
+        ++keys;
+    }
+    file += tail;
+    ASSERT_LE(file.size(), IniFile::kMaxFileBytes);
+    ASSERT_GT(file.size(), IniFile::kMaxFileBytes - 1024);
+    const QString path = PathOf(QStringLiteral("junk.INI"));
+    ASSERT_TRUE(test::WriteAll(path, file));
+
+    IniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    const QString units = QStringLiteral("units");
+    const QString last = QStringLiteral("k") + QString::number(keys - 1) + QString::fromLatin1(junk);
+    EXPECT_EQ(ini.ReadString(units, QStringLiteral("1")), QStringLiteral("m"));
+    EXPECT_EQ(ini.ReadString(units, QStringLiteral("K777") + QString::fromLatin1(junk)), QStringLiteral("777"));
+    EXPECT_EQ(ini.ReadInteger(units, last, 0), keys - 1);
+    EXPECT_EQ(ini.ReadString(units, QStringLiteral("hidden"), QStringLiteral("(none)")), QStringLiteral("(none)"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("other"), QStringLiteral("last")), QStringLiteral("end"));
+    const QStringList listed = ini.Keys(units);
+    ASSERT_EQ(listed.size(), keys);
+    EXPECT_EQ(listed.front(), QStringLiteral("1"));
+    EXPECT_EQ(listed.back(), last);
+    EXPECT_EQ(ini.Bytes(), file);
+
+    ini.WriteString(units, QStringLiteral("1"), QStringLiteral("kg"));
+    ini.WriteString(units, QStringLiteral("2"), QStringLiteral("t"));
+    ini.WriteString(QStringLiteral("other"), QStringLiteral("next"), QStringLiteral("x"));
+    QByteArray expected = file;
+    expected.replace(0, 14, "[units]\r\n1=kg\r\n");
+    expected.insert(expected.indexOf("[UNITS]"), "2=t\r\n");
+    expected += "\r\nnext=x\r\n";
+    EXPECT_EQ(ini.Bytes(), expected);
+}
+
 TEST_F(IniFileTest, UnreadableAndUnwritableFilesAreRefused)
 {
     const QString large = PathOf(QStringLiteral("large.INI"));

@@ -51,6 +51,7 @@
 #include "TToolBarCustomizeDlg.h"
 #include "TVRcopyDialog.h"
 #include "TaniDialog.h"
+#include "TextInputBox.h"
 #include "WholeLayout.h"
 #include "WholeLinesMessageBox.h"
 #include "WidgetPictures.h"
@@ -234,6 +235,11 @@ const LayoutCase kDialogs[] = {
              QMessageBox::Warning, QStringLiteral("エクスポートするファイル"),
              QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("見積書.xlsx")),
              QMessageBox::Yes | QMessageBox::No, owner));
+     }},
+    {"retention_rate_input",
+     [](TJQData&, QWidget* owner, const QString&) {
+         return Made(new TextInputBox(owner, QStringLiteral("保留金の率(%)の入力"),
+                                      QStringLiteral("保留金の率（パーセント）"), QStringLiteral("10")));
      }},
     {"message_long_title",
      [](TJQData&, QWidget* owner, const QString&) {

@@ -3,16 +3,20 @@
 // the test and the document's files real files in a temporary folder.
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "AppSettings.h"
 #include "DocumentFiles.h"
+#include "FileDialogColumns.h"
 #include "RecentFiles.h"
 #include "ShellTestSupport.h"
 #include "TJQDataDocument.h"
@@ -78,6 +82,40 @@ TEST(DocumentFilesTest, KindsAndNames)
         if (filter.contains("JQ")) {
             EXPECT_TRUE(filter.contains("*.jq") && filter.contains("*.JQ")) << filter.toStdString();
         }
+    }
+}
+
+// The open and save dialogs as the main window makes them: each filter's
+// name as the user knows it, its patterns shown once; the job's own name
+// proposed as it is, not in the filter's case ("job.JQ6" beside job.jq6).
+TEST(DocumentFilesTest, OpenAndSaveDialogsShowEachFilterOnce)
+{
+    test::EnsureQtApplication();
+    QTemporaryDir folder;
+    const auto open =
+        MakeFileDialog(nullptr, FileDialogKind::Open, QString(), QString(), OpenDialogFilters(), QStringLiteral("JQ6"));
+    const auto save =
+        MakeFileDialog(nullptr, FileDialogKind::Save, QString(), folder.filePath(QStringLiteral("job.jq6")));
+    SetUpSaveDialog(*save);
+    auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("job.jq6"));
+    const struct {
+        QFileDialog& dialog;
+        QStringList shown;
+    } kCases[] = {
+        {*open,
+         {"RErazo ver3(*.JQ6)", "JQﾊﾞｯｸｱｯﾌﾟ(*.JQ6_bak)", "RErazo ver1(*.JQ5)", "DOS版 JQ (*.JQ3)",
+          "すべてのﾌｧｲﾙ (*.*)"}},
+        {*save, {"RUrezeRazivad uza3(*.JQ6)", "すべてのﾌｧｲﾙ (*.*)"}},
+    };
+    for (const auto& c : kCases) {
+        auto* types = c.dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList items;
+        for (int i = 0; i < types->count(); ++i)
+            items << types->itemText(i);
+        EXPECT_EQ(items, c.shown) << items.join(QStringLiteral(" | ")).toStdString();
     }
 }
 

@@ -110,6 +110,29 @@ TEST(RichTextEditorTest, CompanyBlockRoundTripsThroughAFile)
     EXPECT_EQ(reader.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
+// The object replacement character stands for an object in the box's
+// document, which saving drops: a block holding one shows without it, so
+// what the box shows is what it saves.
+TEST(RichTextEditorTest, AnObjectMarkIsNeitherShownNorSaved)
+{
+    App();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("form_Seikyu_CompanyName.rtt"));
+    for (const QByteArray bytes :
+         {QByteArray("{\\rtf1\\ansi x\\u-4?y\\par}"), QByteArray("{\\rtf1\\ansi x\\u65532?y\\par}")}) {
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        RichTextEditor box;
+        QString error;
+        ASSERT_TRUE(LoadRichTextFile(box, path, error)) << error.toStdString();
+        EXPECT_EQ(box.toPlainText(), QStringLiteral("xy")) << bytes.constData();
+        const std::string saved = box.Rtf();
+        RichTextEditor again;
+        ASSERT_TRUE(again.SetRtf(saved)) << saved;
+        EXPECT_EQ(again.toPlainText(), box.toPlainText()) << bytes.constData();
+        EXPECT_EQ(again.Rtf(), saved) << bytes.constData();
+    }
+}
+
 TEST(RichTextEditorTest, RefusedFilesKeepTheBoxAndTheFile)
 {
     App();

@@ -32,6 +32,7 @@
 #include "TSyogenDialog.h"
 #include "TVRGrid.h"
 #include "Values.h"
+#include "WindowCaption.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
@@ -416,7 +417,7 @@ TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)
 
 // The rate's input box and the box refusing the rate, as the program shows
 // them: each with a caption of its own or the program's, never the
-// settings' application name.
+// settings' application name, and wide enough for it.
 TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
 {
     const TWindowServices defaults;
@@ -434,6 +435,7 @@ TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
                 return;
             }
             captions << modal->windowTitle();
+            EXPECT_GE(modal->width(), CaptionRoom(modal->windowTitle())) << modal->windowTitle().toStdString();
             if (auto* input = qobject_cast<QInputDialog*>(modal)) {
                 input->setTextValue(QString::fromLatin1(typed));
                 input->accept();
