@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "NumberEntry.h"
 #include "WindowCaption.h"
 
 namespace jq {
@@ -27,9 +28,11 @@ void TextInputBox::showEvent(QShowEvent* event)
     resize(width() + extra, height());
 }
 
-bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text)
+bool AskFigure(QWidget* parent, const QString& caption, const QString& prompt, QString& text)
 {
     TextInputBox box(parent, caption, prompt, text);
+    if (auto* field = box.findChild<QLineEdit*>())
+        MarkNumberEntry(field);
     if (box.exec() != QDialog::Accepted)
         return false;
     text = box.textValue();

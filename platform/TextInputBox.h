@@ -15,8 +15,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// Asks in a TextInputBox, starting with text; false, text unchanged, when
-// cancelled.
-bool AskText(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
+// Asks for a figure in a TextInputBox, starting with text; false, text
+// unchanged, when cancelled. The field keeps the input method off, so a
+// typed minus stays a minus.
+bool AskFigure(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
 
 }  // namespace jq

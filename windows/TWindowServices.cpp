@@ -124,7 +124,7 @@ TWindowServices::TWindowServices()
       printPicture([](QWidget*, const QByteArray&, const QSizeF&, const QString&) {}),
       outputReport([](QWidget*, const TJQData&, const PrintRequest&, bool) {}),
       printerSetup([](QWidget*) {}),
-      inputText(AskText)
+      inputFigure(AskFigure)
 {
 }
 

@@ -93,9 +93,9 @@ struct TWindowServices {
     std::function<void(QWidget* asker, const TJQData& job, const PrintRequest& request, bool preview)> outputReport;
     // The run's printer set-up.
     std::function<void(QWidget* asker)> printerSetup;
-    // A one-line text box: true on OK with text set; false, text untouched,
-    // when cancelled.
-    std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& text)> inputText;
+    // A one-line box asking for a figure (the input method off): true on OK
+    // with text set; false, text untouched, when cancelled.
+    std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& text)> inputFigure;
 };
 
 // The main window's item of the command when it has it and it is enabled.

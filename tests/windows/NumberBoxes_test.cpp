@@ -26,7 +26,7 @@ TEST(NumberBoxes, EveryWindowsNumberBoxKeepsTheInputMethodOff)
     test::TestWindowContext context;
     context.services = recorded.Make();
     context.services.confirm = [](QWidget*, const QString&, const QString&) { return false; };
-    context.services.inputText = [](QWidget*, const QString&, const QString&, QString&) { return false; };
+    context.services.inputFigure = [](QWidget*, const QString&, const QString&, QString&) { return false; };
     std::unique_ptr<TJQData> job = test::MakeDocument();
     job->SetMode(DocumentMode::Bill);
     job->SetStartMonth(TYearMonth(2024, 4));

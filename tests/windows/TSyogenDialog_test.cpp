@@ -27,6 +27,7 @@
 #include "DateTime.h"
 #include "NodeFixtures.h"
 #include "NumberBoxWays.h"
+#include "NumberEntry.h"
 #include "RichTextEditor.h"
 #include "TNumEdit.h"
 #include "TSyogenDialog.h"
@@ -229,7 +230,7 @@ protected:
     {
         App();
         services = recorded.Make();
-        services.inputText = [this](QWidget*, const QString&, const QString&, QString& text) {
+        services.inputFigure = [this](QWidget*, const QString&, const QString&, QString& text) {
             ++inputAsked;
             if (!inputAnswer)
                 return false;
@@ -421,7 +422,7 @@ TEST_F(SyogenDialogTest, RetentionRateBoxCancelledRefusedOrTaken)
 TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
 {
     const TWindowServices defaults;
-    services.inputText = defaults.inputText;
+    services.inputFigure = defaults.inputFigure;
     services.messageBox = defaults.messageBox;
     context.services = services;
     for (const char* typed : {"abc", "15"}) {
@@ -437,6 +438,8 @@ TEST_F(SyogenDialogTest, RetentionRateBoxesCarryTheProgramsCaptions)
             captions << modal->windowTitle();
             EXPECT_GE(modal->width(), CaptionRoom(modal->windowTitle())) << modal->windowTitle().toStdString();
             if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                auto* field = input->findChild<QLineEdit*>();
+                EXPECT_TRUE(field && IsNumberEntry(field)) << "the rate's field keeps the input method on";
                 input->setTextValue(QString::fromLatin1(typed));
                 input->accept();
                 QTimer::singleShot(10, answer);

@@ -1227,7 +1227,7 @@ void TSyogenDialog::HoryukinButtonClick()
 {
     QString text = QStringLiteral("10");
     // Cancel computes nothing.
-    if (!Services().inputText || !Services().inputText(this, QStringLiteral("保留金の率(%)の入力"),
+    if (!Services().inputFigure || !Services().inputFigure(this, QStringLiteral("保留金の率(%)の入力"),
                                                        QStringLiteral("保留金の率（パーセント）"), text))
         return;
     double rate = 0;
