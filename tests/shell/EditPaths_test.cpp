@@ -60,6 +60,7 @@
 #include "TVRGrid.h"
 #include "TWindowServices.h"
 #include "WindowTexts.h"
+#include "SmallCatalogue.h"
 
 namespace jq {
 namespace {
@@ -284,20 +285,14 @@ protected:
     void UseCatalogue()
     {
         const QString path = FilePath("jq.db");
-        {
-            CatalogueDatabase db(path);
-            ASSERT_TRUE(db.Open());
-            ASSERT_TRUE(db.ReplaceCategoryRows({{"仮設", "足場"}}));
-            CatalogueRecord record;
-            record.type1 = QStringLiteral("仮設");
-            record.type2 = QStringLiteral("足場");
-            record.name = QStringLiteral("枠組足場");
-            record.tani = QStringLiteral("m2");
-            record.suryo = 1;
-            record.tanka = 1200 * kPriceScale;
-            std::vector<CatalogueRecord> records = {record};
-            ASSERT_TRUE(db.AppendRecords(records));
-        }
+        CatalogueRecord record;
+        record.type1 = QStringLiteral("仮設");
+        record.type2 = QStringLiteral("足場");
+        record.name = QStringLiteral("枠組足場");
+        record.tani = QStringLiteral("m2");
+        record.suryo = 1;
+        record.tanka = 1200 * kPriceScale;
+        ASSERT_TRUE(test::WriteCatalogue(path, {record}));
         catalogue_ = std::make_unique<TDataBaseDialog>(ProgramWindowContext(), nullptr, path);
         TWindowServices services = WindowServices();
         services.catalogue = [this](QWidget*, const WindowContext&) -> TDataBaseDialog& { return *catalogue_; };

@@ -19,6 +19,7 @@
 #include "BillingSheet.h"
 #include "CatalogueDatabase.h"
 #include "NodeFixtures.h"
+#include "SmallCatalogue.h"
 #include "TDataBaseDialog.h"
 #include "TDekidakaForm.h"
 #include "TMitsumoriForm.h"
@@ -180,19 +181,13 @@ struct CatalogueCell : Entry {
         test::App();
         context.services = recorded.Make();
         const QString path = dir.filePath(QStringLiteral("jq.db"));
-        {
-            CatalogueDatabase db(path);
-            EXPECT_TRUE(db.Open());
-            EXPECT_TRUE(db.ReplaceCategoryRows({{"仮設", "足場"}}));
-            CatalogueRecord r;
-            r.type1 = QStringLiteral("仮設");
-            r.type2 = QStringLiteral("足場");
-            r.name = QStringLiteral("枠組足場");
-            r.suryo = kBefore;
-            r.tanka = static_cast<PriceUnits>(kBefore) * kPriceScale;
-            std::vector<CatalogueRecord> records{r};
-            EXPECT_TRUE(db.AppendRecords(records));
-        }
+        CatalogueRecord r;
+        r.type1 = QStringLiteral("仮設");
+        r.type2 = QStringLiteral("足場");
+        r.name = QStringLiteral("枠組足場");
+        r.suryo = kBefore;
+        r.tanka = static_cast<PriceUnits>(kBefore) * kPriceScale;
+        EXPECT_TRUE(test::WriteCatalogue(path, {r}));
         dialog = std::make_unique<TDataBaseDialog>(context, nullptr, path);
         EXPECT_TRUE(dialog->OpenCatalogue());
         dialog->show();

@@ -17,6 +17,7 @@
 #include "CatalogueDatabase.h"
 #include "DrawnTexts.h"
 #include "NodeFixtures.h"
+#include "SmallCatalogue.h"
 #include "TDataBaseDialog.h"
 #include "TDekidakaForm.h"
 #include "TFigureLabel.h"
@@ -269,22 +270,16 @@ TEST_F(WideFigures, ShowWholeOrAsTheMarkInEveryDialog)
     Check("catalogue", DocumentMode::Estimate, [](QWidget*&, TJQData& d, auto& c, Reading& r) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("jq.db"));
-        {
-            CatalogueDatabase db(path);
-            ASSERT_TRUE(db.Open());
-            ASSERT_TRUE(db.ReplaceCategoryRows({{"鉄筋", "加工"}}));
-            CatalogueRecord record;
-            record.type1 = QStringLiteral("鉄筋");
-            record.type2 = QStringLiteral("加工");
-            record.name = QStringLiteral("異形鉄筋");
-            record.tani = QStringLiteral("t");
-            // The widest a record holds: its amount still in 64 bits of
-            // ten-thousandths of a yen.
-            record.suryo = 99999999.9999;
-            record.tanka = 922 * kPriceScale;
-            std::vector<CatalogueRecord> records{record};
-            ASSERT_TRUE(db.AppendRecords(records));
-        }
+        CatalogueRecord record;
+        record.type1 = QStringLiteral("鉄筋");
+        record.type2 = QStringLiteral("加工");
+        record.name = QStringLiteral("異形鉄筋");
+        record.tani = QStringLiteral("t");
+        // The widest a record holds: its amount still in 64 bits of
+        // ten-thousandths of a yen.
+        record.suryo = 99999999.9999;
+        record.tanka = 922 * kPriceScale;
+        ASSERT_TRUE(test::WriteCatalogue(path, {record}));
         TDataBaseDialog dialog(c, nullptr, path);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.Grid->selectRow(0);
