@@ -32,7 +32,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
     // Keys without a character (arrows, Delete, Home) are the box's own.
-    if (text.size() == 1 && !Accepts(datType_, text.front())) {
+    if (keysFiltered_ && text.size() == 1 && !Accepts(datType_, text.front())) {
         event->accept();
         return;
     }

@@ -22,6 +22,11 @@ public:
     // and exponent letters are not looked at, and pasted text is not
     // filtered.
     static bool Accepts(TNumEditType type, QChar c);
+    // A box whose owner reads its text strictly when it is left lets every
+    // typed character in, so a letter is refused there with the reason
+    // instead of vanishing unseen ("12m2" would read as 122).
+    bool KeysFiltered() const { return keysFiltered_; }
+    void SetKeysFiltered(bool filtered) { keysFiltered_ = filtered; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,6 +34,7 @@ protected:
 
 private:
     TNumEditType datType_ = TNumEditType::etDouble;
+    bool keysFiltered_ = true;
 };
 
 }  // namespace jq

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -230,9 +229,8 @@ struct CataloguePrice : CatalogueCell {
     CataloguePrice() : CatalogueCell(CatalogueRecordModel::ColTanka) {}
 };
 
-// The invoice wizard's ②消費税 field, a TNumEdit. Its key filter keeps
-// typed ASCII letters out of the box; a pasted text comes in whole, so the
-// texts are pasted over what the box shows.
+// The invoice wizard's ②消費税 field, a TNumEdit, typed key by key over
+// what it shows.
 struct WizardTax : Entry {
     WizardTax()
     {
@@ -255,11 +253,8 @@ struct WizardTax : Entry {
         TNumEdit* field = dialog->taxEdit();
         field->setFocus();
         field->selectAll();
-        QApplication::clipboard()->setText(text);
-        if (text.isEmpty())
-            field->del();
-        else
-            field->paste();
+        Key(Qt::Key_Delete);
+        TypeKeys(text);
         EXPECT_EQ(field->text(), text);
         Key(Qt::Key_Return);
         QApplication::processEvents();

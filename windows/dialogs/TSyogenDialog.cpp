@@ -391,6 +391,8 @@ QWidget* TSyogenDialog::BuildTaxPage()
 
     auto money = [page](const char* hint, bool readOnly) {
         auto* edit = new TNumEdit(page);
+        // Left, a field reads its text strictly and says why it refuses one.
+        edit->SetKeysFiltered(false);
         edit->setAlignment(Qt::AlignRight);
         edit->setReadOnly(readOnly);
         edit->setMaximumWidth(150);
