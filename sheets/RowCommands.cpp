@@ -47,17 +47,16 @@ bool IsChangeTarget(uint8_t kind)
 // as such: the text setters refuse the words a user's format may add.
 void CarryValues(const TNodeBase& from, TNodeBase& to)
 {
-    const auto figure = [](const std::string& text) { return NumericText(text); };
     to.SetCode(from.CodeText());
     to.SetName(from.NameText());
     to.SetSpec(from.SpecText());
     to.SetUnit(from.UnitText());
-    to.SetQuantity(std::string_view(figure(from.QuantityText())));
-    to.SetUnitPrice(std::string_view(figure(from.UnitPriceText())));
-    to.SetAmount(std::string_view(figure(from.AmountText())));
-    to.SetPrevQuantity(std::string_view(figure(from.PrevQuantityText())));
-    to.SetPrevUnitPrice(std::string_view(figure(from.PrevUnitPriceText())));
-    to.SetPrevAmount(std::string_view(figure(from.PrevAmountText())));
+    to.SetQuantity(std::string_view(NumericText(from.QuantityText())));
+    to.SetUnitPrice(std::string_view(NumericText(from.UnitPriceText())));
+    to.SetAmount(std::string_view(NumericText(from.AmountText())));
+    to.SetPrevQuantity(std::string_view(NumericText(from.PrevQuantityText())));
+    to.SetPrevUnitPrice(std::string_view(NumericText(from.PrevUnitPriceText())));
+    to.SetPrevAmount(std::string_view(NumericText(from.PrevAmountText())));
     to.SetRemarks(from.RemarksText());
 }
 

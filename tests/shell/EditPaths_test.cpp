@@ -285,14 +285,12 @@ protected:
     void UseCatalogue()
     {
         const QString path = FilePath("jq.db");
-        CatalogueRecord record;
-        record.type1 = QStringLiteral("仮設");
-        record.type2 = QStringLiteral("足場");
-        record.name = QStringLiteral("枠組足場");
-        record.tani = QStringLiteral("m2");
-        record.suryo = 1;
-        record.tanka = 1200 * kPriceScale;
-        ASSERT_TRUE(test::WriteCatalogue(path, {record}));
+        ASSERT_TRUE(test::WriteCatalogue(path, {{.type1 = QStringLiteral("仮設"),
+                                                 .type2 = QStringLiteral("足場"),
+                                                 .name = QStringLiteral("枠組足場"),
+                                                 .tani = QStringLiteral("m2"),
+                                                 .suryo = 1,
+                                                 .tanka = 1200 * kPriceScale}}));
         catalogue_ = std::make_unique<TDataBaseDialog>(ProgramWindowContext(), nullptr, path);
         TWindowServices services = WindowServices();
         services.catalogue = [this](QWidget*, const WindowContext&) -> TDataBaseDialog& { return *catalogue_; };

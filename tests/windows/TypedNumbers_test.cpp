@@ -180,13 +180,11 @@ struct CatalogueCell : Entry {
         test::App();
         context.services = recorded.Make();
         const QString path = dir.filePath(QStringLiteral("jq.db"));
-        CatalogueRecord r;
-        r.type1 = QStringLiteral("仮設");
-        r.type2 = QStringLiteral("足場");
-        r.name = QStringLiteral("枠組足場");
-        r.suryo = kBefore;
-        r.tanka = static_cast<PriceUnits>(kBefore) * kPriceScale;
-        EXPECT_TRUE(test::WriteCatalogue(path, {r}));
+        EXPECT_TRUE(test::WriteCatalogue(path, {{.type1 = QStringLiteral("仮設"),
+                                                 .type2 = QStringLiteral("足場"),
+                                                 .name = QStringLiteral("枠組足場"),
+                                                 .suryo = kBefore,
+                                                 .tanka = static_cast<PriceUnits>(kBefore) * kPriceScale}}));
         dialog = std::make_unique<TDataBaseDialog>(context, nullptr, path);
         EXPECT_TRUE(dialog->OpenCatalogue());
         dialog->show();

@@ -270,16 +270,14 @@ TEST_F(WideFigures, ShowWholeOrAsTheMarkInEveryDialog)
     Check("catalogue", DocumentMode::Estimate, [](QWidget*&, TJQData& d, auto& c, Reading& r) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("jq.db"));
-        CatalogueRecord record;
-        record.type1 = QStringLiteral("鉄筋");
-        record.type2 = QStringLiteral("加工");
-        record.name = QStringLiteral("異形鉄筋");
-        record.tani = QStringLiteral("t");
         // The widest a record holds: its amount still in 64 bits of
         // ten-thousandths of a yen.
-        record.suryo = 99999999.9999;
-        record.tanka = 922 * kPriceScale;
-        ASSERT_TRUE(test::WriteCatalogue(path, {record}));
+        ASSERT_TRUE(test::WriteCatalogue(path, {{.type1 = QStringLiteral("鉄筋"),
+                                                 .type2 = QStringLiteral("加工"),
+                                                 .name = QStringLiteral("異形鉄筋"),
+                                                 .tani = QStringLiteral("t"),
+                                                 .suryo = 99999999.9999,
+                                                 .tanka = 922 * kPriceScale}}));
         TDataBaseDialog dialog(c, nullptr, path);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.Grid->selectRow(0);

@@ -98,30 +98,52 @@ double ContractDateOnOk(bool blank, double pickerDate)
     return blank ? 0 : DateOf(pickerDate);
 }
 
+namespace {
+
+// A typed money text read once: blank (it cleans to nothing), a figure
+// rounded to the yen, or refused with the reason.
+struct MoneyReading {
+    bool blank = false;
+    std::optional<double> value;
+    QString refusal;
+};
+
+MoneyReading ReadMoney(const QString& text)
+{
+    MoneyReading reading;
+    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
+    if (cleaned && cleaned->empty()) {
+        reading.blank = true;
+        return reading;
+    }
+    double value = 0;
+    switch (cleaned ? ReadNumberText(*cleaned, value) : NumberReading::NotNumber) {
+        case NumberReading::NotNumber:
+            reading.refusal = QString::fromUtf8(kNotNumberMessage);
+            return reading;
+        case NumberReading::TooLarge:
+            reading.refusal = QString::fromUtf8(kTooLargeMessage);
+            return reading;
+        case NumberReading::Read:
+            break;
+    }
+    if (!FigureInRange(value))
+        reading.refusal = QString::fromUtf8(kTooLargeMessage);
+    else
+        reading.value = RoundHalfAway(value);
+    return reading;
+}
+
+}  // namespace
+
 std::optional<double> TypedMoney(const QString& text)
 {
-    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
-    double value = 0;
-    if (!cleaned || cleaned->empty() || !TextToDouble(*cleaned, value) || !FigureInRange(value))
-        return std::nullopt;
-    return RoundHalfAway(value);
+    return ReadMoney(text).value;
 }
 
 QString MoneyRefusal(const QString& text)
 {
-    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
-    if (cleaned && cleaned->empty())
-        return {};
-    double value = 0;
-    switch (ReadTypedNumber(text.toStdString(), value)) {
-        case NumberReading::NotNumber:
-            return QString::fromUtf8(kNotNumberMessage);
-        case NumberReading::TooLarge:
-            return QString::fromUtf8(kTooLargeMessage);
-        case NumberReading::Read:
-            break;
-    }
-    return FigureInRange(value) ? QString() : QString::fromUtf8(kTooLargeMessage);
+    return ReadMoney(text).refusal;
 }
 
 QString RetentionRateRefusal(const QString& text, double& rate)
@@ -246,10 +268,10 @@ protected:
 // text (a cut) counts as 0.
 std::optional<double> CellMoney(const QString& text)
 {
-    const std::optional<std::string> cleaned = TypedNumericText(text.toStdString());
-    if (cleaned && cleaned->empty())
+    const MoneyReading reading = ReadMoney(text);
+    if (reading.blank)
         return 0.0;
-    return TypedMoney(text);
+    return reading.value;
 }
 
 constexpr int kFixedRows = 1;
@@ -1230,7 +1252,7 @@ void TSyogenDialog::HoryukinButtonClick()
     QString text = QStringLiteral("10");
     // Cancel computes nothing.
     if (!Services().inputFigure || !Services().inputFigure(this, QStringLiteral("保留金の率(%)の入力"),
-                                                       QStringLiteral("保留金の率（パーセント）"), text))
+                                                           QStringLiteral("保留金の率（パーセント）"), text))
         return;
     double rate = 0;
     const QString refusal = RetentionRateRefusal(text, rate);
