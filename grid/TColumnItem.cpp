@@ -59,6 +59,11 @@ void TColumnItem::Assign(const TColumnItem& source)
     lineBottom_ = source.lineBottom_;
 }
 
+void TColumnItem::SetFigures(bool value)
+{
+    Store(figures_, std::optional<bool>(value));
+}
+
 TVRGrid* TColumnItem::Grid() const
 {
     return collection_ ? collection_->GetOwner() : nullptr;

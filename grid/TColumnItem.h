@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace jq {
 
@@ -67,6 +68,10 @@ public:
     void SetLineBottom(int value);
     TColumnDataType DataType() const { return dataType_; }
     void SetDataType(TColumnDataType value) { dataType_ = value; }
+    // Whether its data cells hold figures, which show whole or as the
+    // overflow mark, never cut; unless told, the columns of numbers do.
+    bool Figures() const { return figures_.value_or(dataType_ == dtInt || dataType_ == dtDouble); }
+    void SetFigures(bool value);
     // Pattern for dtDouble and dtDate values: "#,##0.00", "yyyy/MM/dd".
     const QString& DataFormat() const { return dataFormat_; }
     void SetDataFormat(const QString& value) { dataFormat_ = value; }
@@ -118,6 +123,7 @@ private:
     int lineTop_ = -1;
     int lineBottom_ = -1;
     TColumnDataType dataType_ = dtString;
+    std::optional<bool> figures_;
     QString dataFormat_;
     bool autoNumber_ = false;
 };

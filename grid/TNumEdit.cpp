@@ -6,7 +6,7 @@
 #include <QStyleOptionFrame>
 
 #include "NumberEntry.h"
-#include "TFigureLabel.h"
+#include "FigureFit.h"
 
 namespace jq {
 
@@ -51,7 +51,7 @@ void TNumEdit::paintEvent(QPaintEvent* event)
                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
                            .marginsRemoved(textMargins())
                            .adjusted(kTextMargin, 0, -kTextMargin - 1, 0);
-    if (hasFocus() || FittedFigure(fontMetrics(), text(), room.width()) == text()) {
+    if (hasFocus() || FigureFits(fontMetrics(), text(), room.width())) {
         QLineEdit::paintEvent(event);
         return;
     }

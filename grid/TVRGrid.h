@@ -65,6 +65,11 @@ public:
                        unsigned& wFormat, bool& SwDrawCell)>
         OnDrawCellText;
 
+    // Whether a data cell holds a figure, which shows whole or as the
+    // overflow mark: the column's Figures() unless the handler says
+    // otherwise (captions in some rows of a column of figures).
+    std::function<void(TVRGrid* Sender, int ACol, int ARow, bool& Figure)> OnFigureCell;
+
     // The control's ordinary input events. Key codes are Qt::Key values;
     // OnKeyPress gets the typed character (Enter as '\r', Backspace as '\b')
     // and may change it or clear it to take it.
@@ -224,9 +229,10 @@ private:
     void PaintLines(QPainter& painter, int col, int row, const QRect& rect) const;
     void DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
                       TAlignmentV placement);
-    // Draws the overflow mark in place of a figure that would not show
-    // whole; false when the text is to be drawn as it is.
-    bool DrawOverflowMark(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format) const;
+    // A figure's cell: the figure whole in the part of the cell in view, or
+    // the overflow mark there.
+    void DrawFigure(GridCanvas& canvas, int col, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
+                    TAlignmentV placement);
     void StoreColumnData(int col, int row, const QString& value);
     TGridDrawState DrawStateOf(int col, int row) const;
     bool IsActiveControl() const;

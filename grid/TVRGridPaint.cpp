@@ -6,7 +6,7 @@
 #include "GridInplaceEditor.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
-#include "TFigureLabel.h"
+#include "FigureFit.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -169,28 +169,28 @@ void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect&
     canvas.DrawText(text, shrunk, format);
 }
 
-bool TVRGrid::DrawOverflowMark(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format) const
+void TVRGrid::DrawFigure(GridCanvas& canvas, int col, const QString& text, const QRect& rect, unsigned format,
+                         bool wordWrap, TAlignmentV placement)
 {
-    // A figure cut short would be read as another figure, whatever type its
-    // column holds; so would one cut at the grid's right edge. It shows on
-    // one line, whole, or as the mark.
-    if (!ReadsAsFigure(text))
-        return false;
-    QRect shrunk = rect.adjusted(3, 2, -3, -2);
-    const Qt::Alignment alignment = (format & DT_CENTER)  ? Qt::AlignHCenter
-                                    : (format & DT_RIGHT) ? Qt::AlignRight
-                                                          : Qt::AlignLeft;
-    const int width = canvas.TextWidth(text);
-    const int right = shrunk.left() + shrunk.width();
-    const int inView = viewport()->width();
-    // A figure wholly past the edge shows no part of it: the cell stays as
-    // it was until it is scrolled into view.
-    if (FigureInView(width, shrunk.left(), right, alignment, inView) ||
-        (width <= shrunk.width() && FigureLeft(width, shrunk.left(), right, alignment) >= inView))
-        return false;
+    // A figure cut short would be read as another figure; so would one cut
+    // at the grid's edge. The part of a cell past the edge of its region
+    // (the fixed columns, or the scrolled ones up to the client's edge) is
+    // not seen: the figure stands whole in the part that is, where it fits.
+    const QRect client = viewport()->rect();
+    const int fixedWidth = std::min(layout_.FixedWidth(), client.width());
+    const bool fixed = col < FixedCols();
+    const QRect region(fixed ? 0 : fixedWidth, rect.top(), fixed ? fixedWidth : client.width() - fixedWidth,
+                       rect.height());
+    const QRect shown = rect & region;
+    if (shown.isEmpty())
+        return;
+    QRect room = shown.adjusted(3, 2, -3, -2);
+    if (canvas.TextWidth(text) <= room.width()) {
+        DrawCellText(canvas, text, shown, format, wordWrap, placement);
+        return;
+    }
     const unsigned oneLine = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-    canvas.DrawText(FigureOverflowText(), shrunk, oneLine);
-    return true;
+    canvas.DrawText(FigureOverflowText(), room, oneLine);
 }
 
 void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State)
@@ -258,7 +258,12 @@ void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState Sta
         GetDataByType(ACol, ARow, text, false);
         if (OnDrawCellText)
             OnDrawCellText(this, ACol, ARow, work, State, text, format, swDrawCell);
-        if (!DrawOverflowMark(canvas, text, work, format))
+        bool figure = item && item->Figures();
+        if (OnFigureCell)
+            OnFigureCell(this, ACol, ARow, figure);
+        if (figure && !text.isEmpty())
+            DrawFigure(canvas, ACol, text, work, format, wordWrap, placement);
+        else
             DrawCellText(canvas, text, work, format, wordWrap, placement);
     }
     if (OnDrawCell && swDrawCell)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "TFigureDelegate.h"
 #include "TFigureLabel.h"
 #include "TJQData.h"
 #include "TNodeBase.h"

@@ -119,6 +119,7 @@ void TBaseForm::SetupSheetColumns(const ColumnTuning& tune)
         item->SetTitle(QString::fromStdString(spec.title));
         item->SetAlignH(ToAlignment(spec.align));
         item->SetWordWrap(spec.wrap);
+        item->SetFigures(spec.numeric);
         if (spec.lineRight)
             item->SetLineRight(0);
         grid->SetColWidths(col, spec.width);

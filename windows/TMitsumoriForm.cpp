@@ -20,7 +20,7 @@
 #include "MitsumoriCommands.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
-#include "TFigureLabel.h"
+#include "TFigureHeader.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
 #include "Values.h"
@@ -91,9 +91,10 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, const WindowContext& context, QWid
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->setSpacing(0);
 
-    auto makeBar = [this](QStandardItemModel*& model) {
+    auto makeBar = [this](QStandardItemModel*& model, std::function<bool(int)> figureSections) {
         model = new QStandardItemModel(0, kGroupCount, this);
         auto* header = new TFigureHeader(Qt::Horizontal, RGridPanel);
+        header->SetFigureSections(std::move(figureSections));
         header->setModel(model);
         header->setFixedHeight(25);
         header->setSectionResizeMode(QHeaderView::Fixed);
@@ -103,9 +104,11 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, const WindowContext& context, QWid
         header->setStretchLastSection(false);
         return header;
     };
-    GridHeader = makeBar(headerModel_);
+    GridHeader = makeBar(headerModel_, nullptr);
     UGrid = new TVRGrid(RGridPanel);
-    GridFutter = makeBar(footerModel_);
+    // Under the table's name, its totals of the estimate, the contract and
+    // the difference.
+    GridFutter = makeBar(footerModel_, [](int section) { return section >= 2 && section <= 4; });
     for (int section = 1; section <= 4; ++section)
         footerModel_->setHeaderData(section, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
                                     Qt::TextAlignmentRole);

@@ -1,5 +1,6 @@
-// What the grid paints around the owner's handler: the asterisks for numbers
-// that do not fit, side lines, and the canvas state a handler leaves behind.
+// What the grid paints around the owner's handler: the figures whole or the
+// asterisks, side lines, and the canvas state a handler leaves behind.
+#include "DrawnTexts.h"
 #include "GridCanvas.h"
 #include "GridTestSupport.h"
 #include "TColumnItem.h"
@@ -18,21 +19,6 @@ constexpr int kRow = 2;
 
 class GridDrawing : public ::testing::Test {
 protected:
-    // Picture of cell (2, 2) of a fresh grid whose column 2 has the type and
-    // word wrap given and shows the text given.
-    QImage CellPicture(TColumnDataType type, bool wordWrap, const QString& text)
-    {
-        TVRGrid grid;
-        grid.resize(300, 200);
-        TColumnItem* item = grid.Columns()->GetItem(kCol);
-        item->SetDataType(type);
-        item->SetWordWrap(wordWrap);
-        grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
-            value = text;
-        };
-        return grid.viewport()->grab().toImage().copy(grid.CellRect(kCol, kRow));
-    }
-
     QApplication& app = test::TestApp();
 };
 
@@ -45,47 +31,142 @@ bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test)
     return false;
 }
 
-// Decided by the text, not the column's type: the sheets and dialogs hold
-// many of their figures as text, and wrapped columns never break a figure.
-TEST_F(GridDrawing, FiguresThatDoNotFitBecomeAsterisks)
+// The texts one cell of the grid draws, with whether each showed whole
+// inside the grid's client area.
+std::vector<std::pair<QString, bool>> CellPieces(TVRGrid& grid, int col, int row)
 {
-    const QImage stars = CellPicture(dtString, false, QString(48, u'*'));
-    for (const char* wide : {"1234567890123456", "1,999,999,800,000", "△40,499,985,950,001", "¥1,999,999,800",
-                             "-99,999,999.000", "12,345,678,901.5%", "別解除=40,499,985,950,001"}) {
-        for (const TColumnDataType type : {dtString, dtInt, dtDouble}) {
-            for (const bool wrap : {false, true}) {
-                SCOPED_TRACE(std::string(wide) + ", type " + std::to_string(type) + (wrap ? ", wrapped" : ""));
-                EXPECT_EQ(CellPicture(type, wrap, QString::fromUtf8(wide)), stars);
-            }
-        }
-    }
-    EXPECT_NE(CellPicture(dtDouble, false, QStringLiteral("12")), stars) << "a figure that fits is shown";
-    EXPECT_NE(CellPicture(dtString, true, QStringLiteral("1,234")), stars);
-    for (const char* text : {"令和 8年12月 令和 8年12月", "鉄筋コンクリート造 型枠", "L=1,234,567,890 t=12"})
-        EXPECT_NE(CellPicture(dtString, false, QString::fromUtf8(text)), stars) << text << ": a text is clipped";
+    grid.viewport()->grab();  // lays the grid out
+    auto pieces = test::DrawnPieces(grid.viewport()->size(), [&](QPainter& painter) {
+        grid.viewport()->render(&painter, QPoint(), QRegion(grid.CellRect(col, row)), QWidget::DrawChildren);
+    });
+    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
+    return pieces;
 }
 
-TEST_F(GridDrawing, AFigureCutAtTheGridsRightEdgeBecomesAsterisks)
+QString Joined(const std::vector<std::pair<QString, bool>>& pieces)
 {
-    TVRGrid grid;
-    grid.resize(300, 200);
+    QString joined;
+    for (const auto& piece : pieces)
+        joined += piece.first;
+    return joined.remove(QLatin1Char(' '));
+}
+
+// Whether a cell holds a figure is the place's to say (the column's type
+// or declaration, or the owner for a cell), never read off the text: the
+// sheets and dialogs hold many figures as texts, and codes, specs and
+// names may look like figures.
+TEST_F(GridDrawing, AFigurePlaceShowsItsFigureWholeOrTheMarkATextPlaceItsText)
+{
+    struct Place {
+        const char* name;
+        std::function<void(TVRGrid&, TColumnItem&)> declare;
+        bool figure;
+    } places[] = {
+        {"a text column", [](TVRGrid&, TColumnItem&) {}, false},
+        {"a column of doubles", [](TVRGrid&, TColumnItem& item) { item.SetDataType(dtDouble); }, true},
+        {"a column of integers", [](TVRGrid&, TColumnItem& item) { item.SetDataType(dtInt); }, true},
+        {"a text column of figures", [](TVRGrid&, TColumnItem& item) { item.SetFigures(true); }, true},
+        {"a column of doubles said to hold texts",
+         [](TVRGrid&, TColumnItem& item) {
+             item.SetDataType(dtDouble);
+             item.SetFigures(false);
+         },
+         false},
+        {"a figure cell in a text column",
+         [](TVRGrid& grid, TColumnItem&) {
+             grid.OnFigureCell = [](TVRGrid*, int col, int row, bool& figure) { figure = col == kCol && row == kRow; };
+         },
+         true},
+        {"a caption cell in a column of figures",
+         [](TVRGrid& grid, TColumnItem& item) {
+             item.SetFigures(true);
+             grid.OnFigureCell = [](TVRGrid*, int, int, bool& figure) { figure = false; };
+         },
+         false},
+    };
+    // All wider than the cell.
+    const char* const wide[] = {"1234567890123456",          "1,999,999,800,000",       "△40,499,985,950,001",
+                                "別解除=40,499,985,950,001", "12345678901234567890123", "1.10.2.3.4.5.6.7.8",
+                                "(1) 仮設工事の足場",        "2024,12,01,2024",         "厚=12 mm 厚=12 mm",
+                                "100 V 100 V 100 V"};
+    for (const Place& place : places) {
+        for (const bool wrap : {false, true}) {
+            TVRGrid grid;
+            grid.resize(400, 200);
+            TColumnItem* item = grid.Columns()->GetItem(kCol);
+            item->SetWordWrap(wrap);
+            item->SetAlignH(taRightJustify);
+            grid.SetColWidths(kCol, 70);
+            place.declare(grid, *item);
+            QString text;
+            grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
+                value = text;
+            };
+            for (const char* shown : wide) {
+                text = QString::fromUtf8(shown);
+                SCOPED_TRACE(std::string(place.name) + (wrap ? ", wrapped: " : ": ") + shown);
+                ASSERT_GT(QFontMetrics(grid.font()).horizontalAdvance(text), 64);
+                const auto pieces = CellPieces(grid, kCol, kRow);
+                if (place.figure) {
+                    ASSERT_EQ(pieces.size(), 1u);
+                    EXPECT_EQ(pieces[0].first, QString(48, u'*'));
+                } else {
+                    // Clipped, or wrapped onto the lines the row has room for.
+                    const QString joined = Joined(pieces);
+                    EXPECT_FALSE(joined.isEmpty());
+                    EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).startsWith(joined))
+                        << joined.toStdString() << ": a text shows as it is";
+                }
+            }
+            text = QStringLiteral("1,234");
+            const auto pieces = CellPieces(grid, kCol, kRow);
+            ASSERT_EQ(pieces.size(), 1u) << place.name;
+            EXPECT_EQ(pieces[0], std::make_pair(text, true)) << place.name << ": what fits shows whole";
+        }
+    }
+}
+
+// A figure's cell cut by the grid's right edge is as wide as its part in
+// view: the figure stands whole there by its alignment, or the mark does.
+TEST_F(GridDrawing, AFigureCutByTheGridsEdgeShowsInThePartInView)
+{
     const QString figure = QStringLiteral("1,234,567");
-    grid.Columns()->GetItem(kCol)->SetAlignH(taRightJustify);
-    grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
-        value = figure;
+    const QString mark(48, u'*');
+    struct Case {
+        TAlignment align;
+        int pastTheEdge;  // pixels of the cell past the client's edge
+        int inView;       // room for the figure in view, beyond its width
+        bool whole;
+    } cases[] = {
+        {taRightJustify, 40, 20, true}, {taRightJustify, 400, 20, true}, {taLeftJustify, 40, 20, true},
+        {taCenter, 40, 20, true},       {taRightJustify, 0, 20, true},   {taRightJustify, 40, -4, false},
+        {taLeftJustify, 40, -4, false},
     };
-    // The cell runs 20 pixels past the edge, with room in view for the
-    // figure (the first picture lays the grid out).
-    grid.SetColWidths(kCol, 600);
-    grid.viewport()->grab();
-    const int inView = grid.viewport()->width() - grid.CellRect(kCol, kRow).left();
-    grid.SetColWidths(kCol, inView + 20);
-    ASSERT_GT(inView, QFontMetrics(grid.font()).horizontalAdvance(figure) + 10);
-    const QImage cut = grid.viewport()->grab().toImage().copy(grid.CellRect(kCol, kRow));
-    grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
-        value = QString(48, u'*');
-    };
-    EXPECT_EQ(cut, grid.viewport()->grab().toImage().copy(grid.CellRect(kCol, kRow)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "alignment " << c.align << ", " << c.pastTheEdge << " past the edge, "
+                                          << c.inView << " to spare");
+        TVRGrid grid;
+        grid.resize(400, 200);
+        grid.Columns()->GetItem(kCol)->SetDataType(dtDouble);
+        grid.Columns()->GetItem(kCol)->SetAlignH(c.align);
+        grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
+            value = figure;
+        };
+        grid.viewport()->grab();
+        const int width = QFontMetrics(grid.font()).horizontalAdvance(figure);
+        // The cell's text keeps three pixels from its edges, and from the
+        // client's edge.
+        const int shown = width + 6 + c.inView;
+        grid.SetColWidths(kCol, shown + c.pastTheEdge);
+        // Just `shown` pixels of the cell in view.
+        const int left = grid.CellRect(kCol, kRow).left();
+        grid.resize(grid.width() + left + shown - grid.viewport()->width(), grid.height());
+        grid.viewport()->grab();
+        ASSERT_EQ(grid.viewport()->width() - grid.CellRect(kCol, kRow).left(), shown);
+        const auto pieces = CellPieces(grid, kCol, kRow);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0], std::make_pair(c.whole ? figure : mark, c.whole));
+    }
 }
 
 TEST_F(GridDrawing, SideLinesAreDrawnForWidthsFromZero)

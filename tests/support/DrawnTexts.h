@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextItem>
+#include <QWidget>
 
 #include <functional>
 #include <utility>
@@ -107,6 +108,35 @@ inline std::vector<std::pair<QString, bool>> DrawnPieces(QSize size, const std::
     for (qsizetype i = 0; i < device.Texts().size(); ++i)
         pieces.emplace_back(device.Texts()[i], device.Whole()[static_cast<std::size_t>(i)]);
     return pieces;
+}
+
+// A text a widget of a window paints, with whether it showed whole.
+struct PaintedPiece {
+    const QWidget* widget;  // the widget whose viewport or self painted it
+    QString text;
+    bool whole;
+};
+
+// Every text each visible widget of the window paints, each widget painted
+// alone at its own size, so that a text running past a widget's edge or its
+// cell's clip shows as not whole.
+inline std::vector<PaintedPiece> PaintedPieces(QWidget* window)
+{
+    QList<QWidget*> parts = window->findChildren<QWidget*>();
+    parts.prepend(window);
+    std::vector<PaintedPiece> painted;
+    for (QWidget* part : parts) {
+        if (!part->isVisibleTo(window) || part->size().isEmpty())
+            continue;
+        // A viewport paints for the view it belongs to.
+        const bool viewport = part->metaObject() == &QWidget::staticMetaObject && part->parentWidget();
+        const QWidget* owner = viewport ? part->parentWidget() : part;
+        for (auto& [text, whole] : DrawnPieces(part->size(), [part](QPainter& painter) {
+                 part->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+             }))
+            painted.push_back({owner, std::move(text), whole});
+    }
+    return painted;
 }
 
 // Whether a text a user reads names one of the program's classes

@@ -24,7 +24,7 @@
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TDekidakaForm.h"
-#include "TFigureLabel.h"
+#include "TFigureDelegate.h"
 #include "TVRcopyDialog.h"
 #include "TWindowServices.h"
 #include "TVRGrid.h"

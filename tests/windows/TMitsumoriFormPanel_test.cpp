@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-#include "TFigureLabel.h"
+#include "TFigureDelegate.h"
 #include "TMitsumoriForm.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"

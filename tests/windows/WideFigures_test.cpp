@@ -20,7 +20,7 @@
 #include "SmallCatalogue.h"
 #include "TDataBaseDialog.h"
 #include "TDekidakaForm.h"
-#include "TFigureLabel.h"
+#include "FigureFit.h"
 #include "THyoushiDialog.h"
 #include "TMitsumoriForm.h"
 #include "TMonthChangeDlg.h"
@@ -90,38 +90,22 @@ struct Reading {
     int marks = 0;      // overflow marks drawn
 };
 
-// The widget a viewport paints for.
-const QWidget* Owner(const QWidget* part)
-{
-    const bool viewport = part->metaObject() == &QWidget::staticMetaObject && part->parentWidget();
-    return viewport ? part->parentWidget() : part;
-}
-
 // Each widget of the window painted alone at its own size, so that a
 // figure running past a widget's edge or its cell's clip is caught.
 void Read(QWidget* window, Reading& reading)
 {
-    QList<QWidget*> parts = window->findChildren<QWidget*>();
-    parts.prepend(window);
-    for (QWidget* part : parts) {
-        if (!part->isVisibleTo(window) || part->size().isEmpty())
+    for (const test::PaintedPiece& piece : test::PaintedPieces(window)) {
+        // An elided figure is a part of it too.
+        const QString elided = QString(piece.text).remove(QChar(0x2026));
+        if (piece.text.contains(FigureOverflowText().left(8)))
+            ++reading.marks;
+        else if (!FigureLike(elided))
             continue;
-        const auto pieces = test::DrawnPieces(part->size(), [part](QPainter& painter) {
-            part->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        });
-        for (const auto& [text, whole] : pieces) {
-            // An elided figure is a part of it too.
-            const QString elided = QString(text).remove(QChar(0x2026));
-            if (text.contains(FigureOverflowText().left(8)))
-                ++reading.marks;
-            else if (!FigureLike(elided))
-                continue;
-            else if (whole && elided == text)
-                reading.whole << text;
-            else
-                reading.cut << QString::fromLatin1(Owner(part)->metaObject()->className()) + QStringLiteral(": ") +
-                                   text;
-        }
+        else if (piece.whole && elided == piece.text)
+            reading.whole << piece.text;
+        else
+            reading.cut << QString::fromLatin1(piece.widget->metaObject()->className()) + QStringLiteral(": ") +
+                               piece.text;
     }
 }
 

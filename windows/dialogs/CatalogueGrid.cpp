@@ -8,7 +8,7 @@
 
 #include "CompositionEdit.h"
 #include "NumberEntry.h"
-#include "TFigureLabel.h"
+#include "TFigureDelegate.h"
 
 namespace jq {
 
@@ -16,7 +16,9 @@ namespace jq {
 class CatalogueGrid::CellDelegate : public TFigureDelegate {
 public:
     CellDelegate(CatalogueGrid* grid, std::function<bool(int)> numberColumn)
-        : TFigureDelegate(grid), grid_(grid), numberColumn_(std::move(numberColumn))
+        : TFigureDelegate(grid, [numberColumn](const QModelIndex& index) { return numberColumn(index.column()); }),
+          grid_(grid),
+          numberColumn_(std::move(numberColumn))
     {
     }
 

@@ -21,7 +21,7 @@
 #include "CatalogueGrid.h"
 #include "CatalogueHandOver.h"
 #include "PrivateMessageEvent.h"
-#include "TFigureLabel.h"
+#include "TFigureDelegate.h"
 #include "TJQData.h"
 #include "TWaitCursor.h"
 #include "TWindowServices.h"
@@ -330,8 +330,13 @@ QWidget* TDataBaseDialog::BuildCategorySide(QSplitter* splitter)
     cxDBVerticalGrid1->setHeaderHidden(true);
     cxDBVerticalGrid1->setRootIsDecorated(false);
     cxDBVerticalGrid1->header()->resizeSection(0, 70);
-    cxDBVerticalGrid1->setItemDelegateForColumn(1, new TFigureDelegate(cxDBVerticalGrid1));
     const char* const recordRows[] = {"名称", "規格", "数量", "単位", "単価", "金額", "参照", "大分類", "小分類"};
+    // The rows of figures; the others hold texts.
+    const QStringList figureRows = {QStringLiteral("数量"), QStringLiteral("単価"), QStringLiteral("金額")};
+    cxDBVerticalGrid1->setItemDelegateForColumn(
+        1, new TFigureDelegate(cxDBVerticalGrid1, [figureRows](const QModelIndex& index) {
+            return figureRows.contains(index.siblingAtColumn(0).data().toString());
+        }));
     for (const char* caption : recordRows)
         new QTreeWidgetItem(cxDBVerticalGrid1, {QString::fromUtf8(caption), QString()});
     leftSplitter->setStretchFactor(0, 3);

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "TFigureLabel.h"
+#include "TFigureDelegate.h"
 #include "TJQData.h"
 #include "HelpFile.h"
 #include "TNodeBase.h"
@@ -74,8 +74,10 @@ TMonthChangeDlg::TMonthChangeDlg(QWidget* parent) : QDialog(parent)
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Its money columns would elide a wide figure to its first digits.
-    ListBox->setItemDelegate(new TFigureDelegate(ListBox));
+    // Its money columns (after the number and the month) would elide a wide
+    // figure to its first digits.
+    ListBox->setItemDelegate(
+        new TFigureDelegate(ListBox, [](const QModelIndex& index) { return index.column() >= 2; }));
     // Styling the items drops the style's own selection colours, so the
     // selected row names its own: without them its text is drawn white on
     // white.

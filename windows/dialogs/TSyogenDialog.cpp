@@ -734,6 +734,9 @@ void TSyogenDialog::SetupProgressGrid()
     grid->Columns()->GetItem(5)->SetColor(QColor(0xE6, 0xFF, 0xFF));
     grid->Columns()->GetItem(3)->SetColor(QColor(0xDF, 0xFF, 0xDF));
     grid->Columns()->GetItem(6)->SetColor(QColor(0xDF, 0xFF, 0xDF));
+    // Every column after the month's caption holds figures, kept as texts.
+    for (int col = 1; col < grid->ColCount(); ++col)
+        grid->Columns()->GetItem(col)->SetFigures(true);
     // Figures only: a figure is never typed through the input method.
     grid->SetInputMethodOpen(false);
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -770,6 +773,9 @@ void TSyogenDialog::SetupContractGrid()
     // off: Mozc's minus is a long-vowel mark that would turn a release of
     // retention into more retention.
     grid->SetInputMethodOpen(false);
+    // Its figures, kept as texts; the side caption and the captions of the
+    // lines (前回まで, 今回, 累計) in the second column are texts.
+    grid->OnFigureCell = [](TVRGrid*, int col, int row, bool& figure) { figure = col > 1 || (col == 1 && row == 1); };
     grid->OnEnter = [](TVRGrid* sender) { sender->SetColor(Qt::white); };
     grid->OnExit = [](TVRGrid* sender) { sender->SetColor(QColor(0xE8, 0xE8, 0xE8)); };
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,

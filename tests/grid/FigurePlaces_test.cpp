@@ -1,0 +1,167 @@
+// The places of figures outside the grid: a figure label, a bar's figure
+// sections, an item view's figure cells. Each shows its figure whole or a
+// row of asterisks, never the digits that happen to fit; the places of text
+// beside them show their texts as they always did.
+#include "DrawnTexts.h"
+#include "FigureFit.h"
+#include "GridTestSupport.h"
+#include "TFigureDelegate.h"
+#include "TFigureHeader.h"
+#include "TFigureLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTreeWidget>
+
+namespace jq {
+namespace {
+
+QImage Shown(QLabel& label, const QString& text)
+{
+    label.setText(text);
+    return label.grab().toImage();
+}
+
+// The texts a widget paints, without the empty ones, each with whether it
+// showed whole inside the widget.
+std::vector<std::pair<QString, bool>> Pieces(QWidget& widget)
+{
+    auto pieces = test::DrawnPieces(widget.size(), [&](QPainter& p) { widget.render(&p); });
+    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
+    return pieces;
+}
+
+TEST(FigurePlaces, AFigureLabelShowsItsFigureWholeOrAsterisks)
+{
+    test::TestApp();
+    TFigureLabel label;
+    label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label.resize(120, 24);
+    QLabel plain;
+    plain.setFrameStyle(label.frameStyle());
+    plain.setAlignment(label.alignment());
+    plain.resize(label.size());
+
+    const QImage asterisks = Shown(label, FigureOverflowText());
+    for (const char* wide : {"999,999,999,999,999,980,000,000.0", "12345678901234567890123", "12.0 1,234,567,890"}) {
+        ASSERT_GT(label.fontMetrics().horizontalAdvance(QString::fromUtf8(wide)), 120);
+        EXPECT_EQ(Shown(label, QString::fromUtf8(wide)), asterisks) << wide << ": a wide figure shows its tail";
+    }
+    EXPECT_NE(Shown(label, QString()), asterisks);
+    const QString fits = QStringLiteral("1,234.0");
+    EXPECT_EQ(Shown(label, fits), Shown(plain, fits)) << "a figure that fits is shown as a label shows it";
+}
+
+// The estimate's totals bar: its caption sections show their texts as a
+// header does; its figure sections the figure whole in the part in view,
+// or the mark.
+TEST(FigurePlaces, ABarShowsItsFiguresWholeInThePartInViewOrAsterisks)
+{
+    test::TestApp();
+    QStandardItemModel model(0, 3);
+    TFigureHeader bar(Qt::Horizontal);
+    bar.setModel(&model);
+    bar.setStretchLastSection(false);
+    bar.setSectionResizeMode(QHeaderView::Fixed);
+    bar.resize(300, 25);
+    bar.SetFigureSections([](int section) { return section >= 1; });
+    bar.resizeSection(0, 60);
+    bar.resizeSection(1, 100);
+    bar.resizeSection(2, 400);  // its 140 pixels in view, the rest past the bar's edge
+    for (int section = 0; section < 3; ++section)
+        model.setHeaderData(section, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
+                            Qt::TextAlignmentRole);
+    const QString mark = FigureOverflowText();
+    struct Case {
+        int section;
+        const char* text;
+        const char* shown;  // null: the text itself, whole
+        bool whole;
+    } cases[] = {
+        {1, "1,234", nullptr, true},
+        {1, "1,999,999,800,000", "*", false},
+        {2, "0", nullptr, true},
+        {2, "1,999,999,999", nullptr, true},
+        {2, "1,999,999,800,000,000,000", "*", false},
+        // A caption, however like a figure, is no figure.
+        {0, "工事費", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int section = 0; section < 3; ++section)
+            model.setHeaderData(section, Qt::Horizontal, section == c.section ? QString::fromUtf8(c.text) : QString());
+        const auto pieces = Pieces(*bar.viewport());
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0].first, c.shown ? mark : QString::fromUtf8(c.text));
+        EXPECT_EQ(pieces[0].second, c.whole) << "within the bar";
+    }
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("1,234,567,890"));
+    model.setHeaderData(2, Qt::Horizontal, QString());
+    const auto caption = Pieces(*bar.viewport());
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_NE(caption[0].first, mark) << "a caption section shows its text as a header does";
+}
+
+// The figures panels, the catalogue's record and the month list: a view's
+// figure cells show whole or the mark (a quantity with its unit too), its
+// text cells as the view shows them.
+TEST(FigurePlaces, AViewsFigureCellsShowWholeOrAsterisksItsTextCellsTheirText)
+{
+    test::TestApp();
+    QTreeWidget panel;
+    panel.setColumnCount(2);
+    panel.setHeaderHidden(true);
+    panel.setRootIsDecorated(false);
+    panel.header()->setStretchLastSection(false);
+    panel.header()->resizeSection(0, 40);
+    panel.header()->resizeSection(1, 90);
+    panel.resize(160, 80);
+    panel.setItemDelegateForColumn(1, new TFigureDelegate(&panel, [](const QModelIndex& index) {
+                                       return index.siblingAtColumn(0).data().toString() == QStringLiteral("数量");
+                                   }));
+    auto* figure = new QTreeWidgetItem(&panel, {QStringLiteral("数量")});
+    auto* text = new QTreeWidgetItem(&panel, {QStringLiteral("規格")});
+    for (QTreeWidgetItem* item : {figure, text})
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    const QString mark = FigureOverflowText();
+    auto shown = [&](QTreeWidgetItem* item, const char* value) {
+        figure->setText(1, QString());
+        text->setText(1, QString());
+        item->setText(1, QString::fromUtf8(value));
+        auto pieces = Pieces(*panel.viewport());
+        std::erase_if(
+            pieces, [&](const auto& piece) { return piece.first == figure->text(0) || piece.first == text->text(0); });
+        return pieces;
+    };
+    for (const char* wide : {"999,999,999,999,999,980", "12.0 1,234,567", "12345678901234.000 m2"}) {
+        SCOPED_TRACE(wide);
+        ASSERT_GT(panel.fontMetrics().horizontalAdvance(QString::fromUtf8(wide)), 90);
+        const auto pieces = shown(figure, wide);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0].first, mark) << "a wide figure is cut or elided";
+    }
+    for (const char* fits : {"1,234", "12.0 m2"}) {
+        const auto pieces = shown(figure, fits);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0], std::make_pair(QString::fromUtf8(fits), true));
+    }
+    for (const char* like : {"12345678901234567890123", "1,234,567,890,123"}) {
+        const auto pieces = shown(text, like);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_NE(pieces[0].first, mark) << like << ": a text is shown as the view shows it";
+    }
+
+    // Narrowed, the view cuts the figure's column at its edge: the figure
+    // stands in the part in view.
+    panel.resize(110, 80);
+    const auto cut = shown(figure, "1,234");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0], std::make_pair(QStringLiteral("1,234"), true));
+}
+
+}  // namespace
+}  // namespace jq
