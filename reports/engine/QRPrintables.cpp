@@ -54,14 +54,17 @@ TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
     out.font = Font;
     double textWidth = TextWidthMm(Font, Caption);
     const bool oneLine = !Caption.contains(u'\n');
-    if (RowTop >= 0 && (!oneLine || textWidth > Width)) {
+    double lowered = 0;
+    if (IsFigure() && (!oneLine || textWidth > Width)) {
         // Too wide for its column: kept whole on its line when a slightly
         // smaller size holds it, or when it has no group separator to
-        // break after, whatever size that takes; else broken after its
-        // separators at the largest size whose lines fit the column and
-        // the row.
+        // break after or no row to wrap in, whatever size that takes; else
+        // broken after its separators at the largest size whose lines fit
+        // the column and the row.
         const double size = Font.pointSizeF();
-        const double smallest = Caption.contains(kGroupSeparator) ? size * kOneLineShrink : kSmallestFigurePt;
+        const bool mayWrap = RowTop >= 0 && !StaysOnLine;
+        const double smallest =
+            mayWrap && Caption.contains(kGroupSeparator) ? size * kOneLineShrink : kSmallestFigurePt;
         QFont smaller = Font;
         for (double s = size - kRowFontStepPt; oneLine && s >= smallest; s -= kRowFontStepPt) {
             smaller.setPointSizeF(s);
@@ -72,13 +75,21 @@ TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
                 break;
             }
         }
-        out.wrapsInRow = textWidth > Width || !oneLine;
+        if (!mayWrap && oneLine && textWidth > Width) {
+            out.font = smaller;
+            textWidth = TextWidthMm(smaller, Caption);
+        }
+        out.wrapsInRow = mayWrap && (textWidth > Width || !oneLine);
         const auto fits = [&] {
             const QSizeF lines = WrappedTextSizeMm(out.font, Caption, Width, TextPlacement::Figure);
             return lines.width() <= Width && lines.height() <= RowHeight;
         };
         while (out.wrapsInRow && out.font.pointSizeF() - kRowFontStepPt >= kSmallestFigurePt && !fits())
             out.font.setPointSizeF(out.font.pointSizeF() - kRowFontStepPt);
+        // Smaller on a line of its own: the baseline stays where the form's
+        // size puts it. (A breakdown row places its figures itself.)
+        if (StaysOnLine && LineFromTop())
+            lowered = FontAscentMm(Font) - FontAscentMm(out.font);
     }
     if (out.wrapsInRow) {
         out.box = QRectF(ofsX + Left, ofsY + RowTop, Width, RowHeight);
@@ -91,14 +102,14 @@ TQRLabel::Layout TQRLabel::LayOut(double ofsX, double ofsY) const
         // metrics round up does not wrap a number that fits.
         width = textWidth + kAutoSizeRoomMm;
         // A figure's box ends at its column.
-        if (RowTop >= 0)
+        if (IsFigure())
             width = std::min(width, Width);
         if (Alignment & Qt::AlignRight)
             left += Width - width;
         else if (Alignment & Qt::AlignHCenter)
             left += (Width - width) / 2;
     }
-    out.box = QRectF(left, ofsY + Top, width, Height);
+    out.box = QRectF(left, ofsY + Top + lowered, width, Height);
     return out;
 }
 
@@ -113,8 +124,7 @@ PageItem TQRLabel::TextItem(double ofsX, double ofsY, bool* wrapsInRow) const
     item.font = layout.font;
     item.align = Alignment;
     // A figure breaks only where its layout says, never at the box's edge.
-    const bool figure = RowTop >= 0;
-    item.wordWrap = WordWrap && !figure;
+    item.wordWrap = WordWrap && !IsFigure();
     if (layout.wrapsInRow)
         item.placement = TextPlacement::Figure;
     item.color = Color;
@@ -154,7 +164,7 @@ void TQRDrawText::Print(TQuickRep&, TQRPage& page, double ofsX, double ofsY)
         item.placement = AlignmentV <= avBottom ? kPlacement[AlignmentV] : TextPlacement::Auto;
         // A figure on one line stays on it, on a device whose metrics
         // make it a hair wider than its box too.
-        if (RowTop >= 0 && item.placement == TextPlacement::Auto)
+        if (IsFigure() && item.placement == TextPlacement::Auto)
             item.placement = TextPlacement::Center;
     }
     item.pitchSpace = PitchSpace;

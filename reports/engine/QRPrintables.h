@@ -53,7 +53,8 @@ public:
     // How the caption prints: its box (with AutoSize the width of the
     // widest line, kept at the left edge, the right edge or the centre by
     // the alignment) and its font; a figure too wide for its column may
-    // wrap in its row, in the column's whole width.
+    // wrap in its row, in the column's whole width, or print smaller on
+    // its line.
     struct Layout {
         QRectF box;
         QFont font;
@@ -76,9 +77,18 @@ public:
     // caption is no such figure.
     double RowTop = -1;
     double RowHeight = 0;
+    // A figure with no row to wrap in (a cover's boxes): wider than its
+    // box (Left to Left + Width) it shrinks as far as it must, keeping its
+    // baseline and its right edge, never over what stands beside it.
+    bool StaysOnLine = false;
 
 protected:
     PageItem TextItem(double ofsX, double ofsY, bool* wrapsInRow = nullptr) const;
+    // Whether the caption's line hangs from the top of its box (a figure
+    // shrunk on its line is then lowered to keep its baseline) or is
+    // centred in it.
+    virtual bool LineFromTop() const { return true; }
+    bool IsFigure() const { return RowTop >= 0 || StaysOnLine; }
 };
 
 // A text cell with its own vertical placement, insets and spacing between
@@ -100,6 +110,9 @@ public:
 
     TAlignmentV AlignmentV = avAuto;
     int PitchSpace = 0;
+
+protected:
+    bool LineFromTop() const override { return AlignmentV == avTop || AlignmentV == avMultiline; }
 
 private:
     int margin_ = 0;

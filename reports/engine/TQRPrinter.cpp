@@ -360,6 +360,12 @@ double TextWidthMm(const QFont& font, const QString& text)
     return widest / reference.logicalDpiX() * kMmPerInch;
 }
 
+double FontAscentMm(const QFont& font)
+{
+    QImage& reference = PrintReference();
+    return QFontMetricsF(font, &reference).ascent() / reference.logicalDpiY() * kMmPerInch;
+}
+
 QSizeF WrappedTextSizeMm(const QFont& font, const QString& text, double widthMm, TextPlacement placement)
 {
     QImage& reference = PrintReference();

@@ -106,6 +106,10 @@ inline constexpr QChar kGroupSeparator = u',';
 // Width of a text in millimetres in a font, measured at print resolution.
 double TextWidthMm(const QFont& font, const QString& text);
 
+// Height in millimetres from the top of a line to its baseline in a font,
+// measured at print resolution.
+double FontAscentMm(const QFont& font);
+
 // The size in millimetres (its widest line, its lines' height) of a text
 // broken into lines of a width, as a text item of the placement draws it.
 QSizeF WrappedTextSizeMm(const QFont& font, const QString& text, double widthMm,

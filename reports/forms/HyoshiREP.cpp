@@ -17,6 +17,11 @@ namespace {
 // The band's parts stand at paper x; the band starts at the left margin.
 constexpr double kLeftMargin = 15;
 constexpr double kFormWidth = 271.2, kFormHeight = 188.6;
+// The rules right of the amounts' captions (見積金額 … and 改定金額 …); an
+// amount prints between its rule and its right edge, this far from the
+// rule.
+constexpr double kEstimateCaptionsRight = 28.4, kRevisedCaptionsRight = 205;
+constexpr double kFigureGap = 0.5;
 
 const QString kEmptyEstimateDate = QStringLiteral("　　　　　　年　　　月　　　日");
 const QString kEmptyWorksDate = QStringLiteral("　　　年　　　月　　　日");
@@ -103,7 +108,7 @@ void DrawForm(QPainter& painter)
     // The job.
     CaptionRows(f, 3, 28.4, 164.5, {46, 56.5, 72, 83.5}, {"取引先コード", "工　事　名", "作　業　所"});
     // The estimate amounts, then what is left of that band for remarks.
-    CaptionRows(f, 3, 28.4, 80, {85, 98, 111.3, 124.5}, {"見積金額", "消　費　税", "合　　計"});
+    CaptionRows(f, 3, kEstimateCaptionsRight, 80, {85, 98, 111.3, 124.5}, {"見積金額", "消　費　税", "合　　計"});
     for (double y : {88.4, 101.3, 114.6})
         f.Text(73, y, 79, y + 6, QStringLiteral("円"), 11, Qt::AlignLeft | Qt::AlignVCenter);
     f.Box(84, 85, 164.5, 150.5);
@@ -132,7 +137,7 @@ void DrawForm(QPainter& painter)
     f.Text(212.5, 123.3, 216, 128.5, QStringLiteral("T"), 11, Qt::AlignLeft | Qt::AlignVCenter, "ＭＳ Ｐゴシック");
     OpenRow(f, 176, 268, 143, 131.5, "労働保険・社会保険加入");
     // The revised amounts.
-    CaptionRows(f, 176, 205, 258, {148.5, 161.7, 175, 188.3}, {"改定金額", "消　費　税", "合　　計"});
+    CaptionRows(f, 176, kRevisedCaptionsRight, 258, {148.5, 161.7, 175, 188.3}, {"改定金額", "消　費　税", "合　　計"});
     for (double y : {152.4, 165.4, 178.9})
         f.Text(251.5, y, 257.5, y + 6, QStringLiteral("円"), 11, Qt::AlignLeft | Qt::AlignVCenter);
 }
@@ -199,7 +204,7 @@ THyoshiReport::THyoshiReport() : TQuickRep(QStringLiteral("見積書表紙"))
         part->AutoSize = true;
         part->Alignment = align;
         part->Font = font;
-        // A right-aligned label is kept at its right edge; one line high.
+        // One line high, as wide as its text from its left edge.
         part->SetBounds(kLeftMargin + left, top, 0, font.pointSizeF() * 25.4 / 72 * 1.25);
         return part;
     };
@@ -209,18 +214,27 @@ THyoshiReport::THyoshiReport() : TQuickRep(QStringLiteral("見積書表紙"))
         part->Font = FormFont(11, false, false, "ＭＳ Ｐ明朝");
         return part;
     };
-    const QFont amount = FormFont(14, true);
+    // An amount wider than its box prints smaller on its line, clear of
+    // its caption.
+    const QFont amountFont = FormFont(14, true);
+    const auto amount = [&label, &amountFont](const char* name, double captionsRight, double right, double top) {
+        TQRLabel* part = label(name, captionsRight + kFigureGap, top, amountFont);
+        part->Alignment = Qt::AlignRight;
+        part->Width = right - captionsRight - kFigureGap;
+        part->StaysOnLine = true;
+        return part;
+    };
     LbCode = label("LbCode", 31.2, 49.2, FormFont(12));
     LbSagyosyo = label("LbSagyosyo", 31.2, 76.2, FormFont(12));
-    EstimateAmounts[0] = label("LbMoneyNoTax2", 72.2, 88.4, amount, Qt::AlignRight);
-    EstimateAmounts[1] = label("LbTax2", 72.2, 101.3, amount, Qt::AlignRight);
-    EstimateAmounts[2] = label("LbMoney2", 72.2, 114.6, amount, Qt::AlignRight);
+    EstimateAmounts[0] = amount("LbMoneyNoTax2", kEstimateCaptionsRight, 72.2, 88.4);
+    EstimateAmounts[1] = amount("LbTax2", kEstimateCaptionsRight, 72.2, 101.3);
+    EstimateAmounts[2] = amount("LbMoney2", kEstimateCaptionsRight, 72.2, 114.6);
     RtAddress = rich("RtAddress", 180.4, 21.7, 77.0, 28.3);
     LbTel = label("LbTel", 185.7, 63.2, FormFont(11));
     LbTanto = label("LbTanto", 242.9, 63.2, FormFont(11));
-    RevisedAmounts[0] = label("LbMoneyNoTax", 250.5, 152.4, amount, Qt::AlignRight);
-    RevisedAmounts[1] = label("LbTax", 250.5, 165.4, amount, Qt::AlignRight);
-    RevisedAmounts[2] = label("LbMoney", 250.5, 178.9, amount, Qt::AlignRight);
+    RevisedAmounts[0] = amount("LbMoneyNoTax", kRevisedCaptionsRight, 250.5, 152.4);
+    RevisedAmounts[1] = amount("LbTax", kRevisedCaptionsRight, 250.5, 165.4);
+    RevisedAmounts[2] = amount("LbMoney", kRevisedCaptionsRight, 250.5, 178.9);
     LbTyakko = label("LbTyakko", 29.6, 130.2, FormFont(11));
     LbSyunko = label("LbSyunko", 29.6, 141.8, FormFont(11));
     rtNaiyo = rich("rtNaiyo", 29.6, 173.0, 133.6, 9.8);

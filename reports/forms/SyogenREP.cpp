@@ -18,6 +18,11 @@ namespace {
 // the paper's corner.
 constexpr double kBandTop = 10.0;
 constexpr double kMmPerPoint = 25.4 / 72;
+// A figure's box starts this far right of the rule on its left, as its
+// right edge stands before the rule on its right.
+constexpr double kFigureGap = 0.5;
+// The caption 今回請求額 ends here; the month's bill prints right of it.
+constexpr double kBilledCaptionRight = 40.0;
 
 double LineHeight(double pointSize)
 {
@@ -116,8 +121,8 @@ void DrawAddressee(FormPen& pen)
     pen.HLine(21, 128.2, 48.9);
 
     pen.Frame(21, 50.3, 100, 61.2, kThick);
-    pen.Caption(22.5, 40, 51.6, "今回請求額", 9, Qt::AlignLeft);
-    pen.Caption(22.5, 40, 55.7, "（税込）", 8, Qt::AlignLeft);
+    pen.Caption(22.5, kBilledCaptionRight, 51.6, "今回請求額", 9, Qt::AlignLeft);
+    pen.Caption(22.5, kBilledCaptionRight, 55.7, "（税込）", 8, Qt::AlignLeft);
     pen.Caption(92.0, 99, 54.6, "円", 11, Qt::AlignLeft, "ＭＳ Ｐ明朝");
 
     pen.Frame(21, 63.6, 128.2, 72.4);
@@ -282,7 +287,7 @@ TSyogenReport::TSyogenReport() : TQuickRep(QStringLiteral("請求書表紙"))
     LbSeikyuNo = Field("LbSeikyuNo", 249.1, 34.3, 10);
     LbKojiCode = Field("LbKojiCode", 249.1, 43.6, 10);
     LbSagyosyo = Field("LbSagyosyo", 47.5, 43.3, 12);
-    LbSeikyu = Field("LbSeikyu", 91.2, 52.1, 18, Qt::AlignRight);
+    LbSeikyu = Figure("LbSeikyu", kBilledCaptionRight, 91.2, 52.1, 18);
     LbTorihikiCode = Field("LbTorihikiCode", 136.2, 51.5, 10);
     LbTyumonNo = Field("LbTyumonNo", 173.7, 51.5, 10);
     LbKeiyakuDate = Field("LbKeiyakuDate", 236.2, 51.3, 10);
@@ -306,11 +311,11 @@ TSyogenReport::TSyogenReport() : TQuickRep(QStringLiteral("請求書表紙"))
         {&HR03, nullptr, "HR03", nullptr, 100.5}, {&SK11, &SK12, "SK11", "SK12", 106.8},
         {&SK21, &SK22, "SK21", "SK22", 112.9},    {&SK31, &SK32, "SK31", "SK32", 119.3},
     };
-    GL01 = Field("GL01", 232.2, 63.7, 10, Qt::AlignRight);
+    GL01 = Figure("GL01", kContractLeft + kFigureGap, 232.2, 63.7, 10);
     for (const MoneyLine& line : money) {
-        *line.amount = Field(line.amountName, 255.2, line.y, 10, Qt::AlignRight);
+        *line.amount = Figure(line.amountName, kAmountLeft + kFigureGap, 255.2, line.y, 10);
         if (line.tax)
-            *line.tax = Field(line.taxName, 278.2, line.y, 10, Qt::AlignRight);
+            *line.tax = Figure(line.taxName, kTaxLeft + kFigureGap, 278.2, line.y, 10);
     }
 
     // The account-item table: code columns from their left, text columns
@@ -330,9 +335,9 @@ TSyogenReport::TSyogenReport() : TQuickRep(QStringLiteral("請求書表紙"))
         G[3][r] = Field(name('4').c_str(), 98.8, ys[r][3], 10);
         G[4][r] = Box(name('5').c_str(), 117.9, 137.5, ys[r][4], r == 0 ? 4.5 : 5.6, 10);
         G[5][r] = Box(name('6').c_str(), 138.5, 170.8, ys[r][5], r == 0 ? 5.0 : 5.6, 10);
-        G[6][r] = Field(name('7').c_str(), 207.3, ys[r][6], 11, Qt::AlignRight);
+        G[6][r] = Figure(name('7').c_str(), kAccountColumns[6] + kFigureGap, 207.3, ys[r][6], 11);
     }
-    G77 = Field("G77", 207.6, 155.5, 11, Qt::AlignRight);
+    G77 = Figure("G77", kAccountColumns[6] + kFigureGap, 207.6, 155.5, 11);
 }
 
 TQRLabel* TSyogenReport::Field(const char* name, double x, double y, double pointSize, Qt::Alignment align)
@@ -347,6 +352,16 @@ TQRLabel* TSyogenReport::Field(const char* name, double x, double y, double poin
     label->Alignment = align;
     label->AutoSize = true;
     return label;
+}
+
+TQRLabel* TSyogenReport::Figure(const char* name, double left, double right, double y, double pointSize)
+{
+    // Its box is what lies between the rule or caption on its left and its
+    // right edge: a wider figure prints smaller there.
+    TQRLabel* figure = Field(name, right, y, pointSize, Qt::AlignRight);
+    figure->SetBounds(left, y - kBandTop, right - left, figure->Height);
+    figure->StaysOnLine = true;
+    return figure;
 }
 
 TQRDrawText* TSyogenReport::Box(const char* name, double x1, double x2, double y, double height, double pointSize)

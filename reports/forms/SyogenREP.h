@@ -51,6 +51,8 @@ protected:
 
 private:
     TQRLabel* Field(const char* name, double x, double y, double pointSize, Qt::Alignment align = Qt::AlignLeft);
+    // A right-aligned figure in its box from left to right.
+    TQRLabel* Figure(const char* name, double left, double right, double y, double pointSize);
     TQRDrawText* Box(const char* name, double x1, double x2, double y, double height, double pointSize);
     void ClearFields();
     void FillFields(const TJQData& job, int copy);

@@ -1,12 +1,19 @@
 // Every breakdown form printed with the widest figures the number formats
 // allow: no text's drawn box crosses a rule or another text, whatever its
 // width, and every figure reads back whole from the lines it prints in.
+// Both covers with amounts of up to fourteen digits: every figure on its
+// line inside its box, as large as the box holds it.
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
@@ -318,6 +325,211 @@ TEST(FormLayout, AFigureTooWideForItsColumnShrinksOrWrapsAfterItsSeparators)
         const double oneLineMm = item.font.pointSizeF() / 72 * 25.4 * 1.2;
         EXPECT_EQ(drawn.height() > oneLineMm, c.wraps) << c.text << ": more than one line";
     }
+}
+
+// ---- the covers ----
+
+// A job of one item whose contract is a figure of digits (its estimate a
+// little more), billed in months 1 to 3 with 10 % tax and 10 % retention,
+// each month's account items as wide as its figures, negative ones among
+// them.
+struct WideCoverJob : Job {
+    explicit WideCoverJob(int digits)
+    {
+        const double contract = std::stod(std::string("98765432109876").substr(0, static_cast<size_t>(digits)));
+        item = AddItem(Table(0), "躯体工事", 1, contract);
+        item->SetPrevQuantity(1);
+        item->SetPrevUnitPrice(contract + std::pow(10.0, digits - 2));
+        doc.SetTaxRate(10);
+        doc.StartMonth = TYearMonth(2024, 4, 1);
+        doc.SetMode(DocumentMode::Bill);
+        const double shares[] = {0, 0.4, 0.35, 0.25};
+        for (int m = 1; m <= 3; ++m)
+            item->SetMonthQuantity(m, shares[m]);
+        doc.Recompute();
+        for (int m = 1; m <= 3; ++m) {
+            doc.ComputeMonthTax(m);
+            doc.ComputeRetention(m, 10);
+            TKanjyoNode& table = doc.Kanjyos[static_cast<size_t>(m)];
+            for (int r = 0; r < TKanjyoNode::kRows; ++r) {
+                table.Description[static_cast<size_t>(r)] = "出来高";
+                table.Amount[static_cast<size_t>(r)] = (r % 2 ? -1 : 1) * contract * shares[m];
+            }
+            table.Amount[0] = contract;
+        }
+        doc.Recompute();
+        doc.WorkSite = "湾岸第二";
+        doc.ConstructionName = "倉庫新築工事";
+        doc.BillNumberTexts[2] = "No.0002";
+    }
+    // A change contract that takes most of the job away: its differences
+    // are negative figures as wide as the contract.
+    void CutDown()
+    {
+        doc.SetChangeNumber(1);
+        item->SetQuantity(0.05);
+        doc.Recompute();
+    }
+
+    TNodeBase* item = nullptr;
+};
+
+// Where a figure of a cover may print: its box (paper millimetres, from the
+// rule or caption on its left to the right edge it keeps) and its size.
+struct FigureBox {
+    const char* name;
+    double left, right, points;
+};
+
+// The invoice cover's money block in its three columns, the month's bill
+// beside its caption and the account items' amounts.
+std::vector<FigureBox> InvoiceCoverFigures()
+{
+    std::vector<FigureBox> boxes = {{"LbSeikyu", 40.0, 91.2, 18}, {"GL01", 203.1, 232.2, 10}};
+    for (const char* amount : {"GL02", "DK11", "DK21", "DK31", "HR01", "HR02", "HR03", "SK11", "SK21", "SK31"})
+        boxes.push_back({amount, 233.2, 255.2, 10});
+    for (const char* tax : {"GL03", "DK12", "DK22", "DK32", "SK12", "SK22", "SK32"})
+        boxes.push_back({tax, 256.2, 278.2, 10});
+    for (const char* item : {"G71", "G72", "G73", "G74", "G75", "G76"})
+        boxes.push_back({item, 172.0, 207.3, 11});
+    boxes.push_back({"G77", 172.0, 207.6, 11});
+    return boxes;
+}
+
+// The estimate cover's amounts, right of the captions 見積金額, 消費税 and
+// 合計 (and 改定金額 …) of the form and left of its 円.
+std::vector<FigureBox> EstimateCoverFigures()
+{
+    std::vector<FigureBox> boxes;
+    for (const char* estimate : {"LbMoneyNoTax2", "LbTax2", "LbMoney2"})
+        boxes.push_back({estimate, 43.9, 87.2, 14});
+    for (const char* revised : {"LbMoneyNoTax", "LbTax", "LbMoney"})
+        boxes.push_back({revised, 220.5, 265.5, 14});
+    return boxes;
+}
+
+// The baseline of a printed one-line text, in millimetres.
+double Baseline(const PageItem& item)
+{
+    QImage reference(1, 1, QImage::Format_Mono);
+    reference.setDotsPerMeterX(static_cast<int>(std::lround(1200 / 0.0254)));
+    reference.setDotsPerMeterY(static_cast<int>(std::lround(1200 / 0.0254)));
+    return item.rect.top() + QFontMetricsF(item.font, &reference).ascent() / 1200 * 25.4;
+}
+
+// Every page of both covers: the invoice cover's three copies of every
+// month 0 to 3, the estimate cover of the first contract and of a change
+// contract. check is told where (the cover, its page and the digits), the
+// place (the cover and its page alone), the page and its figures' boxes.
+void CheckEveryCover(int digits, const std::function<void(const std::string& where, const std::string& place,
+                                                          const TQRPage&, const std::vector<FigureBox>&)>& check)
+{
+    struct Cover {
+        std::string name;
+        PrintRequest request;
+        bool change = false;
+    };
+    std::vector<Cover> covers;
+    for (int m = 0; m <= 3; ++m)
+        covers.push_back({"invoice cover of month " + std::to_string(m), {PrintForm::InvoiceCover, m}});
+    covers.push_back({"estimate cover", {PrintForm::EstimateCover, 0}});
+    covers.push_back({"estimate cover of a change", {PrintForm::EstimateCover, 0}, true});
+    for (const Cover& cover : covers) {
+        WideCoverJob job(digits);
+        if (cover.change)
+            job.CutDown();
+        auto report = ReportFor(job.doc, cover.request, UserSettings());
+        ASSERT_TRUE(report) << cover.name;
+        report->Prepare();
+        const TQRPrinter& store = *report->QRPrinter();
+        const bool invoice = cover.request.form == PrintForm::InvoiceCover;
+        ASSERT_EQ(store.PageCount(), invoice ? 3 : 1) << cover.name;
+        const QString where = QStringLiteral("%1 at %2 digits").arg(QString::fromStdString(cover.name)).arg(digits);
+        if (const QString kept = qEnvironmentVariable("JQ_REPORT_PDF_DIR"); !kept.isEmpty())
+            RenderToPdf(store, QStringLiteral("%1/%2.pdf").arg(kept, where));
+        for (int p = 1; p <= store.PageCount(); ++p)
+            check(where.toStdString() + ", page " + std::to_string(p), cover.name + ", page " + std::to_string(p),
+                  store.Page(p), invoice ? InvoiceCoverFigures() : EstimateCoverFigures());
+    }
+}
+
+// Which figures of a page print outside their boxes, off their right
+// edges, smaller than they must or on more than one line; shrunk counts
+// those printed smaller than the form's size.
+QStringList FiguresOutOfPlace(const TQRPage& page, const std::vector<FigureBox>& boxes, int& shrunk)
+{
+    QStringList found;
+    for (const FigureBox& box : boxes) {
+        const PageItem* item = page.Find(QString::fromUtf8(box.name));
+        if (!item || item->text.isEmpty())
+            continue;
+        const QString what =
+            QStringLiteral("%1 \"%2\" at %3 pt").arg(item->name, item->text).arg(item->font.pointSizeF());
+        const QRectF drawn = DrawnTextBox(*item);
+        if (drawn.left() < box.left - kHair || drawn.right() > box.right + kHair)
+            found << what + QStringLiteral(" prints over %1..%2, outside its box %3..%4")
+                                .arg(drawn.left(), 0, 'f', 1)
+                                .arg(drawn.right(), 0, 'f', 1)
+                                .arg(box.left)
+                                .arg(box.right);
+        if (std::abs(item->rect.right() - box.right) > 1e-6)
+            found << what + QStringLiteral(" leaves its right edge %1 for %2").arg(box.right).arg(item->rect.right());
+        // The form's size when the figure fits its box at it, else the
+        // largest that fits.
+        const double size = item->font.pointSizeF();
+        QFont larger = item->font;
+        larger.setPointSizeF(std::min(size + 0.5, box.points));
+        if (size > box.points || (size < box.points && TextWidthMm(larger, item->text) <= box.right - box.left))
+            found << what + QStringLiteral(": %1 pt would fit").arg(larger.pointSizeF());
+        shrunk += size < box.points;
+        if (item->text.contains(u'\n') || DrawnLines(*item).size() != 1)
+            found << what + QStringLiteral(" is broken into lines");
+    }
+    return found;
+}
+
+TEST(FormLayout, CoverFiguresStayInTheirBoxesAndOffEveryOtherText)
+{
+    struct Case {
+        int digits;
+        bool shrinks;  // some figure prints smaller than the form's size
+    } cases[] = {{6, false}, {10, true}, {12, true}, {14, true}};
+    for (const Case& c : cases) {
+        int shrunk = 0;
+        CheckEveryCover(c.digits, [&](const std::string& where, const std::string&, const TQRPage& page,
+                                      const std::vector<FigureBox>& boxes) {
+            EXPECT_EQ(Crossings(page).join("\n").toStdString(), "") << where;
+            EXPECT_EQ(FiguresOutOfPlace(page, boxes, shrunk).join("\n").toStdString(), "") << where;
+        });
+        EXPECT_EQ(shrunk > 0, c.shrinks) << c.digits << " digits";
+    }
+}
+
+// A shrunk figure stays on the form's line: its baseline where the figure
+// of an ordinary job prints its own.
+TEST(FormLayout, AShrunkCoverFigureKeepsItsBaseline)
+{
+    std::map<std::string, double> ordinary;
+    CheckEveryCover(6, [&](const std::string&, const std::string& place, const TQRPage& printed,
+                           const std::vector<FigureBox>& boxes) {
+        for (const FigureBox& box : boxes)
+            if (const PageItem* item = printed.Find(QString::fromUtf8(box.name)); item && !item->text.isEmpty())
+                ordinary[place + " " + box.name] = Baseline(*item);
+    });
+    ASSERT_GT(ordinary.size(), 60u);
+    int compared = 0;
+    CheckEveryCover(14, [&](const std::string& where, const std::string& place, const TQRPage& printed,
+                            const std::vector<FigureBox>& boxes) {
+        for (const FigureBox& box : boxes) {
+            const PageItem* item = printed.Find(QString::fromUtf8(box.name));
+            const auto found = ordinary.find(place + " " + box.name);
+            if (!item || item->text.isEmpty() || found == ordinary.end())
+                continue;
+            EXPECT_NEAR(Baseline(*item), found->second, 0.05) << where << " " << box.name;
+            compared += item->font.pointSizeF() < box.points;
+        }
+    });
+    EXPECT_GT(compared, 20) << "shrunk figures compared";
 }
 
 }  // namespace
