@@ -471,30 +471,57 @@ bool IsAccountMinus(char32_t c)
     return c == U'\u25B3' || c == U'\u25B2';
 }
 
-// What a typed number may hold besides the number itself: digit-group
-// separators, spaces and yen marks (the backslash is code page 932's yen
-// sign). Full-width forms arrive here made half-width.
-bool MayDropFromTyped(char32_t c)
+// What may stand around a typed figure: spaces and yen marks (the
+// backslash is code page 932's yen sign). Full-width forms arrive here
+// made half-width.
+bool IsTypedLayout(char32_t c)
 {
-    return c == U',' || c == U' ' || c == U'\u00A0' || c == U'\u00A5' || c == U'\\' || c == U'\u5186';
+    return c == U' ' || c == U'\u00A0' || c == U'\u00A5' || c == U'\\' || c == U'\u5186';
 }
 
-// NumericText; `onlyLayout` (when given) tells whether the cleaning
-// dropped nothing but what MayDropFromTyped allows.
-std::string CleanNumber(std::string_view text, bool* onlyLayout)
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// Whether the whole part of a typed figure, commas and all, groups its
+// digits in threes: "1,234,567" does, "12,5", "1,0000", "12,34,567",
+// ",123", "123," and "1,,234" do not. A first group that starts with 0
+// ("0,500") is a decimal comma, not a separator, and does not either.
+bool GroupedInThrees(std::string_view whole)
+{
+    const std::size_t first = whole.find(',');
+    if (first == std::string_view::npos)
+        return true;
+    if (first == 0 || first > 3 || whole.front() == '0')
+        return false;
+    std::size_t group = 0;
+    for (std::size_t i = first + 1; i < whole.size(); ++i) {
+        if (whole[i] != ',') {
+            ++group;
+            continue;
+        }
+        if (group != 3)
+            return false;
+        group = 0;
+    }
+    return group == 3;
+}
+
+}  // namespace
+
+std::string NumericText(std::string_view text)
 {
     const std::string hankaku = ToHankaku(text);
     std::string cleaned;
     cleaned.reserve(hankaku.size());
     bool digits = false;
-    bool layout = true;
     std::size_t i = 0;
     while (i < hankaku.size()) {
         char32_t code = 0;
         const int n = DecodeUtf8(hankaku, i, code);
         if (n == 0) {
             ++i;  // a broken byte is dropped
-            layout = false;
             continue;
         }
         const char c = static_cast<char>(code);
@@ -507,29 +534,73 @@ std::string CleanNumber(std::string_view text, bool* onlyLayout)
             // Dropped, it would turn a negative figure positive: kept, the
             // text is no number and is refused.
             cleaned.append(hankaku.substr(i, n));
-        } else {
-            layout = layout && MayDropFromTyped(code);
         }
         i += n;
     }
-    if (onlyLayout)
-        *onlyLayout = layout;
     return cleaned;
 }
 
-}  // namespace
-
-std::string NumericText(std::string_view text)
-{
-    return CleanNumber(text, nullptr);
-}
-
+// A typed text reads as: spaces, yen marks and signs before the figure,
+// the figure without a space inside (commas only between groups of three
+// digits of its whole part), spaces and yen marks after it. Anything else
+// would be dropped into another figure ("12,5" as 125, "5円5" as 55), so
+// it refuses the text. One pass over the text.
 std::optional<std::string> TypedNumericText(std::string_view text)
 {
-    bool onlyLayout = true;
-    std::string cleaned = CleanNumber(text, &onlyLayout);
-    if (!onlyLayout)
+    const std::string hankaku = ToHankaku(text);
+    std::string cleaned;
+    cleaned.reserve(hankaku.size());
+    enum class Stage { Before, Whole, Rest, After } stage = Stage::Before;
+    std::size_t wholeStart = 0;  // where the figure starts in hankaku
+    bool digits = false;
+    bool blank = true;
+    std::size_t i = 0;
+    while (i < hankaku.size()) {
+        char32_t code = 0;
+        const int n = DecodeUtf8(hankaku, i, code);
+        if (n == 0)
+            return std::nullopt;  // a broken character
+        const bool numberChar =
+            n == 1 && (IsDigit(code) || code == U'.' || code == U'e' || code == U'E' || code == U'+' || code == U'-');
+        if (stage == Stage::Before) {
+            if (IsDigit(code) || code == U'.') {
+                stage = Stage::Whole;
+                wholeStart = i;
+            } else if (code == U'+' || code == U'-') {
+                cleaned.push_back(static_cast<char>(code));
+            } else if (IsAccountMinus(code)) {
+                cleaned.push_back('-');
+            } else if (!IsTypedLayout(code)) {
+                return std::nullopt;
+            }
+        }
+        if (stage == Stage::Whole && !IsDigit(code) && code != U',') {
+            if (!GroupedInThrees(std::string_view(hankaku).substr(wholeStart, i - wholeStart)))
+                return std::nullopt;
+            stage = Stage::Rest;
+        }
+        if (stage == Stage::Rest && !numberChar) {
+            if (!IsTypedLayout(code))
+                return std::nullopt;
+            stage = Stage::After;
+        }
+        if (stage == Stage::After && !IsTypedLayout(code))
+            return std::nullopt;
+        if (stage == Stage::Whole || stage == Stage::Rest) {
+            if (IsDigit(code))
+                digits = true;
+            if (code != U',')
+                cleaned.push_back(static_cast<char>(code));
+        }
+        blank = blank && (code == U' ' || code == U'\u00A0');
+        i += n;
+    }
+    if (stage == Stage::Whole && !GroupedInThrees(std::string_view(hankaku).substr(wholeStart)))
         return std::nullopt;
+    if (blank)
+        return std::string();
+    if (!digits)
+        return std::nullopt;  // "¥", "," or a lone sign
     return cleaned;
 }
 

@@ -51,10 +51,14 @@ bool AllFiguresInRange(const Figures& figures)
 // formats itself; typed texts go through TypedNumericText.
 std::string NumericText(std::string_view text);
 
-// A typed number's text cleaned as NumericText cleans it, or none when the
-// cleaning would drop anything but digit-group separators, spaces and yen
-// marks (¥, 円, full-width forms too): "12m2" or "3本" is refused, never
-// read as 122 or 3.
+// A typed number's text cleaned to digits and . E e + - (after ToHankaku;
+// the accounts' minus marks read as "-"), or none when the text is more
+// than a figure with spaces and yen marks (¥, 円, full-width forms too)
+// around it: "12m2", "3本", "5円5" and "12 34" are refused, never read as
+// 122, 3, 55 or 1234. A comma separates digit groups only between groups of
+// three digits of the whole part ("1,234.5"; "12,5" and "1,0000" are
+// refused). A text without a digit is refused unless it is blank, which
+// cleans to nothing.
 std::optional<std::string> TypedNumericText(std::string_view text);
 
 // What a number text reads as: a value, no number, or a well-formed number
@@ -65,7 +69,7 @@ enum class NumberReading { Read, NotNumber, TooLarge };
 NumberReading ReadNumberText(std::string_view text, double& value);
 bool TextToDouble(std::string_view text, double& value);
 // A typed number read strictly: TypedNumericText, then ReadNumberText; a
-// text that cleans to nothing (the empty text, a lone space) reads as 0.
+// blank text (empty, or spaces only) reads as 0.
 NumberReading ReadTypedNumber(std::string_view text, double& value);
 
 // Extension of the last path component from its last "." on, with the dot.

@@ -336,8 +336,9 @@ TEST(Values, TypedMinusIsReadOrTheTextRefusedNeverDropped)
 }
 
 // A typed number holds the number, digit-group separators, spaces and yen
-// marks, or it is refused: a letter dropped from it would make another
-// figure of it. The accounts' minus marks are a minus.
+// marks around it, or it is refused: a letter, a comma or a space dropped
+// from it would make another figure of it. The accounts' minus marks are a
+// minus.
 TEST(Values, TypedNumbersAreReadOrRefusedNeverGuessed)
 {
     struct Case {
@@ -355,8 +356,7 @@ TEST(Values, TypedNumbersAreReadOrRefusedNeverGuessed)
         {" 42 ", 42},
         {"￥１２，０００", 12000},  // full-width yen mark
         {"\\800", 800},             // code page 932's yen sign
-        {"1 000", 1000},
-        {"　７　", 7},  // full-width spaces
+        {"　７　", 7},              // full-width spaces
         {"1,234.5", 1234.5},
         {"1e3", 1000},
         {"-1,000円", -1000},
@@ -369,6 +369,46 @@ TEST(Values, TypedNumbersAreReadOrRefusedNeverGuessed)
         {"△-1000", std::nullopt},
         {"△", std::nullopt},
         {"1\xE3", std::nullopt},  // a broken character
+        // A comma only between groups of three digits of the whole part.
+        {"1,234,567", 1234567},
+        {"1,234,567.89", 1234567.89},
+        {"12,345円", 12345},
+        {"１２，３４５", 12345},
+        {"12，345", 12345},
+        {"-1,000", -1000},
+        {"△1,000", -1000},
+        {"12,5", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1.000,50", std::nullopt},
+        {"12,34,567", std::nullopt},
+        {"1,0000", std::nullopt},
+        {"1,234.567,8", std::nullopt},
+        {",123", std::nullopt},
+        {"123,", std::nullopt},
+        {"1,,234", std::nullopt},
+        {"0,500", std::nullopt},  // a decimal comma, not a separator
+        {"1e1,000", std::nullopt},
+        // Spaces and yen marks only before or after the figure.
+        {"¥ 5,000", 5000},
+        {"¥-5,000", -5000},
+        {"-¥5,000", -5000},
+        {"  ", 0},
+        {"1e5", 100000},
+        {"+5", 5},
+        {".5", 0.5},
+        {"12 34", std::nullopt},
+        {"1 000", std::nullopt},
+        {"1 e 5", std::nullopt},
+        {"1e 5", std::nullopt},
+        {"5円5", std::nullopt},
+        {"1.5 .5", std::nullopt},
+        // No digit: refused, unless the text is blank.
+        {"¥", std::nullopt},
+        {"円", std::nullopt},
+        {",", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
     };
     for (const Case& c : cases) {
         double value = -99;

@@ -141,12 +141,16 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         const char* text;
         std::optional<double> value;
     } money[] = {
-        {"1,234", 1234},        {"12.5", 13},          {"-500", -500},        {"１２，３４５", 12345},
-        {"－12.5", -13},        {"", std::nullopt},    {"abc", std::nullopt}, {"1e400", std::nullopt},
-        {"12m2", std::nullopt}, {"3本", std::nullopt}, {"△1000", -1000},      {"¥5,000円", 5000},
+        {"1,234", 1234},        {"12.5", 13},          {"-500", -500},         {"１２，３４５", 12345},
+        {"－12.5", -13},        {"", std::nullopt},    {"abc", std::nullopt},  {"1e400", std::nullopt},
+        {"12m2", std::nullopt}, {"3本", std::nullopt}, {"△1000", -1000},       {"¥5,000円", 5000},
+        {"12,5", std::nullopt}, {"¥", std::nullopt},   {"1,234,567", 1234567},
     };
     for (const Money& m : money)
         EXPECT_EQ(TypedMoney(QString::fromUtf8(m.text)), m.value) << m.text;
+    // A blank field is no figure but no refusal either; a lone yen mark is.
+    EXPECT_EQ(MoneyRefusal(" "), "");
+    EXPECT_EQ(MoneyRefusal("¥"), QString::fromUtf8(kNotNumberMessage));
 
     struct Rate {
         const char* text;
@@ -158,6 +162,9 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         {"1", "", 1},
         {"12", "", 12},
         {"abc", "入力値が不正です。", 0},
+        {"1,5", "入力値が不正です。", 0},
+        {"1 0", "入力値が不正です。", 0},
+        {"5円", "入力値が不正です。", 0},
         {"", "入力値が不正です。", 0},
         {"0.5", "保留金の率の入力がおそらく不正です。", 0},
         {"12.5", "保留金の率の入力がおそらく不正です。", 0},

@@ -1,11 +1,15 @@
 // Typed figures through every number entry as a user types them: a text
-// holding letters is refused with its message and changes nothing, the
-// accounts' minus marks read as a minus, separators, spaces and yen marks
-// are passed over, and a blank entry counts as 0.
+// holding letters, a comma that separates no group of three digits or a
+// space inside the figure is refused with its message and changes nothing;
+// the accounts' minus marks read as a minus, group separators, spaces and
+// yen marks around the figure are passed over, and a blank entry counts
+// as 0. Pasted into the sheets' number cells, the same texts are refused
+// without a box.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -18,6 +22,7 @@
 #include "BillingSheet.h"
 #include "CatalogueDatabase.h"
 #include "NodeFixtures.h"
+#include "NumberBoxWays.h"
 #include "SmallCatalogue.h"
 #include "TDataBaseDialog.h"
 #include "TDekidakaForm.h"
@@ -38,10 +43,41 @@ struct Typed {
 };
 
 const Typed kTyped[] = {
-    {"12m2", std::nullopt}, {"abc", std::nullopt},  {"3本", std::nullopt}, {"△1000", -1000},
-    {"▲250", -250},         {"１，２３４円", 1234}, {"¥5,000", 5000},      {"", 0},
+    {"12m2", std::nullopt},
+    {"abc", std::nullopt},
+    {"3本", std::nullopt},
+    {"12,5", std::nullopt},
+    {"1,5", std::nullopt},
+    {"1,2,3", std::nullopt},
+    {"1.000,50", std::nullopt},
+    {"12,34,567", std::nullopt},
+    {"1,0000", std::nullopt},
+    {"12 34", std::nullopt},
+    {"5円5", std::nullopt},
+    {"1 e 5", std::nullopt},
+    {"¥", std::nullopt},
+    {"円", std::nullopt},
+    {",", std::nullopt},
+    {"△1000", -1000},
+    {"▲250", -250},
+    {"１，２３４円", 1234},
+    {"¥5,000", 5000},
+    {"1,234,567", 1234567},
+    {"1,234.5", 1234.5},
+    {"12,345円", 12345},
+    {"¥ 5,000", 5000},
+    {"-1,000", -1000},
+    {"１２，３４５", 12345},
+    {"△1,000", -1000},
+    {"", 0},
+    {"  ", 0},
     {" 42 ", 42},
 };
+
+bool Blank(const char* text)
+{
+    return QString::fromUtf8(text).trimmed().isEmpty();
+}
 
 constexpr double kBefore = 7;
 
@@ -86,8 +122,11 @@ struct Entry {
     virtual double Stored() const = 0;
     // No undo entry and no change to save (a document's entries).
     virtual bool Untouched() const { return true; }
-    // The caption of the box a refusal shows.
+    // The caption and icon of the box a refusal shows.
     virtual QString RefusalCaption() const = 0;
+    virtual QMessageBox::Icon RefusalIcon() const { return QMessageBox::Critical; }
+    // What a figure that reads stores (the wizard rounds money to the yen).
+    virtual double Read(double typed) const { return typed; }
     // What a blank text stores: 0, or for the wizard's fields the figure
     // they had, put back.
     virtual double Blank() const { return 0; }
@@ -121,6 +160,13 @@ struct SheetEntry : Entry {
         Key(Qt::Key_Down);
         EXPECT_FALSE(form->grid()->EditorMode());
     }
+    // The text on the clipboard, pasted with the cell selected.
+    void Paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        form->grid()->SetSelection({col, row + 1, col, row + 1});
+        form->Paste();
+    }
     bool Untouched() const override { return doc->UndoKind == kUndoNone && !doc->IsModified(); }
     QString RefusalCaption() const override { return QStringLiteral("入力エラー"); }
     TNodeBase* Row() const { return doc->GetRoot()->ChildNode(0)->ChildNode(row); }
@@ -150,7 +196,7 @@ struct BillingEntry : SheetEntry<TDekidakaForm> {
         services.today = [] { return TYearMonth(2020, 6, 17); };
         doc->SetMode(DocumentMode::Bill);
         doc->SetStartMonth(TYearMonth(2020, 4));
-        Row()->SetQuantity(1e6);
+        Row()->SetQuantity(1e9);
         if (amount)
             Row()->SetMonthAmount(3, kBefore);
         else
@@ -171,6 +217,7 @@ struct BillingMonthQuantity : BillingEntry {
 };
 struct BillingMonthAmount : BillingEntry {
     BillingMonthAmount() : BillingEntry(sheets::billing::kMonthAmount, true) {}
+    double Read(double typed) const override { return RoundHalfAway(typed); }
 };
 
 // A record's 数量 or 単価 typed into the catalogue dialog's grid.
@@ -214,6 +261,7 @@ struct CatalogueCell : Entry {
         return col == CatalogueRecordModel::ColSuryo ? record->suryo : PriceToDouble(record->tanka);
     }
     QString RefusalCaption() const override { return QStringLiteral("データベースエラー"); }
+    QMessageBox::Icon RefusalIcon() const override { return QMessageBox::Warning; }
 
     int col;
     QTemporaryDir dir;
@@ -227,15 +275,16 @@ struct CataloguePrice : CatalogueCell {
     CataloguePrice() : CatalogueCell(CatalogueRecordModel::ColTanka) {}
 };
 
-// The invoice wizard's ②消費税 field, a TNumEdit, typed key by key over
-// what it shows.
-struct WizardTax : Entry {
-    WizardTax()
+// The invoice wizard on month 2, one of its money entries at kBefore.
+struct WizardEntry : Entry {
+    WizardEntry()
     {
         test::App();
         context.services = recorded.Make();
         doc->SetMode(DocumentMode::Bill);
-        doc->SetMonthTax(2, kBefore);
+    }
+    void Open()
+    {
         doc->Recompute();
         dialog = std::make_unique<TSyogenDialog>(*doc, context);
         dialog->SetMonth(2);
@@ -245,7 +294,22 @@ struct WizardTax : Entry {
     }
     // Ended as the wizard ends: hidden first, so the field loses the focus
     // while the dialog is whole.
-    ~WizardTax() override { dialog->hide(); }
+    ~WizardEntry() override { dialog->hide(); }
+    QString RefusalCaption() const override { return QStringLiteral("入力エラー"); }
+    double Read(double typed) const override { return RoundHalfAway(typed); }
+
+    test::FormatGuard formats{SuryoFormat, MSuryoFormat, "#,##0"};
+    std::unique_ptr<TJQData> doc = test::MakeDocument();
+    std::unique_ptr<TSyogenDialog> dialog;
+};
+
+// The ②消費税 field, a TNumEdit, typed key by key over what it shows.
+struct WizardTax : WizardEntry {
+    WizardTax()
+    {
+        doc->SetMonthTax(2, kBefore);
+        Open();
+    }
     void Type(const QString& text) override
     {
         TNumEdit* field = dialog->taxEdit();
@@ -258,12 +322,45 @@ struct WizardTax : Entry {
         QApplication::processEvents();
     }
     double Stored() const override { return doc->MonthTax[2]; }
-    QString RefusalCaption() const override { return QString(); }
     double Blank() const override { return kBefore; }
+};
 
-    test::FormatGuard formats{SuryoFormat, MSuryoFormat, "#,##0"};
-    std::unique_ptr<TJQData> doc = test::MakeDocument();
-    std::unique_ptr<TSyogenDialog> dialog;
+// A money cell of the wizard's grids, typed over what F2 opens it with.
+struct WizardCell : WizardEntry {
+    WizardCell(TVRGrid* (TSyogenDialog::*grid)() const, QPoint cell) : grid(grid), cell(cell) {}
+    void Type(const QString& text) override
+    {
+        TVRGrid* g = (dialog.get()->*grid)();
+        g->SetSelection({cell.x(), cell.y(), cell.x(), cell.y()});
+        test::FocusEntry(g);
+        Key(Qt::Key_F2);
+        ReplaceInEditor(text);
+        Key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->EditorMode());
+    }
+    TVRGrid* (TSyogenDialog::*grid)() const;
+    QPoint cell;
+};
+
+// 保留金 今回 of the contract grid.
+struct WizardWithheld : WizardCell {
+    WizardWithheld() : WizardCell(&TSyogenDialog::contractGrid, {2, 6})
+    {
+        doc->SetWithheld(2, kBefore);
+        Open();
+    }
+    double Stored() const override { return doc->Withheld[2]; }
+};
+
+// 金額 of the account grid's first line.
+struct WizardAccountAmount : WizardCell {
+    WizardAccountAmount() : WizardCell(&TSyogenDialog::accountGrid, {7, 1})
+    {
+        doc->Kanjyos[2].Amount[0] = kBefore;
+        Open();
+    }
+    double Stored() const override { return doc->Kanjyos[2].Amount[0]; }
 };
 
 struct EntryKind {
@@ -277,12 +374,13 @@ EntryKind Make(const char* name)
     return {name, [] { return std::make_unique<Kind>(); }};
 }
 
-TEST(TypedNumbers, EveryNumberEntryRefusesLettersAndReadsTheAccountsMinus)
+TEST(TypedNumbers, EveryNumberEntryRefusesWhatIsNoPlainFigureAndReadsTheAccountsMinus)
 {
     const EntryKind kinds[] = {
         Make<EstimateQuantity>("estimate quantity"),      Make<BillingMonthQuantity>("billing month quantity"),
         Make<BillingMonthAmount>("billing month amount"), Make<CatalogueQuantity>("catalogue 数量"),
         Make<CataloguePrice>("catalogue 単価"),           Make<WizardTax>("wizard ②消費税"),
+        Make<WizardWithheld>("wizard 保留金 今回"),       Make<WizardAccountAmount>("wizard 勘定科目 金額"),
     };
     for (const EntryKind& kind : kinds) {
         for (const Typed& typed : kTyped) {
@@ -291,7 +389,7 @@ TEST(TypedNumbers, EveryNumberEntryRefusesLettersAndReadsTheAccountsMinus)
             entry->Type(QString::fromUtf8(typed.text));
             const std::vector<test::ShownBox>& boxes = entry->recorded.boxes;
             if (typed.value) {
-                const double expected = *typed.text ? *typed.value : entry->Blank();
+                const double expected = Blank(typed.text) ? entry->Blank() : entry->Read(*typed.value);
                 EXPECT_EQ(entry->Stored(), expected);
                 EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
                 continue;
@@ -302,9 +400,32 @@ TEST(TypedNumbers, EveryNumberEntryRefusesLettersAndReadsTheAccountsMinus)
             if (!boxes.empty()) {
                 EXPECT_EQ(boxes[0].text.toStdString(), kNotNumberMessage);
                 EXPECT_EQ(boxes[0].caption, entry->RefusalCaption());
+                EXPECT_EQ(boxes[0].icon, entry->RefusalIcon());
             }
         }
     }
+}
+
+// A paste goes on past a cell it cannot fill and tells nothing of it.
+template <class Kind>
+void PasteEveryText(const char* name)
+{
+    for (const Typed& typed : kTyped) {
+        if (!*typed.text)
+            continue;  // an empty clipboard pastes nothing
+        SCOPED_TRACE(std::string(name) + ": \"" + typed.text + "\"");
+        Kind entry;
+        entry.Paste(QString::fromUtf8(typed.text));
+        EXPECT_EQ(entry.Stored(), typed.value ? entry.Read(*typed.value) : kBefore);
+        EXPECT_TRUE(entry.recorded.boxes.empty()) << entry.recorded.boxes.front().text.toStdString();
+    }
+}
+
+TEST(TypedNumbers, PastesIntoNumberCellsRefuseTheSameTextsWithoutABox)
+{
+    PasteEveryText<EstimateQuantity>("estimate quantity");
+    PasteEveryText<BillingMonthQuantity>("billing month quantity");
+    PasteEveryText<BillingMonthAmount>("billing month amount");
 }
 
 }  // namespace

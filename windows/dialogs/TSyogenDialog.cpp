@@ -910,9 +910,9 @@ void TSyogenDialog::PasteCells(TVRGrid* grid)
 
 void TSyogenDialog::TellRefusal(const QString& text)
 {
-    QString reason = MoneyRefusal(text);
+    const QString reason = MoneyRefusal(text);
     if (reason.isEmpty())
-        reason = QString::fromUtf8(kNotNumberMessage);
+        return;
     if (pasteRefusal_) {
         if (pasteRefusal_->isEmpty())
             *pasteRefusal_ = reason;
@@ -1239,11 +1239,10 @@ void TSyogenDialog::MoneyFieldExit(TNumEdit* field, bool (TJQData::*store)(int32
         return;
     }
     // A blank field only takes the stored figure back; a refused text says
-    // why, as the retention rate's box does.
-    const QString refusal = MoneyRefusal(field->text());
+    // why, as the grids' cells do.
+    const QString text = field->text();
     field->setText(NumberText((job_.*stored)(FMonth)));
-    if (!refusal.isEmpty())
-        Services().messageBox(this, refusal, QString(), QMessageBox::NoIcon);
+    TellRefusal(text);
 }
 
 void TSyogenDialog::MainTaxEditExit()

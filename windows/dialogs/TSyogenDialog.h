@@ -181,8 +181,9 @@ private:
     void HoryukinButtonClick();
     void OutputCover(bool preview);
     TKanjyoNode* MonthTable() const;
-    // A typed figure the cell refused (the document unchanged): tells why
-    // in an "入力エラー" box, or keeps the first reason for a paste to tell.
+    // A typed figure a cell or a money field refused (the document
+    // unchanged): tells why in an "入力エラー" box, or keeps the first reason
+    // for a paste to tell. A text that reads tells nothing.
     void TellRefusal(const QString& text);
 
     TJQData& job_;
