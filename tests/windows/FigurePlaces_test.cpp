@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ void ExpectShownAsTexts(const Painted& painted, const QStringList& texts)
     }
 }
 
-QStringList LikeFigureTexts(std::initializer_list<std::string_view> fields)
+QStringList LikeFigureTexts(const std::vector<std::string_view>& fields)
 {
     QStringList texts;
     for (const LikeFigure& like : kLikeFigures)
@@ -203,7 +204,7 @@ struct SheetWindow {
     DocumentMode mode;
     Opener open;
     const sheets::SheetDefinition& sheet;
-    std::initializer_list<std::string_view> fields;
+    std::vector<std::string_view> fields;
     std::function<QHeaderView*(QWidget*)> totals;
 };
 
