@@ -42,6 +42,7 @@
 #include "BenchRatios.h"
 #include "PaintWatch.h"
 #include "FontSubstitutes.h"
+#include "InputMethodGuard.h"
 #include "PrivateMessageEvent.h"
 #include "ProgramWindowContext.h"
 #include "QtTranslations.h"
@@ -76,6 +77,7 @@ void PrepareProgram(QApplication& application)
     QCoreApplication::setApplicationVersion(QStringLiteral("bench"));
     jq::InstallFontSubstitutes();
     jq::InstallQtTranslations(application);
+    jq::InstallInputMethodGuard();
 }
 
 // Shows the window and returns once it has been painted, after calling

@@ -56,6 +56,10 @@ public:
     // Kept for owners that assign it; the grid never raises it.
     std::function<void(TVRGrid* Sender)> OnHideEditor;
     std::function<void(TVRGrid* Sender, bool& CanEdit)> OnCanEditModify;
+    // A cell that never takes a value (a total row): no editor opens on it
+    // and the input method stays off there. Asked whenever the current cell
+    // moves, so the handler only answers.
+    std::function<void(const TVRGrid* Sender, int ACol, int ARow, bool& ReadOnly)> OnGetCellReadOnly;
     // Raised for every data cell after the grid filled it and drew its lines,
     // before the text is drawn: the handler may paint on Canvas(), change the
     // text rectangle, the text, the DT_ format and SwDrawCell (which only
@@ -194,8 +198,10 @@ protected:
     // then Enter opens a closed editor and closes an open one.
     void KeyPress(QChar& Key);
     // Whether typing into the cell goes through the input method: not in a
-    // number column (dtInt, dtDouble) nor in a read-only one.
+    // number column (dtInt, dtDouble) nor in a read-only column or cell.
     virtual bool CellTakesInputMethod(int ACol, int ARow) const;
+    // The owner's OnGetCellReadOnly; false without one.
+    bool CellReadOnly(int ACol, int ARow) const;
     // Whether Ctrl+Enter starts a new line in the cell's editor: text
     // columns only.
     virtual bool CellTakesLineBreak(int ACol, int ARow) const;

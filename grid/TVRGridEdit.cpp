@@ -29,13 +29,21 @@ void TVRGrid::SetInputMethodOpen(bool open)
     ApplyInputMethod();
 }
 
-bool TVRGrid::CellTakesInputMethod(int ACol, int) const
+bool TVRGrid::CellTakesInputMethod(int ACol, int ARow) const
 {
     const TColumnItem* item = columns_->Find(ACol);
     const bool number = item && (item->DataType() == dtInt || item->DataType() == dtDouble);
     // Nothing can be typed into a read-only column: a composition there
     // would have nowhere to go.
-    return !number && !(item && item->Readonly());
+    return !number && !(item && item->Readonly()) && !CellReadOnly(ACol, ARow);
+}
+
+bool TVRGrid::CellReadOnly(int ACol, int ARow) const
+{
+    bool readOnly = false;
+    if (OnGetCellReadOnly)
+        OnGetCellReadOnly(this, ACol, ARow, readOnly);
+    return readOnly;
 }
 
 void TVRGrid::ApplyInputMethod()
@@ -77,7 +85,7 @@ void TVRGrid::ShowEditor(bool selectAll, bool focusEditor)
     if (editorMode_ && editCol_ == col_ && editRow_ == row_)
         return;
     if ((options_ & (goEditing | goRowSelect)) != goEditing || !IsActiveControl() || col_ < FixedCols() ||
-        row_ < FixedRows())
+        row_ < FixedRows() || CellReadOnly(col_, row_))
         return;
     HideEditor();
     const int col = col_;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "InputMethodGuard.h"
+
 namespace jq {
 
 namespace {
@@ -29,13 +31,7 @@ void AnswerOff(QWidget* widget, QInputMethodQueryEvent* query)
 {
     // Answering must not ask the input method again.
     SwitchOff(widget, false);
-    const Qt::InputMethodQueries queries = query->queries();
-    for (unsigned bit = 0; bit < 32; ++bit) {
-        const auto asked = static_cast<Qt::InputMethodQuery>(static_cast<int>(queries & (1u << bit)));
-        if (asked)
-            query->setValue(asked, asked == Qt::ImEnabled ? QVariant(false) : widget->inputMethodQuery(asked));
-    }
-    query->accept();
+    AnswerInputMethodOff(widget, query);
 }
 
 // Puts the attribute back to off wherever Qt may have turned it on: a line

@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "DocumentMessages.h"
 #include "FontSubstitutes.h"
+#include "InputMethodGuard.h"
 #include "QtTranslations.h"
 #include "StartUp.h"
 #include "TMainForm.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
         QCoreApplication::setApplicationVersion(QStringLiteral(JQ_VERSION));
         jq::InstallFontSubstitutes();
         jq::InstallQtTranslations(application);
+        jq::InstallInputMethodGuard();
 
         jq::TMainForm* form = nullptr;
         jq::TMainForm::Services services = jq::ProgramServices(form);

@@ -203,6 +203,60 @@ TEST_F(GridInput, OwnerSwitchHoldsForTextColumnsOnly)
     EXPECT_FALSE(grid->InputMethodOpen()) << "a number column keeps it off";
 }
 
+// A cell its owner marks read-only (a total row) takes nothing however it
+// is typed into, and the input method is not offered there; the cell above
+// it still takes text.
+TEST_F(GridInput, ACellTheOwnerMarksReadOnlyTakesNothing)
+{
+    constexpr int kTotalRow = 4;
+    grid->OnGetCellReadOnly = [](const TVRGrid*, int, int row, bool& readOnly) { readOnly = row == kTotalRow; };
+    const struct {
+        const char* name;
+        std::function<void(GridInput&)> act;
+    } ways[] = {
+        {"F2 and typing",
+         [](GridInput& t) {
+             t.Key(Qt::Key_F2);
+             t.Type("a");
+         }},
+        {"typing", [](GridInput& t) { t.Type("a"); }},
+        {"Enter and typing",
+         [](GridInput& t) {
+             t.Key(Qt::Key_Return);
+             t.Type("a");
+         }},
+        {"a composition committed",
+         [](GridInput&) {
+             test::ComposingInputMethod im;
+             im.Compose(QStringLiteral("あ"));
+             im.Commit();
+         }},
+        {"a commit sent anyway",
+         [](GridInput&) {
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("あ"));
+             QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        grid->SetSelection({kText, kTotalRow, kText, kTotalRow});
+        grid->setFocus();
+        QApplication::processEvents();
+        stored.clear();
+        EXPECT_FALSE(test::ComposingInputMethod::Accepting());
+        way.act(*this);
+        EXPECT_FALSE(grid->EditorMode());
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(stored.empty());
+    }
+    grid->SetSelection({kText, kTotalRow - 1, kText, kTotalRow - 1});
+    EXPECT_TRUE(test::ComposingInputMethod::Accepting());
+    Type("a");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(stored[std::make_pair(kText, kTotalRow - 1)], QStringLiteral("a"));
+}
+
 TEST_F(GridInput, ACompositionThatOpenedTheEditorEndsInItsOwnCell)
 {
     struct Case {

@@ -15,11 +15,13 @@
 #include <memory>
 
 #include "FontSubstitutes.h"
+#include "InputMethodGuard.h"
 
 namespace jq::test {
 
 // Creates the application once per test program (offscreen unless told
-// otherwise) and points the settings store into a fresh temporary folder.
+// otherwise), with the input-method guard the program installs, and points
+// the settings store into a fresh temporary folder.
 inline void EnsureQtApplication()
 {
     static int argc = 1;
@@ -29,6 +31,7 @@ inline void EnsureQtApplication()
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
         QStandardPaths::setTestModeEnabled(true);
         new QApplication(argc, argv);
+        InstallInputMethodGuard();
     }
 }
 

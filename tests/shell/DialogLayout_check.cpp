@@ -1,7 +1,7 @@
 // Every dialog and window of the program at its opening size on a
 // 1366 × 768 screen and on a larger one: it fits the screen, shows every
 // control and text whole, and can be resized when it holds a list, grid or
-// text.
+// text. And every read-only text of each takes no input-method text.
 //
 // The screens: this program runs on Qt's offscreen platform with the
 // screens of layout-screen.json ("offscreen:configfile=<file>", read when
@@ -9,23 +9,34 @@
 // program of its own; the other test programs keep the offscreen
 // platform's default screen.
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "ComposingInputMethod.h"
 #include "DocumentReports.h"
 #include "DocumentWindowFactory.h"
 #include "PreviewDlg.h"
 #include "MyQrPreviewDialog.h"
+#include "NumberBoxWays.h"
+#include "NumberEntry.h"
 #include "ProgramWindowContext.h"
 #include "ShellTestSupport.h"
 #include "SettingsStore.h"
@@ -86,6 +97,72 @@ std::unique_ptr<TJQData> SmallJob()
     job->ConstructionName = "○○ビル新築工事";
     job->Recompute();
     return job;
+}
+
+// A text box the user types into, read-only or not, and what it shows.
+struct TextBox {
+    QWidget* widget;
+    bool readOnly;
+    QString text;
+};
+
+std::optional<TextBox> AsTextBox(QWidget* w)
+{
+    // A spin or combo box answers for the edit inside it; a grid's cell
+    // editor only opens on its cell.
+    if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()) ||
+        w->inherits("jq::CompositionEdit"))
+        return std::nullopt;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return TextBox{w, edit->isReadOnly(), edit->text()};
+    if (auto* edit = qobject_cast<QTextEdit*>(w))
+        return TextBox{w, !(edit->textInteractionFlags() & Qt::TextEditable), edit->toPlainText()};
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
+        return TextBox{w, !(edit->textInteractionFlags() & Qt::TextEditable), edit->toPlainText()};
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return TextBox{w, spin->isReadOnly(), spin->text()};
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable())
+        return TextBox{w, combo->lineEdit()->isReadOnly(), combo->currentText()};
+    return std::nullopt;
+}
+
+// "tesuto" and Enter typed with Mozc on into every text box of the window
+// that can be reached: what is wrong, and how many read-only ones there were.
+QStringList InputMethodFaults(QWidget& window, int& readOnlyTexts)
+{
+    QStringList faults;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const std::optional<TextBox> box = AsTextBox(w);
+        if (!box || !w->isEnabled())
+            continue;
+        test::FocusEntry(w);
+        if (!w->isVisible() || !w->hasFocus())
+            continue;
+        const QString name =
+            QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(w->metaObject()->className()), box->text.simplified().left(20));
+        if (!box->readOnly) {
+            // A number entry keeps it off on purpose.
+            if (!IsNumberEntry(w) && !test::ComposingInputMethod::Accepting())
+                faults << name + QStringLiteral(": editable, but the input method is not offered");
+            continue;
+        }
+        ++readOnlyTexts;
+        if (test::ComposingInputMethod::Accepting())
+            faults << name + QStringLiteral(": read-only, but the input method is offered");
+        {
+            test::ComposingInputMethod im;
+            for (const QString& kana : {QStringLiteral("て"), QStringLiteral("す"), QStringLiteral("と")})
+                im.Compose(kana);
+            im.Commit();
+        }
+        QInputMethodEvent late;
+        late.setCommitString(QStringLiteral("てすと"));
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &late);
+        if (AsTextBox(w)->text != box->text)
+            faults << name + QStringLiteral(": read-only, but took 「てすと」");
+    }
+    return faults;
 }
 
 class DialogLayout : public ::testing::Test {
@@ -259,6 +336,26 @@ TEST_F(DialogLayout, EveryDialogWholeAtItsOpeningSize)
     }
 }
 
+// No read-only text of any dialog takes Japanese typed with Mozc on, and
+// every editable one but a number entry is offered the input method.
+TEST_F(DialogLayout, NoReadOnlyTextTakesInputMethodText)
+{
+    OpenOwner(QGuiApplication::primaryScreen());
+    for (const LayoutCase& c : kDialogs) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.open(*job, owner.get(), folder.path());
+        window->show();
+        test::Settle();
+        int readOnly = 0;
+        const QStringList faults = InputMethodFaults(*window, readOnly);
+        EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        // The wizard's pages each explain themselves in a read-only text.
+        if (std::string_view(c.name) == "invoice_cover")
+            EXPECT_GE(readOnly, 6);
+        window->close();
+    }
+}
+
 // The toolbar customiser and the three sheet windows live in the main
 // window, which fills the screen as the program opens it.
 class MainWindowLayout : public test::MainFormFixture {
@@ -310,6 +407,31 @@ TEST_F(MainWindowLayout, SheetWindowsAndToolbarCustomiserWhole)
             const QStringList found = test::LayoutFaultsOnEveryPage(customise);
             EXPECT_TRUE(found.isEmpty()) << "toolbar customiser:\n  " << found.join(QStringLiteral("\n  ")).toStdString();
         }
+    }
+}
+
+// The same in the main window: its bars (all shown) and each sheet window.
+TEST_F(MainWindowLayout, NoReadOnlyTextTakesInputMethodText)
+{
+    for (const DocumentWindowKind kind :
+         {DocumentWindowKind::Estimate, DocumentWindowKind::Billing, DocumentWindowKind::Monthly}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        windowFactory_ = [this, kind](DocumentMode) {
+            return CreateDocumentWindow(kind, Data(), ProgramWindowContext());
+        };
+        auto form = MakeForm();
+        form_ = form.get();
+        form->SetSettings(&settings_, nullptr);
+        form->showMaximized();
+        form->Action(CommandId::FileNew)->trigger();
+        for (QToolBar* bar : form->findChildren<QToolBar*>())
+            bar->show();
+        test::Settle();
+        int readOnly = 0;
+        const QStringList faults = InputMethodFaults(*form, readOnly);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+        // The calculator's result and the zoom box.
+        EXPECT_GE(readOnly, 2);
     }
 }
 

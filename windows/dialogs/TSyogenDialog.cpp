@@ -839,10 +839,10 @@ void TSyogenDialog::SetupAccountGrid()
     grid->OnGetEditText = [this](TVRGrid*, int col, int row, QString& value) {
         value = AccountCellText(col, row, true);
     };
-    grid->OnGetEditMask = [this](TVRGrid* sender, int, int row, QString&) {
+    // The total row takes nothing, neither typed nor through the input method.
+    grid->OnGetCellReadOnly = [this](const TVRGrid*, int, int row, bool& readOnly) {
         const int i = row - kFixedRows;
-        if (i < 0 || i >= TKanjyoNode::kRows || !MonthTable())
-            sender->SetEditorMode(false);
+        readOnly = i < 0 || i >= TKanjyoNode::kRows || !MonthTable();
     };
     grid->OnSetEditText = [this](TVRGrid* sender, int col, int row, const QString& value) {
         if (!sender->EditorMode())
