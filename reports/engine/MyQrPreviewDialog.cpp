@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QToolBar>
 #include <exception>
 
 #include "Dqrsetting.h"
+#include "NumberEntry.h"
 #include "TQRPrinter.h"
 
 namespace jq {
@@ -30,6 +32,11 @@ TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store, QPrinter& pr
         disconnect(printAction_, &QAction::triggered, this, nullptr);
         connect(printAction_, &QAction::triggered, this, &TMyQRPreview::PrintPages);
     }
+    // The bar's boxes, the page number and the zoom, take figures only:
+    // typed with the input method off, as every figure is.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QLineEdit* box : bar->findChildren<QLineEdit*>())
+            MarkNumberEntry(box);
 }
 
 void TMyQRPreview::PaintPages(QPrinter* printer)

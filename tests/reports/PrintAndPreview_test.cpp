@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QToolBar>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "Dqrsetting.h"
 #include "ModalAnswer.h"
 #include "MyQrPreviewDialog.h"
+#include "NumberEntry.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
 #include "TQuickRep.h"
@@ -77,6 +79,14 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     if (!kept.isEmpty())
         shot.save(kept + "/preview.png");
     EXPECT_FALSE(shot.isNull());
+    // The page number and the zoom are typed with the input method off.
+    int figureBoxes = 0;
+    for (const QToolBar* bar : preview.findChildren<QToolBar*>())
+        for (const QLineEdit* box : bar->findChildren<QLineEdit*>()) {
+            EXPECT_TRUE(IsNumberEntry(box)) << box->text().toStdString();
+            ++figureBoxes;
+        }
+    EXPECT_EQ(figureBoxes, 2);
     preview.hide();
     test::AnswerModal(false);
     EXPECT_TRUE(preview.ShowModalPreview());
