@@ -25,15 +25,6 @@ QImage Shown(QLabel& label, const QString& text)
     return label.grab().toImage();
 }
 
-// The texts a widget paints, without the empty ones, each with whether it
-// showed whole inside the widget.
-std::vector<std::pair<QString, bool>> Pieces(QWidget& widget)
-{
-    auto pieces = test::DrawnPieces(widget.size(), [&](QPainter& p) { widget.render(&p); });
-    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
-    return pieces;
-}
-
 TEST(FigurePlaces, AFigureLabelShowsItsFigureWholeOrAsterisks)
 {
     test::TestApp();
@@ -94,14 +85,14 @@ TEST(FigurePlaces, ABarShowsItsFiguresWholeInThePartInViewOrAsterisks)
         SCOPED_TRACE(c.text);
         for (int section = 0; section < 3; ++section)
             model.setHeaderData(section, Qt::Horizontal, section == c.section ? QString::fromUtf8(c.text) : QString());
-        const auto pieces = Pieces(*bar.viewport());
+        const auto pieces = test::RegionPieces(*bar.viewport());
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_EQ(pieces[0].first, c.shown ? mark : QString::fromUtf8(c.text));
         EXPECT_EQ(pieces[0].second, c.whole) << "within the bar";
     }
     model.setHeaderData(0, Qt::Horizontal, QStringLiteral("1,234,567,890"));
     model.setHeaderData(2, Qt::Horizontal, QString());
-    const auto caption = Pieces(*bar.viewport());
+    const auto caption = test::RegionPieces(*bar.viewport());
     ASSERT_EQ(caption.size(), 1u);
     EXPECT_NE(caption[0].first, mark) << "a caption section shows its text as a header does";
 }
@@ -132,7 +123,7 @@ TEST(FigurePlaces, AViewsFigureCellsShowWholeOrAsterisksItsTextCellsTheirText)
         figure->setText(1, QString());
         text->setText(1, QString());
         item->setText(1, QString::fromUtf8(value));
-        auto pieces = Pieces(*panel.viewport());
+        auto pieces = test::RegionPieces(*panel.viewport());
         std::erase_if(
             pieces, [&](const auto& piece) { return piece.first == figure->text(0) || piece.first == text->text(0); });
         return pieces;

@@ -36,11 +36,7 @@ bool HasPixel(const QImage& image, const std::function<bool(QColor)>& test)
 std::vector<std::pair<QString, bool>> CellPieces(TVRGrid& grid, int col, int row)
 {
     grid.viewport()->grab();  // lays the grid out
-    auto pieces = test::DrawnPieces(grid.viewport()->size(), [&](QPainter& painter) {
-        grid.viewport()->render(&painter, QPoint(), QRegion(grid.CellRect(col, row)), QWidget::DrawChildren);
-    });
-    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
-    return pieces;
+    return test::RegionPieces(*grid.viewport(), grid.CellRect(col, row));
 }
 
 QString Joined(const std::vector<std::pair<QString, bool>>& pieces)

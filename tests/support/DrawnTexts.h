@@ -110,6 +110,18 @@ inline std::vector<std::pair<QString, bool>> DrawnPieces(QSize size, const std::
     return pieces;
 }
 
+// The texts a widget paints in a part of it (all of it when the part is
+// empty), without the empty ones, each with whether it showed whole inside
+// the widget and the part: one cell of a grid, one section of a bar.
+inline std::vector<std::pair<QString, bool>> RegionPieces(QWidget& widget, const QRect& part = {})
+{
+    auto pieces = DrawnPieces(widget.size(), [&](QPainter& painter) {
+        widget.render(&painter, QPoint(), part.isEmpty() ? QRegion() : QRegion(part), QWidget::DrawChildren);
+    });
+    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
+    return pieces;
+}
+
 // A text a widget of a window paints, with whether it showed whole.
 struct PaintedPiece {
     const QWidget* widget;  // the widget whose viewport or self painted it

@@ -144,12 +144,7 @@ QStringList LikeFigureTexts(const std::vector<std::string_view>& fields)
 // in the part of the cell in view.
 std::vector<std::pair<QString, bool>> CellPieces(TVRGrid* grid, int col, int row)
 {
-    const QRect cell = grid->CellRect(col, row);
-    auto pieces = test::DrawnPieces(grid->viewport()->size(), [&](QPainter& p) {
-        grid->viewport()->render(&p, QPoint(), QRegion(cell), QWidget::DrawChildren);
-    });
-    std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
-    return pieces;
+    return test::RegionPieces(*grid->viewport(), grid->CellRect(col, row));
 }
 
 bool IsMark(const QString& text)
@@ -443,10 +438,7 @@ TEST_F(FigurePlaces, FiguresCutByTheWindowsEdgeShowWholeWhereTheyFit)
                 if (section < 2 || section > 4 || shown.isEmpty() || figure.isEmpty())
                     continue;
                 SCOPED_TRACE(::testing::Message() << "total " << section << ": " << figure.toStdString());
-                auto pieces = test::DrawnPieces(totals->viewport()->size(), [&](QPainter& p) {
-                    totals->viewport()->render(&p, QPoint(), QRegion(shown), QWidget::DrawChildren);
-                });
-                std::erase_if(pieces, [](const auto& piece) { return piece.first.isEmpty(); });
+                const auto pieces = test::RegionPieces(*totals->viewport(), shown);
                 ASSERT_EQ(pieces.size(), 1u);
                 const int margin = totals->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, totals);
                 if (shown.width() - 2 * margin >= QFontMetrics(totals->font()).horizontalAdvance(figure)) {
