@@ -166,8 +166,9 @@ TEST(OpeningTables, TheSelectionOfTheTableLeftDoesNotComeAlong)
             form->resize(1400, 700);
             form->show();
             QApplication::setActiveWindow(form.get());
-            if (sheet.mode == DocumentMode::Bill)
+            if (sheet.mode == DocumentMode::Bill) {
                 ASSERT_EQ(form->GetMonth(), kMonth);
+            }
             TVRGrid& grid = *sheet.grid(*form);
             ASSERT_TRUE(form->OpenTable(TableOf(*doc, way.from)));
             form->RefreshView();
