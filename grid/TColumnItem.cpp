@@ -57,6 +57,11 @@ void TColumnItem::Assign(const TColumnItem& source)
     lineRight_ = source.lineRight_;
     lineTop_ = source.lineTop_;
     lineBottom_ = source.lineBottom_;
+    // Holding figures goes across even where the source's data type said
+    // so, since the type stays behind; left unsaid where this column's own
+    // type says the same, so a later type still speaks for it.
+    const bool figures = source.Figures();
+    figures_ = source.figures_ || figures != FiguresByType() ? std::optional<bool>(figures) : std::nullopt;
 }
 
 void TColumnItem::SetFigures(bool value)

@@ -22,8 +22,9 @@ public:
     TColumnItem& operator=(const TColumnItem&) = delete;
     ~TColumnItem();
 
-    // Copies the display settings only: data type, format, numbering and the
-    // data events stay as they are. Does not repaint.
+    // Copies the display settings only, whether the column holds figures
+    // among them: data type, format, numbering and the data events stay as
+    // they are. Does not repaint.
     void Assign(const TColumnItem& source);
 
     TColumns* Collection() const { return collection_; }
@@ -70,7 +71,7 @@ public:
     void SetDataType(TColumnDataType value) { dataType_ = value; }
     // Whether its data cells hold figures, which show whole or as the
     // overflow mark, never cut; unless told, the columns of numbers do.
-    bool Figures() const { return figures_.value_or(dataType_ == dtInt || dataType_ == dtDouble); }
+    bool Figures() const { return figures_.value_or(FiguresByType()); }
     void SetFigures(bool value);
     // Pattern for dtDouble and dtDate values: "#,##0.00", "yyyy/MM/dd".
     const QString& DataFormat() const { return dataFormat_; }
@@ -104,6 +105,7 @@ private:
         Invalidate();
     }
     TVRGrid* Grid() const;
+    bool FiguresByType() const { return dataType_ == dtInt || dataType_ == dtDouble; }
 
     TColumns* collection_;
     QString title_;

@@ -38,12 +38,7 @@ double NumberFromText(const std::string& text)
 
 Column Figure(const char* title, int group, int width, bool money)
 {
-    Column c;
-    c.title = title;
-    c.group = group;
-    c.width = width;
-    c.align = Align::Right;
-    c.numeric = true;
+    Column c = ColumnOfFigures(title, group, width);
     const auto pattern = money ? &NumberFormats::money : &NumberFormats::billingQuantity;
     // Amounts below a hundred million yen, quantities below ten million.
     const double widest = money ? 99999999 : 9999999.999;

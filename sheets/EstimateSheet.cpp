@@ -13,11 +13,6 @@ using Getter = std::string (TNodeBase::*)() const;
 using Flag = bool (TNodeBase::*)() const;
 using Number = double (*)(const TNodeBase&);
 
-TextFn TextOf(Getter getter)
-{
-    return [getter](const TNodeBase& row, const SheetContext&) { return (row.*getter)(); };
-}
-
 CanEditFn FlagOf(Flag flag)
 {
     return [flag](const TNodeBase& row, const SheetContext&) { return (row.*flag)(); };
@@ -74,12 +69,7 @@ Column TextColumn(const char* title, int width, Align align, Getter text, Flag c
 
 Column FigureColumn(const char* title, int group, int width, Getter text, Number number, bool money)
 {
-    Column c;
-    c.title = title;
-    c.group = group;
-    c.width = width;
-    c.align = Align::Right;
-    c.numeric = true;
+    Column c = ColumnOfFigures(title, group, width);
     c.text = TextOf(text);
     const auto pattern = money ? &NumberFormats::money : &NumberFormats::estimateQuantity;
     c.value = NumberOf(text, number, pattern);

@@ -11,15 +11,23 @@ namespace {
 
 using Getter = std::string (TNodeBase::*)() const;
 
-Column ItemColumn(const char* title, int width, Align align, bool wrap, Getter getter)
+// An item column of texts, and one of figures.
+Column ItemText(const char* title, int width, Align align, bool wrap, Getter getter)
 {
     Column c;
     c.title = title;
     c.width = width;
     c.align = align;
     c.wrap = wrap;
-    c.numeric = align == Align::Right;
-    c.text = [getter](const TNodeBase& row, const SheetContext&) { return (row.*getter)(); };
+    c.text = TextOf(getter);
+    return c;
+}
+
+Column ItemFigures(const char* title, int width, bool wrap, Getter getter)
+{
+    Column c = ColumnOfFigures(title, 0, width);
+    c.wrap = wrap;
+    c.text = TextOf(getter);
     return c;
 }
 
@@ -32,25 +40,23 @@ std::vector<Column> MonthlyColumns(monthly::ValueKind valueKind)
     number.align = Align::Center;
     number.rowNumber = true;
     columns[kKind] = KindColumn(0, 40);
-    columns[kName] = ItemColumn("名称", 292, Align::Left, true, &TNodeBase::NameText);
+    columns[kName] = ItemText("名称", 292, Align::Left, true, &TNodeBase::NameText);
     columns[kName].text = NameMaybeWithSpec();
-    columns[kSpec] = ItemColumn("仕様", 123, Align::Left, true, &TNodeBase::SpecText);
+    columns[kSpec] = ItemText("仕様", 123, Align::Left, true, &TNodeBase::SpecText);
     columns[kSpec].lineRight = true;
-    columns[kUnit] = ItemColumn("単位", 36, Align::Center, false, &TNodeBase::UnitText);
+    columns[kUnit] = ItemText("単位", 36, Align::Center, false, &TNodeBase::UnitText);
     columns[kUnit].lineRight = true;
     columns[kUnit].shaded = true;
-    columns[kQuantity] = ItemColumn("数量", 64, Align::Right, true, &TNodeBase::QuantityText);
+    columns[kQuantity] = ItemFigures("数量", 64, true, &TNodeBase::QuantityText);
     columns[kQuantity].shaded = true;
-    columns[kUnitPrice] = ItemColumn("単価", 72, Align::Right, true, &TNodeBase::UnitPriceText);
+    columns[kUnitPrice] = ItemFigures("単価", 72, true, &TNodeBase::UnitPriceText);
     columns[kUnitPrice].shaded = true;
-    columns[kAmount] = ItemColumn("契約金額", 124, Align::Right, false, &TNodeBase::AmountText);
+    columns[kAmount] = ItemFigures("契約金額", 124, false, &TNodeBase::AmountText);
     columns[kAmount].lineRight = true;
     columns[kAmount].shaded = true;
     for (int m = 0; m < kMonthCount; ++m) {
         Column& c = columns[kFirstMonth + m];
-        c.width = 90;
-        c.align = Align::Right;
-        c.numeric = true;
+        c = ColumnOfFigures({}, 0, 90);
         // Every other month is shaded, so the eye keeps to one column.
         c.shaded = m % 2 == 1;
         c.text = [m, valueKind](const TNodeBase& row, const SheetContext&) {

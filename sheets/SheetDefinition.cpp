@@ -147,6 +147,22 @@ std::optional<CommitOutcome> SheetDefinition::RefuseUnreadable(int col, std::str
     return outcome;
 }
 
+TextFn TextOf(std::string (TNodeBase::*getter)() const)
+{
+    return [getter](const TNodeBase& row, const SheetContext&) { return (row.*getter)(); };
+}
+
+Column ColumnOfFigures(std::string title, int group, int width)
+{
+    Column c;
+    c.title = std::move(title);
+    c.group = group;
+    c.width = width;
+    c.align = Align::Right;
+    c.numeric = true;
+    return c;
+}
+
 Column KindColumn(int group, int width)
 {
     Column c;

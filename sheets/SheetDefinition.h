@@ -194,6 +194,12 @@ private:
 
 inline constexpr const char* kPageBreakMark = "改";
 
+// The row's text a getter gives, as a column's text.
+TextFn TextOf(std::string (TNodeBase::*getter)() const);
+// A column of figures: right-aligned and holding figures, which show whole
+// or as the overflow mark. Every sheet makes its figure columns with it, so
+// a column says it holds figures where it is made, whatever stands beside.
+Column ColumnOfFigures(std::string title, int group, int width);
 // The kind column every sheet has after the row number: the window draws
 // the row kind's icon, then the table's row count and the page-break mark.
 Column KindColumn(int group, int width);

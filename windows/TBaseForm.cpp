@@ -210,8 +210,7 @@ bool TBaseForm::OpenChild(int index)
     TNodeBase* child = GetRowNode(index);
     if (!child || child->Count() < 1)
         return false;
-    FSheet = child;
-    RefreshTreeItems();
+    ShowTable(child);
     return true;
 }
 
@@ -219,8 +218,7 @@ bool TBaseForm::GoUp()
 {
     if (!FSheet || !FSheet->ParentNode())
         return false;
-    FSheet = FSheet->ParentNode();
-    RefreshTreeItems();
+    ShowTable(FSheet->ParentNode());
     return true;
 }
 
@@ -228,9 +226,20 @@ bool TBaseForm::OpenTable(TNodeBase* node)
 {
     if (!node || node->Count() < 1)
         return false;
-    FSheet = node;
-    RefreshTreeItems();
+    ShowTable(node);
     return true;
+}
+
+void TBaseForm::ShowTable(TNodeBase* table)
+{
+    // A selection belongs to the table it was made in: another table opens
+    // with only the current cell selected, on the row each way of opening
+    // chooses, so no command acts on rows nobody selected there.
+    TVRGrid* grid = SheetGrid();
+    if (grid && table != FSheet)
+        grid->SetSelection({grid->Col(), grid->Row(), grid->Col(), grid->Row()});
+    FSheet = table;
+    RefreshTreeItems();
 }
 
 QTreeWidgetItem* TBaseForm::AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text)

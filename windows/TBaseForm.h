@@ -330,6 +330,9 @@ private:
     QString editStartText_;
     std::vector<QObject*> resizeWatched_;
 
+    // The one way to another table, which OpenChild, GoUp and OpenTable
+    // share.
+    void ShowTable(TNodeBase* table);
     QTreeWidgetItem* AddTreeItem(QTreeWidgetItem* parent, TNodeBase* node, const QString& text);
     // The tree's icon of a row kind (plain and selected), made on first use.
     const QIcon& KindIcon(uint8_t kind);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "EstimateSheet.h"
 #include "GridCanvas.h"
@@ -46,6 +47,23 @@ QString FromModel(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// The totals bar under the sheet, a section a header group: what each
+// shows of the table, whether that is a figure, and how it stands.
+struct TotalsSection {
+    std::string (TNodeBase::*text)() const;  // null: nothing
+    bool figure;
+    Qt::Alignment align;  // none: the bar's own
+};
+const TotalsSection kTotalsSections[] = {
+    {nullptr, false, {}},
+    {&TNodeBase::NameText, false, Qt::AlignRight | Qt::AlignVCenter},
+    {&TNodeBase::PrevAmountText, true, Qt::AlignRight | Qt::AlignVCenter},
+    {&TNodeBase::AmountText, true, Qt::AlignRight | Qt::AlignVCenter},
+    {&TNodeBase::AmountDiffText, true, Qt::AlignRight | Qt::AlignVCenter},
+    {nullptr, false, {}},
+};
+static_assert(std::size(kTotalsSections) == sheets::estimate::kGroupCount);
 
 // The main window's items of the sheet's right-click popups, a group a line.
 using C = CommandId;
@@ -106,12 +124,13 @@ TMitsumoriForm::TMitsumoriForm(TJQData* data, const WindowContext& context, QWid
     };
     GridHeader = makeBar(headerModel_, nullptr);
     UGrid = new TVRGrid(RGridPanel);
-    // Under the table's name, its totals of the estimate, the contract and
-    // the difference.
-    GridFutter = makeBar(footerModel_, [](int section) { return section >= 2 && section <= 4; });
-    for (int section = 1; section <= 4; ++section)
-        footerModel_->setHeaderData(section, Qt::Horizontal, QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter),
-                                    Qt::TextAlignmentRole);
+    GridFutter = makeBar(footerModel_, [](int section) {
+        return section >= 0 && section < kGroupCount && kTotalsSections[section].figure;
+    });
+    for (int section = 0; section < kGroupCount; ++section) {
+        if (const Qt::Alignment align = kTotalsSections[section].align)
+            footerModel_->setHeaderData(section, Qt::Horizontal, QVariant::fromValue(align), Qt::TextAlignmentRole);
+    }
     panelLayout->addWidget(GridHeader);
     panelLayout->addWidget(UGrid, 1);
     panelLayout->addWidget(GridFutter);
@@ -337,17 +356,10 @@ void TMitsumoriForm::RefreshView()
 void TMitsumoriForm::RefreshFigures()
 {
     UGrid->InvalidateGrid();
-    const QString name = FSheet ? FromModel(FSheet->NameText()) : QString();
-    const QString footer[kGroupCount] = {
-        QString(),
-        name,
-        FSheet ? FromModel(FSheet->PrevAmountText()) : QString(),
-        FSheet ? FromModel(FSheet->AmountText()) : QString(),
-        FSheet ? FromModel(FSheet->AmountDiffText()) : QString(),
-        QString(),
-    };
-    for (int section = 0; section < kGroupCount; ++section)
-        footerModel_->setHeaderData(section, Qt::Horizontal, footer[section]);
+    for (int section = 0; section < kGroupCount; ++section) {
+        const auto text = kTotalsSections[section].text;
+        footerModel_->setHeaderData(section, Qt::Horizontal, FSheet && text ? FromModel((FSheet->*text)()) : QString());
+    }
     FInfoDirty = true;
 }
 

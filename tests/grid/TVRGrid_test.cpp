@@ -9,7 +9,9 @@
 
 #include <QClipboard>
 #include <QTest>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace jq {
 namespace {
@@ -259,6 +261,75 @@ TEST_F(GridTest, ColumnItemsFollowTheColumnCount)
     EXPECT_EQ(fresh.Columns()->GetItem(1)->Width(), 77);
     fresh.Columns()->GetItem(1)->SetWidth(50);
     EXPECT_EQ(fresh.ColWidths(1), 50);
+}
+
+// Whether a column holds figures is a display setting: it goes wherever the
+// column's display settings go, also when it came from the data type,
+// which stays behind.
+TEST(ColumnFigures, ACopiedOrKeptColumnStillSaysWhetherItHoldsFigures)
+{
+    test::TestApp();
+    struct Case {
+        const char* what;
+        TColumnDataType type;
+        std::optional<bool> declared;
+        bool figures;
+    };
+    const Case cases[] = {
+        {"a column of numbers", dtDouble, std::nullopt, true},
+        {"a column of integers", dtInt, std::nullopt, true},
+        {"a text column said to hold figures", dtString, true, true},
+        {"a column of numbers said to hold texts", dtDouble, false, false},
+        {"a text column", dtString, std::nullopt, false},
+    };
+    using Copy = std::function<const TColumnItem&(TVRGrid&, TVRGrid&)>;  // source, target
+    struct Way {
+        const char* what;
+        TColumnDataType ownType;  // the type the column has afterwards
+        Copy copy;
+    };
+    const auto assignOnto = [](TColumnDataType type) {
+        return [type](TVRGrid& source, TVRGrid& target) -> const TColumnItem& {
+            TColumnItem* item = target.Columns()->GetItem(1);
+            item->SetDataType(type);
+            item->Assign(*source.Columns()->GetItem(1));
+            return *item;
+        };
+    };
+    const Way ways[] = {
+        {"Assign", dtString, assignOnto(dtString)},
+        {"Assign onto a column of numbers", dtDouble, assignOnto(dtDouble)},
+        {"SetColumns", dtString,
+         [](TVRGrid& source, TVRGrid& target) -> const TColumnItem& {
+             target.SetColumns(*source.Columns());
+             return *target.Columns()->GetItem(1);
+         }},
+        {"a shrinking column count", dtString,
+         [](TVRGrid& source, TVRGrid&) -> const TColumnItem& {
+             source.SetColumnCount(2);
+             return *source.Columns()->GetItem(1);
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.what) + ": " + c.what);
+            TVRGrid source;
+            TVRGrid target;
+            TColumnItem* item = source.Columns()->GetItem(1);
+            item->SetDataType(c.type);
+            if (c.declared)
+                item->SetFigures(*c.declared);
+            const TColumnItem& copied = way.copy(source, target);
+            EXPECT_EQ(copied.Figures(), c.figures);
+            EXPECT_EQ(copied.DataType(), way.ownType);
+        }
+    }
+    // A kept text column that is then typed as numbers holds figures, as
+    // any column of numbers does unless told.
+    TVRGrid grid;
+    grid.SetColumnCount(2);
+    grid.Columns()->GetItem(1)->SetDataType(dtDouble);
+    EXPECT_TRUE(grid.Columns()->GetItem(1)->Figures());
 }
 
 TEST_F(GridTest, ColumnDataGivesTheCellTexts)

@@ -11,6 +11,7 @@
 #include "MonthlySheet.h"
 #include "TJQData.h"
 #include "TNodeBase.h"
+#include "Values.h"
 
 namespace jq::sheets {
 namespace {
@@ -66,6 +67,37 @@ TEST(MonthlySheet, EveryValueKindOfARowForMonthsOneToThree)
         const SheetDefinition& sheet = MonthlySheet(c.kind);
         EXPECT_EQ(sheet.Text(monthly::kFirstMonth + 3, *job.item, 0, {}), c.month3);
         EXPECT_FALSE(sheet.CanEdit(monthly::kFirstMonth + 3, *job.item, {}));
+    }
+}
+
+// Whether a column holds figures is said with the column, never by its
+// alignment: every column showing a figure of the row holds figures
+// (shown whole or as the overflow mark), its name, 規格 and unit do not.
+TEST(MonthlySheet, TheColumnsShowingFiguresHoldFigures)
+{
+    Job job;
+    job.item->SetUnit("m2");
+    const auto readsAsFigure = [](std::string text) {
+        if (!text.empty() && text.back() == '%')
+            text.pop_back();
+        double value = 0;
+        return ReadTypedNumber(text, value) == NumberReading::Read;
+    };
+    for (int kind = 0; kind < monthly::kValueKindCount; ++kind) {
+        const SheetDefinition& sheet = MonthlySheet(static_cast<monthly::ValueKind>(kind));
+        SCOPED_TRACE(monthly::ValueKindName(static_cast<monthly::ValueKind>(kind)));
+        int figures = 0;
+        int texts = 0;
+        for (int col = monthly::kKind; col < sheet.ShownColumnCount(); ++col) {
+            const std::string text = sheet.Text(col, *job.item, 0, {});
+            if (text.empty())
+                continue;
+            const Column& column = *sheet.At(col);
+            EXPECT_EQ(column.numeric, readsAsFigure(text)) << "column " << col << " (" << column.title << "): " << text;
+            (column.numeric ? figures : texts) += 1;
+        }
+        EXPECT_GT(figures, 3) << "the contract's figures and a month's";
+        EXPECT_EQ(texts, 3) << "the name, 規格 and unit";
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "CatalogueGrid.h"
 #include "CatalogueHandOver.h"
@@ -54,6 +55,22 @@ const ColumnSpec kColumns[CatalogueRecordModel::ColumnCount] = {
     {"大分類", 96, Qt::AlignLeft, kCategoryColour},
     {"小分類", 94, Qt::AlignLeft, kCategoryColour},
 };
+
+// The record view's rows, top to bottom: the caption, the grid's column the
+// row shows of the current record, and whether that is a figure.
+struct RecordRow {
+    const char* caption;
+    CatalogueRecordModel::Column column;
+    bool figure;
+};
+constexpr RecordRow kRecordRows[] = {
+    {"名称", CatalogueRecordModel::ColName, false},    {"規格", CatalogueRecordModel::ColKikaku, false},
+    {"数量", CatalogueRecordModel::ColSuryo, true},    {"単位", CatalogueRecordModel::ColTani, false},
+    {"単価", CatalogueRecordModel::ColTanka, true},    {"金額", CatalogueRecordModel::ColMoney, true},
+    {"参照", CatalogueRecordModel::ColSansyo, false},  {"大分類", CatalogueRecordModel::ColType1, false},
+    {"小分類", CatalogueRecordModel::ColType2, false},
+};
+constexpr int kRecordRowCount = static_cast<int>(std::size(kRecordRows));
 
 const QString kOpenErrorText =
     QStringLiteral("データベースが開くことができません。\n\rおそらく、他のソフトが使用中だと思われます。");
@@ -330,15 +347,12 @@ QWidget* TDataBaseDialog::BuildCategorySide(QSplitter* splitter)
     cxDBVerticalGrid1->setHeaderHidden(true);
     cxDBVerticalGrid1->setRootIsDecorated(false);
     cxDBVerticalGrid1->header()->resizeSection(0, 70);
-    const char* const recordRows[] = {"名称", "規格", "数量", "単位", "単価", "金額", "参照", "大分類", "小分類"};
-    // The rows of figures; the others hold texts.
-    const QStringList figureRows = {QStringLiteral("数量"), QStringLiteral("単価"), QStringLiteral("金額")};
-    cxDBVerticalGrid1->setItemDelegateForColumn(
-        1, new TFigureDelegate(cxDBVerticalGrid1, [figureRows](const QModelIndex& index) {
-            return figureRows.contains(index.siblingAtColumn(0).data().toString());
-        }));
-    for (const char* caption : recordRows)
-        new QTreeWidgetItem(cxDBVerticalGrid1, {QString::fromUtf8(caption), QString()});
+    const auto figureRow = [](const QModelIndex& index) {
+        return index.row() >= 0 && index.row() < kRecordRowCount && kRecordRows[index.row()].figure;
+    };
+    cxDBVerticalGrid1->setItemDelegateForColumn(1, new TFigureDelegate(cxDBVerticalGrid1, figureRow));
+    for (const RecordRow& row : kRecordRows)
+        new QTreeWidgetItem(cxDBVerticalGrid1, {QString::fromUtf8(row.caption), QString()});
     leftSplitter->setStretchFactor(0, 3);
     leftSplitter->setStretchFactor(1, 2);
     leftLayout->addWidget(leftSplitter, 1);
@@ -706,11 +720,8 @@ void TDataBaseDialog::FitNumberColumns()
 void TDataBaseDialog::ShowRecord()
 {
     const CatalogueRecord* record = model_->RecordAt(Grid->currentIndex().row());
-    using M = CatalogueRecordModel;
-    const int columns[] = {M::ColName,  M::ColKikaku, M::ColSuryo, M::ColTani, M::ColTanka,
-                           M::ColMoney, M::ColSansyo, M::ColType1, M::ColType2};
-    for (int i = 0; i < 9; ++i) {
-        const QModelIndex index = model_->index(Grid->currentIndex().row(), columns[i]);
+    for (int i = 0; i < kRecordRowCount; ++i) {
+        const QModelIndex index = model_->index(Grid->currentIndex().row(), kRecordRows[i].column);
         cxDBVerticalGrid1->topLevelItem(i)->setText(
             1, record ? model_->data(index, Qt::DisplayRole).toString() : QString());
     }
