@@ -168,6 +168,15 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         {"", "入力値が不正です。", 0},
         {"0.5", "保留金の率の入力がおそらく不正です。", 0},
         {"12.5", "保留金の率の入力がおそらく不正です。", 0},
+        // Full-width digits, point, minus and spaces read as the others do.
+        {"１０", "", 10},
+        {"１０．５", "", 10.5},
+        {"　８　", "", 8},
+        {"１２．５", "保留金の率の入力がおそらく不正です。", 0},
+        {"－５", "保留金の率の入力がおそらく不正です。", 0},
+        {"ー５", "入力値が不正です。", 0},  // the input method's long-vowel mark is no minus
+        {"１０％", "入力値が不正です。", 0},
+        {"1e1", "", 10},
     };
     for (const Rate& r : rates) {
         double rate = 0;

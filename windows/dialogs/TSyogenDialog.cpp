@@ -148,8 +148,9 @@ QString MoneyRefusal(const QString& text)
 
 QString RetentionRateRefusal(const QString& text, double& rate)
 {
+    // Full-width digits, point and minus read as the other entries read them.
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = QString::fromStdString(ToHankaku(text.toStdString())).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return QStringLiteral("入力値が不正です。");
     if (value < 1.0 || value > 12.0)
