@@ -649,13 +649,16 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
              key(Qt::Key_Return);
          },
          "5", notNumber},
-        {"a paste of refused texts into three amounts is told once", amount, 5,
+        {"a paste of refused texts into three amounts is refused without a box",
+         amount,
+         5,
          [&] {
              QApplication::clipboard()->setText("1-2");
              dialog->accountGrid()->SetSelection({7, 1, 7, 3});
              key(Qt::Key_V, Qt::ControlModifier);
          },
-         "5", notNumber},
+         "5",
+         {}},
     };
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
@@ -683,6 +686,82 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
                 EXPECT_EQ(box.icon, QMessageBox::Critical);
             }
         }
+    }
+}
+
+// A paste into the grids' figure cells goes as in the sheets: the cells
+// that read their text take it, the others keep their figures, and no box
+// tells of them, except once of a figure too large.
+TEST_F(SyogenDialogTest, PastesFillTheCellsThatReadTheirTextsAndRefuseTheOthersWithoutABox)
+{
+    TJQData& job = *doc;
+    TKanjyoNode& table = job.Kanjyos[2];
+    // 保留金 今回, 別解除 and 請求額 今回 消費税; the six account amounts.
+    const auto contract = [&] {
+        return QStringLiteral("%1 %2 %3").arg(job.Withheld[2]).arg(job.Released[2]).arg(job.MonthTax[2]);
+    };
+    const auto amounts = [&] {
+        QStringList figures;
+        for (const double amount : table.Amount)
+            figures << QString::number(amount);
+        return figures.join(u' ');
+    };
+    struct Case {
+        const char* name;
+        TVRGrid* grid;
+        TGridRect selection;
+        const char* clipboard;
+        std::function<QString()> figures;
+        const char* after;
+        bool toldTooLarge;
+    };
+    const Case cases[] = {
+        {"one row over 保留金 and 別解除", dialog->contractGrid(), {2, 6, 2, 6}, "100\t12,5", contract, "100 5 5"},
+        {"a column down from 別解除 to the tax",
+         dialog->contractGrid(),
+         {3, 6, 3, 6},
+         "abc\n\n\n300",
+         contract,
+         "5 5 300"},
+        {"a column of amounts",
+         dialog->accountGrid(),
+         {7, 1, 7, 1},
+         "1,000\n12,5\nabc\n3本\n2,500",
+         amounts,
+         "1000 5 5 5 2500 5"},
+        {"one refused amount into three rows", dialog->accountGrid(), {7, 1, 7, 3}, "3本", amounts, "5 5 5 5 5 5"},
+        {"one amount into three rows", dialog->accountGrid(), {7, 2, 7, 4}, "¥700", amounts, "5 700 700 700 5 5"},
+        {"a figure too large among others",
+         dialog->accountGrid(),
+         {7, 1, 7, 1},
+         "700\n1e101\nabc\n800",
+         amounts,
+         "700 5 5 800 5 5",
+         true},
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.SetWithheld(2, 5);
+        job.SetReleased(2, 5);
+        job.SetMonthTax(2, 5);
+        table.Amount.fill(5);
+        job.Recompute();
+        dialog->LoadFromDocument();
+        test::FocusEntry(c.grid);
+        c.grid->SetSelection(c.selection);
+        recorded.boxes.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.figures(), c.after);
+        if (!c.toldTooLarge) {
+            EXPECT_TRUE(recorded.boxes.empty()) << recorded.boxes.front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(recorded.boxes.size(), 1u);
+        EXPECT_EQ(recorded.boxes[0].text, QString::fromUtf8(kTooLargeMessage));
+        EXPECT_EQ(recorded.boxes[0].caption, "入力エラー");
     }
 }
 

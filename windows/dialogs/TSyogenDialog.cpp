@@ -901,12 +901,14 @@ void TSyogenDialog::PasteCells(TVRGrid* grid)
         grid->InplaceEditor()->paste();
         return;
     }
-    // The paste goes on past a refused cell; the refusal is told once.
-    pasteRefusal_.emplace();
+    // As in the sheets, the paste goes on past a cell that refuses its
+    // text and says nothing of it, except once of a figure too large.
+    pasteTooLarge_ = false;
     grid->PasteFromClipBoard();
-    const QString refusal = *std::exchange(pasteRefusal_, std::nullopt);
-    if (!refusal.isEmpty())
-        Services().messageBox(this, refusal, QStringLiteral("入力エラー"), QMessageBox::Critical);
+    const bool tooLarge = *std::exchange(pasteTooLarge_, std::nullopt);
+    if (tooLarge)
+        Services().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
+                              QMessageBox::Critical);
 }
 
 void TSyogenDialog::TellRefusal(const QString& text)
@@ -914,9 +916,8 @@ void TSyogenDialog::TellRefusal(const QString& text)
     const QString reason = MoneyRefusal(text);
     if (reason.isEmpty())
         return;
-    if (pasteRefusal_) {
-        if (pasteRefusal_->isEmpty())
-            *pasteRefusal_ = reason;
+    if (pasteTooLarge_) {
+        *pasteTooLarge_ = *pasteTooLarge_ || reason == QString::fromUtf8(kTooLargeMessage);
         return;
     }
     // As the sheet windows tell a refused cell; the cell keeps its figure.
