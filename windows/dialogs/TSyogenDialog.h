@@ -186,6 +186,11 @@ private:
     // notes a figure too large for the paste to tell. A text that reads
     // tells nothing.
     void TellRefusal(const QString& text);
+    // Widens the grids' figure columns, never narrowing one, so that each
+    // shows whole the figures it holds and an amount of twelve digits.
+    void FitFigureColumns();
+    // The width the wizard opens with.
+    int OpeningWidth();
 
     TJQData& job_;
     int FMonth = 1;
