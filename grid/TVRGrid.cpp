@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -208,6 +209,14 @@ void TVRGrid::SetColWidths(int col, int width)
     layout_.SetColWidth(col, width);
     LayoutChanged();
     ColWidthsChanged();
+}
+
+int TVRGrid::ColWidthShowing(int col, const QString& text) const
+{
+    const TColumnItem* item = columns_->Find(col);
+    const QFont& drawn = item && !item->ParentFont() ? item->Font() : font();
+    // A cell draws its text three pixels in from either side.
+    return QFontMetrics(drawn).horizontalAdvance(text) + 2 * 3;
 }
 
 void TVRGrid::SetRowHeights(int row, int height)

@@ -108,6 +108,9 @@ public:
     void SetDefaultRowHeight(int height);
     int ColWidths(int col) const { return layout_.ColWidth(col); }
     void SetColWidths(int col, int width);
+    // The narrowest width at which the column's data cells show the text
+    // whole, in the font they draw it with.
+    int ColWidthShowing(int col, const QString& text) const;
     int RowHeights(int row) const { return layout_.RowHeight(row); }
     void SetRowHeights(int row, int height);
     int GridLineWidth() const { return layout_.LineWidth(); }

@@ -1,6 +1,7 @@
 // What the grid paints around the owner's handler: the figures whole or the
 // asterisks, side lines, and the canvas state a handler leaves behind.
 #include "DrawnTexts.h"
+#include "FigureFit.h"
 #include "GridCanvas.h"
 #include "GridTestSupport.h"
 #include "TColumnItem.h"
@@ -162,6 +163,52 @@ TEST_F(GridDrawing, AFigureCutByTheGridsEdgeShowsInThePartInView)
         const auto pieces = CellPieces(grid, kCol, kRow);
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_EQ(pieces[0], std::make_pair(c.whole ? figure : mark, c.whole));
+    }
+}
+
+// The width a column is made for a figure is the narrowest at which the
+// figure shows whole, in the font the column draws it with.
+TEST_F(GridDrawing, AColumnAsWideAsItsFigureAsksShowsItWholeAPixelLessTheMark)
+{
+    const QString mark = FigureOverflowText();
+    struct Case {
+        const char* name;
+        const char* figure;
+        std::function<void(TVRGrid&, TColumnItem&)> font;
+    } cases[] = {
+        {"the grid's font", "999,999,999,999(10%)", [](TVRGrid&, TColumnItem&) {}},
+        {"a larger font of the grid's", "98,765,432,109",
+         [](TVRGrid& grid, TColumnItem&) {
+             QFont font = grid.font();
+             font.setPointSize(18);
+             grid.setFont(font);
+         }},
+        {"a larger font of the column's own", "98,765,432,109",
+         [](TVRGrid&, TColumnItem& item) {
+             QFont font = item.Font();
+             font.setPointSize(18);
+             item.SetFont(font);
+             item.SetParentFont(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString figure = QString::fromUtf8(c.figure);
+        TVRGrid grid;
+        grid.resize(600, 200);
+        TColumnItem* item = grid.Columns()->GetItem(kCol);
+        item->SetFigures(true);
+        c.font(grid, *item);
+        grid.OnDrawCellText = [&](TVRGrid*, int, int, QRect&, TGridDrawState, QString& value, unsigned&, bool&) {
+            value = figure;
+        };
+        const int width = grid.ColWidthShowing(kCol, figure);
+        grid.SetColWidths(kCol, width);
+        EXPECT_EQ(CellPieces(grid, kCol, kRow), (std::vector<std::pair<QString, bool>>{{figure, true}}));
+        grid.SetColWidths(kCol, width - 1);
+        const auto narrower = CellPieces(grid, kCol, kRow);
+        ASSERT_EQ(narrower.size(), 1u);
+        EXPECT_EQ(narrower[0].first, mark);
     }
 }
 

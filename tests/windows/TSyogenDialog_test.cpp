@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "DrawnTexts.h"
+#include "FigureFit.h"
 #include "NodeFixtures.h"
 #include "NumberBoxWays.h"
 #include "NumberEntry.h"
@@ -55,6 +58,33 @@ std::unique_ptr<TJQData> BilledJob()
     TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
     for (int m = 1; m <= 3; ++m)
         item->SetMonthQuantity(m, 2);
+    doc->Recompute();
+    return doc;
+}
+
+// A job at 10 % tax and retention whose contract (with its tax), months,
+// sums and account items run to the given number of digits.
+std::unique_ptr<TJQData> JobOfDigits(int digits)
+{
+    auto doc = test::MakeDocument();
+    doc->StartMonth = TYearMonth(2024, 4, 1);
+    doc->SetMode(DocumentMode::Bill);
+    doc->SetTaxRate(10);
+    // 型枠 at 1,000 a unit: 8 and digits - 1 zeros.
+    const double quantity = 8 * std::pow(10.0, digits - 4);
+    TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
+    item->SetQuantity(quantity);
+    item->SetPrevQuantity(quantity);
+    item->SetMonthQuantity(1, quantity * 0.3);
+    item->SetMonthQuantity(2, quantity * 0.4);
+    doc->Recompute();
+    for (int m = 1; m <= 2; ++m) {
+        doc->ComputeMonthTax(m);
+        doc->ComputeRetention(m, 10);
+    }
+    const double amount = std::pow(10.0, digits - 1);
+    doc->Kanjyos[2].Amount[0] = 3 * amount;
+    doc->Kanjyos[2].Amount[1] = 2 * amount;
     doc->Recompute();
     return doc;
 }
@@ -168,6 +198,15 @@ TEST(SyogenMappings, TypedMoneyAndRetentionRates)
         {"", "入力値が不正です。", 0},
         {"0.5", "保留金の率の入力がおそらく不正です。", 0},
         {"12.5", "保留金の率の入力がおそらく不正です。", 0},
+        // Full-width digits, point, minus and spaces read as the others do.
+        {"１０", "", 10},
+        {"１０．５", "", 10.5},
+        {"　８　", "", 8},
+        {"１２．５", "保留金の率の入力がおそらく不正です。", 0},
+        {"－５", "保留金の率の入力がおそらく不正です。", 0},
+        {"ー５", "入力値が不正です。", 0},  // the input method's long-vowel mark is no minus
+        {"１０％", "入力値が不正です。", 0},
+        {"1e1", "", 10},
     };
     for (const Rate& r : rates) {
         double rate = 0;
@@ -640,13 +679,16 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
              key(Qt::Key_Return);
          },
          "5", notNumber},
-        {"a paste of refused texts into three amounts is told once", amount, 5,
+        {"a paste of refused texts into three amounts is refused without a box",
+         amount,
+         5,
          [&] {
              QApplication::clipboard()->setText("1-2");
              dialog->accountGrid()->SetSelection({7, 1, 7, 3});
              key(Qt::Key_V, Qt::ControlModifier);
          },
-         "5", notNumber},
+         "5",
+         {}},
     };
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
@@ -673,6 +715,220 @@ TEST_F(SyogenDialogTest, GridCellsTakeWhatIsTypedAfterEscapeAndF2OrSayWhyNot)
                 EXPECT_EQ(box.caption, "入力エラー");
                 EXPECT_EQ(box.icon, QMessageBox::Critical);
             }
+        }
+    }
+}
+
+// A paste into the grids' figure cells goes as in the sheets: the cells
+// that read their text take it, the others keep their figures, and no box
+// tells of them, except once of a figure too large.
+TEST_F(SyogenDialogTest, PastesFillTheCellsThatReadTheirTextsAndRefuseTheOthersWithoutABox)
+{
+    TJQData& job = *doc;
+    TKanjyoNode& table = job.Kanjyos[2];
+    // 保留金 今回, 別解除 and 請求額 今回 消費税; the six account amounts.
+    const auto contract = [&] {
+        return QStringLiteral("%1 %2 %3").arg(job.Withheld[2]).arg(job.Released[2]).arg(job.MonthTax[2]);
+    };
+    const auto amounts = [&] {
+        QStringList figures;
+        for (const double amount : table.Amount)
+            figures << QString::number(amount);
+        return figures.join(u' ');
+    };
+    struct Case {
+        const char* name;
+        TVRGrid* grid;
+        TGridRect selection;
+        const char* clipboard;
+        std::function<QString()> figures;
+        const char* after;
+        bool toldTooLarge;
+    };
+    const Case cases[] = {
+        {"one row over 保留金 and 別解除", dialog->contractGrid(), {2, 6, 2, 6}, "100\t12,5", contract, "100 5 5"},
+        {"a column down from 別解除 to the tax",
+         dialog->contractGrid(),
+         {3, 6, 3, 6},
+         "abc\n\n\n300",
+         contract,
+         "5 5 300"},
+        {"a column of amounts",
+         dialog->accountGrid(),
+         {7, 1, 7, 1},
+         "1,000\n12,5\nabc\n3本\n2,500",
+         amounts,
+         "1000 5 5 5 2500 5"},
+        {"one refused amount into three rows", dialog->accountGrid(), {7, 1, 7, 3}, "3本", amounts, "5 5 5 5 5 5"},
+        {"one amount into three rows", dialog->accountGrid(), {7, 2, 7, 4}, "¥700", amounts, "5 700 700 700 5 5"},
+        {"a figure too large among others",
+         dialog->accountGrid(),
+         {7, 1, 7, 1},
+         "700\n1e101\nabc\n800",
+         amounts,
+         "700 5 5 800 5 5",
+         true},
+    };
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        job.SetWithheld(2, 5);
+        job.SetReleased(2, 5);
+        job.SetMonthTax(2, 5);
+        table.Amount.fill(5);
+        job.Recompute();
+        dialog->LoadFromDocument();
+        test::FocusEntry(c.grid);
+        c.grid->SetSelection(c.selection);
+        recorded.boxes.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.figures(), c.after);
+        if (!c.toldTooLarge) {
+            EXPECT_TRUE(recorded.boxes.empty()) << recorded.boxes.front().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(recorded.boxes.size(), 1u);
+        EXPECT_EQ(recorded.boxes[0].text, QString::fromUtf8(kTooLargeMessage));
+        EXPECT_EQ(recorded.boxes[0].caption, "入力エラー");
+    }
+}
+
+// The wizard's three grids, with their figure cells and what each cell shows.
+struct WizardGrid {
+    const char* name;
+    TVRGrid* grid;
+    std::function<bool(int col, int row)> figure;
+    std::function<QString(int col, int row)> text;
+};
+
+std::vector<WizardGrid> WizardGrids(const TSyogenDialog& dialog)
+{
+    return {
+        {"確認画面", dialog.progressGrid(), [](int col, int) { return col > 0; },
+         [&dialog](int col, int row) { return dialog.ProgressCellText(col, row); }},
+        {"契約", dialog.contractGrid(), [](int col, int row) { return col > 1 || (col == 1 && row == 1); },
+         [&dialog](int col, int row) { return dialog.ContractCellText(col, row, false); }},
+        {"勘定科目", dialog.accountGrid(), [](int col, int) { return col == 7; },
+         [&dialog](int col, int row) { return dialog.AccountCellText(col, row, false); }},
+    };
+}
+
+// The texts a cell draws, each with whether it showed whole, read with the
+// cell scrolled wholly into view.
+std::vector<std::pair<QString, bool>> CellInView(TVRGrid& grid, int col, int row)
+{
+    test::FocusEntry(&grid);
+    const QRect client = grid.viewport()->rect();
+    if (!client.contains(grid.CellRect(col, row))) {
+        if (col >= grid.FixedCols())
+            grid.SetLeftCol(col);
+        if (row >= grid.FixedRows())
+            grid.SetTopRow(row);
+    }
+    const QRect cell = grid.CellRect(col, row);
+    EXPECT_TRUE(client.contains(cell)) << "cell " << col << ", " << row << " out of view";
+    return test::RegionPieces(*grid.viewport(), cell);
+}
+
+QString Joined(const std::vector<std::pair<QString, bool>>& pieces)
+{
+    QString joined;
+    for (const auto& piece : pieces)
+        joined += piece.first;
+    return joined;
+}
+
+// Drags the column's right edge in the title row by that many pixels.
+void DragHeaderEdge(TVRGrid& grid, int col, int by)
+{
+    test::FocusEntry(&grid);
+    if (!grid.viewport()->rect().contains(grid.CellRect(col, 0)) && col >= grid.FixedCols())
+        grid.SetLeftCol(col);
+    const QRect title = grid.CellRect(col, 0);
+    ASSERT_FALSE(title.isEmpty());
+    const QPoint edge(title.right() + 1, title.center().y());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(grid.viewport(), edge + QPoint(by, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
+// The wizard's figures are a month's bill: at its opening size every
+// figure of a job of nine or twelve digits shows whole in its grid, never
+// as the overflow mark.
+TEST_F(SyogenDialogTest, GridsOpenWithEveryFigureOfABillOfTwelveDigitsWhole)
+{
+    const QString mark = FigureOverflowText();
+    for (const int digits : {9, 12}) {
+        dialog.reset();
+        doc = JobOfDigits(digits);
+        dialog = std::make_unique<TSyogenDialog>(*doc, context);
+        dialog->SetMonth(2);
+        dialog->show();
+        ASSERT_EQ(doc->GetTotalWithTaxText().size(), static_cast<std::size_t>(digits + (digits - 1) / 3));
+        for (const WizardGrid& g : WizardGrids(*dialog)) {
+            for (int row = 0; row < g.grid->RowCount(); ++row) {
+                for (int col = 0; col < g.grid->ColCount(); ++col) {
+                    SCOPED_TRACE(::testing::Message() << digits << " digits, " << g.name << " " << col << ", " << row);
+                    const auto pieces = CellInView(*g.grid, col, row);
+                    for (const auto& [text, whole] : pieces)
+                        EXPECT_NE(text, mark);
+                    if (row < g.grid->FixedRows() || !g.figure(col, row))
+                        continue;
+                    EXPECT_EQ(Joined(pieces), g.text(col, row));
+                    for (const auto& [text, whole] : pieces)
+                        EXPECT_TRUE(whole) << text.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Every column of the three grids is widened by dragging its edge in the
+// title row, as in the sheet windows; a figure too wide for its column
+// then shows whole.
+TEST_F(SyogenDialogTest, GridColumnsWidenByDraggingTheirHeaderEdge)
+{
+    dialog.reset();
+    doc = JobOfDigits(12);
+    dialog = std::make_unique<TSyogenDialog>(*doc, context);
+    dialog->SetMonth(2);
+    dialog->show();
+    const std::vector<WizardGrid> grids = WizardGrids(*dialog);
+
+    // Figures of fourteen digits typed after the wizard opened.
+    dialog->ContractCellCommit(3, 9, "12345678901234");
+    dialog->ContractCellCommit(2, 6, "12345678901234");
+    dialog->AccountCellCommit(7, 1, "12345678901234");
+    const struct {
+        std::size_t grid;
+        int col, row;
+    } cells[] = {
+        {0, 2, 1 + 2},  // the month's tax with its rate
+        {0, 5, 1 + 2},  // the cumulated tax
+        {0, 3, 1 + 2},  // the month's retention with its rate
+        {1, 2, 6},      // the month's retention
+        {2, 7, 1},
+    };
+    for (const auto& cell : cells) {
+        const WizardGrid& g = grids[cell.grid];
+        SCOPED_TRACE(::testing::Message() << g.name << " " << cell.col << ", " << cell.row);
+        const QString figure = g.text(cell.col, cell.row);
+        ASSERT_GE(figure.size(), 18);
+        ASSERT_EQ(Joined(CellInView(*g.grid, cell.col, cell.row)), FigureOverflowText());
+        const int needed = g.grid->fontMetrics().horizontalAdvance(figure) + 10;
+        DragHeaderEdge(*g.grid, cell.col, needed - g.grid->ColWidths(cell.col));
+        EXPECT_EQ(CellInView(*g.grid, cell.col, cell.row), (std::vector<std::pair<QString, bool>>{{figure, true}}));
+    }
+
+    // Each column, a figure's or a text's.
+    for (const WizardGrid& g : grids) {
+        for (int col = 0; col < g.grid->ColCount(); ++col) {
+            SCOPED_TRACE(::testing::Message() << g.name << " column " << col);
+            const int before = g.grid->ColWidths(col);
+            DragHeaderEdge(*g.grid, col, 20);
+            EXPECT_EQ(g.grid->ColWidths(col), before + 20);
         }
     }
 }

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -148,8 +150,9 @@ QString MoneyRefusal(const QString& text)
 
 QString RetentionRateRefusal(const QString& text, double& rate)
 {
+    // Full-width digits, point and minus read as the other entries read them.
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = QString::fromStdString(ToHankaku(text.toStdString())).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return QStringLiteral("入力値が不正です。");
     if (value < 1.0 || value > 12.0)
@@ -281,6 +284,32 @@ bool ContractCellEditable(int col, int row)
     return (row == 6 && (col == 2 || col == 3)) || (row == 9 && col == 3);
 }
 
+// The contract grid's figures, kept as texts; the side caption and the
+// captions of the lines (前回まで, 今回, 累計) in the second column are texts.
+bool ContractFigureCell(int col, int row)
+{
+    return col > 1 || (col == 1 && row == 1);
+}
+
+const QString kReleasedCaption = QStringLiteral("別解除=");
+constexpr const char* kAccountAmountFormat = "#,##0";
+
+// The bill of a large job: the figure columns open wide enough for an
+// amount of twelve digits, and the rate after the month's tax and retention.
+constexpr double kWidestAmount = 999'999'999'999.0;
+const QString kWidestRate = QStringLiteral("(10%)");
+// The size the wizard was laid out for; it opens wider where the
+// confirmation grid's columns ask for it and the screen has room.
+constexpr QSize kDesignSize(880, 660);
+// Room left on the screen for the window's frame.
+constexpr int kFrameRoom = 32;
+
+// Widens the column, never narrowing it, until the text shows whole.
+void WidenFor(TVRGrid* grid, int col, const QString& text)
+{
+    grid->SetColWidths(col, std::max(grid->ColWidths(col), grid->ColWidthShowing(col, text)));
+}
+
 }  // namespace
 
 QString TSyogenDialog::CodeTablePath()
@@ -382,9 +411,46 @@ TSyogenDialog::TSyogenDialog(TJQData& job, const WindowContext& context, QWidget
     // Enter commits the field it is typed in; it never presses a button.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
+    FitFigureColumns();
     // Its grids and texts take the room of a larger window.
-    resize(880, 660);
-    setMinimumSize(880, 660);
+    resize(OpeningWidth(), kDesignSize.height());
+    setMinimumSize(kDesignSize);
+}
+
+void TSyogenDialog::FitFigureColumns()
+{
+    const QString amount = Text(FormatFloat(MoneyFormat, kWidestAmount));
+    for (int col = 1; col < DekidakaGrid->ColCount(); ++col) {
+        WidenFor(DekidakaGrid, col, col == 2 || col == 3 ? amount + kWidestRate : amount);
+        for (int row = kFixedRows; row < DekidakaGrid->RowCount(); ++row)
+            WidenFor(DekidakaGrid, col, ProgressCellText(col, row));
+    }
+    for (int col = 1; col < VRGrid1->ColCount(); ++col) {
+        // The released retention stands after its caption.
+        WidenFor(VRGrid1, col, col == 3 ? kReleasedCaption + amount : amount);
+        for (int row = kFixedRows; row < VRGrid1->RowCount(); ++row)
+            if (ContractFigureCell(col, row))
+                WidenFor(VRGrid1, col, ContractCellText(col, row, false));
+    }
+    WidenFor(VRGrid2, 7, Text(FormatFloat(kAccountAmountFormat, kWidestAmount)));
+    for (int row = kFixedRows; row < VRGrid2->RowCount(); ++row)
+        WidenFor(VRGrid2, 7, AccountCellText(7, row, false));
+}
+
+int TSyogenDialog::OpeningWidth()
+{
+    // The width the dialog's layout asks for with the whole confirmation
+    // grid in view, within the screen.
+    TVRGrid* grid = DekidakaGrid;
+    int columns = 2 * grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int col = 0; col < grid->ColCount(); ++col)
+        columns += grid->ColWidths(col) + grid->GridLineWidth();
+    const int minimum = grid->minimumWidth();
+    grid->setMinimumWidth(columns);
+    const int wanted = sizeHint().width();
+    grid->setMinimumWidth(minimum);
+    const int room = screen()->availableGeometry().width() - kFrameRoom;
+    return std::max(kDesignSize.width(), std::min(wanted, room));
 }
 
 TSyogenDialog::~TSyogenDialog() = default;
@@ -773,9 +839,7 @@ void TSyogenDialog::SetupContractGrid()
     // off: Mozc's minus is a long-vowel mark that would turn a release of
     // retention into more retention.
     grid->SetInputMethodOpen(false);
-    // Its figures, kept as texts; the side caption and the captions of the
-    // lines (前回まで, 今回, 累計) in the second column are texts.
-    grid->OnFigureCell = [](TVRGrid*, int col, int row, bool& figure) { figure = col > 1 || (col == 1 && row == 1); };
+    grid->OnFigureCell = [](TVRGrid*, int col, int row, bool& figure) { figure = ContractFigureCell(col, row); };
     grid->OnEnter = [](TVRGrid* sender) { sender->SetColor(Qt::white); };
     grid->OnExit = [](TVRGrid* sender) { sender->SetColor(QColor(0xE8, 0xE8, 0xE8)); };
     grid->OnDrawCellText = [this](TVRGrid* sender, int col, int row, QRect& rect, TGridDrawState state, QString& value,
@@ -813,7 +877,7 @@ void TSyogenDialog::SetupAccountGrid()
 {
     TVRGrid* grid = VRGrid2;
     grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goRowSizing |
-                     goEditing);
+                     goColSizing | goEditing);
     SetColumns(grid, {{"行", 30, taCenter},
                       {"工種コード", 78, taLeftJustify},
                       {"コード", 70, taLeftJustify},
@@ -900,12 +964,14 @@ void TSyogenDialog::PasteCells(TVRGrid* grid)
         grid->InplaceEditor()->paste();
         return;
     }
-    // The paste goes on past a refused cell; the refusal is told once.
-    pasteRefusal_.emplace();
+    // As in the sheets, the paste goes on past a cell that refuses its
+    // text and says nothing of it, except once of a figure too large.
+    pasteTooLarge_ = false;
     grid->PasteFromClipBoard();
-    const QString refusal = *std::exchange(pasteRefusal_, std::nullopt);
-    if (!refusal.isEmpty())
-        Services().messageBox(this, refusal, QStringLiteral("入力エラー"), QMessageBox::Critical);
+    const bool tooLarge = *std::exchange(pasteTooLarge_, std::nullopt);
+    if (tooLarge)
+        Services().messageBox(this, QString::fromUtf8(kTooLargeMessage), QStringLiteral("入力エラー"),
+                              QMessageBox::Critical);
 }
 
 void TSyogenDialog::TellRefusal(const QString& text)
@@ -913,9 +979,8 @@ void TSyogenDialog::TellRefusal(const QString& text)
     const QString reason = MoneyRefusal(text);
     if (reason.isEmpty())
         return;
-    if (pasteRefusal_) {
-        if (pasteRefusal_->isEmpty())
-            *pasteRefusal_ = reason;
+    if (pasteTooLarge_) {
+        *pasteTooLarge_ = *pasteTooLarge_ || reason == QString::fromUtf8(kTooLargeMessage);
         return;
     }
     // As the sheet windows tell a refused cell; the cell keeps its figure.
@@ -984,7 +1049,7 @@ QString TSyogenDialog::ContractCellText(int col, int row, bool editing) const
         if (col == 2)
             return Text(line == 1 ? job_.GetWithheldText(m) : job_.GetRetentionBalanceText(month));
         if (line == 1)
-            return (editing ? QString() : QStringLiteral("別解除=")) + Text(job_.GetReleasedText(m));
+            return (editing ? QString() : kReleasedCaption) + Text(job_.GetReleasedText(m));
         return {};
     }
     if (col == 2)
@@ -1028,7 +1093,7 @@ QString TSyogenDialog::AccountCellText(int col, int row, bool editing) const
             total += amount;
         if (col == 6)
             return QStringLiteral("　　合計");
-        return col == 7 && total != 0 ? Text(FormatFloat("#,##0", total)) : QString();
+        return col == 7 && total != 0 ? Text(FormatFloat(kAccountAmountFormat, total)) : QString();
     }
     const auto r = static_cast<size_t>(i);
     switch (col) {
@@ -1051,7 +1116,7 @@ QString TSyogenDialog::AccountCellText(int col, int row, bool editing) const
             // is the whole figure.
             if (table->Amount[r] == 0)
                 return {};
-            return Text(FormatFloat(editing ? "" : "#,##0", table->Amount[r]));
+            return Text(FormatFloat(editing ? "" : kAccountAmountFormat, table->Amount[r]));
         default:
             return {};
     }
@@ -1159,6 +1224,7 @@ void TSyogenDialog::LoadFromDocument()
     ReAddress->document()->setModified(false);
     loading_ = false;
     Recalculated();
+    FitFigureColumns();
 }
 
 void TSyogenDialog::Recalculated()

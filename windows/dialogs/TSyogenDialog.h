@@ -182,17 +182,23 @@ private:
     void OutputCover(bool preview);
     TKanjyoNode* MonthTable() const;
     // A typed figure a cell or a money field refused (the document
-    // unchanged): tells why in an "入力エラー" box, or keeps the first reason
-    // for a paste to tell. A text that reads tells nothing.
+    // unchanged): tells why in an "入力エラー" box, or while a paste runs
+    // notes a figure too large for the paste to tell. A text that reads
+    // tells nothing.
     void TellRefusal(const QString& text);
+    // Widens the grids' figure columns, never narrowing one, so that each
+    // shows whole the figures it holds and an amount of twelve digits.
+    void FitFigureColumns();
+    // The width the wizard opens with.
+    int OpeningWidth();
 
     TJQData& job_;
     int FMonth = 1;
     bool loading_ = false;
     // The job's company block when the editor refused it.
     std::string unreadCompany_;
-    // While a paste runs: the first refusal's reason (empty when none).
-    std::optional<QString> pasteRefusal_;
+    // While a paste runs: whether a figure too large was refused.
+    std::optional<bool> pasteTooLarge_;
 
     QTabWidget* PageControl = nullptr;
     QPushButton *HelpBtn = nullptr, *MonthBeforBtn = nullptr, *MonthChangeBtn = nullptr, *MonthAfterBtn = nullptr;
