@@ -622,6 +622,10 @@ namespace {
 // value rather than below its smallest: its decimal magnitude decides.
 bool BeyondLargest(std::string_view body)
 {
+    // Far beyond any exponent a double can use, and far below the range of
+    // a long long, so adding the leading digits (no more than the text is
+    // long) stays in range.
+    constexpr long long kExponentBound = 1LL << 60;
     const std::size_t e = body.find_first_of("eE");
     long long exponent = 0;
     if (e != std::string_view::npos) {
@@ -630,7 +634,8 @@ bool BeyondLargest(std::string_view body)
             digits.remove_prefix(1);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
         if (error == std::errc::result_out_of_range)
-            return digits.front() != '-';
+            exponent = digits.front() == '-' ? -kExponentBound : kExponentBound;
+        exponent = std::clamp(exponent, -kExponentBound, kExponentBound);
     }
     std::string_view mantissa = body.substr(0, e);
     if (!mantissa.empty() && mantissa.front() == '-')

@@ -89,6 +89,10 @@ void MarkNumberEntry(QWidget* entry)
     // answer the input method.
     if (qobject_cast<QAbstractSpinBox*>(entry))
         Mark(entry->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
+    // The input method asks whoever holds the focus: for a spin box's or
+    // combo box's own line edit, that is the box.
+    if (entry && entry->focusProxy())
+        MarkNumberEntry(entry->focusProxy());
 }
 
 bool IsNumberEntry(const QWidget* entry)

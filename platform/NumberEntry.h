@@ -12,7 +12,8 @@ class QWidget;
 namespace jq {
 
 // Marks the widget (a spin box or date box together with its own line
-// edit) as a number entry: its input method goes off now and stays off.
+// edit; a box's line edit together with the box that holds its focus) as
+// a number entry: its input method goes off now and stays off.
 void MarkNumberEntry(QWidget* entry);
 bool IsNumberEntry(const QWidget* entry);
 

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "AppSettings.h"
+#include "DialogButtons.h"
 #include "HelpFile.h"
 #include "NumberEntry.h"
 #include "GridColors.h"
@@ -259,7 +260,7 @@ void TOptionDlg::BuildPages()
     pages_->addTab(BuildModulePage(), QStringLiteral("DLLﾊﾞｰｼﾞｮﾝﾁｪｯｸ"));
     pages_->addTab(BuildAssociationPage(), QStringLiteral("拡張子の関連付け"));
 
-    auto* helpButton = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"));
+    QPushButton* helpButton = NewHelpButton(QStringLiteral("ﾍﾙﾌﾟ"));
     helpButton->setToolTip(QStringLiteral("ヘルプ"));
     // Each page has its own part of the help; the last two share the dialog's.
     connect(helpButton, &QPushButton::clicked, this, [this] {

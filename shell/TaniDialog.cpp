@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "AppPaths.h"
+#include "DialogButtons.h"
 #include "HelpFile.h"
 #include "Cp932.h"
 #include "IniFile.h"
@@ -78,7 +79,7 @@ TTaniDlg::TTaniDlg(QWidget* parent, const QString& iniPath, const QString& shipp
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    HelpBtn = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
+    HelpBtn = NewHelpButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     connect(HelpBtn, &QPushButton::clicked, this, [this] { OpenHelp(this, kHelpContext); });
 

@@ -33,7 +33,8 @@ TMyQRPreview::TMyQRPreview(QWidget* owner, const TQRPrinter* store, QPrinter& pr
         connect(printAction_, &QAction::triggered, this, &TMyQRPreview::PrintPages);
     }
     // The bar's boxes, the page number and the zoom, take figures only:
-    // typed with the input method off, as every figure is.
+    // typed with the input method off, as every figure is (the zoom's
+    // combo box, which holds the focus for its line edit, with it).
     for (QToolBar* bar : findChildren<QToolBar*>())
         for (QLineEdit* box : bar->findChildren<QLineEdit*>())
             MarkNumberEntry(box);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "FileDialogColumns.h"
+#include "NumberEntry.h"
 #include "QRPrintables.h"
 
 namespace jq {
@@ -44,6 +45,7 @@ TPreviewOutputDialog::TPreviewOutputDialog(QWidget* parent) : QDialog(parent)
     DPIcombo->setEditable(true);
     DPIcombo->addItems({"75", "100", "150", "200", "300", "400", "500", "600", "800", "1000", "1200"});
     DPIcombo->setEditText(QStringLiteral("300"));
+    MarkNumberEntry(DPIcombo);
     auto* dpiRow = new QHBoxLayout;
     dpiRow->addWidget(dpiLabel);
     dpiRow->addWidget(DPIcombo, 1);

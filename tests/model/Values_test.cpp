@@ -444,24 +444,40 @@ TEST(Values, TextToDoubleAcceptsOnlyWholeNumbers)
 }
 
 // A literal beyond a double is too big; one below its smallest, or a text
-// that is no number, is not a number.
+// that is no number, is not a number. Exponents at and past the ends of a
+// long long are judged the same way, whatever zeros stand around them.
 TEST(Values, ReadNumberTextTellsTooLargeFromUnreadable)
 {
     const std::string nines = std::string(400, '9') + ".5";
     struct Case {
         const char* text;
         NumberReading read;
+        double value = 0;
     } cases[] = {
-        {"1e308", NumberReading::Read},
+        {"1e308", NumberReading::Read, 1e308},
+        {"-0001.0e+00308", NumberReading::Read, -1e308},
+        {"0e999999999999999999999", NumberReading::Read, 0},
+        {"-0.000e-999999999999999999999", NumberReading::Read, 0},
         {"1e309", NumberReading::TooLarge},
+        {"2e308", NumberReading::TooLarge},
         {"-1e309", NumberReading::TooLarge},
+        {"-1e400", NumberReading::TooLarge},
         {"+1E+309", NumberReading::TooLarge},
         {"0.001e312", NumberReading::TooLarge},
         {"1e99999999999999999999", NumberReading::TooLarge},
+        {"1e9223372036854775807", NumberReading::TooLarge},
+        {"1e+9223372036854775807", NumberReading::TooLarge},
+        {"1e9223372036854775808", NumberReading::TooLarge},
+        {"-0.001e9223372036854775807", NumberReading::TooLarge},
+        {"1e00000000000000000000000400", NumberReading::TooLarge},
         {nines.c_str(), NumberReading::TooLarge},
         {"1e-400", NumberReading::NotNumber},
         {"0.0001e-320", NumberReading::NotNumber},
         {"1e-99999999999999999999", NumberReading::NotNumber},
+        {"0.001e-9223372036854775808", NumberReading::NotNumber},
+        {"-1000e-9223372036854775808", NumberReading::NotNumber},
+        {"1e-9223372036854775809", NumberReading::NotNumber},
+        {"00012e-00000000000000000000000400", NumberReading::NotNumber},
         {"1e309x", NumberReading::NotNumber},
         {"inf", NumberReading::NotNumber},
         {"E", NumberReading::NotNumber},
@@ -469,9 +485,7 @@ TEST(Values, ReadNumberTextTellsTooLargeFromUnreadable)
     for (const auto& c : cases) {
         double value = -99;
         EXPECT_EQ(ReadNumberText(c.text, value), c.read) << c.text;
-        if (c.read != NumberReading::Read) {
-            EXPECT_EQ(value, -99) << c.text;
-        }
+        EXPECT_EQ(value, c.read == NumberReading::Read ? c.value : -99) << c.text;
     }
 }
 

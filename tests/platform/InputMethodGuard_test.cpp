@@ -186,5 +186,32 @@ TEST_F(InputMethodGuardTest, NumberEntriesStayOffReadOnlyOrNot)
     }
 }
 
+// A spin box or an editable combo box holds the focus while its own line
+// edit takes the keys, and the input method asks the box: marking either
+// the box or its edit keeps the input method off there.
+TEST_F(InputMethodGuardTest, ABoxAroundANumberEntryOffersNoInputMethod)
+{
+    struct Case {
+        const char* name;
+        const BoxKind& kind;
+        bool markTheEdit;
+    } cases[] = {
+        {"spin box", kKinds[5], false},
+        {"spin box's edit", kKinds[5], true},
+        {"combo box", kKinds[6], false},
+        {"combo box's edit", kKinds[6], true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Box box = Show(c.kind.make, false);
+        QWidget* edit = box.widget->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        MarkNumberEntry(c.markTheEdit ? edit : box.widget);
+        ASSERT_EQ(QApplication::focusWidget(), box.widget);
+        EXPECT_FALSE(box.widget->testAttribute(Qt::WA_InputMethodEnabled));
+        EXPECT_FALSE(test::ComposingInputMethod::Accepting());
+    }
+}
+
 }  // namespace
 }  // namespace jq

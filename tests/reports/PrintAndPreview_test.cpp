@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QToolBar>
@@ -18,8 +19,10 @@
 
 #include "DocumentReports.h"
 #include "Dqrsetting.h"
+#include "ComposingInputMethod.h"
 #include "ModalAnswer.h"
 #include "MyQrPreviewDialog.h"
+#include "PreviewOutputDlg.h"
 #include "NumberEntry.h"
 #include "QRProgressDialog.h"
 #include "ReportTestSupport.h"
@@ -90,6 +93,46 @@ TEST(ModalPreview, OpensOverTheMainWindowWithItsSize)
     preview.hide();
     test::AnswerModal(false);
     EXPECT_TRUE(preview.ShowModalPreview());
+}
+
+// The figure boxes of the preview's windows, each with the focus as a click
+// or Tab leaves it, offer no input method: with Mozc on a typed minus
+// would come as "ー". The zoom and resolution boxes are combo boxes, which
+// hold the focus themselves while their line edit takes the keys.
+TEST(PreviewFigureBoxes, OfferNoInputMethodWithTheFocus)
+{
+    test::EnsureApp();
+    QPrinter printer(QPrinter::HighResolution);
+    TMyQRPreview preview(nullptr, nullptr, printer);
+    TPreviewOutputDialog pictures;
+    QList<QWidget*> previewBoxes;
+    for (QToolBar* bar : preview.findChildren<QToolBar*>())
+        for (QLineEdit* box : bar->findChildren<QLineEdit*>())
+            previewBoxes.append(box);
+    struct Case {
+        const char* window;
+        QWidget* shown;
+        QList<QWidget*> boxes;  // the page number and zoom; the resolution
+    } cases[] = {
+        {"preview", &preview, previewBoxes},
+        {"pictures", &pictures, {pictures.DPIcombo}},
+    };
+    EXPECT_EQ(previewBoxes.size(), 2);
+    for (const Case& c : cases) {
+        c.shown->show();
+        QApplication::setActiveWindow(c.shown);
+        for (QWidget* box : c.boxes) {
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << c.window;
+            SCOPED_TRACE(std::string(c.window) + ", " + focus->metaObject()->className());
+            EXPECT_TRUE(focus == box || focus->isAncestorOf(box));
+            EXPECT_FALSE(focus->testAttribute(Qt::WA_InputMethodEnabled));
+            EXPECT_FALSE(test::ComposingInputMethod::Accepting()) << "the input method is offered";
+        }
+        c.shown->hide();
+    }
 }
 
 }  // namespace

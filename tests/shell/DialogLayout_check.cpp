@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -163,6 +165,20 @@ QStringList InputMethodFaults(QWidget& window, int& readOnlyTexts)
             faults << name + QStringLiteral(": read-only, but took 「てすと」");
     }
     return faults;
+}
+
+// A button that opens help, by what it says: "ﾍﾙﾌﾟ", "ヘルプ(&H)", "？"
+// or its hint.
+bool IsHelpButton(const QPushButton& button)
+{
+    for (QString said : {button.text(), button.toolTip()}) {
+        said = said.normalized(QString::NormalizationForm_KC);
+        said.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+        said = said.trimmed();
+        if (said == QStringLiteral("ヘルプ") || said == QStringLiteral("?"))
+            return true;
+    }
+    return false;
 }
 
 class DialogLayout : public ::testing::Test {
@@ -354,6 +370,32 @@ TEST_F(DialogLayout, NoReadOnlyTextTakesInputMethodText)
             EXPECT_GE(readOnly, 6);
         window->close();
     }
+}
+
+// Enter belongs to the field or grid it is typed in: no help button of any
+// dialog is its default, nor becomes it with the focus (Qt makes the first
+// push button of a dialog without one its default).
+TEST_F(DialogLayout, NoHelpButtonIsPressedByEnter)
+{
+    OpenOwner(QGuiApplication::primaryScreen());
+    int helpButtons = 0;
+    for (const LayoutCase& c : kDialogs) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.open(*job, owner.get(), folder.path());
+        window->show();
+        test::Settle();
+        for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (!IsHelpButton(*button))
+                continue;
+            ++helpButtons;
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+            EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+        }
+        window->close();
+    }
+    // The catalogue's two, the covers', the wizard's, the units' and the
+    // settings'.
+    EXPECT_EQ(helpButtons, 7);
 }
 
 // The toolbar customiser and the three sheet windows live in the main

@@ -719,6 +719,85 @@ TEST_F(DataBaseDialogTest, NumberCellsTakeEveryKeyWithTheInputMethodOffHoweverRe
     dialog->hide();
 }
 
+// Enter on the grid ends the cell's edit, or opens it, and goes no
+// further: in either use of the dialog no button is pressed by it (ﾍﾙﾌﾟ
+// was, as the first push button) and the dialog stays open. Japanese is
+// typed as Mozc sends it: the Enter that commits is the input method's, the
+// next one is the grid's.
+TEST_F(DataBaseDialogTest, EnterOnTheGridPressesNoButton)
+{
+    using M = CatalogueRecordModel;
+    auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    auto editor = [this] { return dialog->Grid->viewport()->findChild<QLineEdit*>(); };
+    struct Case {
+        const char* name;
+        std::function<void(test::ComposingInputMethod&)> type;
+        const char* stored;  // what the first record's name keeps
+    };
+    const Case cases[] = {
+        {"Enter opens the editor, Enter again closes it",
+         [&](test::ComposingInputMethod&) {
+             enter();
+             EXPECT_NE(editor(), nullptr) << "Enter opened no editor";
+             enter();
+         },
+         "枠組足場"},
+        {"a composition committed on the grid",
+         [&](test::ComposingInputMethod& im) {
+             im.Compose(QStringLiteral("てすと"));
+             im.Commit();
+             enter();
+         },
+         "てすと"},
+        {"a composition committed in the editor F2 opened",
+         [&](test::ComposingInputMethod& im) {
+             QTest::keyClick(dialog->Grid, Qt::Key_F2);
+             im.Compose(QStringLiteral("てすと"));
+             im.Commit();
+             enter();
+         },
+         "てすと"},
+    };
+    for (const bool inserting : {true, false}) {
+        // Each use in a dialog of its own, as the default is chosen when
+        // the dialog first shows.
+        dialog = std::make_unique<TDataBaseDialog>(context, nullptr, path);
+        ASSERT_TRUE(dialog->OpenCatalogue());
+        int pressed = 0;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            QObject::connect(button, &QPushButton::clicked, dialog.get(), [&pressed] { ++pressed; });
+        CatalogueRecordModel* model = dialog->RecordModel();
+        dialog->FromPanel->setVisible(inserting);
+        dialog->ToPanel->setVisible(!inserting);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        Choose(Item("仮設", "足場"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(inserting ? "inserting, " : "registering, ") + c.name);
+            model->setData(model->index(0, M::ColName), QStringLiteral("枠組足場"), Qt::EditRole);
+            dialog->Grid->setCurrentIndex(model->index(0, M::ColName));
+            dialog->Grid->setFocus();
+            QApplication::processEvents();
+            {
+                test::ComposingInputMethod im;
+                c.type(im);
+            }
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(pressed, 0) << "a button was pressed";
+            EXPECT_TRUE(recorded.helpContexts.empty()) << "help opened";
+            EXPECT_TRUE(dialog->isVisible()) << "the dialog closed";
+            EXPECT_EQ(editor(), nullptr) << "the editor stayed open";
+            EXPECT_EQ(model->RecordAt(0)->name, QString::fromUtf8(c.stored));
+            pressed = 0;
+            recorded.helpContexts.clear();
+            if (!dialog->isVisible())
+                dialog->show();
+        }
+    }
+}
+
 TEST_F(DataBaseDialogTest, HelpButtonsOpenTheCataloguesHelp)
 {
     for (QWidget* panel : {dialog->FromPanel, dialog->ToPanel}) {

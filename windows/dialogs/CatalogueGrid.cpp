@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -111,6 +112,18 @@ bool CatalogueGrid::ForwardKey(QEvent* event)
     if (event->isAccepted())
         return true;
     return QTableView::event(event);
+}
+
+void CatalogueGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    // An open editor was ended by the delegate as the key passed it.
+    if (state() != EditingState && currentIndex().isValid())
+        edit(currentIndex());
+    event->accept();
 }
 
 void CatalogueGrid::inputMethodEvent(QInputMethodEvent* event)

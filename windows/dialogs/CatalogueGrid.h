@@ -27,6 +27,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Enter ends the cell's edit or opens it, as in the sheets, and goes no
+    // further: never on to a button of the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void commitData(QWidget* editor) override;

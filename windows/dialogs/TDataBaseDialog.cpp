@@ -21,6 +21,7 @@
 
 #include "CatalogueGrid.h"
 #include "CatalogueHandOver.h"
+#include "DialogButtons.h"
 #include "PrivateMessageEvent.h"
 #include "TFigureDelegate.h"
 #include "TJQData.h"
@@ -313,6 +314,9 @@ void TDataBaseDialog::SetupUi()
     splitter->addWidget(right);
     splitter->setSizes({250, 830});
     BuildBottomPanels(layout);
+    // The dialog has no default button: Enter belongs to the grid, the tree
+    // and the record, and ends their edits only.
+    GiveNoButtonEnter(this);
     BuildPopupMenus();
     ConnectViews();
 }
@@ -433,7 +437,7 @@ void TDataBaseDialog::BuildBottomPanels(QVBoxLayout* layout)
         panel = new QWidget(this);
         auto* panelLayout = new QHBoxLayout(panel);
         panelLayout->setContentsMargins(0, 4, 0, 0);
-        auto* help = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), panel);
+        QPushButton* help = NewHelpButton(QStringLiteral("ﾍﾙﾌﾟ"), panel);
         connect(help, &QPushButton::clicked, this, [this] { Services().showHelp(this, kHelpContext); });
         panelLayout->addWidget(help);
         layout->addWidget(panel);

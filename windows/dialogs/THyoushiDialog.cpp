@@ -17,6 +17,7 @@
 #include "AppPaths.h"
 #include "DateTime.h"
 #include "EstimateCover.h"
+#include "DialogButtons.h"
 #include "HelpFile.h"
 #include "NumberEntry.h"
 #include "OpeningSize.h"
@@ -393,7 +394,7 @@ void THyoushiDialog::BuildRightHalf(QWidget* page, QGridLayout* grid, QGridLayou
 // The bottom bar under the scrolled page.
 void THyoushiDialog::BuildBar(QScrollArea* scroll)
 {
-    HelpBtn = new QPushButton(QStringLiteral("？"), this);
+    HelpBtn = NewHelpButton(QStringLiteral("？"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     HakushiCheck = new QCheckBox(QStringLiteral("白紙"), this);
     PreViewBtn = new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this);
@@ -402,8 +403,7 @@ void THyoushiDialog::BuildBar(QScrollArea* scroll)
     Button2 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     // Enter belongs to the fields and the rich-text boxes: no button of the
     // cover, on its pages or in its bar, is pressed by it.
-    for (QPushButton* b : findChildren<QPushButton*>())
-        b->setAutoDefault(false);
+    GiveNoButtonEnter(this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(HelpBtn);
     bar->addStretch(1);

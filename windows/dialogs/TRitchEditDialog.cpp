@@ -24,6 +24,7 @@
 
 #include "AppPaths.h"
 #include "FileIO.h"
+#include "DialogButtons.h"
 #include "HelpFile.h"
 #include "NumberEntry.h"
 #include "RichTextEditor.h"
@@ -170,7 +171,7 @@ void TRitchEditDialog::BuildForm()
 
     Ruler = new TRulerBar(this);
 
-    HelpBtn = new QPushButton(QStringLiteral("？"), this);
+    HelpBtn = NewHelpButton(QStringLiteral("？"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     InsBtn1 = new QPushButton(QStringLiteral("工事費挿入"), this);
     auto* picture = new QLabel(QStringLiteral("表"), this);
@@ -180,8 +181,8 @@ void TRitchEditDialog::BuildForm()
     PreViewBtn = new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this);
     PrintBtn = new QPushButton(QStringLiteral("印刷"), this);
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* button : {HelpBtn, InsBtn1, PreViewBtn, PrintBtn, OkBtn})
-        button->setAutoDefault(false);
+    // Enter belongs to the text: no button of the dialog is pressed by it.
+    GiveNoButtonEnter(this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(HelpBtn);
     bottom->addWidget(InsBtn1);
