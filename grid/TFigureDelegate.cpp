@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "FigureFit.h"
