@@ -1,5 +1,7 @@
 #include "FigureFit.h"
 
+#include <algorithm>
+
 namespace jq {
 
 const QString& FigureOverflowText()
@@ -16,6 +18,21 @@ bool FigureFits(const QFontMetrics& metrics, const QString& figure, int room)
 QString FittedFigure(const QFontMetrics& metrics, const QString& figure, int room)
 {
     return FigureFits(metrics, figure, room) ? figure : FigureOverflowText();
+}
+
+int DigitWidth(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+QString FittedFigureInView(const QFontMetrics& metrics, const QString& figure, int room, bool cut)
+{
+    if (cut && room < DigitWidth(metrics))
+        return {};
+    return FittedFigure(metrics, figure, room);
 }
 
 }  // namespace jq

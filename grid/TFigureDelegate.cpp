@@ -2,12 +2,35 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "FigureFit.h"
 
 namespace jq {
+
+namespace {
+
+// Qt scrolls a view sideways by moving the pixels it drew and painting only
+// the strip that comes into view; but a figure cut by the view's edge was
+// laid out against where the edge was, and moved it shows a few digits of
+// itself or of the mark. A view that paints figures with the delegate
+// repaints all it shows when it scrolls sideways; a child of the view's
+// own, found by its name, says that it does.
+void RepaintWhenScrolledSideways(const QAbstractItemView* view)
+{
+    static const QString kName = QStringLiteral("jq_figures_repaint_when_scrolled_sideways");
+    if (view->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+        return;
+    auto* watch = new QObject(const_cast<QAbstractItemView*>(view));
+    watch->setObjectName(kName);
+    QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, watch,
+                     [view] { view->viewport()->update(); });
+}
+
+}  // namespace
 
 TFigureDelegate::TFigureDelegate(QObject* parent, FigurePlace isFigure)
     : QStyledItemDelegate(parent), isFigure_(std::move(isFigure))
@@ -21,14 +44,21 @@ void TFigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
     if (option->rect.isEmpty() || option->text.isEmpty() || (isFigure_ && !isFigure_(index)))
         return;
     const QWidget* widget = option->widget;
-    // A cell cut by the view's edge is seen only up to it: the figure
-    // stands in the part in view, whole, or the mark does.
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
-        option->rect &= view->viewport()->rect();
+    // A cell cut by the view's side edge is seen only up to it: the figure
+    // stands in the part in view, whole, or the mark does, or nothing
+    // where not a digit would show. The rows keep their height, so that a
+    // row scrolled up from the bottom edge shows as it was drawn there.
+    const int width = option->rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+        RepaintWhenScrolledSideways(view);
+        const QRect shown = view->viewport()->rect();
+        option->rect.setLeft(std::max(option->rect.left(), shown.left()));
+        option->rect.setRight(std::min(option->rect.right(), shown.right()));
+    }
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - 2 * margin;
-    option->text = FittedFigure(option->fontMetrics, option->text, room);
+    option->text = FittedFigureInView(option->fontMetrics, option->text, room, option->rect.width() < width);
     option->textElideMode = Qt::ElideNone;
 }
 

@@ -3,7 +3,8 @@
 // catalogue's grid and record, the month list): a figure shows whole or as
 // the overflow mark, where the view would elide it to its first digits.
 // The view says which cells those are; every other cell draws as the view
-// draws it.
+// draws it. A view that paints with the delegate repaints all it shows
+// when it scrolls sideways, as its cut figures are laid out at its edge.
 
 #include <QStyledItemDelegate>
 #include <functional>

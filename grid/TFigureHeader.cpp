@@ -36,12 +36,14 @@ void TFigureHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logi
         return;
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
     int room = viewport()->width() - 2 * margin;
+    bool cut = false;
     if (orientation() == Qt::Horizontal) {
         const int start = sectionViewportPosition(logicalIndex);
         const QRect shown = QRect(start, 0, sectionSize(logicalIndex), 1) & viewport()->rect();
         room = shown.width() - 2 * margin;
+        cut = shown.width() < sectionSize(logicalIndex);
     }
-    option->text = FittedFigure(option->fontMetrics, option->text, room);
+    option->text = FittedFigureInView(option->fontMetrics, option->text, room, cut);
     if (auto* shown = qstyleoption_cast<QStyleOptionHeaderV2*>(option))
         shown->textElideMode = Qt::ElideNone;
 }

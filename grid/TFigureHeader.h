@@ -3,7 +3,8 @@
 // totals). The sections it is told hold figures show them whole or as the
 // overflow mark, where a header would elide a figure or run it off the
 // window's edge; a section cut by the bar's edge shows its figure in the
-// part in view. Captions show as a header shows them.
+// part in view, or nothing where that is too narrow for one digit.
+// Captions show as a header shows them.
 
 #include <QHeaderView>
 #include <functional>

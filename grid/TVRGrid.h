@@ -239,7 +239,7 @@ private:
     void DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
                       TAlignmentV placement);
     // A figure's cell: the figure whole in the part of the cell in view, or
-    // the overflow mark there.
+    // the overflow mark there, or nothing in a sliver too narrow for a digit.
     void DrawFigure(GridCanvas& canvas, int col, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
                     TAlignmentV placement);
     void StoreColumnData(int col, int row, const QString& value);

@@ -8,6 +8,7 @@
 #include "TColumns.h"
 #include "FigureFit.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -185,12 +186,16 @@ void TVRGrid::DrawFigure(GridCanvas& canvas, int col, const QString& text, const
     if (shown.isEmpty())
         return;
     QRect room = shown.adjusted(3, 2, -3, -2);
-    if (canvas.TextWidth(text) <= room.width()) {
+    const QString fitted =
+        FittedFigureInView(QFontMetrics(canvas.Font()), text, room.width(), shown.width() < rect.width());
+    if (fitted.isEmpty())
+        return;
+    if (fitted == text) {
         DrawCellText(canvas, text, shown, format, wordWrap, placement);
         return;
     }
     const unsigned oneLine = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-    canvas.DrawText(FigureOverflowText(), room, oneLine);
+    canvas.DrawText(fitted, room, oneLine);
 }
 
 void TVRGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State)

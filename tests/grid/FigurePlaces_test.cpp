@@ -53,13 +53,10 @@ TEST(FigurePlaces, AFigureLabelShowsItsFigureWholeOrAsterisks)
 TEST(FigurePlaces, ABarShowsItsFiguresWholeInThePartInViewOrAsterisks)
 {
     test::TestApp();
-    QStandardItemModel model(0, 3);
-    TFigureHeader bar(Qt::Horizontal);
-    bar.setModel(&model);
-    bar.setStretchLastSection(false);
-    bar.setSectionResizeMode(QHeaderView::Fixed);
+    test::TotalsBar totals(3, [](int section) { return section >= 1; });
+    QStandardItemModel& model = totals.model;
+    TFigureHeader& bar = totals.bar;
     bar.resize(300, 25);
-    bar.SetFigureSections([](int section) { return section >= 1; });
     bar.resizeSection(0, 60);
     bar.resizeSection(1, 100);
     bar.resizeSection(2, 400);  // its 140 pixels in view, the rest past the bar's edge

@@ -27,16 +27,11 @@
 namespace jq {
 namespace {
 
-class BillingOpenTest : public test::MainFormFixture {
+class BillingOpenTest : public test::JobFormFixture {
 protected:
     void SetUp() override
     {
-        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](DocumentMode mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
-                                        ProgramWindowContext());
-        };
-        settings_.Load();
+        JobFormFixture::SetUp();
         services_->today = [] { return TYearMonth(2024, 6, 3); };
     }
 
@@ -83,9 +78,6 @@ protected:
     }
 
     test::ProgramServicesForTest services_;
-
-    SettingsStore settings_;
-    TMainForm* form_ = nullptr;
 };
 
 TEST_F(BillingOpenTest, CommandLineOpenOfABillModeJobShowsItsBillingWindow)

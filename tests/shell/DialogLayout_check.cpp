@@ -400,18 +400,7 @@ TEST_F(DialogLayout, NoHelpButtonIsPressedByEnter)
 
 // The toolbar customiser and the three sheet windows live in the main
 // window, which fills the screen as the program opens it.
-class MainWindowLayout : public test::MainFormFixture {
-protected:
-    void SetUp() override
-    {
-        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        settings_.Load();
-    }
-    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
-
-    SettingsStore settings_;
-    TMainForm* form_ = nullptr;
-};
+using MainWindowLayout = test::JobFormFixture;
 
 TEST_F(MainWindowLayout, SheetWindowsAndToolbarCustomiserWhole)
 {

@@ -17,17 +17,8 @@
 namespace jq {
 namespace {
 
-class EstimateCoverCommandTest : public test::MainFormFixture {
+class EstimateCoverCommandTest : public test::JobFormFixture {
 protected:
-    void SetUp() override
-    {
-        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
-        windowFactory_ = [this](DocumentMode mode) {
-            return CreateDocumentWindow(static_cast<TJQDataDocument*>(form_->Document())->Data(), mode,
-                                        ProgramWindowContext());
-        };
-        settings_.Load();
-    }
     // The object name of the modal dialog the command opened ("" for none),
     // after closing it.
     QString OpenedBy(const std::function<void()>& command)
@@ -43,9 +34,6 @@ protected:
         QCoreApplication::processEvents();
         return opened;
     }
-
-    SettingsStore settings_;
-    TMainForm* form_ = nullptr;
 };
 
 TEST_F(EstimateCoverCommandTest, TheStyleChoosesTheCoverAndOpeningMarksTheJobModified)

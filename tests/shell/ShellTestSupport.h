@@ -22,11 +22,14 @@
 #include <vector>
 
 #include "DocumentWindow.h"
+#include "DocumentWindowFactory.h"
 #include "JobDocument.h"
 #include "MainCommandTable.h"
 #include "PrivateMessageEvent.h"
 #include "QtTestEnvironment.h"
 #include "ProgramWindowContext.h"
+#include "SettingsStore.h"
+#include "TJQDataDocument.h"
 #include "TMainForm.h"
 #include "TWindowServices.h"
 
@@ -349,6 +352,24 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
     }
+};
+
+// The main window over the program's own job and sheet windows, with the
+// settings store loaded; a test keeps the window it makes in form_.
+class JobFormFixture : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        documentFactory_ = [](const QString& path) { return std::make_unique<TJQDataDocument>(path); };
+        windowFactory_ = [this](DocumentMode mode) {
+            return CreateDocumentWindow(Data(), mode, ProgramWindowContext());
+        };
+        settings_.Load();
+    }
+    TJQData* Data() const { return static_cast<TJQDataDocument*>(form_->Document())->Data(); }
+
+    SettingsStore settings_;
+    TMainForm* form_ = nullptr;
 };
 
 }  // namespace jq::test

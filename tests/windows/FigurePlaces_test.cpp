@@ -439,8 +439,13 @@ TEST_F(FigurePlaces, FiguresCutByTheWindowsEdgeShowWholeWhereTheyFit)
                     continue;
                 SCOPED_TRACE(::testing::Message() << "total " << section << ": " << figure.toStdString());
                 const auto pieces = test::RegionPieces(*totals->viewport(), shown);
-                ASSERT_EQ(pieces.size(), 1u);
                 const int margin = totals->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, totals);
+                if (shown.width() < totals->sectionSize(section) &&
+                    shown.width() - 2 * margin < DigitWidth(QFontMetrics(totals->font()))) {
+                    EXPECT_TRUE(pieces.empty()) << "a sliver of a total in view, too narrow for a digit";
+                    continue;
+                }
+                ASSERT_EQ(pieces.size(), 1u);
                 if (shown.width() - 2 * margin >= QFontMetrics(totals->font()).horizontalAdvance(figure)) {
                     EXPECT_EQ(pieces[0], std::make_pair(figure, true)) << "the total fits in the part in view";
                     sections += shown.width() < totals->sectionSize(section);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusTipEvent>
@@ -23,6 +24,7 @@
 
 #include "ComposingInputMethod.h"
 #include "PrivateMessageEvent.h"
+#include "ScrollSteps.h"
 #include "TDataBaseDialog.h"
 #include "TJQData.h"
 #include "WindowTestSupport.h"
@@ -810,6 +812,37 @@ TEST_F(DataBaseDialogTest, HelpButtonsOpenTheCataloguesHelp)
         help->click();
     }
     EXPECT_EQ(recorded.helpContexts, std::vector<int>({3600, 3600}));
+}
+
+// The name column widened, then the scroll bar's arrows: the amounts cut
+// at the grid's right edge show as a fresh paint shows them, never the tail
+// of the mark with the figure's last digits ("**********2.5").
+TEST_F(DataBaseDialogTest, TheGridShowsEachStepOfASidewaysScrollAsAFreshPaint)
+{
+    using M = CatalogueRecordModel;
+    ASSERT_TRUE(dialog->OpenCatalogue());
+    for (const int yen : {48770157, 39990001, 1234567}) {
+        CatalogueRecord wide;
+        wide.type1 = QStringLiteral("仮設");
+        wide.type2 = QStringLiteral("足場");
+        wide.name = QStringLiteral("高所作業車");
+        wide.suryo = 2.5;
+        wide.tanka = yen * kPriceScale;  // 48,770,157 × 2.5 = 121,925,392.5
+        ASSERT_TRUE(dialog->Database().InsertRecord(wide, 0));
+    }
+    dialog->show();
+    Choose(Item("仮設", "足場"));
+    ASSERT_EQ(dialog->RecordModel()->rowCount(), 5);
+    QHeaderView* header = dialog->Grid->horizontalHeader();
+    header->resizeSection(M::ColName, header->sectionSize(M::ColName) + 260);
+    QCoreApplication::processEvents();
+    ASSERT_GT(dialog->Grid->horizontalScrollBar()->maximum(), 0) << "the grid does not scroll sideways";
+    const auto resizeName = [header](int delta) {
+        header->resizeSection(M::ColName, header->sectionSize(M::ColName) + delta);
+    };
+    test::ExpectEachStepShownAsPaintedAfresh(*dialog->Grid->viewport(), test::SidewaysSteps(*dialog->Grid, resizeName),
+                                             QStringLiteral("catalogue"));
+    dialog->hide();
 }
 
 TEST_F(DataBaseDialogTest, Screenshot)

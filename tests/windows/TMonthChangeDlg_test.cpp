@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QTreeWidget>
@@ -9,6 +10,7 @@
 
 #include "TMonthChangeDlg.h"
 #include "Values.h"
+#include "ScrollSteps.h"
 #include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
@@ -164,6 +166,26 @@ TEST_F(MonthChooserTest, TheSelectedRowIsReadableAndBillNumbersShowWhole)
                 << list->topLevelItem(k)->text(0).toStdString() << " fits its column";
         }
     }
+}
+
+// With a column widened the list scrolls sideways: the money columns cut
+// at its right edge show after every step as a fresh paint shows them.
+TEST_F(MonthChooserTest, TheListShowsEachStepOfASidewaysScrollAsAFreshPaint)
+{
+    TNodeBase* item = doc->GetRoot()->ChildNode(0)->ChildNode(0);
+    for (int month = 1; month <= 12; ++month)
+        ASSERT_TRUE(item->SetMonthAmount(month, 121925392.5 + month * 1111));
+    doc->Recompute();
+    TMonthChangeDlg dlg;
+    dlg.Fill(*doc, 1);
+    dlg.show();
+    QTreeWidget* list = dlg.listBox();
+    const auto resizeMonth = [list](int delta) { list->setColumnWidth(1, list->columnWidth(1) + delta); };
+    resizeMonth(170);
+    test::LetPaint();
+    ASSERT_GT(list->horizontalScrollBar()->maximum(), 0) << "the list does not scroll sideways";
+    test::ExpectEachStepShownAsPaintedAfresh(*list->viewport(), test::SidewaysSteps(*list, resizeMonth),
+                                             QStringLiteral("month_list"));
 }
 
 }  // namespace
