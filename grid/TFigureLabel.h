@@ -11,6 +11,11 @@ class TFigureLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The room QLabel gives its text: the contents less the margin, and on
+    // the side the text is aligned to less the indent (half an "x" in a
+    // frame when no indent is set).
+    QRect TextRoom() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
