@@ -4,19 +4,26 @@
 #include <QStyle>
 
 #include "FigureFit.h"
+#include "ShownPart.h"
 
 namespace jq {
 
-QRect TFigureLabel::TextRoom() const
+TFigureLabel::TFigureLabel(QWidget* parent) : QLabel(parent)
 {
-    QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    int indent = this->indent();
-    if (indent < 0 && frameWidth() > 0)
-        indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    new ShownPartWatch(this);
+}
+
+QRect LabelTextRoom(const QLabel& label)
+{
+    const int margin = label.margin();
+    QRect room = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin;
     if (indent <= 0)
         return room;
     const Qt::Alignment align =
-        QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+        QStyle::visualAlignment(label.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, label.alignment());
     if (align & Qt::AlignLeft)
         room.setLeft(room.left() + indent);
     if (align & Qt::AlignRight)
@@ -30,15 +37,20 @@ QRect TFigureLabel::TextRoom() const
 
 void TFigureLabel::paintEvent(QPaintEvent* event)
 {
-    const QRect room = TextRoom();
-    if (FigureFits(fontMetrics(), text(), room.width())) {
+    const QRect whole = LabelTextRoom(*this);
+    const QRect room = whole & ShownPart(*this);
+    const bool fits = FigureFits(fontMetrics(), text(), room.width());
+    if (fits && room == whole) {
         QLabel::paintEvent(event);
         return;
     }
+    // Cut off by the window or too wide: the figure or the mark stands in
+    // the part in view.
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setClipRect(room);
-    painter.drawText(room, static_cast<int>(alignment()), FigureOverflowText());
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                          fits ? text() : FigureOverflowText(), foregroundRole());
 }
 
 }  // namespace jq

@@ -165,18 +165,21 @@ struct PlacedPiece {
     bool whole;
 };
 
-// Every non-empty text a widget paints, each with its place in the widget.
-inline std::vector<PlacedPiece> PlacedPieces(QWidget& widget)
+// Every text but blanks a widget paints in a part of it (all of it when
+// the part is empty), each with its place in the widget.
+inline std::vector<PlacedPiece> PlacedPieces(QWidget& widget, const QRect& part = {})
 {
     TextRecordingDevice device(widget.size());
     {
         QPainter painter(&device);
-        widget.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        // A part is drawn where it stands in the widget.
+        widget.render(&painter, part.topLeft(), part.isEmpty() ? QRegion() : QRegion(part),
+                      QWidget::DrawWindowBackground);
     }
     std::vector<PlacedPiece> pieces;
     for (qsizetype i = 0; i < device.Texts().size(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (!device.Texts()[i].isEmpty())
+        if (!device.Texts()[i].trimmed().isEmpty())
             pieces.push_back({device.Texts()[i], device.Boxes()[at], device.Whole()[at]});
     }
     return pieces;
