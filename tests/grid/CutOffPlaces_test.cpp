@@ -1,13 +1,17 @@
-// A figure label that the widgets around it cut off shows on the screen
-// its figure whole in the part in view, or the mark, and follows as that
-// part narrows or moves while the label itself stays as it was.
+// A figure label and a view's figure cells that the widgets around them
+// cut off: each shows on the screen its figure whole in the part in view,
+// or the mark, and follows as that part narrows or moves while the place
+// itself stays as it was.
 #include "GridTestSupport.h"
 #include "ScreenFigures.h"
+#include "TFigureDelegate.h"
 #include "TFigureLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
 
 namespace jq {
 namespace {
@@ -18,7 +22,7 @@ TEST(CutOffPlaces, ShowTheFigureWholeInThePartInViewOrTheMark)
     const QString figure = QStringLiteral("1,999,999,800,000");
     QWidget window;
     window.resize(400, 110);
-    // The label stays 300 wide; what is around it changes. It is opaque,
+    // The places stay 300 wide; what is around them changes. It is opaque,
     // as a sub-window is: moved, its picture is shifted on the screen, not
     // painted afresh.
     auto* around = new QWidget(&window);
@@ -28,12 +32,21 @@ TEST(CutOffPlaces, ShowTheFigureWholeInThePartInViewOrTheMark)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(0, 0, 300, 30);
     label->setText(figure);
+    auto* view = new QTreeWidget(around);
+    view->setColumnCount(2);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->header()->resizeSection(0, 40);
+    view->setItemDelegateForColumn(1, new TFigureDelegate(view));
+    auto* item = new QTreeWidgetItem(view, {QStringLiteral("金額"), figure});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    view->setGeometry(0, 40, 300, 60);
     window.show();
 
     const int width = label->fontMetrics().horizontalAdvance(figure);
     struct Step {
-        int left;   // of what is around the label, in the window
-        int width;  // of what is around it
+        int left;   // of what is around the places, in the window
+        int width;  // of what is around them
     };
     // Narrowed on the right; then moved out past the window's right edge,
     // and past its left edge.
@@ -55,8 +68,9 @@ TEST(CutOffPlaces, ShowTheFigureWholeInThePartInViewOrTheMark)
         const QImage screen = test::ScreenOf(window);
         test::ScreenFigures read;
         test::ReadScreenFigures(*label, {{label->rect(), figure}}, screen, read);
+        test::ReadScreenFigures(*view->viewport(), test::FigureCells(*view, 1), screen, read);
         EXPECT_TRUE(read.wrong.isEmpty()) << read.wrong.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(read.figures + read.marks, 1);
+        EXPECT_EQ(read.figures + read.marks, 2);
         figures += read.figures;
         marks += read.marks;
     }
