@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "FigureFit.h"
+#include "ShownPart.h"
 
 namespace jq {
 
@@ -35,6 +36,9 @@ void RepaintWhenScrolledSideways(const QAbstractItemView* view)
 TFigureDelegate::TFigureDelegate(QObject* parent, FigurePlace isFigure)
     : QStyledItemDelegate(parent), isFigure_(std::move(isFigure))
 {
+    // The view's cells follow what its window shows of them.
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        new ShownPartWatch(view->viewport());
 }
 
 void TFigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -44,14 +48,15 @@ void TFigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
     if (option->rect.isEmpty() || option->text.isEmpty() || (isFigure_ && !isFigure_(index)))
         return;
     const QWidget* widget = option->widget;
-    // A cell cut by the view's side edge is seen only up to it: the figure
-    // stands in the part in view, whole, or the mark does, or nothing
-    // where not a digit would show. The rows keep their height, so that a
-    // row scrolled up from the bottom edge shows as it was drawn there.
+    // A cell cut by the view's side edge, or by its window, is seen only up
+    // to it: the figure stands in the part in view, whole, or the mark
+    // does, or nothing where not a digit would show. The rows keep their
+    // height, so that a row scrolled up from the bottom edge shows as it
+    // was drawn there.
     const int width = option->rect.width();
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
         RepaintWhenScrolledSideways(view);
-        const QRect shown = view->viewport()->rect();
+        const QRect shown = ShownPart(*view->viewport());
         option->rect.setLeft(std::max(option->rect.left(), shown.left()));
         option->rect.setRight(std::min(option->rect.right(), shown.right()));
     }

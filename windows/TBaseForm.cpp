@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QSplitter>
 #include <QStyle>
@@ -59,6 +60,27 @@ QLabel* SunkenText(QLabel* label, Qt::Alignment alignment)
     return label;
 }
 
+// The sheet's name over the tree: in a panel too narrow for it, its start
+// and "…" rather than whatever of it the label's edge leaves.
+class SheetCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect room = LabelTextRoom(*this);
+        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()), foregroundRole());
+    }
+};
+
 constexpr int kKindTitle = 6;
 constexpr int kSelectedIconOffset = 11;
 // The kind an item's icon was made for.
@@ -95,9 +117,12 @@ TBaseForm::TBaseForm(TJQData* data, const WindowContext& context, QWidget* paren
     ltopLayout->setContentsMargins(0, 0, 0, 0);
     TreeViewFullExpandBtn = FlatButton(PanelLTop, QStyle::SP_ArrowDown, QStringLiteral("すべて展開"));
     TreeViewFullCollapseBtn = FlatButton(PanelLTop, QStyle::SP_ArrowUp, QStringLiteral("すべて折りたたむ"));
-    dxfLabel2 = new QLabel(QStringLiteral("見積書"), PanelLTop);
+    dxfLabel2 = new SheetCaption(QStringLiteral("見積書"), PanelLTop);
     dxfLabel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     dxfLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The sheet's name gives way first in a narrow window: the tree panel
+    // then holds no more than its buttons and views need.
+    dxfLabel2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ltopLayout->addWidget(TreeViewFullExpandBtn);
     ltopLayout->addWidget(TreeViewFullCollapseBtn);
     ltopLayout->addWidget(dxfLabel2, 1);
@@ -147,7 +172,7 @@ TBaseForm::TBaseForm(TJQData* data, const WindowContext& context, QWidget* paren
     cxSplitter1->addWidget(PanelCenter);
     cxSplitter1->setStretchFactor(0, 0);
     cxSplitter1->setStretchFactor(1, 1);
-    cxSplitter1->setSizes({269, 800});
+    cxSplitter1->setSizes({kOpeningTreeWidth, 800});
 
     connect(FolderUpButton, &QToolButton::clicked, this, &TBaseForm::FolderUpButtonClick);
     connect(HideShowViewBtn, &QToolButton::toggled, this, &TBaseForm::HideShowViewBtnClick);
@@ -497,8 +522,10 @@ void TBaseForm::FitFiguresPanel()
     if (look_.widestFigure.isEmpty())
         return;
     // The captions' column as wide as its captions, the figures' as the
-    // widest figure; a narrow window squeezes the tree panel no further than
-    // both (the bar above the sheet takes more lines instead).
+    // widest figure. The tree panel is widened to both where the window has
+    // room, but holds no minimum: a window narrower than its panels would
+    // cut them off, figures and scroll bar with them, where a narrowed
+    // panel shows the figures that do not fit as the mark.
     int captions = 0;
     for (int i = 0; i < cxVerticalGrid1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = cxVerticalGrid1->topLevelItem(i);
@@ -512,7 +539,19 @@ void TBaseForm::FitFiguresPanel()
     cxVerticalGrid1->header()->resizeSection(1, figure);
     const int chrome = 2 * cxVerticalGrid1->frameWidth() +
                        cxVerticalGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxVerticalGrid1);
-    cxVerticalGrid1->setMinimumWidth(cxVerticalGrid1->header()->sectionSize(0) + figure + chrome);
+    const QMargins margins = PanelLeft->layout()->contentsMargins();
+    const int around = PanelLeft->width() - PanelLeft->contentsRect().width() + margins.left() + margins.right();
+    const int width = cxVerticalGrid1->header()->sectionSize(0) + figure + chrome + around;
+    // Only figures wider than any before widen the panel, so a width the
+    // user drags it to holds; a narrower window squeezes it for the time
+    // being (the splitter gives the width back as the window widens).
+    if (width <= wantedTreeWidth_)
+        return;
+    wantedTreeWidth_ = width;
+    if (HideShowViewBtn->isChecked())  // the tree panel hidden by the user
+        shownTreeWidth_ = std::max(shownTreeWidth_, width);
+    else
+        SetTreePanelWidth(width);
 }
 
 QSize TBaseForm::sizeHint() const

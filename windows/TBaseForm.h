@@ -47,6 +47,7 @@ public:
     static constexpr int kDefaultZoom = 11;
     static constexpr int kTreeWidth = 157;  // width of a shown tree panel that has none of its own
     static constexpr int kHiddenTreeWidth = 5;
+    static constexpr int kOpeningTreeWidth = 269;  // the tree panel's width as a window opens
 
     // The window shows the document's root table first.
     TBaseForm(TJQData* data, const WindowContext& context, QWidget* parent = nullptr);
@@ -159,6 +160,7 @@ public:
     QToolButton* folderUpButton() const { return FolderUpButton; }
     QToolButton* hideShowViewButton() const { return HideShowViewBtn; }
     QLabel* topText() const { return TopText; }
+    QLabel* sheetCaption() const { return dxfLabel2; }
 
 protected:
     // What a sheet window's look and commands differ in; the derived
@@ -192,11 +194,14 @@ protected:
         // How many of the definition's columns the window shows, 0 for all:
         // a sheet may carry columns only the exports write.
         int shownColumns = 0;
-        // The widest figure the figures panel shows; the panel is never
-        // narrower than its captions and this text (no minimum when empty).
+        // The widest figure the figures panel shows; the tree panel widens
+        // to the panel's captions and this text where the window has room
+        // (nothing when empty).
         QString widestFigure;
     };
-    // Keeps the figures panel wide enough for look_.widestFigure in its font.
+    // Sizes the figures panel's columns for its captions and
+    // look_.widestFigure in its font, and widens the tree panel to them
+    // where the window has room.
     void FitFiguresPanel();
     int ShownColumnCount() const;
     // The width a column needs to show its widest text whole in the font's
@@ -342,6 +347,8 @@ private:
 
     // The tree panel's width when it was last hidden; showing it brings it back.
     int shownTreeWidth_ = kTreeWidth;
+    // The widest the tree panel was given for its figures, or as it opened.
+    int wantedTreeWidth_ = kOpeningTreeWidth;
 
     // The MDI frame's state change that tells this window it was deactivated.
     QMetaObject::Connection frameActivation_;

@@ -47,6 +47,74 @@ TEST(FigurePlaces, AFigureLabelShowsItsFigureWholeOrAsterisks)
     EXPECT_EQ(Shown(label, fits), Shown(plain, fits)) << "a figure that fits is shown as a label shows it";
 }
 
+// Around the width of its figure a figure label shows the figure whole
+// inside its frame and margin or the mark, never the figure run under the
+// frame or past the edge: the frame, the margin and the indent QLabel
+// gives a framed text all take their room. The right-aligned labels the
+// windows use show the figure at just the widths a plain label shows it
+// whole there.
+TEST(FigurePlaces, AFigureLabelNearItsFiguresWidthShowsItWholeOrTheMark)
+{
+    test::TestApp();
+    const QString figure = QStringLiteral("40,499,985,950,001");
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const struct Case {
+        const char* name;
+        bool framed;
+        int margin;
+        int indent;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {"framed", true, 0, -1, right},
+        {"framed, margin 1", true, 1, -1, right},
+        {"framed, margin 5", true, 5, -1, right},
+        {"framed, indent 4", true, 0, 4, right},
+        {"unframed", false, 0, -1, right},
+        {"unframed, margin 2", false, 2, -1, right},
+        {"framed, to the left", true, 0, -1, Qt::AlignLeft | Qt::AlignVCenter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFigureLabel label;
+        QLabel plain;
+        for (QLabel* l : {static_cast<QLabel*>(&label), &plain}) {
+            l->setFrameStyle(c.framed ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+            l->setMargin(c.margin);
+            l->setIndent(c.indent);
+            l->setAlignment(c.alignment);
+            l->setText(figure);
+        }
+        const int width = label.fontMetrics().horizontalAdvance(figure);
+        int wholes = 0;
+        int marks = 0;
+        for (int extra = -3; extra <= 16; ++extra) {
+            SCOPED_TRACE(width + extra);
+            label.resize(width + extra, 24);
+            plain.resize(label.size());
+            const auto pieces = test::PlacedPieces(label);
+            ASSERT_EQ(pieces.size(), 1u);
+            const QRectF inside = QRectF(label.contentsRect()).adjusted(c.margin - 0.5, 0, 0.5 - c.margin, 0);
+            const bool shown = pieces[0].text == figure;
+            if (shown) {
+                ++wholes;
+                EXPECT_TRUE(inside.left() <= pieces[0].box.left() && pieces[0].box.right() <= inside.right())
+                    << "the figure runs from " << pieces[0].box.left() << " to " << pieces[0].box.right()
+                    << ", its frame and margin hold " << inside.left() << " to " << inside.right();
+            } else {
+                ++marks;
+                EXPECT_EQ(pieces[0].text, FigureOverflowText());
+            }
+            if (c.alignment & Qt::AlignRight) {
+                const QRectF plainBox = test::PlacedPieces(plain).at(0).box;
+                const bool plainWhole = inside.left() <= plainBox.left() && plainBox.right() <= inside.right();
+                EXPECT_EQ(shown, plainWhole) << "a plain label shows it " << (plainWhole ? "whole" : "cut");
+            }
+        }
+        EXPECT_GT(wholes, 0);
+        EXPECT_GT(marks, 0);
+    }
+}
+
 // The estimate's totals bar: its caption sections show their texts as a
 // header does; its figure sections the figure whole in the part in view,
 // or the mark.

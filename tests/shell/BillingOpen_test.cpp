@@ -1,21 +1,28 @@
 // A job stored in bill mode opens in its billing window, on today's month
 // column, with the figures worked out; the window menu's arrangements over
-// its sheet windows leave every window within reach of its title bar.
+// its sheet windows leave every window within reach of its title bar, and
+// windows tiled side by side show every figure whole or as the mark.
 
 #include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegion>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "BillingSheet.h"
 #include "DocumentWindowFactory.h"
 #include "ProgramWindowContext.h"
+#include "ScreenFigures.h"
 #include "SettingsStore.h"
 #include "ShellTestSupport.h"
+#include "TBaseForm.h"
 #include "TDekidakaForm.h"
 #include "TJQData.h"
 #include "TJQDataDocument.h"
@@ -23,6 +30,8 @@
 #include "TNodeBase.h"
 #include "TWindowServices.h"
 #include "Values.h"
+#include "WideJob.h"
+#include "WidgetPictures.h"
 
 namespace jq {
 namespace {
@@ -38,15 +47,20 @@ protected:
     // A billed job opened as the user opens it, in its billing window.
     std::unique_ptr<TMainForm> OpenBilledJob(QSize size)
     {
-        const QString path = FilePath("billed.jq6");
-        {
-            TJQData job(path.toStdString());
-            TNodeBase* item = job.GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
-            item->SetQuantity(10.0);
-            item->SetUnitPrice(2500.0);
-            job.SetMode(DocumentMode::Bill);
-            EXPECT_TRUE(job.Save());
-        }
+        TJQData job("billed.jq6");
+        TNodeBase* item = job.GetRoot()->ChildNode(0)->InsertChild(CreateNodeByType(kNode), 0);
+        item->SetQuantity(10.0);
+        item->SetUnitPrice(2500.0);
+        job.SetMode(DocumentMode::Bill);
+        return OpenJob(size, job);
+    }
+
+    // A job saved and opened as the user opens it, in the window of its mode.
+    std::unique_ptr<TMainForm> OpenJob(QSize size, TJQData& job)
+    {
+        const QString path = FilePath("job.jq6");
+        job.SetFileName(path.toStdString());
+        EXPECT_TRUE(job.Save());
         openAnswer_ = path;
         auto form = MakeForm();
         form_ = form.get();
@@ -143,6 +157,97 @@ TEST_F(BillingOpenTest, CascadeLeavesEveryTitleBarInSight)
             EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), opened.at(c.active)) << "the active in front";
             for (const QMdiSubWindow* sub : opened)
                 EXPECT_FALSE(sub->isMaximized()) << sub->windowTitle().toStdString();
+        }
+    }
+}
+
+// Billing windows tiled three and four side by side in a main window of
+// 1366 × 768, with figures of 14 digits: no figure place of any window is
+// cut off by its window, every figure of a figures panel and a money box
+// shows on the screen whole or as the mark, and a panel's scroll bar is in
+// view; the sheet's name over the tree is cut short instead. The estimate
+// and monthly windows likewise.
+TEST_F(BillingOpenTest, WindowsTiledSideBySideShowEveryFigureWholeOrTheMark)
+{
+    const struct {
+        const char* name;
+        DocumentMode mode;
+        CommandId another;
+    } kCases[] = {
+        {"billing", DocumentMode::Bill, CommandId::NewBillingWindow},
+        {"estimate", DocumentMode::Estimate, CommandId::NewEstimateWindow},
+        {"billing and monthly", DocumentMode::Bill, CommandId::NewMonthlyWindow},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TJQData> job = test::FourteenDigitJob(c.mode);
+        job->SetStartMonth(TYearMonth(2024, 5));  // today's is the month of the retention and the account
+        auto form = OpenJob(QSize(1366, 768), *job);
+        QMdiArea& area = *form->MdiArea();
+        for (const int count : {3, 4}) {
+            SCOPED_TRACE(count);
+            while (area.subWindowList().size() < count) {
+                form->Action(c.another)->trigger();
+                test::DeliverPosted();
+            }
+            form->Action(CommandId::WindowTileSideBySide)->trigger();
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            test::KeepScreenshot(*form, QStringLiteral("tiled_%1_%2").arg(QString::fromUtf8(c.name)).arg(count));
+            const QImage screen = test::ScreenOf(*form);
+            ASSERT_EQ(screen.size(), form->size());
+
+            for (QMdiSubWindow* sub : area.subWindowList()) {
+                auto* window = qobject_cast<TBaseForm*>(sub->widget());
+                ASSERT_NE(window, nullptr);
+                SCOPED_TRACE(window->windowTitle().toStdString());
+                ASSERT_LT(sub->width(), 1366 / 3);
+                QList<QWidget*> places = {window->infoPanel()};
+                for (QWidget* w : window->findChildren<QWidget*>())
+                    if (w->inherits("jq::TVRGrid") || w->inherits("jq::TFigureHeader") ||
+                        w->inherits("jq::TFigureLabel"))
+                        places << w;
+                test::ScreenFigures read;
+                for (QWidget* place : places) {
+                    if (!place->isVisibleTo(window) || place->size().isEmpty())
+                        continue;
+                    if (test::InsideItsWindow(*place) != place->rect())
+                        read.wrong << QString::fromLatin1(place->metaObject()->className()) +
+                                          QStringLiteral(" cut off by its window");
+                    if (auto* label = qobject_cast<QLabel*>(place))
+                        test::ReadScreenFigures(*label, {{label->rect(), label->text()}}, screen, read);
+                }
+                QTreeWidget* panel = window->infoPanel();
+                if (panel->isVisibleTo(window)) {
+                    const std::vector<test::FigureCell> cells = test::FigureCells(*panel, 1);
+                    ASSERT_FALSE(cells.empty()) << "the panel shows no figures";
+                    test::ReadScreenFigures(*panel->viewport(), cells, screen, read);
+                    EXPECT_GT(read.figures + read.marks, 0) << "no figure of the panel shown";
+                    QScrollBar* bar = panel->verticalScrollBar();
+                    if (bar->isVisibleTo(window)) {
+                        const QRect onScreen(bar->mapTo(form.get(), QPoint(0, 0)), bar->size());
+                        EXPECT_TRUE(screen.copy(onScreen) ==
+                                    bar->grab().toImage().convertToFormat(QImage::Format_RGB32))
+                            << "the panel's scroll bar is out of view";
+                    }
+                }
+                EXPECT_TRUE(read.wrong.isEmpty()) << read.wrong.join(QLatin1Char('\n')).toStdString();
+
+                // The sheet's name over the tree gives way to the figures:
+                // its start and "…" where it does not fit, or nothing.
+                QLabel* caption = window->sheetCaption();
+                QString shown;  // its ellipsis may come in a face of its own
+                bool whole = true;
+                for (const test::PlacedPiece& piece : test::PlacedPieces(*caption)) {
+                    shown += piece.text;
+                    whole &= piece.whole;
+                }
+                const QString name = caption->text().trimmed();
+                const QString start = QString(shown).remove(QChar(0x2026)).trimmed();
+                EXPECT_TRUE(whole && name.startsWith(start) &&
+                            (shown.isEmpty() || start == name || shown.endsWith(QChar(0x2026))))
+                    << caption->text().toStdString() << " shown as " << shown.toStdString();
+            }
         }
     }
 }

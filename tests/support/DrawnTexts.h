@@ -25,6 +25,9 @@ public:
     // part: inside or wholly outside the painter's clip, the system clip and
     // the device, across (a line's height is left to the grids' rows).
     const std::vector<bool>& Whole() const { return engine_.whole; }
+    // Where each text of Texts was drawn on the device: from the pen's start
+    // to its advance, over the line's ascent and descent.
+    const std::vector<QRectF>& Boxes() const { return engine_.boxes; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -76,10 +79,13 @@ private:
             const bool inside = box.left() >= room.left() - kSlack && box.right() <= room.right() + kSlack;
             const bool outside = box.right() <= room.left() || box.left() >= room.right();
             whole.push_back(inside || outside);
+            boxes.push_back(
+                toDevice.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())));
         }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
         std::vector<bool> whole;
+        std::vector<QRectF> boxes;
     };
     QSize size_;
     mutable Engine engine_;
@@ -149,6 +155,34 @@ inline std::vector<PaintedPiece> PaintedPieces(QWidget* window)
             painted.push_back({owner, std::move(text), whole});
     }
     return painted;
+}
+
+// A text a drawing writes, where it stands on the device and whether it
+// showed whole (or not at all).
+struct PlacedPiece {
+    QString text;
+    QRectF box;
+    bool whole;
+};
+
+// Every text but blanks a widget paints in a part of it (all of it when
+// the part is empty), each with its place in the widget.
+inline std::vector<PlacedPiece> PlacedPieces(QWidget& widget, const QRect& part = {})
+{
+    TextRecordingDevice device(widget.size());
+    {
+        QPainter painter(&device);
+        // A part is drawn where it stands in the widget.
+        widget.render(&painter, part.topLeft(), part.isEmpty() ? QRegion() : QRegion(part),
+                      QWidget::DrawWindowBackground);
+    }
+    std::vector<PlacedPiece> pieces;
+    for (qsizetype i = 0; i < device.Texts().size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!device.Texts()[i].trimmed().isEmpty())
+            pieces.push_back({device.Texts()[i], device.Boxes()[at], device.Whole()[at]});
+    }
+    return pieces;
 }
 
 // Whether a text a user reads names one of the program's classes

@@ -29,6 +29,8 @@
 #include "TWindowServices.h"
 #include "TVRGrid.h"
 #include "Values.h"
+#include "ScreenFigures.h"
+#include "WideJob.h"
 #include "WidgetPictures.h"
 #include "WindowTestSupport.h"
 
@@ -520,6 +522,67 @@ TEST_F(DekidakaFormTest, TopBarAndFiguresShowWholeAtTheDefaultAndTiledWidths)
                 << item->text(0).toStdString() << " " << item->text(1).toStdString() << " cut";
         }
     }
+}
+
+// Narrowed below its panels, the window squeezes the tree panel, whose
+// figures then show as the mark, instead of cutting it off; widened again,
+// the tree panel grows back to its figures and shows them whole. A width
+// the user drags it to holds until a figure wider than any before comes.
+TEST_F(DekidakaFormTest, TheTreePanelGrowsBackToItsFiguresAsTheWindowWidens)
+{
+    direct->ChildNode(2)->SetAmount(test::kWideAmount);
+    doc->Recompute();
+    form->RefreshView();
+    GoTo(cols::kName, 2);
+    form->MarkInfoDirty();
+    form->UpdateInfoPanel();
+    QTreeWidget* panel = form->infoPanel();
+    const auto resize = [&](int width) {
+        form->resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::InsideItsWindow(*panel), panel->rect()) << "the panel is cut off at " << width;
+    };
+    // The figures the panel shows on the screen, whole or as the mark.
+    const auto shown = [&] {
+        // The layouts settle in turn: the splitter, the panels, their headers.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        test::ScreenFigures read;
+        test::ReadScreenFigures(*panel->viewport(), test::FigureCells(*panel, 1), test::ScreenOf(*form), read);
+        EXPECT_TRUE(read.wrong.isEmpty()) << read.wrong.join(QLatin1Char('\n')).toStdString();
+        return std::pair(read.figures, read.marks);
+    };
+    resize(1400);
+    const int opened = form->TreePanelWidth();
+    const auto whole = shown();
+    ASSERT_GT(whole.first, 2);
+    ASSERT_EQ(whole.second, 0) << "the figures fit the window as it opens";
+
+    resize(300);
+    EXPECT_LT(form->TreePanelWidth(), opened);
+    EXPECT_GT(shown().second, 0) << "a figure too wide for the squeezed panel is the mark";
+    resize(1400);
+    EXPECT_EQ(form->TreePanelWidth(), opened);
+    EXPECT_EQ(shown(), whole);
+
+    // Dragged narrower by the user, the panel keeps that width as the
+    // window refreshes; a figure wider than any before widens it again.
+    QSplitterHandle* handle = form->findChild<QSplitter*>()->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(60, 0));
+    const int dragged = form->TreePanelWidth();
+    ASSERT_LT(dragged, opened);
+    form->RefreshView();
+    form->UpdateInfoPanel();
+    EXPECT_EQ(form->TreePanelWidth(), dragged);
+    direct->ChildNode(2)->SetAmount(test::kWideAmount * 100);
+    doc->Recompute();
+    form->RefreshView();
+    form->UpdateInfoPanel();
+    EXPECT_GT(form->TreePanelWidth(), opened);
+    EXPECT_EQ(shown().second, 0) << "the panel widens to a wider figure";
 }
 
 TEST_F(DekidakaFormTest, ExtractionHandsTheMonthAndCurrentRowOver)

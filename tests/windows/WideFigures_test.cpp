@@ -28,50 +28,13 @@
 #include "TTukibetsuForm.h"
 #include "TVRcopyDialog.h"
 #include "Values.h"
+#include "WideJob.h"
 #include "WindowTestSupport.h"
 
 namespace jq {
 namespace {
 
-// The widest figures: amounts past a trillion yen, a 20-digit quantity.
-constexpr double kTwentyDigits = 12345678901234567890.0;
-constexpr double kWideAmount = 40499985950001.0;  // 40,499,985,950,001
-constexpr double kWideQuantity = 1999999.8;       // × 1,000,000 = 1,999,999,800,000
-constexpr double kWidePrice = 1000000.0;
-
-// A job of the priced job's rows grown to those figures, billed in months 0
-// to 2 and with taxes, retention and an account line in month 2.
-std::unique_ptr<TJQData> WideJob(DocumentMode mode)
-{
-    auto doc = test::MakeDocument();
-    doc->SetStartMonth(TYearMonth(2026, 4));
-    TNodeBase* direct = doc->GetRoot()->ChildNode(0);
-    TNodeBase* formwork = direct->ChildNode(0);
-    formwork->SetUnit("m2");
-    formwork->SetPrevQuantity(kTwentyDigits);
-    formwork->SetQuantity(1);  // a decrease of 20 digits
-    TNodeBase* steel = direct->ChildNode(1);
-    steel->SetUnit("t");
-    steel->SetQuantity(kWideQuantity);
-    steel->SetPrevQuantity(kWideQuantity);
-    steel->SetUnitPrice(kWidePrice);
-    steel->SetPrevUnitPrice(kWidePrice);
-    TNodeBase* lump = direct->ChildNode(2);
-    lump->SetAmount(kWideAmount);
-    lump->SetPrevAmount(kWideAmount);
-    doc->SetMode(mode);
-    if (mode == DocumentMode::Bill) {
-        formwork->SetMonthQuantity(0, kTwentyDigits);
-        steel->SetMonthQuantity(1, kWideQuantity);
-        lump->SetMonthAmount(2, kWideAmount);
-        doc->SetMonthTax(2, kWideAmount);
-        doc->SetWithheld(2, kWideAmount);
-        doc->SetReleased(2, -kWideAmount);
-        doc->Kanjyos[2].Amount[0] = -kWideAmount;
-    }
-    doc->Recompute();
-    return doc;
-}
+using test::WideJob;
 
 // A text as the program shows a figure: digits with separators and point,
 // a sign or △ ▲, ¥ or 円, %, brackets; "別解除=" before one, a rate in

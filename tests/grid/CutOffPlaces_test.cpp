@@ -1,0 +1,86 @@
+// A figure label and a view's figure cells that the widgets around them
+// cut off: each shows on the screen its figure whole in the part in view,
+// or the mark, and follows as that part narrows or moves while the place
+// itself stays as it was.
+#include "GridTestSupport.h"
+#include "ScreenFigures.h"
+#include "TFigureDelegate.h"
+#include "TFigureLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace jq {
+namespace {
+
+TEST(CutOffPlaces, ShowTheFigureWholeInThePartInViewOrTheMark)
+{
+    test::TestApp();
+    const QString figure = QStringLiteral("1,999,999,800,000");
+    QWidget window;
+    window.resize(400, 110);
+    // The places stay 300 wide; what is around them changes. It is opaque,
+    // as a sub-window is: moved, its picture is shifted on the screen, not
+    // painted afresh.
+    auto* around = new QWidget(&window);
+    around->setAutoFillBackground(true);
+    auto* label = new TFigureLabel(around);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(0, 0, 300, 30);
+    label->setText(figure);
+    auto* view = new QTreeWidget(around);
+    view->setColumnCount(2);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->header()->resizeSection(0, 40);
+    view->setItemDelegateForColumn(1, new TFigureDelegate(view));
+    auto* item = new QTreeWidgetItem(view, {QStringLiteral("金額"), figure});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    view->setGeometry(0, 40, 300, 60);
+    window.show();
+
+    const int width = label->fontMetrics().horizontalAdvance(figure);
+    struct Step {
+        int left;       // of what is around the places, in the window
+        int width;      // of what is around them
+        int shown = 2;  // places that show a figure or the mark
+    };
+    // Narrowed on the right; then moved out past the window's right edge,
+    // and past its left edge. Cut to a sliver too narrow for a digit (the
+    // view's figure column from 44 px, both at 4 px), a place shows nothing.
+    const Step steps[] = {{0, 300},
+                          {0, width + 30},
+                          {0, width - 10},
+                          {0, 60},
+                          {0, 44, 1},
+                          {0, 4, 0},
+                          {400 - width - 20, 300},
+                          {400 - width + 30, 300},
+                          {-300 + width + 20, 300},
+                          {-300 + width - 20, 300}};
+    int figures = 0;
+    int marks = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "at " << step.left << ", " << step.width << " wide");
+        around->setGeometry(step.left, 0, step.width, 110);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        const QImage screen = test::ScreenOf(window);
+        test::ScreenFigures read;
+        test::ReadScreenFigures(*label, {{label->rect(), figure}}, screen, read);
+        test::ReadScreenFigures(*view->viewport(), test::FigureCells(*view, 1), screen, read);
+        EXPECT_TRUE(read.wrong.isEmpty()) << read.wrong.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(read.figures + read.marks, step.shown);
+        figures += read.figures;
+        marks += read.marks;
+    }
+    EXPECT_GT(figures, 0);
+    EXPECT_GT(marks, 0);
+}
+
+}  // namespace
+}  // namespace jq
