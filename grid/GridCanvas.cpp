@@ -97,9 +97,4 @@ void GridCanvas::DrawText(const QString& text, QRect& rect, unsigned format)
     painter_.restore();
 }
 
-int GridCanvas::TextWidth(const QString& text) const
-{
-    return QFontMetrics(font_).horizontalAdvance(text);
-}
-
 }  // namespace jq

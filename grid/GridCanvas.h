@@ -37,7 +37,6 @@ public:
     // rectangle's right edge (single line) or bottom edge (wrapped) is moved
     // to bound the text.
     void DrawText(const QString& text, QRect& rect, unsigned format);
-    int TextWidth(const QString& text) const;
 
 private:
     QPainter& painter_;

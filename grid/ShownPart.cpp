@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace jq {
 
@@ -14,6 +15,12 @@ QRect ShownPart(const QWidget& widget)
         shown &= at->parentWidget()->rect().translated(-origin);
     }
     return shown;
+}
+
+QRect WithinSides(const QRect& rect, const QRect& shown)
+{
+    return QRect(QPoint(std::max(rect.left(), shown.left()), rect.top()),
+                 QPoint(std::min(rect.right(), shown.right()), rect.bottom()));
 }
 
 ShownPartWatch::ShownPartWatch(QWidget* widget) : QObject(widget), widget_(widget)

@@ -15,6 +15,11 @@ namespace jq {
 
 // In the widget's own coordinates; empty when nothing of it is left.
 QRect ShownPart(const QWidget& widget);
+// A cell or section of a place as far as its sides are shown: its left and
+// right cut to those of shown, its height kept, so that a figure laid out
+// in it stands where a row scrolled up from the bottom edge left it. Not
+// valid when nothing of its width is shown.
+QRect WithinSides(const QRect& rect, const QRect& shown);
 
 // Repaints a widget when the part of it its window shows changes while
 // the widget itself stays as it was (a widget around it narrowed, moved or

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <algorithm>
 #include <utility>
 
 #include "FigureFit.h"
@@ -14,21 +13,24 @@ namespace jq {
 
 namespace {
 
+// A figure cut by the view's edge is laid out against where the edge is.
 // Qt scrolls a view sideways by moving the pixels it drew and painting only
-// the strip that comes into view; but a figure cut by the view's edge was
-// laid out against where the edge was, and moved it shows a few digits of
-// itself or of the mark. A view that paints figures with the delegate
-// repaints all it shows when it scrolls sideways; a child of the view's
-// own, found by its name, says that it does.
-void RepaintWhenScrolledSideways(const QAbstractItemView* view)
+// the strip that comes into view, so moved, such a figure would show a few
+// digits of itself or of the mark: a view that paints figures with the
+// delegate repaints all it shows when it scrolls sideways, and when what
+// its window shows of it changes. Set up once a view, whichever delegate
+// paints in it first; a child of the view's own, found by its name, says
+// that it is.
+void FollowTheView(const QAbstractItemView* view)
 {
-    static const QString kName = QStringLiteral("jq_figures_repaint_when_scrolled_sideways");
+    static const QString kName = QStringLiteral("jq_figures_follow_the_view");
     if (view->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
         return;
-    auto* watch = new QObject(const_cast<QAbstractItemView*>(view));
-    watch->setObjectName(kName);
-    QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, watch,
+    auto* follow = new QObject(const_cast<QAbstractItemView*>(view));
+    follow->setObjectName(kName);
+    QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, follow,
                      [view] { view->viewport()->update(); });
+    new ShownPartWatch(view->viewport());
 }
 
 }  // namespace
@@ -36,9 +38,6 @@ void RepaintWhenScrolledSideways(const QAbstractItemView* view)
 TFigureDelegate::TFigureDelegate(QObject* parent, FigurePlace isFigure)
     : QStyledItemDelegate(parent), isFigure_(std::move(isFigure))
 {
-    // The view's cells follow what its window shows of them.
-    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
-        new ShownPartWatch(view->viewport());
 }
 
 void TFigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -55,10 +54,8 @@ void TFigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
     // was drawn there.
     const int width = option->rect.width();
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
-        RepaintWhenScrolledSideways(view);
-        const QRect shown = ShownPart(*view->viewport());
-        option->rect.setLeft(std::max(option->rect.left(), shown.left()));
-        option->rect.setRight(std::min(option->rect.right(), shown.right()));
+        FollowTheView(view);
+        option->rect = WithinSides(option->rect, ShownPart(*view->viewport()));
     }
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;

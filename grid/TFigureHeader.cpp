@@ -5,8 +5,15 @@
 #include <utility>
 
 #include "FigureFit.h"
+#include "ShownPart.h"
 
 namespace jq {
+
+TFigureHeader::TFigureHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+{
+    // Its figures follow what the window shows of the bar.
+    new ShownPartWatch(viewport());
+}
 
 void TFigureHeader::SetFigureSections(std::function<bool(int logicalIndex)> isFigure)
 {
@@ -21,10 +28,11 @@ bool TFigureHeader::IsFigure(int logicalIndex) const
 
 void TFigureHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    // The bar does not scroll: the part of a section past its edge is never
-    // seen, so a figure is laid out in the part that is.
+    // The bar does not scroll: the part of a section past its edge, or cut
+    // off by the window, is never seen, so a figure is laid out in the part
+    // that is.
     if (IsFigure(logicalIndex) && orientation() == Qt::Horizontal)
-        QHeaderView::paintSection(painter, rect & viewport()->rect(), logicalIndex);
+        QHeaderView::paintSection(painter, WithinSides(rect, ShownPart(*viewport())), logicalIndex);
     else
         QHeaderView::paintSection(painter, rect, logicalIndex);
 }
@@ -39,7 +47,7 @@ void TFigureHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logi
     bool cut = false;
     if (orientation() == Qt::Horizontal) {
         const int start = sectionViewportPosition(logicalIndex);
-        const QRect shown = QRect(start, 0, sectionSize(logicalIndex), 1) & viewport()->rect();
+        const QRect shown = WithinSides(QRect(start, 0, sectionSize(logicalIndex), 1), ShownPart(*viewport()));
         room = shown.width() - 2 * margin;
         cut = shown.width() < sectionSize(logicalIndex);
     }

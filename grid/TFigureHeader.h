@@ -14,7 +14,7 @@ namespace jq {
 class TFigureHeader : public QHeaderView {
     Q_OBJECT
 public:
-    using QHeaderView::QHeaderView;
+    explicit TFigureHeader(Qt::Orientation orientation, QWidget* parent = nullptr);
 
     // Which sections (by logical index) hold figures; none until told.
     void SetFigureSections(std::function<bool(int logicalIndex)> isFigure);

@@ -3,6 +3,7 @@
 #include "TVRGrid.h"
 
 #include "GridInplaceEditor.h"
+#include "ShownPart.h"
 #include "TColumnItem.h"
 #include "TColumns.h"
 
@@ -109,6 +110,8 @@ TVRGrid::TVRGrid(QWidget* owner) : QAbstractScrollArea(owner), columns_(std::mak
     viewport()->setAutoFillBackground(false);
     setFrameShape(QFrame::StyledPanel);
 
+    // Its figures follow what the window shows of the grid.
+    new ShownPartWatch(viewport());
     editor_ = new GridInplaceEditor(this);
     editor_->hide();
     connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) { EditorTextChanged(text); });
@@ -215,8 +218,7 @@ int TVRGrid::ColWidthShowing(int col, const QString& text) const
 {
     const TColumnItem* item = columns_->Find(col);
     const QFont& drawn = item && !item->ParentFont() ? item->Font() : font();
-    // A cell draws its text three pixels in from either side.
-    return QFontMetrics(drawn).horizontalAdvance(text) + 2 * 3;
+    return QFontMetrics(drawn).horizontalAdvance(text) + 2 * kTextInsetX;
 }
 
 void TVRGrid::SetRowHeights(int row, int height)

@@ -232,6 +232,9 @@ public:
 
 private:
     friend class GridInplaceEditor;
+    // A cell's text stands this far in from its sides, and from its top and
+    // bottom.
+    static constexpr int kTextInsetX = 3, kTextInsetY = 2;
     enum class MouseState { None, Selecting, ColSizing, RowSizing, ColMoving, RowMoving };
 
     void PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect);

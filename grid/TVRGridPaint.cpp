@@ -7,6 +7,7 @@
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "FigureFit.h"
+#include "ShownPart.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -155,7 +156,7 @@ void TVRGrid::PaintCell(GridCanvas& canvas, int col, int row, const QRect& rect)
 void TVRGrid::DrawCellText(GridCanvas& canvas, const QString& text, const QRect& rect, unsigned format, bool wordWrap,
                            TAlignmentV placement)
 {
-    QRect shrunk = rect.adjusted(3, 2, -3, -2);
+    QRect shrunk = rect.adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY);
     if (wordWrap) {
         QRect measured = shrunk;
         canvas.DrawText(text, measured, format | DT_CALCRECT);
@@ -174,18 +175,21 @@ void TVRGrid::DrawFigure(GridCanvas& canvas, int col, const QString& text, const
                          bool wordWrap, TAlignmentV placement)
 {
     // A figure cut short would be read as another figure; so would one cut
-    // at the grid's edge. The part of a cell past the edge of its region
-    // (the fixed columns, or the scrolled ones up to the client's edge) is
-    // not seen: the figure stands whole in the part that is, where it fits.
-    const QRect client = viewport()->rect();
-    const int fixedWidth = std::min(layout_.FixedWidth(), client.width());
-    const bool fixed = col < FixedCols();
-    const QRect region(fixed ? 0 : fixedWidth, rect.top(), fixed ? fixedWidth : client.width() - fixedWidth,
-                       rect.height());
-    const QRect shown = rect & region;
+    // at the grid's edge or by the window. The part of a cell past the edge
+    // of its region (the fixed columns, or the scrolled ones up to the
+    // client's edge, as far as the window shows the grid) is not seen: the
+    // figure stands whole in the part that is, where it fits. Rows keep
+    // their height.
+    QRect client = ShownPart(*viewport());
+    const int fixedEnd = std::min(layout_.FixedWidth(), client.right() + 1);
+    if (col < FixedCols())
+        client.setRight(fixedEnd - 1);
+    else
+        client.setLeft(std::max(client.left(), fixedEnd));
+    const QRect shown = WithinSides(rect, client);
     if (shown.isEmpty())
         return;
-    QRect room = shown.adjusted(3, 2, -3, -2);
+    QRect room = shown.adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY);
     const QString fitted =
         FittedFigureInView(QFontMetrics(canvas.Font()), text, room.width(), shown.width() < rect.width());
     if (fitted.isEmpty())

@@ -91,7 +91,7 @@ void MarkNumberEntry(QWidget* entry)
         Mark(entry->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
     // The input method asks whoever holds the focus: for a spin box's or
     // combo box's own line edit, that is the box.
-    if (entry && entry->focusProxy())
+    if (entry && entry->focusProxy() && !IsNumberEntry(entry->focusProxy()))
         MarkNumberEntry(entry->focusProxy());
 }
 

@@ -53,8 +53,9 @@ inline QStringList Painted(QWidget* part)
 
 }  // namespace detail
 
-// Gives a document window the size windows are read at, and lets its
-// layout and header bars follow.
+// Gives a document window the size windows are read at, whole in its
+// main window's area (a figure shows only in the part of it the main
+// window shows), and lets its layout and header bars follow.
 inline void ShowAtReadSize(QWidget* window)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
@@ -62,6 +63,12 @@ inline void ShowAtReadSize(QWidget* window)
             frame->showNormal();
         if (frame->size() != kReadWindowSize)
             frame->resize(kReadWindowSize);
+        frame->move(0, 0);
+        if (QWidget* area = frame->parentWidget()) {
+            const QSize missing = kReadWindowSize - area->size();
+            QWidget* main = frame->window();
+            main->resize(main->size() + missing.expandedTo(QSize(0, 0)));
+        }
     }
     for (int round = 0; round < 3; ++round)
         QCoreApplication::sendPostedEvents();

@@ -30,6 +30,7 @@
 #include "AppPaths.h"
 #include "Cp932.h"
 #include "DateTime.h"
+#include "DialogButtons.h"
 #include "GridCanvas.h"
 #include "HelpFile.h"
 #include "IniFile.h"
@@ -350,7 +351,7 @@ TSyogenDialog::TSyogenDialog(TJQData& job, const WindowContext& context, QWidget
     PageControl->addTab(BuildAccountPage(), QStringLiteral("勘定科目"));
     PageControl->addTab(BuildReadyPage(), QStringLiteral("準備完了"));
 
-    HelpBtn = new QPushButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
+    HelpBtn = NewHelpButton(QStringLiteral("ﾍﾙﾌﾟ"), this);
     HelpBtn->setToolTip(QStringLiteral("ﾍﾙﾌﾟ"));
     MonthBeforBtn = new QPushButton(QStringLiteral("◀"), this);
     MonthChangeBtn = new QPushButton(this);
@@ -366,8 +367,6 @@ TSyogenDialog::TSyogenDialog(TJQData& job, const WindowContext& context, QWidget
     NextBtn = new QPushButton(QStringLiteral("次へ(&N) >"), this);
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     PreBtn->setEnabled(false);
-    for (QPushButton* button : {HelpBtn, MonthBeforBtn, MonthChangeBtn, MonthAfterBtn, PreBtn, NextBtn})
-        button->setAutoDefault(false);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(HelpBtn);
@@ -409,8 +408,7 @@ TSyogenDialog::TSyogenDialog(TJQData& job, const WindowContext& context, QWidget
             [this] { OpenHelp(this, kPageHelp[std::clamp(PageControl->currentIndex(), 0, 5)]); });
 
     // Enter commits the field it is typed in; it never presses a button.
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
+    GiveNoButtonEnter(this);
     FitFigureColumns();
     // Its grids and texts take the room of a larger window.
     resize(OpeningWidth(), kDesignSize.height());
@@ -674,7 +672,6 @@ QWidget* TSyogenDialog::BuildCompanyPage()
     CampanyOpenBtn = tool("開く", "会社名をファイルから読み取る。");
     SpeedButton1 = tool("ﾌｫﾝﾄ", "ﾌｫﾝﾄ");
     dxfColorButton1 = new QPushButton(QStringLiteral("会社名の書き方"), page);
-    dxfColorButton1->setAutoDefault(false);
     tools->addWidget(CompanySaveBtn);
     tools->addWidget(CampanyOpenBtn);
     tools->addWidget(SpeedButton1);
@@ -739,7 +736,6 @@ QWidget* TSyogenDialog::BuildReadyPage()
     HakushiCheck = new QCheckBox(QStringLiteral("白紙"), page);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {PreviewBtn, PritnBtn, SetupPrinterBtn}) {
-        button->setAutoDefault(false);
         button->setMinimumHeight(36);
         buttons->addWidget(button);
     }
