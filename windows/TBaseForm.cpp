@@ -60,9 +60,10 @@ QLabel* SunkenText(QLabel* label, Qt::Alignment alignment)
     return label;
 }
 
-// The sheet's name over the tree: in a panel too narrow for it, its start
-// and "…" rather than whatever of it the label's edge leaves.
-class SheetCaption : public QLabel {
+// A name (the sheet's over the tree, the table's over the sheet): where it
+// is narrower than its text, its start and "…" rather than whatever of it
+// the label's edge leaves.
+class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -117,7 +118,7 @@ TBaseForm::TBaseForm(TJQData* data, const WindowContext& context, QWidget* paren
     ltopLayout->setContentsMargins(0, 0, 0, 0);
     TreeViewFullExpandBtn = FlatButton(PanelLTop, QStyle::SP_ArrowDown, QStringLiteral("すべて展開"));
     TreeViewFullCollapseBtn = FlatButton(PanelLTop, QStyle::SP_ArrowUp, QStringLiteral("すべて折りたたむ"));
-    dxfLabel2 = new SheetCaption(QStringLiteral("見積書"), PanelLTop);
+    dxfLabel2 = new ElidedLabel(QStringLiteral("見積書"), PanelLTop);
     dxfLabel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     dxfLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The sheet's name gives way first in a narrow window: the tree panel
@@ -160,7 +161,7 @@ TBaseForm::TBaseForm(TJQData* data, const WindowContext& context, QWidget* paren
     FolderUpButton = FlatButton(PanelCTop, QStyle::SP_FileDialogToParent, QStringLiteral("上の階層へ"));
     HideShowViewBtn = FlatButton(PanelCTop, QStyle::SP_ArrowLeft, QStringLiteral("ツリー表示の切り替え"));
     HideShowViewBtn->setCheckable(true);
-    TopText = SunkenText(new QLabel(PanelCTop), Qt::AlignHCenter);
+    TopText = SunkenText(new ElidedLabel(PanelCTop), Qt::AlignHCenter);
     TopMoneyText = SunkenText(new TFigureLabel(PanelCTop), Qt::AlignRight);
     TopBar->addWidget(HideShowViewBtn, 0, WrappingBarLayout::NewRun);
     TopBar->addWidget(FolderUpButton);

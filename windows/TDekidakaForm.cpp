@@ -129,12 +129,16 @@ TDekidakaForm::TDekidakaForm(TJQData* data, const WindowContext& context, QWidge
     look_.numberTextKeepsEmptyCells = true;
     look_.findColumns.assign(std::begin(kFindColumns), std::end(kFindColumns));
     TopText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Up to their design widths, and never narrower than their texts: the
-    // bar moves its later controls to a next line instead.
+    // Up to their design widths, and as wide as their texts: the bar moves
+    // its later controls to a next line instead. Only where the name's run
+    // alone is wider than a narrow window does the name give way, shortened,
+    // as the window would cut the bar's controls off.
     TopText->setMaximumWidth(341);
     TopMoneyText->setMaximumWidth(158);
     for (QLabel* label : {TopText, TopMoneyText})
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    TopText->setMinimumWidth(TopText->fontMetrics().horizontalAdvance(QStringLiteral("工事費…")) +
+                             2 * TopText->frameWidth() + TopText->fontMetrics().horizontalAdvance(QLatin1Char('x')));
     dxfLabel2->setText(QStringLiteral("請求内訳書 "));
     dxfLabel2->setStyleSheet(QStringLiteral("color: purple;"));
     TreeView->setContextMenuPolicy(Qt::NoContextMenu);
@@ -462,10 +466,9 @@ sheets::CommitOutcome TDekidakaForm::CommitCell(int col, int row, const QString&
         using Status = sheets::CommitOutcome::Status;
         if (interactive && outcome.status == Status::Refused)
             Services().messageBox(this, FromModel(outcome.message), QStringLiteral("入力エラー"),
-                                        QMessageBox::Critical);
+                                  QMessageBox::Critical);
         else if (interactive && outcome.status == Status::StoredWithWarning)
-            Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"),
-                                        QMessageBox::Critical);
+            Services().messageBox(this, FromModel(outcome.message), QStringLiteral("警告"), QMessageBox::Critical);
         return TEditScope::Rows;
     });
     return outcome;

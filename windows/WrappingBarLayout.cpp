@@ -78,14 +78,17 @@ bool WrappingBarLayout::hasHeightForWidth() const
     return true;
 }
 
-int WrappingBarLayout::BaseWidth(const QLayoutItem& item, int stretch)
+int WrappingBarLayout::BaseWidth(const QLayoutItem& item)
 {
     if (item.isEmpty())
         return 0;
     const int minimum = item.minimumSize().width();
-    if (stretch > 0)
-        return minimum;
     return std::clamp(item.sizeHint().width(), minimum, std::max(minimum, item.maximumSize().width()));
+}
+
+int WrappingBarLayout::LeastWidth(const QLayoutItem& item)
+{
+    return item.isEmpty() ? 0 : item.minimumSize().width();
 }
 
 std::size_t WrappingBarLayout::RunEnd(std::size_t first) const
@@ -96,18 +99,18 @@ std::size_t WrappingBarLayout::RunEnd(std::size_t first) const
     return end;
 }
 
-int WrappingBarLayout::RunWidth(std::size_t first, std::size_t end) const
+int WrappingBarLayout::RunWidth(std::size_t first, std::size_t end, int (*width)(const QLayoutItem&)) const
 {
-    int width = 0;
+    int total = 0;
     bool any = false;
     for (std::size_t i = first; i < end; ++i) {
         const Entry& entry = entries_[i];
         if (entry.item->isEmpty())
             continue;
-        width += (any ? Spacing(*this) : 0) + BaseWidth(*entry.item, entry.stretch);
+        total += (any ? Spacing(*this) : 0) + width(*entry.item);
         any = true;
     }
-    return width;
+    return total;
 }
 
 std::vector<WrappingBarLayout::Line> WrappingBarLayout::Lines(int width) const
@@ -118,7 +121,7 @@ std::vector<WrappingBarLayout::Line> WrappingBarLayout::Lines(int width) const
     int used = 0;
     for (std::size_t first = 0; first < entries_.size();) {
         const std::size_t end = RunEnd(first);
-        const int run = RunWidth(first, end);
+        const int run = RunWidth(first, end, BaseWidth);
         if (lines.empty() || (run > 0 && used > 0 && used + 2 * Spacing(*this) + run > room)) {
             lines.push_back({first, end, 0});
             used = run;
@@ -161,10 +164,11 @@ int WrappingBarLayout::heightForWidth(int width) const
 
 QSize WrappingBarLayout::minimumSize() const
 {
-    // As narrow as the widest run, every run on a line of its own.
+    // As narrow as the widest run, every run on a line of its own and each
+    // control at its least width.
     int widest = 0;
     for (std::size_t first = 0; first < entries_.size(); first = RunEnd(first))
-        widest = std::max(widest, RunWidth(first, RunEnd(first)));
+        widest = std::max(widest, RunWidth(first, RunEnd(first), LeastWidth));
     const QMargins margins = contentsMargins();
     return {widest + margins.left() + margins.right(), LinesHeight(Lines(QWIDGETSIZE_MAX))};
 }
@@ -173,7 +177,7 @@ QSize WrappingBarLayout::sizeHint() const
 {
     int width = 0;
     for (std::size_t first = 0; first < entries_.size(); first = RunEnd(first)) {
-        const int run = RunWidth(first, RunEnd(first));
+        const int run = RunWidth(first, RunEnd(first), BaseWidth);
         if (run > 0)
             width += (width > 0 ? 2 * Spacing(*this) : 0) + run;
     }
@@ -203,10 +207,20 @@ void WrappingBarLayout::PlaceLine(const Line& line, int left, int width, int top
         const Entry& entry = entries_[line.first + k];
         if (entry.item->isEmpty())
             continue;
-        widths[k] = BaseWidth(*entry.item, entry.stretch);
+        widths[k] = BaseWidth(*entry.item);
         gaps[k] = any ? (entry.placement == SameRun ? 1 : 2) * Spacing(*this) : 0;
         used += gaps[k] + widths[k];
         any = true;
+    }
+    // A run too wide for the line on its own: the controls that may be
+    // narrower than their texts give way, down to their least widths.
+    for (std::size_t k = 0; k < n && used > width; ++k) {
+        const Entry& entry = entries_[line.first + k];
+        const int give = std::min(used - width, widths[k] - LeastWidth(*entry.item));
+        if (give > 0) {
+            widths[k] -= give;
+            used -= give;
+        }
     }
     // The room left goes to the controls that stretch, up to their maximum
     // widths, and what remains before a run kept at the right.

@@ -1,7 +1,9 @@
 #pragma once
 // The bar above a sheet: its controls on one line while the bar is wide
 // enough; narrower, whole runs of controls move to the next line, so no
-// control is drawn over another or cut. A run starts at a control added as
+// control is drawn over another or cut. A run too wide for a line of its
+// own narrows the controls that may be narrower than their size hint (a
+// name shown shortened) to their minimum widths. A run starts at a control added as
 // NewRun (or NewRunRight, which also keeps the run at the line's right end)
 // and holds the controls added after it as SameRun.
 
@@ -47,11 +49,15 @@ private:
         std::size_t end;
         int height;
     };
-    // The width a control takes before its line's room is shared out.
-    static int BaseWidth(const QLayoutItem& item, int stretch);
+    // The width a control takes before its line's room is shared out: its
+    // size hint, within its minimum and maximum widths.
+    static int BaseWidth(const QLayoutItem& item);
+    // The narrowest it may be, where its run alone is too wide for a line:
+    // its minimum width.
+    static int LeastWidth(const QLayoutItem& item);
     // The index after the run that starts at first.
     std::size_t RunEnd(std::size_t first) const;
-    int RunWidth(std::size_t first, std::size_t end) const;
+    int RunWidth(std::size_t first, std::size_t end, int (*width)(const QLayoutItem&)) const;
     std::vector<Line> Lines(int width) const;
     int LinesHeight(const std::vector<Line>& lines) const;
     void PlaceLine(const Line& line, int left, int width, int top);

@@ -173,15 +173,22 @@ TEST_F(BillingOpenTest, WindowsTiledSideBySideShowEveryFigureWholeOrTheMark)
         const char* name;
         DocumentMode mode;
         CommandId another;
+        const char* tableName = nullptr;  // the table's own, when none
     } kCases[] = {
         {"billing", DocumentMode::Bill, CommandId::NewBillingWindow},
         {"estimate", DocumentMode::Estimate, CommandId::NewEstimateWindow},
         {"billing and monthly", DocumentMode::Bill, CommandId::NewMonthlyWindow},
+        {"billing, a long table name", DocumentMode::Bill, CommandId::NewBillingWindow,
+         "工事費（躯体・仕上げ・設備を含む本体工事一式）"},
+        {"estimate, a long table name", DocumentMode::Estimate, CommandId::NewEstimateWindow,
+         "工事費（躯体・仕上げ・設備を含む本体工事一式）"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TJQData> job = test::FourteenDigitJob(c.mode);
         job->SetStartMonth(TYearMonth(2024, 5));  // today's is the month of the retention and the account
+        if (c.tableName)
+            job->GetRoot()->SetName(c.tableName);
         auto form = OpenJob(QSize(1366, 768), *job);
         QMdiArea& area = *form->MdiArea();
         for (const int count : {3, 4}) {
@@ -208,6 +215,13 @@ TEST_F(BillingOpenTest, WindowsTiledSideBySideShowEveryFigureWholeOrTheMark)
                         w->inherits("jq::TFigureLabel"))
                         places << w;
                 test::ScreenFigures read;
+                // Every control of the bar over the sheet (the month's
+                // arrows among them) is in view.
+                for (QWidget* control :
+                     window->topText()->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (control->isVisibleTo(window) && test::InsideItsWindow(*control) != control->rect())
+                        read.wrong << QString::fromLatin1(control->metaObject()->className()) +
+                                          QStringLiteral(" of the bar cut off by its window");
                 for (QWidget* place : places) {
                     if (!place->isVisibleTo(window) || place->size().isEmpty())
                         continue;
