@@ -148,6 +148,8 @@ void GridInplaceEditor::keyPressEvent(QKeyEvent* event)
         end(false);
         return;
     }
+    if (TVRGrid::HeldForShortcut(event) && TVRGrid::TypedCharacter(event).unicode() >= 32)
+        return;
     if (OfferCharacter(event))
         EditKey(event);
 }

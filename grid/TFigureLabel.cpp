@@ -38,7 +38,9 @@ QRect LabelTextRoom(const QLabel& label)
 void TFigureLabel::paintEvent(QPaintEvent* event)
 {
     const QRect whole = LabelTextRoom(*this);
-    const QRect room = whole & ShownPart(*this);
+    // Only the sides cut the room: a label cut at its top or bottom keeps its
+    // figure where the whole label has it, the rest of it out of view.
+    const QRect room = WithinSides(whole, ShownPart(*this));
     if (room == whole && FigureFits(fontMetrics(), text(), room.width())) {
         QLabel::paintEvent(event);
         return;

@@ -278,6 +278,9 @@ private:
     // it: Ctrl+Enter types a line feed, Enter a carriage return; null for
     // keys that type nothing.
     static QChar TypedCharacter(const QKeyEvent* event);
+    // Alt or Meta held: the key is a shortcut, for the window, and types
+    // nothing into a cell.
+    static bool HeldForShortcut(const QKeyEvent* event);
     void MoveColumn(int fromIndex, int toIndex);
     void MoveRow(int fromIndex, int toIndex);
 

@@ -390,10 +390,24 @@ void TVRGrid::keyPressEvent(QKeyEvent* event)
     QChar typed = TypedCharacter(event);
     if (typed.isNull())
         return;
-    if ((options_ & goEditing) && (typed == u'\b' || typed.unicode() >= 32))
+    if (HeldForShortcut(event)) {
+        // A mistyped shortcut leaves no stray letter in the cell.
+        event->ignore();
+        return;
+    }
+    if ((options_ & goEditing) && (typed == u'\b' || typed.unicode() >= 32)) {
         ShowEditorChar(event);
-    else
-        KeyPress(typed);
+        return;
+    }
+    KeyPress(typed);
+    // Escape with no edit to end belongs to the window: a dialog closes.
+    if (typed == QChar(0x1B))
+        event->ignore();
+}
+
+bool TVRGrid::HeldForShortcut(const QKeyEvent* event)
+{
+    return event->modifiers() & (Qt::AltModifier | Qt::MetaModifier);
 }
 
 void TVRGrid::keyReleaseEvent(QKeyEvent* event)

@@ -184,9 +184,7 @@ void TBaseForm::Find()
         FindDialog = new TFindDialog(this);
         connect(FindDialog, &TFindDialog::find, this, &TBaseForm::FindDialogFind);
     }
-    FindDialog->show();
-    FindDialog->raise();
-    FindDialog->activateWindow();
+    FindDialog->Open();
 }
 
 void TBaseForm::FindDialogFind(const QString& text, bool down)

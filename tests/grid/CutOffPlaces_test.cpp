@@ -9,11 +9,13 @@
 #include "TColumnItem.h"
 #include "TColumns.h"
 #include "TVRGrid.h"
+#include "WidgetPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace jq {
@@ -109,6 +111,62 @@ TEST(CutOffPlaces, ShowTheFigureWholeInThePartInViewOrTheMark)
     }
     EXPECT_GT(figures, 0);
     EXPECT_GT(marks, 0);
+}
+
+// A figure label cut at its top or bottom by the widget around it shows,
+// in the rows still in view, what the whole label shows there: its figure
+// stays where it stands in the whole label, over its frame as before.
+TEST(CutOffPlaces, AFigureLabelCutAtItsTopOrBottomShowsItsRowsInViewAsTheWholeLabelDoes)
+{
+    test::TestApp();
+    enum class Cut { Top, Bottom };
+    const struct {
+        const char* name;
+        bool framed;
+        Cut cut;
+    } cases[] = {
+        {"framed, cut at the top", true, Cut::Top},
+        {"framed, cut at the bottom", true, Cut::Bottom},
+        {"plain, cut at the top", false, Cut::Top},
+        {"plain, cut at the bottom", false, Cut::Bottom},
+    };
+    constexpr int kTop = 50;     // the label's top in the window
+    constexpr int kHeight = 40;  // the label's height
+    constexpr int kCut = 15;     // rows cut off
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(400, 200);
+        // Opaque, as the panel of a dialog is.
+        auto* around = new QWidget(&window);
+        around->setAutoFillBackground(true);
+        around->setGeometry(0, 0, 400, 200);
+        auto* label = new TFigureLabel(around);
+        if (c.framed)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(20, kTop, 300, kHeight);
+        label->setText(QStringLiteral("1,234,567,890"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        test::LetPaint();
+        const QImage whole = test::OnScreen(*label);
+
+        // The label stays where it was on the screen; what is around it
+        // now ends inside it.
+        QRect inView(0, 0, 300, kHeight - kCut);
+        if (c.cut == Cut::Top) {
+            around->setGeometry(0, kTop + kCut, 400, 200 - kTop - kCut);
+            label->move(20, -kCut);
+            inView.moveTop(kCut);
+        } else {
+            around->setGeometry(0, 0, 400, kTop + kHeight - kCut);
+        }
+        test::LetPaint();
+        const QImage cut = test::OnScreen(*label);
+        ASSERT_GT(test::InkPixels(whole, inView), 0) << "the figure shows partly in the rows in view";
+        EXPECT_EQ(cut.copy(inView), whole.copy(inView));
+    }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -167,6 +170,121 @@ TEST_F(GridEditing, EscapeEndsTheEditWithTheCellsOwnText)
         Key(Qt::Key_Return);
         EXPECT_EQ(log.back(), (SetEvent{1, 1, "-1000", false}));
     }
+}
+
+// Keys the window around the grid hears: those the grid left to it.
+struct HeardKeys : QObject {
+    explicit HeardKeys(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Meta && key->key() != Qt::Key_Shift)
+                heard.push_back(key->key());
+        }
+        return false;
+    }
+    std::vector<int> heard;
+};
+
+// A key held with Alt or Meta is a shortcut mistyped or meant for the
+// window: it types nothing into the grid nor opens its editor, goes on to
+// the window, and a shortcut the window has for it acts.
+TEST_F(GridEditing, KeysWithAltOrMetaTypeNothingAndGoOnToTheWindow)
+{
+    auto* shortcut = new QAction(&window);
+    shortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+    shortcut->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(shortcut);
+    int acted = 0;
+    QObject::connect(shortcut, &QAction::triggered, [&acted] { ++acted; });
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool types;   // opens the editor with the key's text
+        bool heard;   // the window hears the key press
+        int acts;     // the window's shortcut acted
+    } cases[] = {
+        {"w", Qt::Key_W, Qt::NoModifier, true, false, 0},
+        {"Alt+W", Qt::Key_W, Qt::AltModifier, false, true, 0},
+        {"Alt+Shift+W", Qt::Key_W, Qt::AltModifier | Qt::ShiftModifier, false, true, 0},
+        {"Meta+W", Qt::Key_W, Qt::MetaModifier, false, true, 0},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, false, true, 0},
+        {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, false, true, 0},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, false, true, 0},
+        {"Alt+Q, the window's shortcut", Qt::Key_Q, Qt::AltModifier, false, false, 1},
+    };
+    texts[{1, 1}] = "ab";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditorMode(false);
+        log.clear();
+        acted = 0;
+        HeardKeys window_(&window);
+        Key(c.key, c.mods);
+        EXPECT_EQ(grid->EditorMode(), c.types);
+        EXPECT_EQ(!log.empty(), c.types) << "the editor was filled";
+        if (c.types)
+            EXPECT_EQ(grid->InplaceEditor()->text(), "w");
+        EXPECT_EQ(window_.heard, c.heard ? std::vector<int>{c.key} : std::vector<int>{});
+        EXPECT_EQ(acted, c.acts);
+    }
+
+    // In an open editor such a key types nothing either.
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier),
+                                             Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier),
+                                             Qt::KeyboardModifiers(Qt::MetaModifier)}) {
+        grid->SetEditorMode(false);
+        Key(Qt::Key_F2);
+        ASSERT_TRUE(grid->EditorMode());
+        Key(Qt::Key_W, mods);
+        EXPECT_TRUE(grid->EditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->text(), "ab") << "held with " << mods;
+    }
+}
+
+// Escape with no editor open is the window's: a dialog closes as it does
+// from any other control. With an editor open it only ends the edit.
+TEST_F(GridEditing, EscapeWithNoEditorOpenGoesOnToTheWindow)
+{
+    QDialog dialog;
+    auto* box = new QVBoxLayout(&dialog);
+    auto* inDialog = new TVRGrid(&dialog);
+    box->addWidget(inDialog);
+    inDialog->SetColumnCount(3);
+    inDialog->SetRowCount(3);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    inDialog->setFocus();
+    QApplication::processEvents();
+
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(inDialog->EditorMode());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(inDialog->EditorMode());
+    EXPECT_TRUE(dialog.isVisible()) << "Escape in an editor ends only the edit";
+    EXPECT_EQ(QApplication::focusWidget(), inDialog);
+
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    // An owner that takes Escape keeps it.
+    grid->OnKeyPress = [](TVRGrid*, QChar& key) {
+        if (key == QChar(0x1B))
+            key = QChar();
+    };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    HeardKeys heard(&window);
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(heard.heard.empty());
+    grid->OnKeyPress = nullptr;
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(heard.heard, std::vector<int>{Qt::Key_Escape});
 }
 
 TEST_F(GridEditing, MousePressWhileEditingCommitsWhatWasTyped)

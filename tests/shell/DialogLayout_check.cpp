@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTest>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +64,7 @@
 #include "TRitchEditDialog.h"
 #include "TSyogenDialog.h"
 #include "TToolBarCustomizeDlg.h"
+#include "TVRGrid.h"
 #include "TVRcopyDialog.h"
 #include "TaniDialog.h"
 #include "TextInputBox.h"
@@ -396,6 +399,79 @@ TEST_F(DialogLayout, NoHelpButtonIsPressedByEnter)
     // The catalogue's two, the covers', the wizard's, the units' and the
     // settings'.
     EXPECT_EQ(helpButtons, 7);
+}
+
+// The grids and lists of a dialog (the wizard's grids, the catalogue's,
+// the units list, the month chooser, the permit types): its own, shown on
+// some page of it.
+std::vector<QWidget*> GridsOf(QWidget& window)
+{
+    std::vector<QWidget*> grids;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window || qobject_cast<QHeaderView*>(w))
+            continue;
+        if (qobject_cast<TVRGrid*>(w) || qobject_cast<QAbstractItemView*>(w))
+            grids.push_back(w);
+    }
+    return grids;
+}
+
+// Opens the grid's cell editor where its current cell has one: true when
+// the focus went into it.
+bool OpenCellEditor(QWidget* grid)
+{
+    if (auto* sheet = qobject_cast<TVRGrid*>(grid)) {
+        QTest::keyClick(sheet, Qt::Key_F2);
+        return sheet->EditorMode();
+    }
+    auto* view = static_cast<QAbstractItemView*>(grid);
+    if (!view->currentIndex().isValid())
+        view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    view->edit(view->currentIndex());
+    test::Settle();
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus != view && view->isAncestorOf(focus);
+}
+
+// Escape with a grid or list focused and no editor open closes the dialog,
+// as it does from any other control; with a cell's editor open it ends
+// only the edit.
+TEST_F(DialogLayout, EscapeOnAGridClosesItsDialogUnlessItEndsAnEdit)
+{
+    OpenOwner(QGuiApplication::primaryScreen());
+    int grids = 0;
+    int editors = 0;
+    for (const LayoutCase& c : kDialogs) {
+        const std::size_t count = GridsOf(*c.open(*job, owner.get(), folder.path())).size();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::unique_ptr<QWidget> window = c.open(*job, owner.get(), folder.path());
+            auto* dialog = qobject_cast<QDialog*>(window.get());
+            if (!dialog)
+                break;
+            QWidget* grid = GridsOf(*window)[i];
+            SCOPED_TRACE(std::string(c.name) + ", " + grid->metaObject()->className() + " " +
+                         grid->objectName().toStdString());
+            test::FocusEntry(grid);
+            if (!grid->isVisible() || !grid->hasFocus())
+                continue;
+            ++grids;
+            if (OpenCellEditor(grid)) {
+                ++editors;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                test::Settle();
+                EXPECT_TRUE(dialog->isVisible()) << "Escape in a cell's editor ends only the edit";
+                EXPECT_EQ(QApplication::focusWidget(), grid);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            test::Settle();
+            EXPECT_FALSE(dialog->isVisible()) << "Escape on the grid left the dialog open";
+            window->close();
+        }
+    }
+    // The wizard's three grids and the catalogue's grid at least, with an
+    // editor in the wizard's account grid, the catalogue and the units list.
+    EXPECT_GE(grids, 8);
+    EXPECT_GE(editors, 3);
 }
 
 // The toolbar customiser and the three sheet windows live in the main

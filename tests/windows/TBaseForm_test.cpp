@@ -7,11 +7,16 @@
 #include <QMdiArea>
 #include <map>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "TDekidakaForm.h"
+#include "TFindDialog.h"
 #include "TMitsumoriForm.h"
 #include "TVRGrid.h"
 #include "WindowTestSupport.h"
@@ -242,6 +247,64 @@ TEST_F(BaseFormTest, ClosingShrinksTheWindowTheWayTheMenusAnimate)
         if (!c.height) {
             EXPECT_EQ(end.height(), start.height());
         }
+    }
+}
+
+// 検索 opens each time with the focus in its text, the text selected to be
+// typed over, however it was closed the time before: in the estimate and
+// the billing window.
+TEST(FindDialogOpening, EachTimeWithTheFocusInItsTextSelected)
+{
+    App();
+    for (const DocumentMode mode : {DocumentMode::Estimate, DocumentMode::Bill}) {
+        SCOPED_TRACE(mode == DocumentMode::Bill ? "billing window" : "estimate window");
+        test::RecordedServices recorded;
+        test::TestWindowContext context;
+        context.services = recorded.Make();
+        std::unique_ptr<TJQData> doc = test::MakeDocument();
+        doc->SetMode(mode);
+        std::unique_ptr<TBaseForm> form;
+        if (mode == DocumentMode::Bill)
+            form = std::make_unique<TDekidakaForm>(doc.get(), context);
+        else
+            form = std::make_unique<TMitsumoriForm>(doc.get(), context);
+        form->resize(1000, 500);
+        form->show();
+
+        form->Find();
+        TFindDialog* find = form->findDialog();
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_EQ(QApplication::focusWidget(), find->textEdit());
+        QTest::keyClicks(QApplication::focusWidget(), "kabe");
+        EXPECT_EQ(find->FindText(), "kabe");
+
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : find->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("キャンセル"))
+                cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        ASSERT_FALSE(find->isVisible());
+        ASSERT_EQ(find->focusWidget(), cancel) << "the click left the focus on キャンセル";
+
+        form->Find();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_EQ(QApplication::focusWidget(), find->textEdit());
+        EXPECT_EQ(find->textEdit()->selectedText(), "kabe");
+        QTest::keyClicks(QApplication::focusWidget(), "yuka");
+        EXPECT_EQ(find->FindText(), "yuka") << "what is typed replaces the text";
+        EXPECT_TRUE(find->isVisible()) << "nothing typed pressed キャンセル";
+
+        // Opened again while it is open (Ctrl+F from the sheet).
+        cancel->setFocus();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Find();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+        EXPECT_EQ(QApplication::focusWidget(), find->textEdit());
+        EXPECT_EQ(find->textEdit()->selectedText(), "yuka");
+        find->close();
     }
 }
 

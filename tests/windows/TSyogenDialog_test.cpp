@@ -401,9 +401,13 @@ TEST_F(SyogenDialogTest, NumberEntriesKeepTheMinusHoweverReached)
     };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     auto focusOn = [](const Entry& e) {
-        if (auto* grid = qobject_cast<TVRGrid*>(e.widget))
+        auto* grid = qobject_cast<TVRGrid*>(e.widget);
+        if (grid)
             grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
         test::FocusEntry(e.widget);
+        // Opened again, the wizard starts on a cell of its own.
+        if (grid)
+            grid->SetSelection({e.cell.x(), e.cell.y(), e.cell.x(), e.cell.y()});
     };
     dialog->show();
     QApplication::setActiveWindow(dialog.get());

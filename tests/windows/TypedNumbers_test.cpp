@@ -374,15 +374,17 @@ EntryKind Make(const char* name)
     return {name, [] { return std::make_unique<Kind>(); }};
 }
 
+// Every number entry a user types a figure into.
+const EntryKind kKinds[] = {
+    Make<EstimateQuantity>("estimate quantity"),      Make<BillingMonthQuantity>("billing month quantity"),
+    Make<BillingMonthAmount>("billing month amount"), Make<CatalogueQuantity>("catalogue 数量"),
+    Make<CataloguePrice>("catalogue 単価"),           Make<WizardTax>("wizard ②消費税"),
+    Make<WizardWithheld>("wizard 保留金 今回"),       Make<WizardAccountAmount>("wizard 勘定科目 金額"),
+};
+
 TEST(TypedNumbers, EveryNumberEntryRefusesWhatIsNoPlainFigureAndReadsTheAccountsMinus)
 {
-    const EntryKind kinds[] = {
-        Make<EstimateQuantity>("estimate quantity"),      Make<BillingMonthQuantity>("billing month quantity"),
-        Make<BillingMonthAmount>("billing month amount"), Make<CatalogueQuantity>("catalogue 数量"),
-        Make<CataloguePrice>("catalogue 単価"),           Make<WizardTax>("wizard ②消費税"),
-        Make<WizardWithheld>("wizard 保留金 今回"),       Make<WizardAccountAmount>("wizard 勘定科目 金額"),
-    };
-    for (const EntryKind& kind : kinds) {
+    for (const EntryKind& kind : kKinds) {
         for (const Typed& typed : kTyped) {
             SCOPED_TRACE(std::string(kind.name) + ": \"" + typed.text + "\"");
             const std::unique_ptr<Entry> entry = kind.make();
@@ -404,6 +406,32 @@ TEST(TypedNumbers, EveryNumberEntryRefusesWhatIsNoPlainFigureAndReadsTheAccounts
             }
         }
     }
+}
+
+// A figure beyond what the entry can hold is refused as too large, the
+// same words in every entry, never as a text that is no figure.
+TEST(TypedNumbers, EveryNumberEntryTellsAFigureTooLargeToHold)
+{
+    const QString tooLarge[] = {QStringLiteral("1e400"), QStringLiteral("-1e400"), QStringLiteral("2") + QString(400, u'0')};
+    for (const EntryKind& kind : kKinds) {
+        for (const QString& typed : tooLarge) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + typed.left(12).toStdString());
+            const std::unique_ptr<Entry> entry = kind.make();
+            entry->Type(typed);
+            const std::vector<test::ShownBox>& boxes = entry->recorded.boxes;
+            EXPECT_EQ(entry->Stored(), kBefore);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text.toStdString(), kTooLargeMessage);
+            EXPECT_EQ(boxes[0].caption, entry->RefusalCaption());
+        }
+    }
+    // A price beyond what the catalogue's money type holds, though a
+    // quantity may be that large.
+    CataloguePrice price;
+    price.Type(QStringLiteral("1e15"));
+    ASSERT_EQ(price.recorded.boxes.size(), 1u);
+    EXPECT_EQ(price.recorded.boxes[0].text.toStdString(), kTooLargeMessage);
+    EXPECT_EQ(price.Stored(), kBefore);
 }
 
 // A paste goes on past a cell it cannot fill and tells nothing of it.

@@ -40,6 +40,12 @@ struct ColumnSpec {
     QColor background;
 };
 
+// Why a typed figure was refused, in the words the sheets use.
+const char* RefusalMessage(NumberReading reading)
+{
+    return reading == NumberReading::TooLarge ? kTooLargeMessage : kNotNumberMessage;
+}
+
 // Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kNameColour(0xFF, 0xFF, 0xF0);      // $00F0FFFF
 const QColor kCategoryColour(0xEE, 0xF1, 0xFF);  // $00FFF1EE
@@ -249,8 +255,9 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             break;
         case ColSuryo: {
             double quantity = 0;
-            if (ReadTypedNumber(text.toStdString(), quantity) != NumberReading::Read) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
+            const NumberReading reading = ReadTypedNumber(text.toStdString(), quantity);
+            if (reading != NumberReading::Read) {
+                emit postFailed(QString::fromUtf8(RefusalMessage(reading)), {});
                 return false;
             }
             record.suryo = quantity;
@@ -262,7 +269,13 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             const std::optional<PriceUnits> price =
                 cleaned ? ParsePrice(QString::fromStdString(*cleaned)) : std::nullopt;
             if (!price) {
-                emit postFailed(QString::fromUtf8(kNotNumberMessage), {});
+                // A plain figure refused here is beyond what a price holds.
+                double figure = 0;
+                const NumberReading reading = ReadTypedNumber(text.toStdString(), figure);
+                emit postFailed(
+                    QString::fromUtf8(RefusalMessage(reading == NumberReading::NotNumber ? reading
+                                                                                         : NumberReading::TooLarge)),
+                    {});
                 return false;
             }
             record.tanka = *price;

@@ -1,5 +1,6 @@
 #include "TFindDialog.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner)
     auto* label = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
     FindEdit = new QLineEdit(this);
     label->setBuddy(FindEdit);
+    FindEdit->installEventFilter(this);
     auto* direction = new QGroupBox(QStringLiteral("検索する方向"), this);
     UpRadio = new QRadioButton(QStringLiteral("上へ(&U)"), direction);
     DownRadio = new QRadioButton(QStringLiteral("下へ(&D)"), direction);
@@ -43,6 +45,27 @@ TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner)
     layout->addWidget(FindBtn, 0, 2);
     layout->addWidget(direction, 1, 1);
     layout->addWidget(CancelBtn, 1, 2, Qt::AlignTop);
+}
+
+void TFindDialog::Open()
+{
+    show();
+    raise();
+    activateWindow();
+    FindEdit->setFocus(Qt::OtherFocusReason);
+    FindEdit->selectAll();
+    // A line edit drops its selection when its window is activated before
+    // it has the focus: select again as the focus arrives.
+    selectOnFocus_ = !FindEdit->hasFocus();
+}
+
+bool TFindDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FindEdit && event->type() == QEvent::FocusIn && selectOnFocus_) {
+        selectOnFocus_ = false;
+        FindEdit->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString TFindDialog::FindText() const

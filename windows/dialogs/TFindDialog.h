@@ -16,6 +16,10 @@ class TFindDialog : public QDialog {
 public:
     explicit TFindDialog(QWidget* owner = nullptr);
 
+    // Shows the dialog in front with its text selected and focused, ready
+    // to be typed over, wherever the focus was when it last closed.
+    void Open();
+
     QString FindText() const;
     void SetFindText(const QString& text);
     bool Down() const;
@@ -29,7 +33,11 @@ signals:
     // Each press of the find button.
     void find(const QString& text, bool down);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool selectOnFocus_ = false;
     QLineEdit* FindEdit = nullptr;
     QRadioButton* UpRadio = nullptr;
     QRadioButton* DownRadio = nullptr;
