@@ -119,16 +119,10 @@ bool TNodeBase::SetRemarks(std::string_view text)
 bool TNodeBase::ParseTyped(std::string_view text, double& value)
 {
     LastMessage.clear();
-    switch (ReadTypedNumber(text, value)) {
-        case NumberReading::Read:
-            return true;
-        case NumberReading::TooLarge:
-            LastMessage = kTooLargeMessage;
-            return false;
-        case NumberReading::NotNumber:
-            break;
-    }
-    LastMessage = kNotNumberMessage;
+    const NumberReading reading = ReadTypedNumber(text, value);
+    if (reading == NumberReading::Read)
+        return true;
+    LastMessage = NumberRefusal(reading);
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TTree.h"
+#include "Values.h"
 
 namespace jq {
 
@@ -48,6 +49,12 @@ inline constexpr const char* kNotNumberMessage = "入力された文字は数字
 inline constexpr const char* kBadMonthMessage = "月の指定がおかしい";
 inline constexpr const char* kTooLargeMessage = "入力された数値が大きすぎます。";
 inline constexpr const char* kOverContractMessage = "請求額が契約金額をオーバーしています。注意してください。";
+
+// Why a typed figure that did not read is refused: too large, or no figure.
+inline const char* NumberRefusal(NumberReading reading)
+{
+    return reading == NumberReading::TooLarge ? kTooLargeMessage : kNotNumberMessage;
+}
 
 class TNodeBase : public TTree {
 public:

@@ -143,7 +143,7 @@ std::optional<CommitOutcome> SheetDefinition::RefuseUnreadable(int col, std::str
         return std::nullopt;
     CommitOutcome outcome;
     outcome.status = CommitOutcome::Status::Refused;
-    outcome.message = reading == NumberReading::TooLarge ? kTooLargeMessage : kNotNumberMessage;
+    outcome.message = NumberRefusal(reading);
     return outcome;
 }
 

@@ -40,12 +40,6 @@ struct ColumnSpec {
     QColor background;
 };
 
-// Why a typed figure was refused, in the words the sheets use.
-const char* RefusalMessage(NumberReading reading)
-{
-    return reading == NumberReading::TooLarge ? kTooLargeMessage : kNotNumberMessage;
-}
-
 // Colours noted as $00BBGGRR (blue byte first), as the forms give them.
 const QColor kNameColour(0xFF, 0xFF, 0xF0);      // $00F0FFFF
 const QColor kCategoryColour(0xEE, 0xF1, 0xFF);  // $00FFF1EE
@@ -257,7 +251,7 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             double quantity = 0;
             const NumberReading reading = ReadTypedNumber(text.toStdString(), quantity);
             if (reading != NumberReading::Read) {
-                emit postFailed(QString::fromUtf8(RefusalMessage(reading)), {});
+                emit postFailed(QString::fromUtf8(NumberRefusal(reading)), {});
                 return false;
             }
             record.suryo = quantity;
@@ -271,11 +265,8 @@ bool CatalogueRecordModel::setData(const QModelIndex& index, const QVariant& val
             if (!price) {
                 // A plain figure refused here is beyond what a price holds.
                 double figure = 0;
-                const NumberReading reading = ReadTypedNumber(text.toStdString(), figure);
-                emit postFailed(
-                    QString::fromUtf8(RefusalMessage(reading == NumberReading::NotNumber ? reading
-                                                                                         : NumberReading::TooLarge)),
-                    {});
+                const bool isFigure = ReadTypedNumber(text.toStdString(), figure) != NumberReading::NotNumber;
+                emit postFailed(QString::fromUtf8(isFigure ? kTooLargeMessage : kNotNumberMessage), {});
                 return false;
             }
             record.tanka = *price;

@@ -120,15 +120,10 @@ MoneyReading ReadMoney(const QString& text)
         return reading;
     }
     double value = 0;
-    switch (cleaned ? ReadNumberText(*cleaned, value) : NumberReading::NotNumber) {
-        case NumberReading::NotNumber:
-            reading.refusal = QString::fromUtf8(kNotNumberMessage);
-            return reading;
-        case NumberReading::TooLarge:
-            reading.refusal = QString::fromUtf8(kTooLargeMessage);
-            return reading;
-        case NumberReading::Read:
-            break;
+    const NumberReading read = cleaned ? ReadNumberText(*cleaned, value) : NumberReading::NotNumber;
+    if (read != NumberReading::Read) {
+        reading.refusal = QString::fromUtf8(NumberRefusal(read));
+        return reading;
     }
     if (!FigureInRange(value))
         reading.refusal = QString::fromUtf8(kTooLargeMessage);
