@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -295,6 +296,12 @@ TEST(FindDialogOpening, EachTimeWithTheFocusInItsTextSelected)
         QTest::keyClicks(QApplication::focusWidget(), "yuka");
         EXPECT_EQ(find->FindText(), "yuka") << "what is typed replaces the text";
         EXPECT_TRUE(find->isVisible()) << "nothing typed pressed キャンセル";
+        // Enter presses 次を検索, not the キャンセル that had the focus.
+        QStringList found;
+        QObject::connect(find, &TFindDialog::find, [&found](const QString& text) { found << text; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(found, QStringList{QStringLiteral("yuka")});
+        EXPECT_TRUE(find->isVisible()) << "Enter pressed キャンセル";
 
         // Opened again while it is open (Ctrl+F from the sheet).
         cancel->setFocus();
@@ -304,6 +311,9 @@ TEST(FindDialogOpening, EachTimeWithTheFocusInItsTextSelected)
         ASSERT_TRUE(QTest::qWaitForWindowActive(find));
         EXPECT_EQ(QApplication::focusWidget(), find->textEdit());
         EXPECT_EQ(find->textEdit()->selectedText(), "yuka");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(found.size(), 2);
+        EXPECT_TRUE(find->isVisible()) << "Enter pressed キャンセル";
         find->close();
     }
 }

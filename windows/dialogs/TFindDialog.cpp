@@ -54,6 +54,9 @@ void TFindDialog::Open()
     activateWindow();
     FindEdit->setFocus(Qt::OtherFocusReason);
     FindEdit->selectAll();
+    // A button that had the focus when the dialog closed stays the default
+    // (Qt hands it back only as that button loses the focus): Enter finds.
+    FindBtn->setDefault(true);
     // A line edit drops its selection when its window is activated before
     // it has the focus: select again as the focus arrives.
     selectOnFocus_ = !FindEdit->hasFocus();

@@ -17,7 +17,8 @@ public:
     explicit TFindDialog(QWidget* owner = nullptr);
 
     // Shows the dialog in front with its text selected and focused, ready
-    // to be typed over, wherever the focus was when it last closed.
+    // to be typed over, and Enter pressing 次を検索, wherever the focus was
+    // when it last closed.
     void Open();
 
     QString FindText() const;
